@@ -1,0 +1,23 @@
+# Helpers that let each folder grow by adding files, without editing the build.
+
+# kq_library(<name> DIR <folder> [DEPS <targets>...] [EXCLUDE <files>...])
+# A static library of every .cpp under <folder>.
+function(kq_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp")
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${PROJECT_SOURCE_DIR}/${ex}")
+  endforeach()
+  if(NOT sources)
+    # A layer that has no code yet still links; it grows as its subsystems land.
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    file(CONFIGURE OUTPUT "${stub}" CONTENT "// ${ARG_DIR}/ has no sources yet.\n")
+    set(sources "${stub}")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# The libraries every program of the project may link: the whole stack.
+set(KQ_ALL_LIBS kq_game CACHE INTERNAL "")

@@ -1,0 +1,314 @@
+#include "engine/platform/sys_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+#include "runtime/log.h"
+
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Fold(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = FoldAscii(c);
+  return out;
+}
+
+std::string Join(const std::string& base, std::string_view name) {
+  if (base.empty()) return std::string(name);
+  if (base.back() == '/') return base + std::string(name);
+  return base + "/" + std::string(name);
+}
+
+bool Stat(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+// Cached listing of one folder: folded name -> the real names with that folding, sorted.
+struct Listing {
+  timespec mtime{};
+  ino_t inode = 0;
+  std::unordered_map<std::string, std::vector<std::string>> byFolded;
+};
+
+class ListingCache {
+ public:
+  // The real name in `folder` whose folding equals that of `name`; "" when there is none.
+  std::string Match(const std::string& folder, std::string_view name) {
+    const std::string key = folder.empty() ? "." : folder;
+    struct stat st{};
+    if (!Stat(key, st) || !S_ISDIR(st.st_mode)) return {};
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = listings_.find(key);
+    if (it == listings_.end() || it->second.inode != st.st_ino ||
+        it->second.mtime.tv_sec != st.st_mtim.tv_sec || it->second.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+      if (listings_.size() >= kMaxFolders) listings_.clear();
+      it = listings_.insert_or_assign(key, Read(key, st)).first;
+    }
+    const std::string folded = Fold(name);
+    auto hit = it->second.byFolded.find(folded);
+    if (hit == it->second.byFolded.end()) return {};
+    const std::vector<std::string>& names = hit->second;
+    if (names.size() > 1 && ambiguityLogged_.insert(key + "/" + folded).second) {
+      kqLog("files", "\"%s\" names %zu entries of \"%s\" that differ only in letter case; using \"%s\"",
+            std::string(name).c_str(), names.size(), key.c_str(), names.front().c_str());
+    }
+    return names.front();
+  }
+
+ private:
+  static constexpr size_t kMaxFolders = 4096;
+
+  static Listing Read(const std::string& folder, const struct stat& st) {
+    Listing listing;
+    listing.mtime = st.st_mtim;
+    listing.inode = st.st_ino;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+      while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        listing.byFolded[Fold(e->d_name)].push_back(e->d_name);
+      }
+      ::closedir(dir);
+    }
+    for (auto& [folded, names] : listing.byFolded) std::sort(names.begin(), names.end());
+    return listing;
+  }
+
+  std::mutex mutex_;  // a leaf lock: the sound thread may open its files while the main thread does
+  std::unordered_map<std::string, Listing> listings_;
+  std::set<std::string> ambiguityLogged_;
+};
+
+ListingCache& Cache() {
+  static ListingCache* cache = new ListingCache;  // lives to the very end of the process
+  return *cache;
+}
+
+// Walks `native` component by component. When `lastMayBeMissing`, a missing final component is kept
+// as written (the name of a file about to be made).
+std::string Resolve(const std::string& native, bool lastMayBeMissing) {
+  if (native.empty()) return {};
+  struct stat st{};
+  if (Stat(native, st)) return native;
+
+  std::string base = native[0] == '/' ? "/" : "";
+  size_t pos = 0;
+  while (pos < native.size()) {
+    size_t end = native.find('/', pos);
+    if (end == std::string::npos) end = native.size();
+    const std::string_view part(native.data() + pos, end - pos);
+    pos = end + 1;
+    if (part.empty()) continue;
+    const bool last = pos >= native.size();
+    std::string candidate = Join(base, part);
+    if (part == "." || part == ".." || Stat(candidate, st)) {
+      base = std::move(candidate);
+      continue;
+    }
+    std::string real = Cache().Match(base, part);
+    if (!real.empty()) {
+      base = Join(base, real);
+    } else if (last && lastMayBeMissing) {
+      base = std::move(candidate);
+    } else {
+      return {};
+    }
+  }
+  return base;
+}
+
+bool HasDotDot(std::string_view name) {
+  size_t pos = 0;
+  while (pos <= name.size()) {
+    size_t end = name.find_first_of("/\\", pos);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(pos, end - pos) == "..") return true;
+    pos = end + 1;
+  }
+  return false;
+}
+
+bool IsReadOnlyMode(const char* mode) {
+  return mode && mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+}
+
+}  // namespace
+
+std::string sysNativePath(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+std::string sysResolvePath(std::string_view path) { return Resolve(sysNativePath(path), false); }
+
+std::string sysResolveWritePath(std::string_view path) { return Resolve(sysNativePath(path), true); }
+
+bool sysIsSafeDataName(std::string_view name) {
+  const char* why = nullptr;
+  if (name.find('\0') != std::string_view::npos) {
+    why = "it holds a NUL byte";
+  } else if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
+    why = "absolute names are not data names";
+  } else if (name.size() >= 2 && name[1] == ':') {
+    why = "drive names are not data names";
+  } else if (HasDotDot(name)) {
+    why = "\"..\" would leave the data folder";
+  }
+  if (!why) return true;
+  kqLog("files", "refused data name \"%.*s\": %s", static_cast<int>(std::min<size_t>(name.size(), 512)),
+        name.data(), why);
+  return false;
+}
+
+std::string sysResolveDataName(std::string_view root, std::string_view name) {
+  if (name.empty() || !sysIsSafeDataName(name)) return {};
+  return sysResolvePath(Join(sysNativePath(root), sysNativePath(name)));
+}
+
+FILE* sysOpenFile(std::string_view path, const char* mode) {
+  if (!mode) return nullptr;
+  const bool mustExist = mode[0] == 'r';
+  const std::string resolved = mustExist ? sysResolvePath(path) : sysResolveWritePath(path);
+  if (resolved.empty()) return nullptr;
+  std::string fullMode(mode);
+  fullMode.push_back('e');  // close-on-exec
+  FILE* f = std::fopen(resolved.c_str(), fullMode.c_str());
+  if (f && IsReadOnlyMode(mode)) {
+    struct stat st{};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {  // a folder is not a file to read
+      std::fclose(f);
+      return nullptr;
+    }
+  }
+  return f;
+}
+
+bool sysFileExists(std::string_view path) { return !sysResolvePath(path).empty(); }
+
+bool sysIsFolder(std::string_view path) {
+  const std::string resolved = sysResolvePath(path);
+  struct stat st{};
+  return !resolved.empty() && Stat(resolved, st) && S_ISDIR(st.st_mode);
+}
+
+bool sysDeleteFile(std::string_view path) {
+  const std::string resolved = sysResolvePath(path);
+  return !resolved.empty() && ::unlink(resolved.c_str()) == 0;
+}
+
+bool sysRenameFile(std::string_view from, std::string_view to) {
+  const std::string src = sysResolvePath(from);
+  const std::string dst = sysResolveWritePath(to);
+  return !src.empty() && !dst.empty() && ::rename(src.c_str(), dst.c_str()) == 0;
+}
+
+std::vector<SysFolderEntry> sysListFolder(std::string_view path) {
+  std::vector<SysFolderEntry> entries;
+  const std::string folder = sysResolvePath(path);
+  if (folder.empty()) return entries;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return entries;
+  while (dirent* e = ::readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    SysFolderEntry entry{e->d_name, false};
+    if (e->d_type == DT_DIR) {
+      entry.folder = true;
+    } else if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      struct stat st{};
+      entry.folder = Stat(Join(folder, e->d_name), st) && S_ISDIR(st.st_mode);
+    }
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const SysFolderEntry& a, const SysFolderEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+bool sysMakeFolders(std::string_view path) {
+  const std::string native = sysNativePath(path);
+  if (native.empty()) return false;
+  std::string base = native[0] == '/' ? "/" : "";
+  bool created = false;
+  size_t pos = 0;
+  while (pos < native.size()) {
+    size_t end = native.find('/', pos);
+    if (end == std::string::npos) end = native.size();
+    const std::string_view part(native.data() + pos, end - pos);
+    pos = end + 1;
+    if (part.empty()) continue;
+    std::string candidate = Join(base, part);
+    struct stat st{};
+    if (part == "." || part == ".." || Stat(candidate, st)) {
+      base = std::move(candidate);
+      continue;
+    }
+    std::string real = Cache().Match(base, part);
+    if (!real.empty()) {
+      base = Join(base, real);
+      continue;
+    }
+    if (::mkdir(candidate.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    created = true;
+    base = std::move(candidate);
+  }
+  struct stat st{};
+  return created && Stat(base, st) && S_ISDIR(st.st_mode);
+}
+
+bool sysReadFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes) {
+  out.clear();
+  FILE* f = sysOpenFile(path, "rb");
+  if (!f) return false;
+  struct stat st{};
+  bool ok = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<uint64_t>(st.st_size) <= maxBytes;
+  if (ok) {
+    out.resize(static_cast<size_t>(st.st_size));
+    ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
+  }
+  std::fclose(f);
+  if (!ok) out.clear();
+  return ok;
+}
+
+bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size) {
+  const std::string target = sysResolveWritePath(path);
+  if (target.empty()) {
+    kqLog("files", "cannot write \"%s\": its folder does not exist", std::string(path).c_str());
+    return false;
+  }
+  std::string temp = target + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    kqLog("files", "cannot write \"%s\": %s", target.c_str(), std::strerror(errno));
+    return false;
+  }
+  const char* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  int error = 0;
+  while (!error && done < size) {
+    const ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      error = n == 0 ? EIO : errno;
+    }
+  }
+  if (!error && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+  if (!error) error = errno;
+  kqLog("files", "cannot write \"%s\": %s; the previous file is kept", target.c_str(), std::strerror(error));
+  ::unlink(temp.c_str());
+  return false;
+}

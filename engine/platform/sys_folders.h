@@ -1,0 +1,20 @@
+#pragma once
+// The folders the engine works in.
+//
+// The user's roaming folder is $XDG_DATA_HOME (else ~/.local/share) and the local one is
+// $XDG_STATE_HOME (else ~/.local/state), following the XDG base-directory rules: a variable that is
+// unset, empty or not absolute is ignored, and the home folder comes from $HOME or, failing that,
+// the password database. Paths are UTF-8, '/'-separated, without a trailing '/'.
+
+#include <string>
+#include <string_view>
+
+enum class SysUserFolder { Roaming, Local };
+
+// The special folder, created with its parents when missing; "" when it cannot be obtained.
+std::string sysGetUserFolder(SysUserFolder which);
+
+// The program folder: the process's current folder, unless a test has set another one.
+std::string sysGetProgramFolder();
+void sysSetProgramFolder(std::string_view path);  // "" goes back to the current folder
+std::string sysGetCurrentFolder();

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build, the AddressSanitizer + UndefinedBehaviorSanitizer
+# build, and a short regression run of every fuzz target over its committed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/env.sh
+
+scripts/deps.sh
+
+for preset in ci asan; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$KQ_JOBS"
+  echo "== $preset: tests"
+  ctest --preset "$preset" -j "$KQ_JOBS"
+done
+
+echo "== fuzz: build and regression run"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$KQ_JOBS"
+scripts/fuzz.sh build/fuzz
+echo "== all tests passed"

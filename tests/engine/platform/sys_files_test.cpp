@@ -1,0 +1,160 @@
+#include "engine/platform/sys_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::LogCapture;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+std::string ReadAll(FILE* f) {
+  std::string s;
+  char buf[256];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+
+TEST(DataNames, ResolveBackslashesAndLetterCaseFolderByFolder) {
+  TempDir root;
+  root.Write("data/settings/levels/a.bin", "level A");
+  const std::string found = sysResolveDataName(root.str(), "Data\\Settings\\Levels\\A.bin");
+  EXPECT_EQ(found, root.str() + "/data/settings/levels/a.bin");
+  FILE* f = sysOpenFile(root.str() + "\\DATA\\settings\\LEVELS\\a.BIN", "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(ReadAll(f), "level A");
+  EXPECT_EQ(sysResolveDataName(root.str(), "data\\settings\\levels\\b.bin"), "");
+  EXPECT_EQ(sysResolveDataName(root.str(), "data\\settings\\levels\\a.bin\\x"), "");
+}
+
+TEST(DataNames, NamesLeavingTheDataFolderAreRefusedWithALogLine) {
+  TempDir root;
+  root.Write("data/x", "inside");
+  root.Write("x", "outside the data folder");
+  struct Case {
+    const char* name;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"..\\x", false},        {"/etc/passwd", false}, {"\\etc\\passwd", false},
+      {"data/../../x", false}, {"C:\\x", false},        {"data\\..", false},
+      {"data\\x", true},       {"data\\a..b.png", true}, {"./data/x", true},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_EQ(sysIsSafeDataName(c.name), c.safe) << c.name;
+    EXPECT_EQ(log.Contains("refused data name"), !c.safe) << c.name;
+  }
+  LogCapture log;
+  EXPECT_EQ(sysResolveDataName(root.str() + "/data", "..\\x"), "");
+  EXPECT_EQ(sysResolveDataName(root.str() + "/data", "/etc/passwd"), "");
+  EXPECT_EQ(log.Lines().size(), 2u);
+  EXPECT_FALSE(sysIsSafeDataName(std::string_view("a\0b", 3)));
+}
+
+TEST(CaseResolution, PrefersTheExactNameElseTheFirstInSortedOrderAndLogsOnce) {
+  TempDir root;
+  root.Write("Foo.txt", "upper");
+  root.Write("foo.txt", "lower");
+  LogCapture log;
+  EXPECT_EQ(ReadAll(sysOpenFile(root.str() + "/foo.txt", "rb")), "lower");
+  EXPECT_EQ(ReadAll(sysOpenFile(root.str() + "/Foo.txt", "rb")), "upper");
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(ReadAll(sysOpenFile(root.str() + "/FOO.TXT", "rb")), "upper");  // 'F' sorts before 'f'
+  EXPECT_EQ(ReadAll(sysOpenFile(root.str() + "/fOO.txt", "rb")), "upper");
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("differ only in letter case"), std::string::npos);
+}
+
+TEST(CaseResolution, SeesFilesMadeAfterTheFolderWasListed) {
+  TempDir root;
+  root.Write("dir/one.txt", "1");
+  EXPECT_NE(sysResolvePath(root.str() + "/DIR/ONE.txt"), "");
+  EXPECT_EQ(sysResolvePath(root.str() + "/DIR/TWO.txt"), "");
+  root.Write("dir/Two.txt", "2");
+  EXPECT_EQ(sysResolvePath(root.str() + "/DIR/TWO.txt"), root.str() + "/dir/Two.txt");
+}
+
+TEST(Writing, ResolvesFoldersAndReusesAFileOfAnotherCase) {
+  TempDir root;
+  root.Write("Data/old.TXT", "old");
+  FILE* f = sysOpenFile(root.str() + "\\data\\New.txt", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("new", f);
+  std::fclose(f);
+  EXPECT_EQ(ReadFile(root.path() / "Data/New.txt"), "new");
+  f = sysOpenFile(root.str() + "/DATA/OLD.txt", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("replaced", f);
+  std::fclose(f);
+  EXPECT_EQ(ReadFile(root.path() / "Data/old.TXT"), "replaced");
+  EXPECT_EQ(sysOpenFile(root.str() + "/missing/x.txt", "wb"), nullptr);
+  EXPECT_EQ(sysOpenFile(root.str() + "/Data", "rb"), nullptr) << "a folder is not a file";
+  EXPECT_EQ(sysOpenFile(root.str() + "/Data/none.txt", "r+b"), nullptr);
+}
+
+TEST(Writing, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+  TempDir root;
+  const std::string path = root.str() + "/profile.bin";
+  ASSERT_TRUE(sysWriteFileAtomic(path, "first", 5));
+  ASSERT_TRUE(sysWriteFileAtomic(path, "second", 6));
+  EXPECT_EQ(ReadFile(path), "second");
+
+  root.Write("taken/keep.txt", "keep");  // the target is a folder: the rename fails
+  LogCapture log;
+  EXPECT_FALSE(sysWriteFileAtomic(root.str() + "/taken", "x", 1));
+  EXPECT_FALSE(sysWriteFileAtomic(root.str() + "/no/such/folder.bin", "x", 1));
+  EXPECT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(ReadFile(root.path() / "taken/keep.txt"), "keep");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root.path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"profile.bin", "taken"})) << "no temporary file is left";
+}
+
+TEST(Folders, MakeListDeleteAndRename) {
+  TempDir root;
+  EXPECT_TRUE(sysMakeFolders(root.str() + "\\a\\b\\c"));
+  EXPECT_FALSE(sysMakeFolders(root.str() + "/a/b/c")) << "existing";
+  EXPECT_FALSE(sysMakeFolders(root.str() + "/A/B")) << "existing in another case";
+  EXPECT_TRUE(sysMakeFolders(root.str() + "/A/B/d"));
+  EXPECT_TRUE(fs::is_directory(root.path() / "a/b/d"));
+  root.Write("a/z.txt", "z");
+  root.Write("a/m.txt", "m");
+  const auto entries = sysListFolder(root.str() + "/A");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "b");
+  EXPECT_TRUE(entries[0].folder);
+  EXPECT_EQ(entries[1].name, "m.txt");
+  EXPECT_FALSE(entries[1].folder);
+  EXPECT_TRUE(sysRenameFile(root.str() + "/A/M.TXT", root.str() + "/a/n.txt"));
+  EXPECT_TRUE(sysFileExists(root.str() + "/a/N.txt"));
+  EXPECT_TRUE(sysDeleteFile(root.str() + "/a/n.TXT"));
+  EXPECT_FALSE(sysFileExists(root.str() + "/a/n.txt"));
+  EXPECT_FALSE(sysDeleteFile(root.str() + "/a/n.txt"));
+  EXPECT_TRUE(sysListFolder(root.str() + "/nothing").empty());
+}
+
+TEST(Reading, WholeFilesWithASizeCap) {
+  TempDir root;
+  root.Write("f.bin", std::string(100, 'x'));
+  root.Write("empty", "");
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(sysReadFile(root.str() + "/F.BIN", bytes));
+  EXPECT_EQ(bytes.size(), 100u);
+  EXPECT_FALSE(sysReadFile(root.str() + "/f.bin", bytes, 99));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_TRUE(sysReadFile(root.str() + "/empty", bytes));
+  EXPECT_FALSE(sysReadFile(root.str() + "/none", bytes));
+  EXPECT_FALSE(sysReadFile(root.str(), bytes)) << "a folder";
+}
+
+}  // namespace
