@@ -64,13 +64,8 @@ void HandleTable::FreeTable() {
 
 int32_t HandleTable::Allocate(int32_t size) {
   Init();
-  const int32_t start = cursor;
-  int32_t s = start;
-  while (slots[s].block) {
-    s = s + 1 == kSlotCount ? 1 : s + 1;
-    cursor = s;
-    if (s == start) ThrowGameError("handle table: all %d slots are taken", kSlotCount - 1);
-  }
+  const int32_t s = FindFreeIndex(cursor, kSlotCount, [](int32_t i) { return slots[i].block != nullptr; });
+  if (s == 0) ThrowGameError("handle table: all %d slots are taken", kSlotCount - 1);
   HandleSlot& slot = slots[s];
   slot.block = AllocZeroed(size);
   slot.object = nullptr;

@@ -104,6 +104,21 @@ class HandleTable {
   static void FreeTable();
 };
 
+// The free-index search of the handle table and the resource registry: starts at `cursor`, steps
+// (wrapping from count - 1 to 1, leaving the cursor on each index it steps to) until `isTaken` is
+// false; returns that index, or 0 after one full cycle (the cursor is then back on its start).
+template <class IsTaken>
+int32_t FindFreeIndex(int32_t& cursor, int32_t count, IsTaken isTaken) {
+  const int32_t start = cursor;
+  int32_t i = start;
+  while (isTaken(i)) {
+    i = i + 1 == count ? 1 : i + 1;
+    cursor = i;
+    if (i == start) return 0;
+  }
+  return i;
+}
+
 // A new heap block of `size` bytes, all zero; asks the heap twice, then throws GameError.
 void* AllocZeroed(int32_t size);
 void MemFree(void* block);
@@ -144,7 +159,7 @@ class Handle {
   constexpr Handle(std::nullptr_t) noexcept {}  // NOLINT: `= nullptr` empties a handle
   Handle(const Handle& other) noexcept : index_(other.index_) { HandleTable::AddRef(index_); }
   Handle(Handle&& other) noexcept : index_(std::exchange(other.index_, 0)) {}
-  // A handle to a class converts to a handle to any of its bases, counted (the CopyTo of the engine).
+  // A handle to a class converts to a handle to any of its bases, counted (what CopyTo does).
   template <class U>
     requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
   Handle(const Handle<U>& other) noexcept : index_(other.Index()) {  // NOLINT

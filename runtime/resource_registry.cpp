@@ -25,13 +25,8 @@ void ResourceRegistry::Free() {
 
 int32_t ResourceRegistry::Register(ResourceObject* object) {
   HandleTable::Init();
-  const int32_t start = cursor;
-  int32_t i = start;
-  while (entries[i].object) {
-    i = i + 1 == kEntryCount ? 1 : i + 1;
-    cursor = i;
-    if (i == start) ThrowGameError("resources: all %d registry entries are taken", kEntryCount - 1);
-  }
+  const int32_t i = FindFreeIndex(cursor, kEntryCount, [](int32_t e) { return entries[e].object != nullptr; });
+  if (i == 0) ThrowGameError("resources: all %d registry entries are taken", kEntryCount - 1);
   ++liveCount;
   entries[i].object = object;
   entries[i].secondCount = 0;

@@ -55,6 +55,14 @@ Text TrimText(const Text& text, IsBlank isBlank) {
 }
 
 template <class Text>
+Text Joined(std::basic_string_view<typename Text::value_type> a, std::basic_string_view<typename Text::value_type> b) {
+  Text out;
+  out.reserve(a.size() + b.size());
+  out.append(a).append(b);
+  return out;
+}
+
+template <class Text>
 Text Repeated(typename Text::value_type c, int32_t n) {
   return Text(static_cast<size_t>(std::max(n, 0)), c);
 }
@@ -73,12 +81,7 @@ String String::FromWString(const WString& text) {
   return String(std::move(out));
 }
 
-String String::Concat(std::string_view a, std::string_view b) {
-  std::string out;
-  out.reserve(a.size() + b.size());
-  out.append(a).append(b);
-  return String(std::move(out));
-}
+String String::Concat(std::string_view a, std::string_view b) { return String(Joined<std::string>(a, b)); }
 
 int String::Compare(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
@@ -169,10 +172,7 @@ WString WString::FromFloat(float value) {
 }
 
 WString WString::Concat(std::u16string_view a, std::u16string_view b) {
-  std::u16string out;
-  out.reserve(a.size() + b.size());
-  out.append(a).append(b);
-  return WString(std::move(out));
+  return WString(Joined<std::u16string>(a, b));
 }
 
 int WString::Compare(std::u16string_view a, std::u16string_view b) {
