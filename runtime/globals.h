@@ -5,7 +5,8 @@
 // initialisers:
 // - Constant-initialised objects (`constinit`): plain data, usable before any code runs (the
 //   character-class table, empty arrays and strings, empty curves and handles, identity matrices).
-// - Objects built on first use: a function-local object, built the first time the function runs.
+// - Objects built on first use (KQ_FIRST_USE): a function-local Global<T> whose exit step is
+//   registered the first time the function runs.
 // - The handle table and the resource registry: built on first need (HandleTable::Init).
 //
 // A global that owns anything (handles, resource references, strings, arrays) is a Global<T>: its
@@ -17,6 +18,11 @@
 //
 //   constinit Global<Array<String>> TypedCodes;
 //   KQ_EXIT_STEP(typed_codes) { TypedCodes.Reset(); }
+//
+//   Array<int32_t>& SearchQueue() {
+//     KQ_FIRST_USE(Array<int32_t>, queue);
+//     return *queue;
+//   }
 
 #include <cstdint>
 #include <memory>
@@ -84,3 +90,9 @@ struct ExitStepRegistration {
   [[maybe_unused]] static const ExitStepRegistration kq_exit_registration_##name(#name,        \
                                                                                  &kq_exit_step_##name); \
   static void kq_exit_step_##name()
+
+// Inside a function: a Global<Type> named `name`, whose exit step (Reset) is registered the first
+// time the function runs.
+#define KQ_FIRST_USE(Type, name)                                                          \
+  static constinit Global<Type> name;                                                     \
+  [[maybe_unused]] static const ExitStepRegistration kq_first_use_##name(#name, [] { name.Reset(); })
