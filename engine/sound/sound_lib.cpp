@@ -286,6 +286,7 @@ SoundLibItem* AddSound(int voiceRecords) {
 }
 
 void FreeSound(SoundLibItem* sound) {
+  if (!sound) return;
   for (auto& item : Lib().list) {
     if (item.get() != sound) continue;
     for (SoundVoice& v : item->voices) {
