@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, the AddressSanitizer + UndefinedBehaviorSanitizer
-# build, and a short regression run of every fuzz target over its committed corpus.
+# build, the ThreadSanitizer build of the tests that run threads (the sound library and its
+# audio output), and a short regression run of every fuzz target over its committed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
@@ -14,6 +15,11 @@ for preset in ci asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$KQ_JOBS"
 done
+
+echo "== tsan: the threaded tests"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$KQ_JOBS" --target tests_engine
+ctest --preset tsan -j "$KQ_JOBS" -R '^engine\.(Sound|Audio)'
 
 echo "== fuzz: build and regression run"
 cmake --preset fuzz >/dev/null

@@ -4,10 +4,15 @@
 #include <cstdio>
 #include <system_error>
 
+#include "tools/soundgen/soundgen.h"
+
 namespace sampledata {
 
 const std::vector<Converter>& FileConverters() {
-  static const std::vector<Converter> converters = {};
+  static const std::vector<Converter> converters = {
+      {".wav.sound", ".wav", soundgen::ConvertRecipe},  // sound recipes (tools/soundgen/soundgen.h)
+      {".ogg.sound", ".ogg", soundgen::ConvertRecipe},
+  };
   return converters;
 }
 

@@ -24,6 +24,7 @@ struct Signal {
   uint32_t rate = 44100;
   uint16_t channels = 1;
   std::vector<double> samples;
+  double seconds = 0.0;  // the length so far: each sound ends on the frame nearest its end time
 };
 
 double Envelope(double t, double seconds, bool decay) {
@@ -44,7 +45,9 @@ struct Noise {
 // amplitude), or noise when `freqs` is empty and `noise` is set, or silence.
 void Append(Signal& s, const std::vector<double>& freqs, bool noise, double seconds, double amplitude,
             bool decay, uint32_t seed) {
-  const auto frames = static_cast<size_t>(std::llround(seconds * s.rate));
+  const auto frames =
+      static_cast<size_t>(std::llround((s.seconds + seconds) * s.rate) - std::llround(s.seconds * s.rate));
+  s.seconds += seconds;
   Noise gen{seed};
   const size_t start = s.samples.size();
   s.samples.resize(start + frames * s.channels, 0.0);
@@ -108,13 +111,13 @@ bool ParseNumber(const std::string& word, double* value) {
 }  // namespace
 
 Pcm Tone(double frequency, double seconds, uint32_t rate, uint16_t channels, double amplitude) {
-  Signal s{rate, channels, {}};
+  Signal s{rate, channels, {}, 0.0};
   Append(s, {frequency}, false, seconds, amplitude, false, 0);
   return Quantise(s, 16);
 }
 
 Pcm NoiseBurst(double seconds, uint32_t rate, uint16_t channels, double amplitude, uint32_t seed) {
-  Signal s{rate, channels, {}};
+  Signal s{rate, channels, {}, 0.0};
   Append(s, {}, true, seconds, amplitude, true, seed);
   return Quantise(s, 16);
 }
