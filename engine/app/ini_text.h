@@ -1,0 +1,65 @@
+#pragma once
+// The engine's small text utilities, shared by the INI files, the settings and the other engine
+// modules: number parsing that never depends on the C locale, UTF-8 / UTF-16 / code page 1251
+// conversion, ASCII case folding and path joining.
+//
+// Engine texts and paths are UTF-8 in std::string; 16-bit texts are UTF-16 in std::u16string.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Skips blanks and tabs, an optional '+' or '-', then decimal digits up to the first other
+// character (none: 0). Overflow wraps.
+int32_t strParseInt(std::string_view text);
+
+// Skips blanks and tabs, an optional sign, integer digits, and after a '.' the fraction digits
+// (at most nine are significant). Only '.' separates the fraction; an exponent or any other
+// character ends the number: "1e3" is 1.
+float strParseFloat(std::string_view text);
+
+// Copies at most size - 1 bytes of text into buffer and always ends the copy with a zero.
+// Returns the position in the source after the copied part; nullptr when either pointer is
+// missing or size is 0.
+const char* strCopyBounded(char* buffer, const char* text, size_t size);
+
+char strFoldAscii(char c);                             // 'A'..'Z' -> 'a'..'z'; other bytes as they are
+void strToLowerAscii(std::string& text);               // in place
+std::string strLowerAscii(std::string_view text);      // a folded copy
+bool strEqualNoCaseAscii(std::string_view a, std::string_view b);
+bool strIsAscii(std::string_view text);                // no byte has its top bit set
+std::string strFromInt(int32_t value);                 // decimal text
+
+// printf into a new string.
+std::string strFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// UTF-8 -> UTF-16. A malformed sequence becomes U+FFFD, as the system conversion does.
+std::u16string wideFromUtf8(std::string_view text);
+// UTF-16 -> UTF-8. An unpaired surrogate becomes U+FFFD.
+std::string utf8FromWide(std::u16string_view text);
+// Windows code page 1251 bytes -> UTF-8.
+std::string utf8FromCp1251(std::string_view bytes);
+
+// The engine's test of a buffer before it reads it as UTF-8: a lead byte 110xxxxx needs one
+// continuation byte, 1110xxxx two, 11110xxx three, 0xF8 and 0xF9 four; a sequence cut by the end of
+// the buffer or any other lead byte makes the buffer invalid.
+bool strIsValidUtf8(std::string_view bytes);
+
+// The path with `c` appended, unless it is empty or ends in '/' or '\'.
+std::string pathAddTrailingSlash(std::string_view path, char c = '/');
+// left, a separator unless left is empty or ends in '/' or '\', then right.
+std::string pathJoin(std::string_view left, std::string_view right, char separator = '/');
+
+// 32-bit FNV-1a over the ASCII-folded bytes: the hash of the engine's name indexes.
+uint32_t strHashNoCaseAscii(std::string_view text);
+
+// Hash and equality functors for unordered containers keyed ASCII-case-insensitively.
+struct NoCaseAsciiHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return strHashNoCaseAscii(s); }
+};
+struct NoCaseAsciiEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return strEqualNoCaseAscii(a, b); }
+};

@@ -1,0 +1,138 @@
+#include "engine/app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/ini.h"
+#include "engine/app/log.h"
+#include "tests/engine/app/engine_env.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::EngineEnv;
+using testing_support::LogCapture;
+using testing_support::ReadFile;
+
+TEST(LayeredSettings, ProfileOverridesThePlatformSectionWhichOverridesTheSection) {
+  EngineEnv env;
+  env.WriteProgramFile("game.ini",
+                       "[main]\nx=10\nname=Layers\ntitle=base\nempty=set\n[main_win]\nx=20\nempty=\n"
+                       "[engine]\nShowFPS=0\n[engine_win]\nOnlyWin=1\n");
+  fs::create_directories(env.roaming() + "/Layers");
+  env.Write("xdg-data/Layers/profgame.ini", "[main]\nx=30\ntitle=mine\n[engine]\nShowFPS=1\n");
+
+  EXPECT_EQ(cfgGetInt("main", "x", 0), 30);
+  EXPECT_EQ(cfgLookupInt("main", "x", 0), 20);
+  EXPECT_EQ(cfgGetInt("main", "absent", 7), 7);
+  EXPECT_EQ(cfgGetString("main", "title", ""), "mine");
+  EXPECT_EQ(cfgLookupString("main", "title", ""), "base");
+  EXPECT_EQ(cfgGetString("main", "empty", "default"), "") << "an empty value at a layer replaces";
+  EXPECT_FALSE(cfgGetBool("engine", "ShowFPS", false)) << "booleans ignore profgame.ini";
+  EXPECT_TRUE(cfgGetBool("engine", "OnlyWin", false));
+  EXPECT_TRUE(cfgGetBool("engine", "absent", true));
+}
+
+TEST(LayeredSettings, SetIntChangesMemoryAndReachesDiskOnlyWhenSaved) {
+  EngineEnv env;
+  env.WriteProgramFile("game.ini", "[main]\nname=Saver\nxs=640\n");
+  const std::string prof = cfgProfileIniPath();
+  EXPECT_EQ(prof, env.roaming() + "/Saver/profgame.ini");
+
+  cfgSetInt("main", "xs", 800, false);
+  EXPECT_EQ(cfgGetInt("main", "xs", 0), 800);
+  EXPECT_FALSE(fs::exists(prof));
+  cfgSetInt("main", "ys", 600, true);
+  EXPECT_EQ(ReadFile(prof), "\xEF\xBB\xBF[main]\r\nxs=800\r\nys=600\r\n");
+  EXPECT_EQ(ReadFile(env.program() + "/game.ini"), "[main]\nname=Saver\nxs=640\n") << "game.ini is never written";
+}
+
+TEST(UserFolders, TheFolderNameComesFromTheGameIniPathOrName) {
+  struct Case {
+    const char* gameIni;
+    const char* ending;  // of the user folder, below the roaming folder
+    bool refused;
+  };
+  const Case cases[] = {
+      {"[main]\nname=My Game 2\n", "/My_Game_2", false},
+      {"[main]\nname=Caf\xC3\xA9!\n", "/Caf__", false},
+      {"[main]\nname=Ignored\npath=Studio/Game\n", "/Studio/Game", false},
+      {"[main]\nname=Studio\npath=Studio\\Sub\n", "/Studio/Sub", false},
+      {"[main]\nname=Safe\npath=../../escape\n", "/Safe", true},
+      {"[main]\nname=Safe\npath=/etc\n", "/Safe", true},
+      {"[main]\n", "", false},
+  };
+  for (const Case& c : cases) {
+    EngineEnv env;
+    LogCapture log;
+    env.WriteProgramFile("game.ini", c.gameIni);
+    const std::string user = appGetUserFolder();
+    EXPECT_EQ(user, env.roaming() + c.ending) << c.gameIni;
+    EXPECT_TRUE(fs::is_directory(user)) << c.gameIni;
+    EXPECT_EQ(log.Contains("must be a relative folder name"), c.refused) << c.gameIni;
+    EXPECT_EQ(appGetLocalFolder(), env.local() + c.ending) << c.gameIni;
+    EXPECT_EQ(appGetTempFolder(), env.local() + c.ending + "/org.kqengine.runtime.temp") << c.gameIni;
+    EXPECT_TRUE(fs::is_directory(appGetTempFolder()));
+    EXPECT_EQ(cfgEngineIniPath(), user + "/KQEngine.ini");
+    EXPECT_EQ(cfgGameIniPath(), env.program() + "/game.ini");
+  }
+  EXPECT_EQ(std::string(kTempSubfolder).size(), 25u);
+}
+
+TEST(EngineVerbosity, IsReadOnceFromKQEngineIni) {
+  EngineEnv env;
+  env.WriteProgramFile("game.ini", "[main]\nname=Verbose\n");
+  env.Write("xdg-data/Verbose/KQEngine.ini", "[KQEngine]\nverbose=4\n");
+  EXPECT_EQ(dbgGetVerbosity(), kVerbosityUnread);
+  {
+    LogCapture log;
+    dbgPrint(0, "before the verbosity is read");
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  dbgReadVerbosity();
+  EXPECT_EQ(dbgGetVerbosity(), 4);
+  iniSetInt(cfgEngineIniPath(), "KQEngine", "verbose", 0, true);
+  dbgReadVerbosity();
+  EXPECT_EQ(dbgGetVerbosity(), 4) << "read once";
+  LogCapture log;
+  dbgPrint(4, "detail %d", 1);
+  dbgPrint(5, "too detailed");
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"engine: detail 1"});
+}
+
+TEST(Folders, DeleteFilesKeepsSubfolders) {
+  EngineEnv env;
+  env.Write("t/a.txt", "a");
+  env.Write("t/b", "b");
+  env.Write("t/sub/c.txt", "c");
+  dirDeleteFiles(env.root() + "/t");
+  EXPECT_FALSE(fs::exists(env.root() + "/t/a.txt"));
+  EXPECT_FALSE(fs::exists(env.root() + "/t/b"));
+  EXPECT_TRUE(fs::exists(env.root() + "/t/sub/c.txt"));
+  EXPECT_TRUE(dirCreate(env.root() + "/x\\y/z"));
+  EXPECT_TRUE(fs::is_directory(env.root() + "/x/y/z"));
+  EXPECT_FALSE(dirCreate(env.root() + "/x/y/z")) << "an existing folder gives false";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleData, GameIniNamesTheGameAndItsWindow) {
+  EngineEnv env;
+  LogCapture log;
+  sysSetProgramFolder(testing_support::SampleDir().string());
+  appResetSettings();
+  dbgSetVerbosity(1);
+  EXPECT_EQ(iniGetString("game.ini", "main", "name", ""), "KQ");
+  EXPECT_EQ(cfgGetInt("main", "xs", 0), 1024);
+  EXPECT_EQ(cfgGetInt("main", "ys", 0), 768);
+  EXPECT_EQ(iniGetString("game.ini", "SupportedLanguages", "en", ""), "en");
+  EXPECT_EQ(appGetUserFolder(), env.roaming() + "/KQ");
+  EXPECT_FALSE(log.Contains("Performance warning"));
+  EXPECT_FALSE(log.Contains("message box"));
+}
+
+}  // namespace
