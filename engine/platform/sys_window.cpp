@@ -10,6 +10,7 @@
 
 #include "engine/platform/sys_cursor_file.h"
 #include "engine/platform/sys_files.h"
+#include "engine/platform/sys_folders.h"
 #include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_keys.h"
 #include "engine/platform/sys_time.h"
@@ -251,12 +252,15 @@ void Translate(const SDL_Event& e) {
   }
 }
 
-// SDL's waiting events, then (when nothing else waits) due timers and copies asking for us.
+// The next of SDL's waiting events, then (when nothing else waits) due timers and copies asking
+// for us. Events are taken one at a time, when the queue is empty: what the window did with the
+// messages before (capturing the mouse, say) decides where the next one goes, as with the input
+// queue the engine was written for.
 void Pump() {
   WindowState& s = W();
   if (s.window) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Translate(e);
+    while (s.queue.empty() && SDL_PollEvent(&e)) Translate(e);
   }
   const uint32_t now = sysGetTickCount();
   if (s.awake && now - s.awakeSince >= kAwakeMs) {
@@ -295,8 +299,16 @@ SDL_Surface* SurfaceFromRgba(int width, int height, const uint8_t* rgba) {
   return surface;
 }
 
+// A relative name is found in the program folder (the current folder of the game).
 bool ReadCursorFile(const std::string& path, SysCursorImage& image) {
-  const std::string resolved = sysResolvePath(path);
+  const std::string native = sysNativePath(path);
+  std::string full = native;
+  if (!native.empty() && native[0] != '/') {
+    full = sysGetProgramFolder();
+    if (!full.empty() && full.back() != '/') full += '/';
+    full += native;
+  }
+  const std::string resolved = sysResolvePath(full);
   std::vector<uint8_t> bytes;
   if (resolved.empty() || !sysReadFile(resolved, bytes, 1u << 20)) {
     kqLog("window", "cannot read the cursor or icon file %s", path.c_str());
@@ -381,6 +393,7 @@ bool sysCreateWindow(const SysWindowDesc& desc) {
   s.queue.clear();
   s.buttons = 0;
   s.keys.reset();
+  s.lastKeyParam = 1;
   s.captured = false;
   return true;
 }
@@ -584,8 +597,8 @@ SysCursor* sysLoadCursorFromFile(const std::string& path) {
   SDL_Cursor* cursor = surface ? SDL_CreateColorCursor(surface, image.hotX, image.hotY) : nullptr;
   SDL_FreeSurface(surface);
   if (!cursor) {
-    kqLog("window", "cannot make a cursor from %s: %s", path.c_str(), SDL_GetError());
-    return nullptr;
+    // A display without cursors of its own (the headless one): the cursor exists but shows nothing.
+    kqLog("window", "the cursor of %s cannot be shown: %s", path.c_str(), SDL_GetError());
   }
   return new SysCursor{cursor};
 }
@@ -594,7 +607,7 @@ void sysDestroyCursor(SysCursor* cursor) {
   WindowState& s = W();
   if (!cursor || cursor == &s.arrow) return;
   if (s.cursor == cursor) sysSetCursor(nullptr);
-  SDL_FreeCursor(cursor->cursor);
+  if (cursor->cursor) SDL_FreeCursor(cursor->cursor);
   delete cursor;
 }
 

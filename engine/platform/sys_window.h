@@ -138,7 +138,8 @@ bool sysIsKeyDown(uint8_t vk);
 void sysKeepDisplayAwake();
 
 // Cursors. The standard arrow is shared and never destroyed. A cursor file is a Windows cursor
-// (".cur") or icon (".ico") file; its largest picture is used.
+// (".cur") or icon (".ico") file; its largest picture is used. A relative file name is found in
+// the program folder, '\' and letter case as the engine's names have them.
 struct SysCursor;
 SysCursor* sysArrowCursor();
 SysCursor* sysLoadCursorFromFile(const std::string& path);  // nullptr, with a log line, on failure
