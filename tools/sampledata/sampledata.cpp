@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "tools/cursorgen/cursorgen.h"
 #include "tools/soundgen/soundgen.h"
 
 namespace sampledata {
@@ -12,6 +13,7 @@ const std::vector<Converter>& FileConverters() {
   static const std::vector<Converter> converters = {
       {".wav.sound", ".wav", soundgen::ConvertRecipe},  // sound recipes (tools/soundgen/soundgen.h)
       {".ogg.sound", ".ogg", soundgen::ConvertRecipe},
+      {".cur.txt", ".cur", cursorgen::ConvertRecipe},   // cursor pictures (tools/cursorgen/cursorgen.h)
   };
   return converters;
 }
