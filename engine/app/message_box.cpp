@@ -2,23 +2,17 @@
 
 #include <string>
 
-#include "runtime/log.h"
+#include "engine/platform/sys_message_box.h"
 
-namespace {
+static_assert(kMbOk == mb::kOk && kMbOkCancel == mb::kOkCancel && kMbIconError == mb::kIconError &&
+              kMbIconWarning == mb::kIconWarning);
 
-void LogBox(std::string_view caption, std::string_view text) {
-  kqLog("app", "message box \"%.*s\": %.*s", static_cast<int>(caption.size()), caption.data(),
-        static_cast<int>(text.size()), text.data());
-}
-
-}  // namespace
-
-void appMessageBox(std::string_view text, std::string_view caption, unsigned /*flags*/) {
-  LogBox(caption, text);
+void appMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
+  sysMessageBox(std::string(text), std::string(caption), flags);
 }
 
 void appMessageBoxOkCancel(std::string_view caption, std::string_view text,
                            const std::function<void(int)>& onResult) {
-  LogBox(caption, text);
-  if (onResult) onResult(0);  // OK: there is nobody to ask, and the callers carry on
+  const int answer = sysMessageBox(std::string(text), std::string(caption), kMbOkCancel);
+  if (onResult) onResult(answer == mb::kIdCancel ? 1 : 0);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The engine's message boxes: error reports raised while the engine starts, loads or ends.
 //
-// Headless (sysHeadless(), as in tests and CI), no box is shown: its caption and text go to the
-// log, and an OK/Cancel box answers OK. Until the window layer shows real boxes, the text is
-// logged in every mode.
+// The caption and text always go to the log. Headless (sysHeadless(), as in tests and CI), no box
+// is shown and an OK/Cancel box answers OK; otherwise the box waits for the player's answer.
 
 #include <functional>
 #include <string_view>

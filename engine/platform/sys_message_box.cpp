@@ -6,7 +6,7 @@
 #include "runtime/log.h"
 
 int sysMessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
-  kqLog("msgbox", "%s: %s", caption.c_str(), text.c_str());
+  kqLog("window", "message box \"%s\": %s", caption.c_str(), text.c_str());
   if (sysHeadless()) return mb::kIdOk;
 
   const uint32_t icon = flags & 0xF0;
@@ -21,7 +21,7 @@ int sysMessageBox(const std::string& text, const std::string& caption, uint32_t 
   const SDL_MessageBoxData data{kind, nullptr, caption.c_str(), text.c_str(), okCancel ? 2 : 1, buttons, nullptr};
   int answer = mb::kIdOk;
   if (SDL_ShowMessageBox(&data, &answer) != 0) {
-    kqLog("msgbox", "cannot show the box: %s", SDL_GetError());
+    kqLog("window", "the message box cannot be shown: %s", SDL_GetError());
     return mb::kIdOk;
   }
   // Closing a box without buttons to choose from counts as its escape button.

@@ -1,0 +1,74 @@
+#include "engine/app/app_main.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/app/app_hash.h"
+#include "engine/app/message_loop.h"
+#include "engine/app/window.h"
+#include "engine/app/window_state.h"
+#include "engine/platform/sys_instance.h"
+#include "engine/platform/sys_window.h"
+#include "runtime/log.h"
+
+namespace {
+
+constexpr const char* kInstanceName = "KQEngine_FindGameInstance";
+constexpr uint32_t kInstanceSeed = 0x4B51E7A3;
+
+// The channel's name: the instance name, the identifier's hash and the user, so that copies of
+// other games and other users' copies never meet.
+std::string InstanceChannel(std::string_view instanceId) {
+  char tail[48];
+  std::snprintf(tail, sizeof tail, "_%08X_%u", appInstanceHash(instanceId), static_cast<unsigned>(::getuid()));
+  return std::string(kInstanceName) + tail;
+}
+
+}  // namespace
+
+uint32_t appInstanceHash(std::string_view instanceId) { return strMurmurHash2(instanceId, kInstanceSeed); }
+
+bool appCheckSingleInstance(const char* instanceId) {
+  AppState& s = appState();
+  s.instanceId = instanceId ? instanceId : "";
+  if (s.instanceId.empty()) return false;
+  s.instanceMessage = sysRegisterWindowMessage(kInstanceName);
+  if (s.instanceMessage == 0) return false;
+  const std::string channel = InstanceChannel(s.instanceId);
+  const uint32_t expected = appInstanceHash(s.instanceId);
+  // Ask; when nobody answers, listen. Should another copy start listening between the two, ask again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    uint32_t reply = 0;
+    switch (sysInstanceAsk(channel, s.instanceId, &reply)) {
+      case SysInstanceAsk::Answered:
+        if (reply == expected) {
+          kqLog("app", "the game runs already; its window was brought to the front");
+          return true;
+        }
+        kqLog("app", "a copy of another game answered on this game's channel; starting anyway");
+        return false;
+      case SysInstanceAsk::Failed: return false;
+      case SysInstanceAsk::NoCopy: break;
+    }
+    if (sysInstanceListen(channel, s.instanceMessage)) return false;
+  }
+  return false;
+}
+
+int appMain(const GameRoutines& game, const char* instanceId) {
+  if (appCheckSingleInstance(instanceId)) return 0;
+  switch (appCreateWindow(game.onMessage, game.onActivate)) {
+    case AppCreateResult::Ok: break;
+    case AppCreateResult::WindowExists: return 0;
+    case AppCreateResult::NoWindow:
+      appShutdown();
+      return 1;
+  }
+  if (game.init) game.init();
+  appMessageLoop(game.frame);
+  if (game.done) game.done();
+  appShutdown();
+  return 0;
+}

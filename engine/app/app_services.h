@@ -1,0 +1,35 @@
+#pragma once
+// What the application shell and the window procedure call in the graphics, the sound library,
+// the file manager and the localisation, gathered in one table.
+//
+// Each entry starts as that module's own function; where the module is not built yet, as a
+// stand-in that does nothing (no device, no sound, no pack). Tests replace the table to watch the
+// calls and to give the window a game view without a graphics device.
+
+#include <cstdint>
+
+struct AppServices {
+  // Graphics.
+  bool (*grIsInited)();
+  void (*grBuildTables)();                // the fixed-point sine, cosine and arctangent tables
+  int (*grWindowToGameX)(int x);          // window pixels to game coordinates
+  int (*grWindowToGameY)(int y);
+  void (*grGetVideoMode)(int* width, int* height, int* depth, int* fullScreen);  // 0s before grInit
+  void (*grEndFrameNoBars)();             // grEndFrame without side-bar sprites
+  void (*grDumpStatistics)();
+  void (*grReloadDeviceObjects)();        // release, then restore with sprite reloading
+  // Sound.
+  bool (*sndIsInited)();
+  void (*sndUpdate)();                    // the loop's refresh of streaming sounds
+  void (*sndPauseAll)(int resume);        // 0 pauses every playing sound, 1 resumes them
+  void (*sndDBGOut)();
+  // Files and texts.
+  void (*fileSetupResourcePack)();
+  void (*locSetLanguage)(const char* code);
+};
+
+// The table in use.
+const AppServices& appServices();
+// Replaces the table (tests); appResetServices goes back to the modules' own functions.
+void appSetServices(const AppServices& services);
+void appResetServices();

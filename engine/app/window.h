@@ -1,0 +1,45 @@
+#pragma once
+// The application shell: the main window's life, the engine clock, cursor, icons and flags.
+//
+// appCreateWindow reads the engine's and the window's settings, makes the window (hidden: the
+// graphics show it) and prepares everything the game's start-up needs; appShutdown checks that
+// the graphics and the sound were ended, stores the window placement in the user's settings and
+// closes the window. appMain (app_main.h) runs both around the game's routines.
+
+#include <cstdint>
+
+#include "engine/app/game_interface.h"
+
+struct SysCursor;
+struct SysIcon;
+
+enum class AppCreateResult {
+  Ok = 0,
+  WindowExists = 1,  // a window of the same name exists already (it was brought to the front)
+  NoWindow = 2,      // a window name is set but the window cannot be made
+};
+
+// Start-up and window creation. `input` receives every application event once the message loop
+// runs; `activate` is called with code 5 at the end.
+AppCreateResult appCreateWindow(AppInputRoutine input, AppActivateRoutine activate);
+// The checks and clean-up at the end.
+void appShutdown();
+
+// The engine clock: milliseconds since appStartClock, as a float.
+void appStartClock();
+void appStopClock();
+float appGetTime();
+
+// The cursor: the given one (the shell owns it from now on) or, for nullptr, the standard arrow.
+void appSetCursor(SysCursor* cursor);
+// Loads a cursor file (".cur" or ".ico", found case-insensitively) and makes it current; the name
+// is remembered so the cursor can be loaded again when the system changed it.
+void appSetCursorFromFile(const char* file);
+void appShowCursor(bool show);
+// Window icons: kind 1 is the big icon, kind 0 the small one (the shell owns them from now on).
+void appSetIcon(SysIcon* icon, int kind);
+
+bool appIsActive();
+bool appIsFullScreen();
+// The graphics switch the full-screen flag when they change the display mode.
+void appSetFullScreen(bool fullScreen);

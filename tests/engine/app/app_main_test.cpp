@@ -1,0 +1,191 @@
+#include "engine/app/app_main.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/app_services.h"
+#include "engine/app/input.h"
+#include "engine/app/log.h"
+#include "engine/app/window.h"
+#include "engine/app/window_state.h"
+#include "engine/platform/sys_instance.h"
+#include "engine/platform/sys_window.h"
+#include "tests/engine/app/engine_env.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::EngineEnv;
+using testing_support::ReadFile;
+
+// ---- the whole program, twice ----
+
+// The game program, started in a folder with its own user folders; its log goes to a file.
+class GameProcess {
+ public:
+  GameProcess(const EngineEnv& env, const std::string& logName) : log_(env.root() + "/" + logName) {
+    const std::string program = (testing_support::BinaryDir() / "game").string();
+    std::vector<std::string> vars = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "KQ_HEADLESS=1",
+                                     "XDG_DATA_HOME=" + env.roaming(), "XDG_STATE_HOME=" + env.local(),
+                                     "HOME=" + env.root()};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) vars.push_back(std::string(name) + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, env.program().c_str());
+    posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~GameProcess() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  std::string Log() const { return ReadFile(log_); }
+
+  // Waits until the log holds `text`; false after the time.
+  bool WaitForLog(const std::string& text, int ms = 10000) const {
+    for (int waited = 0; waited < ms; waited += 20) {
+      if (Log().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  // Waits for the process to end; its exit status, or -1 when it did not end in time.
+  int WaitForExit(int ms = 10000) {
+    for (int waited = 0; waited < ms; waited += 20) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+  void Terminate() const { ::kill(pid_, SIGTERM); }
+
+ private:
+  std::string log_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+TEST(SingleInstance, ASecondCopyEndsAndTheFirstComesToTheFront) {
+  EngineEnv env;
+  env.WriteProgramFile("game.ini", "[main]\r\nname=KQ Instance Test\r\nxs=320\r\nys=240\r\n");
+  GameProcess first(env, "first.log");
+  ASSERT_TRUE(first.started());
+  ASSERT_TRUE(first.WaitForLog("the window stays empty")) << first.Log();
+
+  GameProcess second(env, "second.log");
+  ASSERT_TRUE(second.started());
+  EXPECT_EQ(second.WaitForExit(), 0) << second.Log();
+  EXPECT_NE(second.Log().find("the game runs already"), std::string::npos) << second.Log();
+  EXPECT_EQ(second.Log().find("the window stays empty"), std::string::npos) << "the second copy made no window";
+  EXPECT_TRUE(first.WaitForLog("this window comes to the front")) << first.Log();
+
+  // A game with another identifier is not that copy: it runs.
+  appResetState();
+  EXPECT_FALSE(appCheckSingleInstance("00000000-0000-0000-0000-000000000000"));
+  EXPECT_TRUE(sysInstanceListening());
+  sysInstanceClose();
+  appResetState();
+
+  first.Terminate();  // as the desktop asks a program to end: the window closes normally
+  EXPECT_EQ(first.WaitForExit(), 0) << first.Log();
+  EXPECT_NE(ReadFile(env.roaming() + "/KQ_Instance_Test/profgame.ini").find("xs=320\r\nys=240\r\n"), std::string::npos);
+}
+
+TEST(SingleInstance, AMissingIdentifierChecksNothing) {
+  appResetState();
+  EXPECT_FALSE(appCheckSingleInstance(nullptr));
+  EXPECT_FALSE(appCheckSingleInstance(""));
+  EXPECT_FALSE(sysInstanceListening());
+}
+
+// ---- appMain in this process ----
+
+std::vector<std::string> g_calls;
+
+GameRoutines Recording() {
+  GameRoutines game;
+  game.init = [] { g_calls.push_back("init"); };
+  game.frame = [] {
+    g_calls.push_back("frame");
+    return 1;
+  };
+  game.done = [] { g_calls.push_back("done"); };
+  game.onActivate = [](int32_t code, int32_t, int32_t) {
+    g_calls.push_back("activate " + std::to_string(code));
+    return 0;
+  };
+  return game;
+}
+
+class AppMain : public ::testing::Test {
+ protected:
+  // An identifier of this test's own: tests run side by side and would find each other.
+  static std::string Id() {
+    return std::string("app-main-test-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+
+  void SetUp() override {
+    g_calls.clear();
+    appResetState();
+    appResetInput();
+    logInstallSink();
+  }
+  void TearDown() override {
+    appResetState();
+    logRemoveSink();
+  }
+  EngineEnv env_;
+};
+
+TEST_F(AppMain, RunsTheGameRoutinesAroundTheLoop) {
+  env_.WriteProgramFile("game.ini", "[main]\r\nname=KQ Main Test\r\nxs=200\r\nys=100\r\n");
+  EXPECT_EQ(appMain(Recording(), Id().c_str()), 0);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"activate 5", "init", "frame", "done"}));
+  EXPECT_FALSE(sysWindowExists());
+  EXPECT_FALSE(sysInstanceListening());
+}
+
+TEST_F(AppMain, WithoutANameTheGameStartsAndEndsWithoutAWindow) {
+  env_.WriteProgramFile("game.ini", "[main]\r\nlog=0\r\n");
+  EXPECT_EQ(appMain(Recording(), Id().c_str()), 0);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"activate 5", "init", "done"}));
+}
+
+TEST_F(AppMain, EndsWithAFailureWhenTheWindowCannotBeMade) {
+  testing_support::ScopedEnv noDisplay("SDL_VIDEODRIVER", "no-such-driver");
+  env_.WriteProgramFile("game.ini", "[main]\r\nname=KQ Main Test\r\n");
+  EXPECT_EQ(appMain(Recording(), Id().c_str()), 1);
+  EXPECT_TRUE(g_calls.empty());
+}
+
+}  // namespace
