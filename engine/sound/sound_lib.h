@@ -4,7 +4,8 @@
 // Every sound lives in one list. A sound has one or more voices, each a buffer of the audio layer
 // (engine/platform/audio.h) filled from a WAV or Ogg Vorbis file: completely when the file is small
 // (up to 1 MiB of PCM), otherwise through a 128 KiB ring that a refresh keeps filling while it
-// plays (a stream; music always streams). Sounds come from files by name (sndLoad). A thread refreshes the streams every
+// plays (a stream; music always streams). Sounds come from files by name (sndLoad) or from the
+// sections of a sound script (sndLoadScript, an INI file). A thread refreshes the streams every
 // 100 ms; the message loop calls the same refresh, which runs at most every 50 ms.
 //
 // Every function may be called from the main thread while the sound thread runs: one lock, the
@@ -99,6 +100,12 @@ void sndSetPan(SoundLibItem* sound, float pan);        // -1 .. 1, times the voi
 double sndGetDuration(SoundLibItem* sound);            // seconds of the current voice's file
 void sndPauseAll(int resume);  // 0 pauses every playing sound; 1 plays the ones it paused again
 void sndDBGOut();              // the list, to the log
+
+// Sound scripts (INI files, format in sound_script.cpp): every section but "main" is a sound
+// named after it. sndUnloadScript frees the first sound of each section's name.
+void sndLoadScript(const char* path);
+SoundLibItem* sndLoadScriptSection(const char* path, const char* section);
+void sndUnloadScript(const char* path);
 
 // The attenuation (hundredths of a decibel) the library gives a level of 0 .. 255.
 int32_t sndAttenuation(int level);

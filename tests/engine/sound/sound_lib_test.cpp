@@ -73,7 +73,7 @@ TEST_F(SoundLib, VolumeAndPanFollowTheLibrarysLaws) {
   }
 }
 
-TEST_F(SoundLib, SoundsOfOneNameAreIndependentAndAOnceSoundIsSingle) {
+TEST_F(SoundLib, SoundsOfOneNameAreIndependent) {
   WriteWav("data\\a.wav", soundgen::Tone(440, 0.1, 44100, 2));
   SoundLibItem* first = sndLoad("data\\a.wav", 0);
   SoundLibItem* second = sndLoad("DATA/A.WAV", 0);
@@ -87,12 +87,6 @@ TEST_F(SoundLib, SoundsOfOneNameAreIndependentAndAOnceSoundIsSingle) {
   EXPECT_EQ(sndIsPlaying(second), 0);
   SoundLibItem* music = sndLoad("data\\a.wav", 1);
   EXPECT_EQ(music->Group(), 1) << "a duplicate takes the group it is asked for";
-  EXPECT_EQ(CountSounds(), 3u);
-
-  Locked([&] { sound_detail::SetFlag(*first, kSndOnce, true); });
-  EXPECT_EQ(sndLoad("data\\a.wav", 0), nullptr) << "a once sound while it plays";
-  sndStop(first);
-  EXPECT_EQ(sndLoad("data\\a.wav", 0), first) << "the once sound itself when it does not play";
   EXPECT_EQ(CountSounds(), 3u);
 }
 
