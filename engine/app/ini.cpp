@@ -4,8 +4,7 @@
 
 #include "engine/app/log.h"
 #include "engine/app/message_box.h"
-#include "engine/platform/sys_files.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/files/file_manager.h"
 
 namespace {
 
@@ -75,15 +74,6 @@ gIniKey* FindKey(std::string_view file, std::string_view section, std::string_vi
 template <class Str>
 Str WithoutLeadingQuote(const Str& value) {
   return (!value.empty() && value[0] == '"') ? value.substr(1) : value;
-}
-
-// Reads a whole settings file: a relative path is taken against the program folder.
-bool ReadIniBytes(const std::string& path, std::string& out) {
-  const std::string full = (!path.empty() && path[0] == '/') ? path : pathJoin(sysGetProgramFolder(), path);
-  std::vector<uint8_t> bytes;
-  if (!sysReadFile(full, bytes) || bytes.empty()) return false;
-  out.assign(bytes.begin(), bytes.end());
-  return true;
 }
 
 }  // namespace
@@ -160,12 +150,12 @@ void gINI::SetString(std::string_view section, std::string_view key, std::string
 }
 
 void gINI::Load() {
-  std::string bytes;
-  if (!ReadIniBytes(path_, bytes)) {
+  std::vector<uint8_t> bytes;
+  if (fileLoad(path_, bytes) == 0) {
     dbgPrint(0, "Cannot load ini from file (%s)", path_.c_str());
     return;
   }
-  LoadFromBytes(bytes);
+  LoadFromBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void gINI::LoadFromBytes(std::string_view data) {
@@ -235,7 +225,7 @@ void gINI::ParseKQBufferWide(std::u16string_view text) { Parse(text); }
 size_t gINI::Save(bool force) {
   if (!dirty_ && !force) return 0;
   const std::string out = Serialize();
-  if (!sysWriteFileAtomic(path_, out.data(), out.size())) return 0;
+  if (cFileManager::Instance()->SaveFile(path_, out.data(), out.size()) != out.size()) return 0;
   dirty_ = false;
   return out.size();
 }

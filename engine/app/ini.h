@@ -2,7 +2,8 @@
 // INI files: the engine's settings dialect ("game.ini", "profgame.ini", "KQEngine.ini", sound
 // scripts, the legacy translation file).
 //
-// A file is read whole and kept in memory. It may be UTF-16 little-endian with the FF FE mark,
+// A file is read whole through the file manager (a relative path is a data name: the language
+// folder first, then the program folder, resource packs included) and kept in memory. It may be UTF-16 little-endian with the FF FE mark,
 // UTF-8 with the EF BB BF mark, or unmarked: then UTF-8 when it is valid UTF-8, else Windows code
 // page 1251. Lines end with CR, LF or both; blank lines and lines starting with ';' are skipped.
 // A line is "key value", the key running to the first blank or '=', the value starting after the
@@ -126,6 +127,11 @@ std::u16string iniGetWideString(std::string_view file, std::string_view section,
 // strParseInt / strParseFloat of the value; `def` when the key is missing ("x=" gives 0).
 int32_t iniGetInt(std::string_view file, std::string_view section, std::string_view key, int32_t def);
 float iniGetFloat(std::string_view file, std::string_view section, std::string_view key, float def);
+// A text that may be localised: the value itself (UTF-8 to 16-bit), or for a value beginning with
+// '#' the localisation's text of that whole value as key, then the legacy translation file's, then
+// `def`. An empty value, "#UNK" and a missing key give `def`.
+std::u16string iniGetLocalizedText(std::string_view file, std::string_view section, std::string_view key,
+                                   std::u16string_view def);
 // Every section name, in list order.
 std::vector<std::string> iniGetSectionNames(std::string_view file);
 

@@ -4,6 +4,8 @@
 
 #include "engine/app/ini.h"
 #include "engine/app/log.h"
+#include "engine/files/localisation.h"
+#include "engine/files/singleton.h"
 #include "engine/platform/sys_files.h"
 #include "engine/platform/sys_folders.h"
 #include "runtime/log.h"
@@ -162,6 +164,8 @@ void dirDeleteFiles(std::string_view path) {
 }
 
 void appResetSettings() {
+  cSingletonBase::DestroyAll();  // the file manager keeps the program folder it was made with
+  locResetLanguage();
   State() = Folders{};
   iniCloseAll();
   dbgSetVerbosity(kVerbosityUnread);

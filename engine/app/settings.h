@@ -60,6 +60,6 @@ bool dirCreate(std::string_view path);
 // Deletes every file directly inside the folder; subfolders and their contents stay.
 void dirDeleteFiles(std::string_view path);
 
-// Forgets every computed folder and path, the cached INI files and the verbosity, as at process
-// start. For tests, which change the program folder and the XDG folders between cases.
+// Forgets every computed folder and path, the cached INI files, the verbosity, the current
+// language and the engine's singletons (file manager, localisation), as at process start. For tests, which change the program folder and the XDG folders between cases.
 void appResetSettings();

@@ -1,0 +1,82 @@
+#include "engine/files/file_base.h"
+
+#include <limits>
+
+bool cFileBase::SeekRelative(int64_t delta) {
+  const uint64_t here = Tell();
+  if (delta >= 0) return Seek(here + static_cast<uint64_t>(delta));
+  const uint64_t back = 0 - static_cast<uint64_t>(delta);
+  return back <= here && Seek(here - back);
+}
+
+void cFileBase::CloseAndDelete() {
+  Close();
+  delete this;
+}
+
+// ---- cFileUsual ----
+
+void cFileUsual::Close() {
+  if (stream_) std::fclose(stream_);
+  stream_ = nullptr;
+}
+
+size_t cFileUsual::Read(void* buffer, size_t bytes) {
+  return stream_ && bytes ? std::fread(buffer, 1, bytes, stream_) : 0;
+}
+
+size_t cFileUsual::Write(const void* buffer, size_t bytes) {
+  if (!stream_ || !bytes) return 0;
+  const size_t written = std::fwrite(buffer, 1, bytes, stream_);
+  std::fflush(stream_);
+  return written;
+}
+
+uint64_t cFileUsual::GetSize() {
+  if (!stream_) return 0;
+  const off_t here = ftello(stream_);
+  if (here < 0 || fseeko(stream_, 0, SEEK_END) != 0) return 0;
+  const off_t end = ftello(stream_);
+  fseeko(stream_, here, SEEK_SET);
+  return end < 0 ? 0 : static_cast<uint64_t>(end);
+}
+
+bool cFileUsual::Seek(uint64_t position) {
+  if (!stream_ || position > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return false;
+  return fseeko(stream_, static_cast<off_t>(position), SEEK_SET) == 0;
+}
+
+uint64_t cFileUsual::Tell() {
+  if (!stream_) return 0;
+  const off_t here = ftello(stream_);
+  return here < 0 ? 0 : static_cast<uint64_t>(here);
+}
+
+bool cFileUsual::IsEof() { return !stream_ || Tell() >= GetSize(); }
+
+void cFileUsual::Flush() {
+  if (stream_) std::fflush(stream_);
+}
+
+// ---- cFileArchive ----
+
+void cFileArchive::Close() {
+  if (stream_) std::fclose(stream_);
+  stream_ = nullptr;
+}
+
+size_t cFileArchive::Read(void* buffer, size_t bytes) {
+  if (!stream_ || position_ >= size_ || bytes == 0) return 0;
+  const size_t left = size_ - position_;
+  const size_t want = bytes < left ? bytes : left;
+  if (fseeko(stream_, static_cast<off_t>(start_ + position_), SEEK_SET) != 0) return 0;
+  const size_t got = std::fread(buffer, 1, want, stream_);
+  position_ += static_cast<uint32_t>(got);
+  return got;
+}
+
+bool cFileArchive::Seek(uint64_t position) {
+  if (!stream_ || position > size_) return false;
+  position_ = static_cast<uint32_t>(position);
+  return true;
+}
