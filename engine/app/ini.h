@@ -3,9 +3,9 @@
 // scripts, the legacy translation file).
 //
 // A file is read whole through the file manager (a relative path is a data name: the language
-// folder first, then the program folder, resource packs included) and kept in memory. It may be UTF-16 little-endian with the FF FE mark,
-// UTF-8 with the EF BB BF mark, or unmarked: then UTF-8 when it is valid UTF-8, else Windows code
-// page 1251. Lines end with CR, LF or both; blank lines and lines starting with ';' are skipped.
+// folder first, then the program folder, resource packs included) and kept in memory. It may be
+// UTF-16 little-endian with the FF FE mark, UTF-8 with the EF BB BF mark, or unmarked: then UTF-8
+// when it is valid UTF-8, else Windows code page 1251. Lines end with CR, LF or both; blank lines and lines starting with ';' are skipped.
 // A line is "key value", the key running to the first blank or '=', the value starting after the
 // blanks and '=' that follow (so "my key = 5" is key "my", value "key = 5"). "[name]" opens a
 // section; keys before the first header belong to the section "kqengine_default_section", as does

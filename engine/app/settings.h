@@ -61,5 +61,6 @@ bool dirCreate(std::string_view path);
 void dirDeleteFiles(std::string_view path);
 
 // Forgets every computed folder and path, the cached INI files, the verbosity, the current
-// language and the engine's singletons (file manager, localisation), as at process start. For tests, which change the program folder and the XDG folders between cases.
+// language and the engine's singletons (file manager, localisation), as at process start. For
+// tests, which change the program folder and the XDG folders between cases.
 void appResetSettings();
