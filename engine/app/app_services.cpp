@@ -1,5 +1,7 @@
 #include "engine/app/app_services.h"
 
+#include "engine/files/file_manager.h"
+#include "engine/files/localisation.h"
 #include "engine/sound/sound_lib.h"
 
 namespace {
@@ -10,7 +12,7 @@ bool NoGraphics() { return false; }
 void Nothing() {}
 int Same(int v) { return v; }
 void NoVideoMode(int* width, int* height, int* depth, int* fullScreen) { *width = *height = *depth = *fullScreen = 0; }
-void NoLanguage(const char*) {}
+void SetLanguage(const char* code) { locSetLanguage(code ? code : ""); }
 void SoundRefresh() { sndUpdate(false); }
 
 constexpr AppServices kModules = {
@@ -26,8 +28,8 @@ constexpr AppServices kModules = {
     SoundRefresh,  // sndUpdate from the loop
     sndPauseAll,
     sndDBGOut,
-    Nothing,      // fileSetupResourcePack
-    NoLanguage,   // locSetLanguage
+    fileSetupResourcePack,
+    SetLanguage,  // locSetLanguage
 };
 
 AppServices g_services = kModules;
