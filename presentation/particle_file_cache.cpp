@@ -1,0 +1,92 @@
+#include "presentation/particle_file_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/platform/particles/pyro.h"
+
+ParticleFileCache* gParticleFileCache = nullptr;
+
+namespace {
+
+constexpr float kSlice = 0.05f;
+
+// The path the kit loads a name from: lower case, '/' separators.
+std::string KitPath(const String& key) {
+  std::string path = key.Std();
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace
+
+PyroParticles::IFile* ParticleFileCache::Load(const String& name) {
+  const String key = name.ToLower();
+  if (ParticleFileEntry* entry = files.Find(key)) {
+    ++entry->useCount;
+    return entry->file;
+  }
+  if (!library) return nullptr;
+  PyroParticles::IFile* file = library->LoadFile(KitPath(key).c_str());
+  const int32_t at = Find(key);
+  InsertAt(at < 0 ? 0 : at, key, {file, 1});
+  return file;
+}
+
+void ParticleFileCache::Release(const String& name) {
+  if (ParticleFileEntry* entry = files.Find(name.ToLower())) --entry->useCount;
+}
+
+void ParticleFileCache::Prune() {
+  for (int32_t i = 0; i < files.Count();) {
+    const ParticleFileEntry entry = files.EntryAt(i).value;
+    if (entry.useCount > 0) {
+      ++i;
+      continue;
+    }
+    if (entry.file) {
+      entry.file->DestroyTextures();
+      delete entry.file;
+    }
+    RemoveAt(i);  // the same position is examined again
+  }
+}
+
+ParticleEffect::ParticleEffect(const String& effectName) {
+  if (gParticleFileCache) file = gParticleFileCache->Load(effectName);
+  if (file) {
+    file->CreateTextures();
+    if (PyroParticles::IEmitter* first = file->GetEmitter(0)) emitter = file->CreateInstance(first->GetName());
+  }
+  name = effectName;
+}
+
+ParticleEffect::~ParticleEffect() {
+  delete emitter;
+  emitter = nullptr;
+  if (gParticleFileCache) gParticleFileCache->Release(name);
+}
+
+void ParticleEffect::Advance(float target, float stop) {
+  float remaining = target - emitterTime;
+  if (emitter && std::isfinite(remaining)) {
+    while (remaining > 0.0f) {
+      const float step = remaining >= kSlice ? kSlice : remaining;
+      emitter->Move(emitterTime, step);
+      emitter->Prepare(emitterTime, step, x, y, 0.0f, stop >= emitterTime);
+      emitterTime += step;
+      remaining -= step;
+    }
+  }
+  emitterTime = target;
+}
+
+void ParticleEffect::ClearTransform() {
+  if (!hasTransform) return;
+  static constexpr float kIdentity[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+  if (emitter) emitter->SetTransform(kIdentity);
+  hasTransform = false;
+}
+
+SecondRef<ParticleEffect> GetParticleEffect(const String& name) { return MakeResource<ParticleEffect>(name); }
