@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/files/file_manager.h"
 #include "engine/platform/particles/pyro.h"
 
 ParticleFileCache* gParticleFileCache = nullptr;
@@ -12,11 +13,13 @@ namespace {
 
 constexpr float kSlice = 0.05f;
 
-// The path the kit loads a name from: lower case, '/' separators.
+// The path the kit loads a name from: where the file manager finds the lower-cased name with '/'
+// separators, or that name itself when it finds nothing (the kit then reports it missing).
 std::string KitPath(const String& key) {
-  std::string path = key.Std();
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
+  std::string name = key.Std();
+  std::replace(name.begin(), name.end(), '\\', '/');
+  std::string path = fileFindPath(name);
+  return path.empty() ? name : path;
 }
 
 }  // namespace

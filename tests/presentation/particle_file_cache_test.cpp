@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/particles/pyro.h"
+#include "tests/engine/app/engine_env.h"
 #include "tests/engine/platform/particles/kit_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -201,6 +202,17 @@ TEST_F(ParticleFileCacheTest, WithoutKitOrCacheEffectsAreEmptyAndHarmless) {
   b.Release();
   a.Release();
   EXPECT_TRUE(calls_.log.empty());
+}
+
+TEST_F(ParticleFileCacheTest, TheKitLoadsFromWhereTheFileManagerFindsTheName) {
+  testing_support::EngineEnv env;
+  env.WriteProgramFile("data/particles/fire.pyro", "");
+  cache_.Load("Data\\Particles\\FIRE.pyro");
+  cache_.Load("data\\particles\\smoke.pyro");
+  EXPECT_THAT(calls_.log, ElementsAre("load " + env.program() + "/data/particles/fire.pyro",
+                                      "load data/particles/smoke.pyro"));
+  cache_.Release("data\\particles\\fire.pyro");
+  cache_.Release("data\\particles\\smoke.pyro");
 }
 
 // The real kit behind the cache: a missing file still gives an effect that plays (nothing).
