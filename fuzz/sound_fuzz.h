@@ -18,7 +18,7 @@ inline void FuzzSoundFile(CFileSND& decoder, const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  if (decoder.OpenFrom(sndMemoryReader(data, size), "fuzz") != 0) return;
+  if (decoder.OpenFrom(sndMemoryFile(data, size), "fuzz") != 0) return;
 
   std::vector<uint8_t> chunk(16384);
   uint64_t total = 0;

@@ -3,24 +3,27 @@
 //
 // CFileSND is the base: after Open it knows the wave format, the size of the PCM data in bytes and
 // its read position. CFileWAV reads RIFF WAVE files with integer PCM; CFileOGG decodes Ogg Vorbis
-// to 16-bit PCM through vorbisfile. Files that are not what they claim are refused at Open with a
-// log line ("sound: <name>: <why>"). A decoder is used by one voice, on one thread at a time.
+// to 16-bit PCM through vorbisfile. Both read their file through the file manager, so sounds come
+// from the data folders or a resource pack. Files that are not what they claim are refused at Open
+// with a log line ("sound: <name>: <why>"). A decoder is used by one voice, on one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "engine/files/file_base.h"
 #include "engine/platform/audio.h"
-#include "engine/sound/sound_reader.h"
 
 class CFileSND {
  public:
   virtual ~CFileSND() = default;
 
-  // Opens the data file `name`: 0 on success, non-zero when it is missing or cannot be read as
-  // this decoder's kind (1; 2 for an Ogg stream vorbisfile refuses).
+  // Opens the data file `name` through the file manager: 0 on success, non-zero when it is missing,
+  // refused (an absolute name: sound names come from data files) or cannot be read as this
+  // decoder's kind (1; 2 for an Ogg stream vorbisfile refuses).
   int Open(const char* name);
-  // The same over a reader the decoder takes over; `name` is only for the log.
-  int OpenFrom(std::unique_ptr<SoundReader> file, const char* name);
+  // The same over an open file the decoder takes over; `name` is only for the log.
+  int OpenFrom(FileHandle file, const char* name);
 
   virtual void Rewind() {}
   // Fills `length` bytes from the read position and moves it on. When the data ends first: with
@@ -34,7 +37,7 @@ class CFileSND {
   uint32_t Position() const { return position_; }
 
  protected:
-  virtual int Attach(std::unique_ptr<SoundReader> file, const char* name);
+  virtual int Attach(FileHandle file, const char* name);
 
   AudioFormat format_{};
   uint32_t dataSize_ = 0;
@@ -49,10 +52,10 @@ class CFileWAV final : public CFileSND {
   int Close(int value) override;
 
  protected:
-  int Attach(std::unique_ptr<SoundReader> file, const char* name) override;
+  int Attach(FileHandle file, const char* name) override;
 
  private:
-  std::unique_ptr<SoundReader> file_;
+  FileHandle file_;
   uint64_t dataOffset_ = 0;
 };
 
@@ -65,14 +68,18 @@ class CFileOGG final : public CFileSND {
   int Close(int value) override;
 
  protected:
-  int Attach(std::unique_ptr<SoundReader> file, const char* name) override;
+  int Attach(FileHandle file, const char* name) override;
 
  private:
   struct Stream;  // the vorbisfile state
   std::unique_ptr<Stream> stream_;
-  std::unique_ptr<SoundReader> file_;
+  FileHandle file_;
   bool open_ = false;
 };
+
+// A read-only file over memory that the caller keeps alive while the file is used (fuzzing and
+// tests feed the decoders with it).
+FileHandle sndMemoryFile(const void* data, size_t size);
 
 // A decoder for the file's kind by its extension ("wav" or "ogg", any letter case), not opened
 // yet; nullptr for any other name.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/files/file_manager.h"
 #include "engine/sound/sound_file.h"
 #include "runtime/log.h"
 
@@ -17,16 +18,16 @@ namespace {
 // vorbisfile's I/O over the decoder's reader.
 size_t ReadCallback(void* out, size_t size, size_t count, void* source) {
   if (size == 0) return 0;
-  return static_cast<SoundReader*>(source)->Read(out, size * count) / size;
+  return static_cast<cFileBase*>(source)->Read(out, size * count) / size;
 }
 
 int SeekCallback(void* source, ogg_int64_t offset, int whence) {
-  auto* file = static_cast<SoundReader*>(source);
+  auto* file = static_cast<cFileBase*>(source);
   int64_t base = 0;
   if (whence == SEEK_CUR) {
     base = static_cast<int64_t>(file->Tell());
   } else if (whence == SEEK_END) {
-    base = static_cast<int64_t>(file->Size());
+    base = static_cast<int64_t>(file->GetSize());
   } else if (whence != SEEK_SET) {
     return -1;
   }
@@ -34,7 +35,7 @@ int SeekCallback(void* source, ogg_int64_t offset, int whence) {
   return target >= 0 && file->Seek(static_cast<uint64_t>(target)) ? 0 : -1;
 }
 
-long TellCallback(void* source) { return static_cast<long>(static_cast<SoundReader*>(source)->Tell()); }
+long TellCallback(void* source) { return static_cast<long>(static_cast<cFileBase*>(source)->Tell()); }
 
 }  // namespace
 
@@ -45,11 +46,11 @@ CFileOGG::~CFileOGG() { Close(0); }
 int CFileOGG::Close(int value) {
   if (open_) ov_clear(&stream_->vf);
   open_ = false;
-  file_.reset();
+  if (file_) fileClose(std::move(file_));
   return value;
 }
 
-int CFileOGG::Attach(std::unique_ptr<SoundReader> file, const char* name) {
+int CFileOGG::Attach(FileHandle file, const char* name) {
   file_ = std::move(file);
   dataSize_ = 0;
   position_ = 0;
@@ -58,7 +59,7 @@ int CFileOGG::Attach(std::unique_ptr<SoundReader> file, const char* name) {
   const int opened = ov_open_callbacks(file_.get(), &stream_->vf, nullptr, 0, callbacks);
   if (opened < 0) {
     kqLog("sound", "%s: not an Ogg Vorbis stream (vorbisfile error %d)", name, opened);
-    file_.reset();
+    Close(0);
     return 2;
   }
   open_ = true;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/files/file_manager.h"
 #include "engine/sound/sound_file.h"
 #include "runtime/log.h"
 
@@ -20,11 +21,11 @@ uint64_t Padded(uint32_t size) { return static_cast<uint64_t>(size) + (size & 1u
 CFileWAV::~CFileWAV() { Close(0); }
 
 int CFileWAV::Close(int value) {
-  file_.reset();
+  if (file_) fileClose(std::move(file_));
   return value;
 }
 
-int CFileWAV::Attach(std::unique_ptr<SoundReader> file, const char* name) {
+int CFileWAV::Attach(FileHandle file, const char* name) {
   file_ = std::move(file);
   dataOffset_ = 0;
   dataSize_ = 0;
@@ -32,7 +33,7 @@ int CFileWAV::Attach(std::unique_ptr<SoundReader> file, const char* name) {
   format_ = {};
   const auto refuse = [&](const char* why) {
     kqLog("sound", "%s: %s", name, why);
-    file_.reset();
+    Close(0);
     return 1;
   };
 
@@ -42,7 +43,7 @@ int CFileWAV::Attach(std::unique_ptr<SoundReader> file, const char* name) {
     return refuse("not a RIFF WAVE file");
   }
   // The chunks end where the RIFF size says, or where the file does when it was cut short.
-  const uint64_t end = std::min<uint64_t>(8 + static_cast<uint64_t>(Le32(riff + 4)), file_->Size());
+  const uint64_t end = std::min<uint64_t>(8 + static_cast<uint64_t>(Le32(riff + 4)), file_->GetSize());
 
   uint8_t fmt[24];
   if (file_->Read(fmt, sizeof fmt) != sizeof fmt) return refuse("no format chunk");
@@ -67,7 +68,7 @@ int CFileWAV::Attach(std::unique_ptr<SoundReader> file, const char* name) {
     const uint32_t size = Le32(header + 4);
     if (std::memcmp(header, "data", 4) == 0) {
       dataOffset_ = pos + 8;
-      const uint64_t held = file_->Size() - dataOffset_;
+      const uint64_t held = file_->GetSize() - dataOffset_;
       if (size > held) {
         kqLog("sound", "%s: the data chunk is cut short (%u of %u bytes)", name, static_cast<unsigned>(held),
               size);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sys_folders.h"
 #include "engine/sound/sound_file.h"
+#include "tests/engine/app/engine_env.h"
 #include "tests/support/test_support.h"
 #include "tools/sampledata/sampledata.h"
 
@@ -70,7 +70,8 @@ TEST(SoundGen, TheSampleDataTurnsRecipesIntoFilesTheEngineReads) {
   dir.Write("sample/tree/data/sound/click.wav.sound", "rate 11025\nbits 8\nnoise 0.1 0.5 decay\n");
   dir.Write("sample/tree/data/music/loop.ogg.sound", "channels 2\nchord 220,277.2,329.6 1.0 0.4\n");
   ASSERT_TRUE(sampledata::Build(dir.path() / "sample", dir.path() / "out"));
-  sysSetProgramFolder((dir.path() / "out").string());
+  testing_support::EngineEnv env;
+  std::filesystem::copy(dir.path() / "out", env.program(), std::filesystem::copy_options::recursive);
   CFileWAV wav;
   ASSERT_EQ(wav.Open("data\\sound\\click.wav"), 0);
   EXPECT_EQ(wav.Format().bitsPerSample, 8);
@@ -78,7 +79,6 @@ TEST(SoundGen, TheSampleDataTurnsRecipesIntoFilesTheEngineReads) {
   CFileOGG ogg;
   ASSERT_EQ(ogg.Open("data\\music\\loop.ogg"), 0);
   EXPECT_EQ(ogg.DataSize(), 44100u * 4);
-  sysSetProgramFolder("");
 
   const std::string first = ReadFile(dir.path() / "out/data/music/loop.ogg");
   ASSERT_TRUE(sampledata::Build(dir.path() / "sample", dir.path() / "out"));

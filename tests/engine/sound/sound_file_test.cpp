@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sys_folders.h"
+#include "engine/files/file_manager.h"
+#include "tests/engine/app/engine_env.h"
+#include "tests/engine/files/zip_writer.h"
 #include "tests/support/test_support.h"
 #include "tools/soundgen/soundgen.h"
 
 namespace {
 
 using testing_support::LogCapture;
-using testing_support::TempDir;
+using testing_support::EngineEnv;
+using testing_support::WriteZip;
 
 // A decoder over a file in memory, which it keeps.
 struct InMemory {
@@ -27,7 +30,7 @@ struct InMemory {
 
 InMemory OpenBytes(std::vector<uint8_t> bytes, const char* name, int* result) {
   InMemory file{std::move(bytes), sndOpenDecoder(name)};
-  *result = file.decoder ? file.decoder->OpenFrom(sndMemoryReader(file.bytes.data(), file.bytes.size()), name) : -1;
+  *result = file.decoder ? file.decoder->OpenFrom(sndMemoryFile(file.bytes.data(), file.bytes.size()), name) : -1;
   return file;
 }
 
@@ -238,19 +241,26 @@ TEST(SoundFile, BrokenOggStreamsAreRefusedOrEndInSilence) {
   }
 }
 
-TEST(SoundFile, FilesAreOpenedByDataName) {
-  TempDir dir;
-  sysSetProgramFolder(dir.str());
-  const std::vector<uint8_t> wav = soundgen::WavBytes(soundgen::Tone(440, 0.01));
-  dir.Write("data/sound/click.wav", std::string(wav.begin(), wav.end()));
+TEST(SoundFile, FilesAreOpenedThroughTheFileManager) {
+  EngineEnv env;
+  const std::vector<uint8_t> disk = soundgen::WavBytes(soundgen::Tone(440, 0.01));
+  const std::vector<uint8_t> packed = soundgen::WavBytes(soundgen::Tone(440, 0.02));
+  env.WriteProgramFile("data/sound/click.wav", std::string(disk.begin(), disk.end()));
   CFileWAV decoder;
   EXPECT_EQ(decoder.Open("Data\\Sound\\CLICK.wav"), 0) << "backslashes and any letter case";
   EXPECT_EQ(decoder.DataSize(), 441u * 2);
+
+  ASSERT_TRUE(WriteZip(env.program() + "/data.zip", {{"data/sound/click.wav", std::string(packed.begin(), packed.end())}}));
+  cFileManager::Instance()->OpenPack("data.zip", 0, 0);
+  EXPECT_EQ(decoder.Open("data\\sound\\click.wav"), 0);
+  EXPECT_EQ(decoder.DataSize(), 882u * 2) << "the resource pack before the disk";
+
   EXPECT_EQ(decoder.Open("data\\sound\\missing.wav"), 1);
   LogCapture log;
   EXPECT_EQ(decoder.Open("../outside.wav"), 1);
   EXPECT_TRUE(log.Contains("refused data name"));
-  sysSetProgramFolder("");
+  EXPECT_EQ(decoder.Open((env.program() + "/data/sound/click.wav").c_str()), 1);
+  EXPECT_TRUE(log.Contains("absolute names are not data names"));
 }
 
 }  // namespace

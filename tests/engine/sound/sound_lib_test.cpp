@@ -265,9 +265,8 @@ TEST_F(SoundLib, TheDebugDumpListsEverySound) {
 TEST(SoundLibStart, WithoutASoundDeviceSoundsAreMadeButSilent) {
   sndDone();  // harmless before any start
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-  testing_support::TempDir dir;
-  sysSetProgramFolder(dir.str());
-  dir.Write("data/a.wav", [] {
+  testing_support::EngineEnv env;
+  env.WriteProgramFile("data/a.wav", [] {
     const auto b = soundgen::WavBytes(soundgen::Tone(440, 0.1));
     return std::string(b.begin(), b.end());
   }());
@@ -284,17 +283,15 @@ TEST(SoundLibStart, WithoutASoundDeviceSoundsAreMadeButSilent) {
   sndUpdate(false);
   sndDone();
   sndDone();
-  sysSetProgramFolder("");
 }
 
 // The sound thread and SDL's output thread run against the main thread's calls, on the real clock.
 TEST(SoundLibThreads, StreamsPlayToTheirEndOnTheSoundDevice) {
-  testing_support::TempDir dir;
-  sysSetProgramFolder(dir.str());
+  testing_support::EngineEnv env;
   const auto ogg = soundgen::OggBytes(soundgen::Tone(440, 0.4, 44100, 2), 0.0f);
-  dir.Write("data/music.ogg", std::string(ogg.begin(), ogg.end()));
+  env.WriteProgramFile("data/music.ogg", std::string(ogg.begin(), ogg.end()));
   const auto wav = soundgen::WavBytes(soundgen::Tone(880, 0.05, 44100, 2));
-  dir.Write("data/click.wav", std::string(wav.begin(), wav.end()));
+  env.WriteProgramFile("data/click.wav", std::string(wav.begin(), wav.end()));
   ASSERT_TRUE(sndInit());
   EXPECT_EQ(sndGetDevice()->Output(), AudioOutput::Device);
   SoundLibItem* music = sndLoad("data\\music.ogg", 1);
@@ -314,15 +311,13 @@ TEST(SoundLibThreads, StreamsPlayToTheirEndOnTheSoundDevice) {
   EXPECT_EQ(sndIsPlaying(music), 0) << "the music ended within 10 s";
   EXPECT_GT(clicks, 0);
   sndDone();
-  sysSetProgramFolder("");
 }
 
 TEST(SoundLibThreads, TheSoundThreadKeepsAStreamGoingOnItsOwn) {
-  testing_support::TempDir dir;
-  sysSetProgramFolder(dir.str());
+  testing_support::EngineEnv env;
   const soundgen::Pcm pcm = soundgen::Tone(300, 0.5, 44100, 2);
   const auto wav = soundgen::WavBytes(pcm);
-  dir.Write("data/loop.wav", std::string(wav.begin(), wav.end()));
+  env.WriteProgramFile("data/loop.wav", std::string(wav.begin(), wav.end()));
   sndSetOutput(AudioOutput::Manual);
   ASSERT_TRUE(sndInit());
   SoundLibItem* s = sndLoad("data\\loop.wav", 1);
@@ -340,7 +335,6 @@ TEST(SoundLibThreads, TheSoundThreadKeepsAStreamGoingOnItsOwn) {
   EXPECT_TRUE(out == Tiled(Samples(pcm), 150 * 441));
   sndDone();
   sndSetOutput(AudioOutput::Device);
-  sysSetProgramFolder("");
 }
 
 }  // namespace

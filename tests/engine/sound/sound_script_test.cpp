@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "engine/app/ini.h"
 #include "engine/sound/sound_lib.h"
 #include "tests/engine/sound/sound_test_support.h"
 
@@ -17,18 +16,13 @@ constexpr const char* kScript = "data\\sound.ini";
 class SoundScript : public sound_test::SoundLibTest {
  protected:
   void SetUp() override {
-    iniCloseAll();  // the INI cache keys files by path text, and every test has its own folder
     SoundLibTest::SetUp();
     WriteWav("data\\sound\\click.wav", soundgen::Tone(1000, 0.1, 44100, 2));
     WriteWav("data\\sound\\low.wav", soundgen::Tone(200, 0.3, 44100, 2));
     WriteWav("data\\sound\\high.wav", soundgen::Tone(800, 0.2, 44100, 2));
     WriteFile("data\\music\\music1.ogg", soundgen::OggBytes(soundgen::Tone(220, 0.5, 22050, 2), 0.0f));
   }
-  void TearDown() override {
-    SoundLibTest::TearDown();
-    iniCloseAll();
-  }
-  void WriteScript(const std::string& text) { dir_.Write("data/sound.ini", text); }
+  void WriteScript(const std::string& text) { env_.WriteProgramFile("data/sound.ini", text); }
 
   static SoundLibItem* Find(const char* name) {
     return Locked([&]() -> SoundLibItem* {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sys_folders.h"
 #include "engine/platform/sys_time.h"
 #include "engine/sound/sound_lib.h"
 #include "engine/sound/sound_lib_internal.h"
+#include "tests/engine/app/engine_env.h"
 #include "tests/support/test_support.h"
 #include "tools/soundgen/soundgen.h"
 
@@ -42,7 +42,6 @@ auto Locked(F f) {
 class SoundLibTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sysSetProgramFolder(dir_.str());
     sysFakeClockEnable(100000);
     sndSetOutput(AudioOutput::Manual);
     ASSERT_TRUE(sndInit());
@@ -54,14 +53,13 @@ class SoundLibTest : public ::testing::Test {
     sndDone();
     sndSetOutput(AudioOutput::Device);
     sysFakeClockDisable();
-    sysSetProgramFolder("");
   }
 
-  // Writes a file below the data folder; `name` is the data name ("data\\sound\\a.wav").
+  // Writes a file below the program folder; `name` is the data name ("data\\sound\\a.wav").
   void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::string path = name;
     for (char& c : path) c = c == '\\' ? '/' : c;
-    dir_.Write(path, std::string(bytes.begin(), bytes.end()));
+    env_.WriteProgramFile(path, std::string(bytes.begin(), bytes.end()));
   }
   void WriteWav(const std::string& name, const soundgen::Pcm& pcm, const soundgen::WavOptions& options = {}) {
     WriteFile(name, soundgen::WavBytes(pcm, options));
@@ -104,7 +102,7 @@ class SoundLibTest : public ::testing::Test {
     return v;
   }
 
-  testing_support::TempDir dir_;
+  testing_support::EngineEnv env_;  // the program folder, with the file manager and INI files made anew
   AudioDevice* device_ = nullptr;
 };
 
