@@ -6,6 +6,7 @@
 
 #include "tools/cursorgen/cursorgen.h"
 #include "tools/soundgen/soundgen.h"
+#include "tools/xml2bin/xml2bin.h"
 
 namespace sampledata {
 
@@ -14,6 +15,7 @@ const std::vector<Converter>& FileConverters() {
       {".wav.sound", ".wav", soundgen::ConvertRecipe},  // sound recipes (tools/soundgen/soundgen.h)
       {".ogg.sound", ".ogg", soundgen::ConvertRecipe},
       {".cur.txt", ".cur", cursorgen::ConvertRecipe},   // cursor pictures (tools/cursorgen/cursorgen.h)
+      {".bin.xml", ".bin", xml2bin::ConvertFile},       // text XML -> binary XML (tools/xml2bin/xml2bin.h)
   };
   return converters;
 }

@@ -1,0 +1,330 @@
+#include "data/xml_bin_reader.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "runtime/error.h"
+#include "runtime/log.h"
+
+namespace {
+
+const char* KindName(XmlValueKind kind) {
+  switch (kind) {
+    case XmlValueKind::Text: return "a text";
+    case XmlValueKind::UInt16: return "an unsigned 16-bit integer";
+    case XmlValueKind::Int32: return "an integer";
+    case XmlValueKind::Float: return "a float";
+    case XmlValueKind::Int16: return "a 16-bit integer";
+    case XmlValueKind::Bool: return "a truth value";
+  }
+  return "an unknown kind";
+}
+
+[[noreturn]] void ThrowWrongKind(const XmlBinValue& value, const char* wanted) {
+  ThrowGameError("xml: attribute %d holds %s, not %s", value.nameId, KindName(value.kind), wanted);
+}
+
+// Reads the binary form's little-endian fields; running past the end refuses the document.
+class ByteCursor {
+ public:
+  ByteCursor(const uint8_t* data, size_t size, const String& source) : data_(data), size_(size), source_(source) {}
+
+  size_t Remaining() const { return size_ - pos_; }
+  uint8_t U8() {
+    Need(1);
+    return data_[pos_++];
+  }
+  uint16_t U16() {
+    Need(2);
+    const uint16_t v = static_cast<uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
+    pos_ += 2;
+    return v;
+  }
+  uint32_t U32() {
+    Need(4);
+    const uint32_t v = static_cast<uint32_t>(data_[pos_]) | static_cast<uint32_t>(data_[pos_ + 1]) << 8 |
+                       static_cast<uint32_t>(data_[pos_ + 2]) << 16 | static_cast<uint32_t>(data_[pos_ + 3]) << 24;
+    pos_ += 4;
+    return v;
+  }
+  // A count of items of at least `minBytes` each; a count the rest of the data cannot hold is refused.
+  int32_t Count(size_t minBytes, const char* what) {
+    const int32_t n = static_cast<int32_t>(U32());
+    if (n <= 0) return 0;
+    if (static_cast<size_t>(n) > Remaining() / minBytes) {
+      Refuse("%s count %d runs past the end of the data", what, n);
+    }
+    return n;
+  }
+  // 16-bit units up to a zero unit (not kept).
+  std::u16string Units() {
+    const size_t start = pos_;
+    for (;;) {
+      Need(2);
+      const bool zero = data_[pos_] == 0 && data_[pos_ + 1] == 0;
+      pos_ += 2;
+      if (zero) break;
+    }
+    std::u16string units((pos_ - start) / 2 - 1, u'\0');
+    for (size_t i = 0; i < units.size(); ++i) {
+      units[i] = static_cast<char16_t>(data_[start + 2 * i] | data_[start + 2 * i + 1] << 8);
+    }
+    return units;
+  }
+  // A name: units up to one whose low byte is 0, each giving its low byte.
+  String Name() {
+    std::string name;
+    for (;;) {
+      Need(2);
+      const uint8_t low = data_[pos_];
+      pos_ += 2;
+      if (low == 0) break;
+      name.push_back(static_cast<char>(low));
+    }
+    return String(std::move(name));
+  }
+
+  [[noreturn]] void Refuse(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    kqLog("xml", "%s: broken binary document: %s (at byte %zu)", source_.CStr(), text, pos_);
+    ThrowGameError("xml: %s: broken binary document: %s", source_.CStr(), text);
+  }
+
+ private:
+  void Need(size_t n) {
+    if (Remaining() < n) Refuse("it ends too early");
+  }
+
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  const String& source_;
+};
+
+bool IsBinaryDocument(const void* data, size_t size) {
+  return data && size > 3 && std::memcmp(data, "BIN", 3) == 0;
+}
+
+}  // namespace
+
+// --- XmlBinValue ------------------------------------------------------------------------------
+
+int32_t XmlBinValue::AsInt() const {
+  switch (kind) {
+    case XmlValueKind::Text: return text.ToInt();
+    case XmlValueKind::UInt16:
+    case XmlValueKind::Int32:
+    case XmlValueKind::Int16: return intValue;
+    default: ThrowWrongKind(*this, "an integer");
+  }
+}
+
+float XmlBinValue::AsFloat() const {
+  switch (kind) {
+    case XmlValueKind::Text: return static_cast<float>(text.ToFloat());
+    case XmlValueKind::UInt16:
+    case XmlValueKind::Int32:
+    case XmlValueKind::Int16: return static_cast<float>(intValue);
+    case XmlValueKind::Float: return floatValue;
+    default: ThrowWrongKind(*this, "a number");
+  }
+}
+
+WString XmlBinValue::AsString() const {
+  if (kind != XmlValueKind::Text) ThrowWrongKind(*this, "a text");
+  return text;
+}
+
+bool XmlBinValue::AsBool() const {
+  switch (kind) {
+    case XmlValueKind::Text: return text.ToBool();
+    case XmlValueKind::Bool: return intValue != 0;
+    default: ThrowWrongKind(*this, "a truth value");
+  }
+}
+
+String XmlBinValue::GetName() const {
+  if (!names || nameId < 0 || nameId >= names->Count()) {
+    ThrowGameError("xml: attribute name id %d is not in the name table", nameId);
+  }
+  return names->ElementAt(nameId);
+}
+
+// --- XmlBinReader -----------------------------------------------------------------------------
+
+XmlBinReader::XmlBinReader() = default;
+XmlBinReader::~XmlBinReader() = default;
+
+void XmlBinReader::OnName(const String&, int32_t) {}
+
+void XmlBinReader::Clear() {
+  parser_.reset();
+  records_.clear();
+  values_.clear();
+  current_ = -1;
+  nameIds_.Clear();
+  names_.Clear();
+  depth_ = 0;
+  depthStack_.Clear();
+  kind_ = XmlNodeKind::None;
+  elementId_ = -1;
+  attributeCount_ = 0;
+  text_ = WString();
+}
+
+void XmlBinReader::LoadMemory(const void* data, size_t size, const String& source) {
+  if (IsBinaryDocument(data, size)) {
+    Clear();
+    source_ = source;
+    DecodeBinary(static_cast<const uint8_t*>(data), size);
+    return;
+  }
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  LoadBytes(std::vector<uint8_t>(bytes, bytes + (bytes ? size : 0)), source);
+}
+
+void XmlBinReader::LoadBytes(std::vector<uint8_t> bytes, const String& source) {
+  Clear();
+  source_ = source;
+  if (IsBinaryDocument(bytes.data(), bytes.size())) {
+    DecodeBinary(bytes.data(), bytes.size());
+    return;
+  }
+  parser_ = std::make_unique<XMLParser>();
+  parser_->OpenBuffer(std::move(bytes), source);
+}
+
+void XmlBinReader::DecodeBinary(const uint8_t* data, size_t size) {
+  ByteCursor in(data + 3, size - 3, source_);
+  const int32_t nameCount = in.Count(4, "name");
+  for (int32_t i = 0; i < nameCount; ++i) {
+    String name = in.Name();
+    const int32_t id = in.U16();
+    while (names_.Count() <= id) names_.Append(String());
+    names_.ElementAt(id) = name;
+    ReportName(name, id);
+  }
+  const int32_t recordCount = in.Count(3, "record");
+  records_.reserve(static_cast<size_t>(recordCount));
+  for (int32_t i = 0; i < recordCount; ++i) {
+    XmlBinElementReader record;
+    record.nameId = in.U16();
+    if (record.nameId >= names_.Count()) in.Refuse("element name id %d is not in the name table", record.nameId);
+    record.isEnd = in.U8() != 0;
+    record.firstValue = static_cast<int32_t>(values_.size());
+    if (!record.isEnd) {
+      record.attributeCount = in.U8();
+      for (int32_t a = 0; a < record.attributeCount; ++a) {
+        XmlBinValue value;
+        value.names = &names_;
+        value.nameId = in.U16();
+        if (value.nameId >= names_.Count()) in.Refuse("attribute name id %d is not in the name table", value.nameId);
+        const uint8_t kind = in.U8();
+        switch (kind) {
+          case 0: value.text = WString(in.Units()); break;
+          case 1: value.intValue = in.U16(); break;
+          case 2: value.intValue = static_cast<int32_t>(in.U32()); break;
+          case 3: {
+            const uint32_t bits = in.U32();
+            std::memcpy(&value.floatValue, &bits, sizeof bits);
+            break;
+          }
+          case 4: value.intValue = static_cast<int16_t>(in.U16()); break;
+          case 5: value.intValue = in.U8(); break;
+          default: in.Refuse("value kind %d is unknown", kind);
+        }
+        value.kind = static_cast<XmlValueKind>(kind);
+        values_.push_back(std::move(value));
+      }
+    }
+    records_.push_back(record);
+  }
+}
+
+void XmlBinReader::ReportName(const String& name, int32_t id) {
+  OnName(name, id);
+  for (int32_t i = 0; i < listeners_.Count(); ++i) {
+    const XmlNameListener& l = listeners_.ElementAt(i);
+    l.callback(l.user, name, id);
+  }
+}
+
+int32_t XmlBinReader::Intern(const String& name) {
+  if (const int32_t* id = nameIds_.Find(name)) return *id;
+  const int32_t id = names_.Count();
+  names_.Append(name);
+  nameIds_.Insert(name, id);
+  ReportName(name, id);
+  return id;
+}
+
+bool XmlBinReader::NextNode() {
+  if (!depthStack_.IsEmpty() && depth_ < depthStack_.ElementAt(depthStack_.Count() - 1)) return false;
+  if (parser_) {
+    if (!parser_->NextNode(node_)) {
+      kind_ = XmlNodeKind::None;
+      elementId_ = -1;
+      attributeCount_ = 0;
+      return false;
+    }
+    kind_ = node_.kind;
+    if (kind_ == XmlNodeKind::ElementStart || kind_ == XmlNodeKind::ElementEnd) {
+      elementId_ = Intern(node_.name.ToLower().ToString());
+      attributeCount_ = node_.AttributeCount();
+      text_ = WString();
+    } else {
+      text_ = node_.name;
+      elementId_ = -1;
+      attributeCount_ = 0;
+      if (kind_ == XmlNodeKind::Declaration && node_.name == u"xml") {
+        const WString declaration = node_.text.ToLower();
+        if (WStrFind(declaration.CStr(), u"utf-8")) {
+          parser_->SetEncoding(1);
+        } else if (WStrFind(declaration.CStr(), u"utf-16")) {
+          parser_->SetEncoding(2);
+        }
+      }
+    }
+  } else {
+    if (current_ >= static_cast<int32_t>(records_.size()) - 1) return false;
+    const XmlBinElementReader& record = records_[static_cast<size_t>(++current_)];
+    elementId_ = record.nameId;
+    attributeCount_ = record.attributeCount;
+    kind_ = record.isEnd ? XmlNodeKind::ElementEnd : XmlNodeKind::ElementStart;
+  }
+  if (kind_ == XmlNodeKind::ElementStart) ++depth_;
+  if (kind_ == XmlNodeKind::ElementEnd) --depth_;
+  return true;
+}
+
+const XmlBinValue* XmlBinReader::GetAttribute(int32_t i) {
+  if (kind_ != XmlNodeKind::ElementStart || i < 0 || i >= attributeCount_) {
+    ThrowGameError("xml: attribute %d asked of a node with %d", i, kind_ == XmlNodeKind::ElementStart ? attributeCount_ : 0);
+  }
+  if (!parser_) return &values_[static_cast<size_t>(records_[static_cast<size_t>(current_)].firstValue + i)];
+  const XmlAttribute& attribute = node_.attributes.ElementAt(i);
+  scratch_.nameId = Intern(attribute.name.ToLower());
+  scratch_.kind = XmlValueKind::Text;
+  scratch_.text = attribute.value;
+  scratch_.names = &names_;
+  return &scratch_;
+}
+
+String XmlBinReader::GetElementName() const {
+  return elementId_ >= 0 && elementId_ < names_.Count() ? names_.ElementAt(elementId_) : String();
+}
+
+void XmlBinReader::PopScope() {
+  if (!depthStack_.IsEmpty()) depthStack_.PopBack();
+}
+
+void XmlBinReader::RemoveNameListener(const XmlNameListener& listener) {
+  const int32_t i = listeners_.IndexOf(listener);
+  if (i >= 0) listeners_.RemoveAt(i);
+}

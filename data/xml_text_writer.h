@@ -1,0 +1,48 @@
+#pragma once
+// XmlTextWriter: writes XML text that XMLParser reads back as written (and any XML reader too):
+// UTF-8 after a declaration, one element per line indented by two spaces, text inline
+// (<p>text</p>), elements without content closed in their start tag. The data tools write their
+// text documents with it (bin2xml, the directory list, the spreadsheet content).
+//
+// Values and texts are escaped (& < > " as entities). What the parser cannot give back: a text's
+// leading, trailing and repeated blanks (it collapses them), control characters in a text, and a
+// last attribute value ending in '/' on an element with content (the parser takes the '/' as the
+// end of an empty element).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class XmlTextWriter {
+ public:
+  XmlTextWriter();
+
+  void BeginElement(std::string_view name);
+  // An attribute of the element begun last; before any content of it.
+  void Attribute(std::string_view name, std::u16string_view value);
+  void AttributeUtf8(std::string_view name, std::string_view value);
+  // Text inside the element begun last.
+  void Text(std::u16string_view text);
+  void TextUtf8(std::string_view text);
+  void EndElement();
+
+  // The document so far (complete once every element has ended), with a final line break.
+  std::string Finish();
+
+ private:
+  struct Open {
+    std::string name;
+    bool hasChildren = false;
+    bool hasText = false;
+  };
+  void CloseStartTag();
+  void EscapeUtf8(std::string_view text);
+
+  std::string out_;
+  std::vector<Open> open_;
+  bool startTagOpen_ = false;
+};
+
+// UTF-16 -> UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string XmlUtf8FromUtf16(std::u16string_view text);

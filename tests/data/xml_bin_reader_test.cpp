@@ -1,0 +1,209 @@
+#include "data/xml_bin_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/error.h"
+#include "tests/data/xml_test_util.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using data_test::BinBuilder;
+using data_test::Walk;
+using Nodes = std::vector<std::string>;
+
+// Remembers what OnName heard, in order.
+class RecordingReader : public XmlBinReader {
+ public:
+  void OnName(const String& name, int32_t id) override { heard.push_back(name.Std() + "=" + std::to_string(id)); }
+  std::vector<std::string> heard;
+};
+
+void Load(XmlBinReader& reader, const std::string& bytes) { reader.LoadMemory(bytes.data(), bytes.size()); }
+
+TEST(XmlBinReader, BinaryValueKinds) {
+  // <v a="hi" b=65535 c=-7 d=2.5 e=-1 f=true>
+  const std::string doc = BinBuilder()
+                              .I32(7)
+                              .Name("v", 0).Name("a", 1).Name("b", 2).Name("c", 3).Name("d", 4).Name("e", 5).Name("f", 6)
+                              .I32(2)
+                              .Start(0, 6)
+                              .U16(1).U8(0).Units(u"hi")
+                              .U16(2).U8(1).U16(0xFFFF)
+                              .U16(3).U8(2).I32(-7)
+                              .U16(4).U8(3).I32(0x40200000)
+                              .U16(5).U8(4).U16(0xFFFF)
+                              .U16(6).U8(5).U8(7)
+                              .End(0)
+                              .bytes();
+  XmlBinReader reader;
+  Load(reader, doc);
+  ASSERT_TRUE(reader.NextNode());
+  ASSERT_EQ(reader.AttributeCount(), 6);
+  EXPECT_EQ(reader.GetAttribute(0)->AsString(), u"hi");
+  EXPECT_EQ(reader.GetAttribute(1)->AsInt(), 65535);
+  EXPECT_EQ(reader.GetAttribute(2)->AsInt(), -7);
+  EXPECT_EQ(reader.GetAttribute(2)->AsFloat(), -7.0f);
+  EXPECT_EQ(reader.GetAttribute(3)->AsFloat(), 2.5f);
+  EXPECT_EQ(reader.GetAttribute(4)->AsInt(), -1);
+  EXPECT_TRUE(reader.GetAttribute(5)->AsBool());
+  EXPECT_EQ(reader.GetAttribute(5)->GetName(), "f");
+
+  // Getters refuse the kinds they do not take.
+  EXPECT_THROW(reader.GetAttribute(0)->AsInt(), GameError);  // "hi" is no number
+  EXPECT_THROW(reader.GetAttribute(1)->AsString(), GameError);
+  EXPECT_THROW(reader.GetAttribute(1)->AsBool(), GameError);
+  EXPECT_THROW(reader.GetAttribute(3)->AsInt(), GameError);
+  EXPECT_THROW(reader.GetAttribute(5)->AsFloat(), GameError);
+  EXPECT_THROW(reader.GetAttribute(5)->AsInt(), GameError);
+  EXPECT_THROW(reader.GetAttribute(6), GameError);
+  XmlBinValue orphan;
+  orphan.nameId = 3;
+  EXPECT_THROW(orphan.GetName(), GameError);
+}
+
+TEST(XmlBinReader, TextValuesThroughTheTypedGetters) {
+  XmlBinValue v;
+  const struct {
+    const char16_t* text;
+    bool boolOk;
+    bool boolValue;
+  } cases[] = {{u"TRUE", true, true}, {u"false", true, false}, {u"1", true, true}, {u"yes", false, false}};
+  for (const auto& c : cases) {
+    v.text = c.text;
+    if (c.boolOk) {
+      EXPECT_EQ(v.AsBool(), c.boolValue);
+    } else {
+      EXPECT_THROW(v.AsBool(), GameError);
+    }
+  }
+  v.text = u"-12";
+  EXPECT_EQ(v.AsInt(), -12);
+  v.text = u"1,5";
+  EXPECT_EQ(v.AsFloat(), 1.5f);
+}
+
+TEST(XmlBinReader, NameEntries) {
+  // Units keep their low byte, and a unit whose low byte is 0 ends the name even with a high byte.
+  // Ids come out of order, with a gap (filled with an empty name), and id 0 twice (the last wins).
+  const std::string doc = BinBuilder()
+                              .I32(4)
+                              .U16(0x4162).U16(0x0063).U16(0).U16(3)  // "bc", id 3
+                              .U16('o').U16(0x0200).U16(0)            // "o" ended by 0x0200, id 0
+                              .Name("first", 0)
+                              .Name("e", 1)
+                              .I32(2).Start(3, 0).End(3, 2)           // the end flag 2 ends like 1
+                              .bytes();
+  RecordingReader reader;
+  Load(reader, doc);
+  EXPECT_EQ(reader.heard, (std::vector<std::string>{"bc=3", "o=0", "first=0", "e=1"}));
+  ASSERT_EQ(reader.Names().Count(), 4);
+  EXPECT_EQ(reader.Names().ElementAt(0), "first");
+  EXPECT_EQ(reader.Names().ElementAt(2), "");
+  EXPECT_EQ(Walk(reader), (Nodes{"<bc>", "</bc>"}));
+  EXPECT_FALSE(reader.NextNode());  // and stays at the end
+}
+
+TEST(XmlBinReader, BrokenBinaryDocumentsAreRefused) {
+  const std::string good = BinBuilder()
+                               .I32(2).Name("a", 0).Name("b", 1)
+                               .I32(2).Start(0, 2).U16(1).U8(0).Units(u"text").U16(1).U8(2).I32(5).End(0)
+                               .bytes();
+  {
+    XmlBinReader reader;
+    Load(reader, good);
+    EXPECT_EQ(Walk(reader), (Nodes{"<a b=text b=5>", "</a>"}));
+  }
+  // Every cut of the document ends too early (the records stop before the end record at most).
+  for (size_t n = 4; n + 3 < good.size(); ++n) {
+    XmlBinReader reader;
+    testing_support::LogCapture log;
+    EXPECT_THROW(reader.LoadMemory(good.data(), n, "cut.bin"), GameError) << n;
+    EXPECT_TRUE(log.Contains("cut.bin: broken binary document")) << n;
+  }
+  const std::string bad[] = {
+      BinBuilder().I32(1000000).Name("a", 0).bytes(),                        // name count past the end
+      BinBuilder().I32(1).Name("a", 0).I32(0x7FFFFFFF).Start(0, 0).bytes(),  // record count past the end
+      BinBuilder().I32(1).Name("a", 0).I32(1).Start(1, 0).bytes(),           // element name id 1 of 1 name
+      BinBuilder().I32(1).Name("a", 0).I32(1).Start(0, 1).U16(9).U8(0).Units(u"x").bytes(),  // attribute id
+      BinBuilder().I32(1).Name("a", 0).I32(1).Start(0, 1).U16(0).U8(6).U8(0).bytes(),        // kind 6
+      BinBuilder().I32(1).Name("a", 0).I32(1).Start(0, 1).U16(0).U8(0).U16('x').bytes(),     // open text
+  };
+  for (const std::string& doc : bad) {
+    XmlBinReader reader;
+    testing_support::LogCapture log;
+    EXPECT_THROW(Load(reader, doc), GameError);
+    EXPECT_EQ(log.Lines().size(), 1u);
+  }
+  // Counts of 0 or less mean none.
+  XmlBinReader reader;
+  Load(reader, BinBuilder().I32(-5).I32(-1).bytes());
+  EXPECT_FALSE(reader.NextNode());
+}
+
+TEST(XmlBinReader, ThreeBytesOfBinAreText) {
+  XmlBinReader reader;
+  Load(reader, "BIN");
+  EXPECT_FALSE(reader.IsBinary());
+  EXPECT_FALSE(reader.NextNode());  // the text "BIN" runs into the end of the file
+  EXPECT_EQ(reader.Parser()->ErrorMessage(), "Unexpected End of File");
+}
+
+TEST(XmlBinReader, TextDocumentsInternLowerCasedNames) {
+  RecordingReader reader;
+  Load(reader, R"(<A B="1"/>)");
+  ASSERT_TRUE(reader.NextNode());
+  EXPECT_EQ(reader.NodeKind(), XmlNodeKind::ElementStart);
+  EXPECT_EQ(reader.GetElementName(), "a");
+  EXPECT_EQ(reader.heard, (std::vector<std::string>{"a=0"}));
+  ASSERT_EQ(reader.AttributeCount(), 1);
+  const XmlBinValue* b = reader.GetAttribute(0);
+  EXPECT_EQ(reader.heard, (std::vector<std::string>{"a=0", "b=1"}));
+  EXPECT_EQ(b->kind, XmlValueKind::Text);
+  EXPECT_EQ(b->nameId, 1);
+  EXPECT_EQ(b->AsInt(), 1);
+  ASSERT_TRUE(reader.NextNode());
+  EXPECT_EQ(reader.NodeKind(), XmlNodeKind::ElementEnd);
+  EXPECT_EQ(reader.ElementId(), 0);
+  EXPECT_FALSE(reader.NextNode());
+}
+
+TEST(XmlBinReader, TheDeclarationChoosesTheEncoding) {
+  XmlBinReader reader;
+  Load(reader, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a x=\"\xC3\xA9\">\xE2\x82\xAC</a>");
+  EXPECT_EQ(Walk(reader), (Nodes{"'xml'", "<a x=\\u00E9>", "'\\u20AC'", "</a>"}));
+}
+
+// The scoped walk, on the same tree as text and as binary.
+TEST(XmlBinReader, ScopedWalk) {
+  const std::string text = "<a><b/></a><c/>";
+  const std::string binary =
+      BinBuilder().I32(3).Name("a", 0).Name("b", 1).Name("c", 2).I32(6).Start(0, 0).Start(1, 0).End(1).End(0)
+          .Start(2, 0).End(2).bytes();
+  for (const std::string& doc : {text, binary}) {
+    XmlBinReader reader;
+    Load(reader, doc);
+    ASSERT_TRUE(reader.NextNode());
+    EXPECT_EQ(reader.GetElementName(), "a");
+    reader.PushScope();
+    EXPECT_EQ(Walk(reader), (Nodes{"<b>", "</b>", "</a>"}));
+    EXPECT_FALSE(reader.NextNode());  // still the end of the scope
+    reader.PopScope();
+    EXPECT_EQ(Walk(reader), (Nodes{"<c>", "</c>"}));
+  }
+  // XmlScope drains what a reader leaves of the element.
+  XmlBinReader reader;
+  Load(reader, "<a><b><x/><y/></b><c/></a>");
+  ASSERT_TRUE(reader.NextNode());
+  {
+    XmlScope scope(reader);
+    ASSERT_TRUE(reader.NextNode());
+    EXPECT_EQ(reader.GetElementName(), "b");
+  }
+  EXPECT_FALSE(reader.NextNode());  // the whole document was inside a
+}
+
+}  // namespace
