@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/app/settings.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
@@ -129,3 +130,5 @@ void XmlBinWriter::SaveToPath(std::string_view diskPath) const {
     ThrowGameError("xml: cannot save %.*s", static_cast<int>(diskPath.size()), diskPath.data());
   }
 }
+
+void XmlBinWriter::Save() const { SaveToPath(OwnedCString::JoinPath(appGetUserFolder(), path_).View()); }

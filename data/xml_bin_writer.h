@@ -40,6 +40,8 @@ class XmlBinWriter {
   void WriteStringAttribute(const String& name, const WString& value);  // kind Text
   void WriteFloatAttribute(const String& name, float value);          // kind Float
 
+  // Saves the document as Path() inside the user's folder (SaveToPath).
+  void Save() const;
   // The document as it would be saved.
   std::vector<uint8_t> ToBytes() const;
   // Writes the document to a disk path safely: a temporary file in the same folder, then a rename

@@ -1,7 +1,8 @@
 #pragma once
 // XmlTextWriter: writes XML text that XMLParser reads back as written (and any XML reader too):
 // UTF-8 after a declaration, one element per line indented by two spaces, text inline
-// (<p>text</p>), elements without content closed in their start tag. The data tools write their
+// (<p>text</p>), elements without content closed in their start tag. An inline element, and every
+// element inside one, is written where it stands, without a line break (markup inside a text). The data tools write their
 // text documents with it (bin2xml, the directory list, the spreadsheet content).
 //
 // Values and texts are escaped (& < > " as entities). What the parser cannot give back: a text's
@@ -18,7 +19,7 @@ class XmlTextWriter {
  public:
   XmlTextWriter();
 
-  void BeginElement(std::string_view name);
+  void BeginElement(std::string_view name, bool inlineElement = false);
   // An attribute of the element begun last; before any content of it.
   void Attribute(std::string_view name, std::u16string_view value);
   void AttributeUtf8(std::string_view name, std::string_view value);
@@ -33,8 +34,8 @@ class XmlTextWriter {
  private:
   struct Open {
     std::string name;
-    bool hasChildren = false;
-    bool hasText = false;
+    bool isInline = false;
+    bool hasLines = false;  // children on lines of their own
   };
   void CloseStartTag();
   void EscapeUtf8(std::string_view text);
@@ -43,6 +44,3 @@ class XmlTextWriter {
   std::vector<Open> open_;
   bool startTagOpen_ = false;
 };
-
-// UTF-16 -> UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string XmlUtf8FromUtf16(std::u16string_view text);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/settings.h"
 #include "runtime/error.h"
+#include "tests/engine/app/engine_env.h"
 #include "tests/data/xml_test_util.h"
 #include "tests/support/test_support.h"
 #include "tools/xml2bin/xml2bin.h"
@@ -108,6 +110,17 @@ TEST(XmlBinWriter, SavingReplacesTheFileWholeOrNotAtAll) {
   EXPECT_TRUE(log.Contains("the previous file stays"));
   EXPECT_EQ(testing_support::ReadFile(dir.path() / "taken/players.xml/keep"), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "taken"), {}), 1);
+}
+
+TEST(XmlBinWriter, SaveWritesIntoTheUserFolder) {
+  testing_support::EngineEnv env;
+  env.WriteProgramFile("game.ini", "[main]\nname=Saves Test\n");
+  appSetupUserFolder();
+  XmlBinWriter writer("players.xml");
+  writer.BeginElement("players");
+  writer.EndElement();
+  writer.Save();
+  EXPECT_EQ(testing_support::ReadFile(appGetUserFolder() + "/players.xml"), Bytes(writer));
 }
 
 // Text XML -> binary with the tool -> the reader gives the same tree as from the text.

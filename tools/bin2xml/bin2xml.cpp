@@ -4,6 +4,7 @@
 
 #include "data/xml_bin_reader.h"
 #include "data/xml_text_writer.h"
+#include "engine/app/ini_text.h"
 #include "runtime/error.h"
 
 namespace bin2xml {
@@ -13,7 +14,7 @@ namespace {
 std::string ValueText(const XmlBinValue& value) {
   char buf[32];
   switch (value.kind) {
-    case XmlValueKind::Text: return XmlUtf8FromUtf16(value.text.View());
+    case XmlValueKind::Text: return utf8FromWide(value.text.View());
     case XmlValueKind::Float: {
       const auto r = std::to_chars(buf, buf + sizeof buf, value.floatValue);
       return std::string(buf, r.ptr);

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "tools/cursorgen/cursorgen.h"
+#include "tools/dirlist/dirlist.h"
+#include "tools/odswriter/ods_writer.h"
 #include "tools/soundgen/soundgen.h"
 #include "tools/xml2bin/xml2bin.h"
 
@@ -21,12 +23,16 @@ const std::vector<Converter>& FileConverters() {
 }
 
 const std::vector<Converter>& FolderConverters() {
-  static const std::vector<Converter> converters = {};
+  static const std::vector<Converter> converters = {
+      {".ods.d", ".ods", odswriter::ConvertFolder},  // a folder of .tsv sheets -> .ods (tools/odswriter)
+  };
   return converters;
 }
 
 const std::vector<FinalStep>& FinalSteps() {
-  static const std::vector<FinalStep> steps = {};
+  static const std::vector<FinalStep> steps = {
+      {"data\\directories.xml", dirlist::BuildStep},  // lists the finished tree (tools/dirlist)
+  };
   return steps;
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+// DirectoryInfo: the data tree's own table of contents, "data\directories.xml": nested folders and
+// the names of the files in each,
+//
+//   <directories>
+//     <directory name="data">
+//       <directory name="particles"><file name="fire.pyro"/></directory>
+//     </directory>
+//   </directories>
+//
+// read once into a tree of DirectoryNode records (either form of the file). The game's start-up
+// collects every particle effect (".pyro") and keyframe animation (".anm2") from it:
+//
+//   FindFilesByExtension(node, ".pyro", list), then the same for each child, recursively.
+//
+// An element other than "directory" and "file" is looked through (its children count as standing
+// where it stands). A "directory" without a "name" attribute opens no folder, and its end ends the
+// enclosing folder early.
+
+#include <cstdint>
+
+#include "data/xml_bin_reader.h"
+#include "runtime/array.h"
+#include "runtime/string.h"
+
+class DirectoryInfo {
+ public:
+  struct DirectoryNode {
+    Array<DirectoryNode> children;  // in file order
+    Array<String> files;            // file names of this folder, in file order
+    String path;                    // "data\particles"; empty for the root
+  };
+
+  // The reader of the file: it learns the ids of "directory", "file" and "name".
+  class DirectoryDataReader : public XmlBinReader {
+   public:
+    void OnName(const String& name, int32_t id) override;
+
+    int32_t directoryId = -1;
+    int32_t fileId = -1;
+    int32_t nameId = -1;
+  };
+
+  // Fills `root` from a loaded document: the building step of the tree.
+  static void ReadTree(DirectoryDataReader& reader, DirectoryNode& root);
+
+  // Appends to `list` every file name of `node` (not of its children) whose extension (from the
+  // last '.' to the end) is `extension` exactly, letter case included.
+  static void FindFilesByExtension(const DirectoryNode& node, const String& extension, Array<String>& list);
+};

@@ -1,0 +1,209 @@
+#include "data/ods_reader.h"
+
+#include <unzip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "data/xml_bin_reader.h"
+#include "runtime/error.h"
+#include "runtime/log.h"
+
+namespace {
+
+// The names the table reader compares, by id.
+class ContentReader : public XmlBinReader {
+ public:
+  void OnName(const String& name, int32_t id) override {
+    if (name == "table:table") table = id;
+    if (name == "table:name") tableName = id;
+    if (name == "table:table-row") row = id;
+    if (name == "table:table-cell") cell = id;
+    if (name == "table:number-columns-repeated") repeated = id;
+    if (name == "text:p") paragraph = id;
+  }
+  bool IsStart(int32_t id) const { return IsElementStart() && ElementId() == id && id >= 0; }
+
+  int32_t table = -1;
+  int32_t tableName = -1;
+  int32_t row = -1;
+  int32_t cell = -1;
+  int32_t repeated = -1;
+  int32_t paragraph = -1;
+};
+
+// The texts of every text node inside the current element, nested ones included.
+WString ParagraphText(ContentReader& reader) {
+  WString text;
+  XmlScope scope(reader);
+  while (reader.NextNode()) {
+    if (reader.NodeKind() == XmlNodeKind::Text) text.Append(reader.NodeText().View());
+  }
+  return text;
+}
+
+void ReadTable(OdsSheet& sheet, ContentReader& reader) {
+  int64_t startColumn = -1;  // the column right of the marker; -1 until the marker is seen
+  while (reader.NextNode()) {
+    if (!reader.IsStart(reader.row)) continue;
+    XmlScope rowScope(reader);
+    int64_t column = 0;
+    bool headerRow = false;
+    bool kept = false;
+    FixedArray<WString>* cells = nullptr;
+    if (startColumn >= 0) {
+      FixedArray<WString> empty;
+      empty.AllocateZeroed(sheet.columnNames.Count());
+      cells = sheet.rows.Append(std::move(empty));
+    }
+    while (reader.NextNode()) {
+      if (!reader.IsStart(reader.cell)) continue;
+      int64_t repeat = 1;
+      for (int32_t i = 0; i < reader.AttributeCount(); ++i) {
+        const XmlBinValue* value = reader.GetAttribute(i);
+        if (value->nameId == reader.repeated) repeat = value->AsInt();
+      }
+      XmlScope cellScope(reader);
+      while (reader.NextNode()) {
+        if (!reader.IsStart(reader.paragraph)) continue;
+        const WString text = ParagraphText(reader);
+        if (startColumn < 0) {
+          if (text == u"table_start") {
+            startColumn = column + 1;
+            headerRow = true;
+          }
+        } else if (headerRow) {
+          sheet.columnNames.Append(text.ToString());
+        } else if (column == startColumn - 1) {
+          // One key per row: a second paragraph in the key cell replaces the first, so that keys
+          // and rows stay paired.
+          if (kept) {
+            sheet.rowKeys.At(sheet.rowKeys.Count() - 1) = text.ToString();
+          } else {
+            sheet.rowKeys.Append(text.ToString());
+            kept = true;
+          }
+        } else if (cells && column >= startColumn && column - startColumn < cells->Count()) {
+          const int64_t first = column - startColumn;
+          const int64_t last = std::min<int64_t>(first + repeat, cells->Count());
+          for (int64_t c = first; c < last; ++c) (*cells)[static_cast<int32_t>(c)] = text;
+        }
+      }
+      column += repeat;
+    }
+    if (cells && !kept) sheet.rows.RemoveAt(sheet.rows.Count() - 1);
+  }
+}
+
+// minizip's file functions over a block in memory.
+struct MemoryZip {
+  const uint8_t* data;
+  uint64_t size;
+  uint64_t pos = 0;
+};
+
+voidpf ZCALLBACK ZipOpen(voidpf opaque, const void*, int) { return opaque; }
+uLong ZCALLBACK ZipRead(voidpf, voidpf stream, void* buf, uLong size) {
+  auto* zip = static_cast<MemoryZip*>(stream);
+  const uint64_t n = std::min<uint64_t>(size, zip->pos < zip->size ? zip->size - zip->pos : 0);
+  if (n > 0) std::memcpy(buf, zip->data + zip->pos, n);
+  zip->pos += n;
+  return static_cast<uLong>(n);
+}
+uLong ZCALLBACK ZipWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+ZPOS64_T ZCALLBACK ZipTell(voidpf, voidpf stream) { return static_cast<MemoryZip*>(stream)->pos; }
+long ZCALLBACK ZipSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* zip = static_cast<MemoryZip*>(stream);
+  uint64_t base = 0;
+  if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = zip->pos;
+  if (origin == ZLIB_FILEFUNC_SEEK_END) base = zip->size;
+  if (offset > zip->size || base > zip->size - offset) return -1;
+  zip->pos = base + offset;
+  return 0;
+}
+int ZCALLBACK ZipClose(voidpf, voidpf) { return 0; }
+int ZCALLBACK ZipError(voidpf, voidpf) { return 0; }
+
+// Reads the current member whole; false (with a log line) when it is too large, cut short or
+// damaged: such a member is not parsed at all.
+bool ReadMember(unzFile zip, const unz_file_info64& info, const String& source, std::vector<uint8_t>& out) {
+  if (info.uncompressed_size > OdsReader::kMaxContentBytes) {
+    kqLog("ods", "%s: content.xml of %llu bytes is larger than %u; not read", source.CStr(),
+          static_cast<unsigned long long>(info.uncompressed_size), OdsReader::kMaxContentBytes);
+    return false;
+  }
+  if (unzOpenCurrentFile(zip) != UNZ_OK) {
+    kqLog("ods", "%s: content.xml cannot be opened", source.CStr());
+    return false;
+  }
+  out.assign(static_cast<size_t>(info.uncompressed_size), 0);
+  size_t got = 0;
+  int n = 1;
+  while (got < out.size() && n > 0) {
+    n = unzReadCurrentFile(zip, out.data() + got, static_cast<unsigned>(std::min<size_t>(out.size() - got, 1u << 20)));
+    if (n > 0) got += static_cast<size_t>(n);
+  }
+  const int closed = unzCloseCurrentFile(zip);  // checks the CRC once everything was read
+  if (n < 0 || got != out.size() || closed != UNZ_OK) {
+    kqLog("ods", "%s: content.xml is damaged or cut short; not read", source.CStr());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void OdsReader::OpenMemory(const void* data, size_t size, const String& source) {
+  if (!data || size == 0) return;
+  MemoryZip memory{static_cast<const uint8_t*>(data), size};
+  zlib_filefunc64_def io{};
+  io.zopen64_file = &ZipOpen;
+  io.zread_file = &ZipRead;
+  io.zwrite_file = &ZipWrite;
+  io.ztell64_file = &ZipTell;
+  io.zseek64_file = &ZipSeek;
+  io.zclose_file = &ZipClose;
+  io.zerror_file = &ZipError;
+  io.opaque = &memory;
+  unzFile zip = unzOpen2_64(source.CStr(), &io);
+  if (!zip) {
+    kqLog("ods", "%s: not a spreadsheet (no zip archive)", source.CStr());
+    return;
+  }
+  struct Closer {
+    unzFile zip;
+    ~Closer() { unzClose(zip); }
+  } closer{zip};
+  unz_global_info64 global{};
+  unzGetGlobalInfo64(zip, &global);
+  for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
+    unz_file_info64 info{};
+    char name[1024] = {};
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
+    if (String(name).ToLower() != "content.xml") continue;
+    std::vector<uint8_t> content;
+    if (ReadMember(zip, info, source, content)) ParseContent(content.data(), content.size(), source);
+  }
+}
+
+void OdsReader::ParseContent(const void* data, size_t size, const String& source) {
+  ContentReader reader;
+  reader.LoadMemory(data, size, source);
+  while (reader.NextNode()) {
+    if (!reader.IsStart(reader.table)) continue;
+    String name;
+    for (int32_t i = 0; i < reader.AttributeCount() && name.IsEmpty(); ++i) {
+      const XmlBinValue* value = reader.GetAttribute(i);
+      if (value->nameId == reader.tableName) name = value->AsString().ToString();
+    }
+    if (name.IsEmpty()) continue;  // walked through, not kept
+    if (sheets.Find(name)) {
+      kqLog("ods", "%s: two sheets named \"%s\"", source.CStr(), name.CStr());
+      ThrowGameError("ods: %s: two sheets named \"%s\"", source.CStr(), name.CStr());
+    }
+    OdsSheet* sheet = sheets.Insert(name, OdsSheet());
+    XmlScope scope(reader);
+    ReadTable(*sheet, reader);
+  }
+}

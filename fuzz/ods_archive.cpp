@@ -1,0 +1,18 @@
+// A whole spreadsheet file from memory: the zip archive (through minizip over the block) and its
+// "content.xml". A broken archive gives no sheets and a log line; nothing is read outside the data.
+#include <cstddef>
+#include <cstdint>
+
+#include "data/ods_reader.h"
+#include "runtime/error.h"
+#include "runtime/log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kqSetLogSink([](const char*, const char*) {});
+  OdsReader reader;
+  try {
+    reader.OpenMemory(data, size, "fuzz.ods");
+  } catch (const GameError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,63 @@
+#include "tools/dirlist/dirlist.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "data/xml_text_writer.h"
+#include "engine/platform/sys_files.h"
+#include "runtime/log.h"
+
+namespace dirlist {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ListFolder(XmlTextWriter& out, const fs::path& folder, const fs::path& skip) {
+  std::vector<fs::directory_entry> entries{fs::directory_iterator(folder), fs::directory_iterator()};
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  for (const fs::directory_entry& entry : entries) {
+    if (!skip.empty() && fs::equivalent(entry.path(), skip)) continue;
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory()) {
+      out.BeginElement("directory");
+      out.AttributeUtf8("name", name);
+      ListFolder(out, entry.path(), skip);
+      out.EndElement();
+    } else {
+      out.BeginElement("file");
+      out.AttributeUtf8("name", name);
+      out.EndElement();
+    }
+  }
+}
+
+}  // namespace
+
+std::string ListXml(const fs::path& root, const fs::path& skip) {
+  XmlTextWriter out;
+  out.BeginElement("directories");
+  ListFolder(out, root, skip);
+  out.EndElement();
+  return out.Finish();
+}
+
+bool WriteList(const fs::path& root, const fs::path& target) {
+  std::string text;
+  try {
+    std::error_code ec;
+    text = ListXml(root, fs::exists(target, ec) ? target : fs::path());
+  } catch (const fs::filesystem_error& e) {
+    kqLog("dirlist", "cannot list %s: %s", root.c_str(), e.what());
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  return sysWriteFileAtomic(target.string(), text.data(), text.size());
+}
+
+bool BuildStep(const fs::path&, const fs::path& outDir) { return WriteList(outDir, outDir / "data" / "directories.xml"); }
+
+}  // namespace dirlist
