@@ -303,6 +303,14 @@ bool XmlBinReader::NextNode() {
   return true;
 }
 
+bool XmlBinReader::NextNodeStrict() {
+  if (NextNode()) return true;
+  if (parser_ && parser_->HasError()) {
+    ThrowGameError("%s:%d: %s", source_.CStr(), parser_->Line(), parser_->ErrorMessage().CStr());
+  }
+  return false;
+}
+
 const XmlBinValue* XmlBinReader::GetAttribute(int32_t i) {
   if (kind_ != XmlNodeKind::ElementStart || i < 0 || i >= attributeCount_) {
     ThrowGameError("xml: attribute %d asked of a node with %d", i, kind_ == XmlNodeKind::ElementStart ? attributeCount_ : 0);

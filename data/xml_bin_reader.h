@@ -111,6 +111,12 @@ class XmlBinReader {
   bool IsBinary() const { return parser_ == nullptr; }
   // The text parser of a text document (null for a binary one): its error and line.
   const XMLParser* Parser() const { return parser_.get(); }
+  // What log lines call the document.
+  const String& Source() const { return source_; }
+
+  // NextNode for the tools, which must not go on past a text-parse error: that throws GameError
+  // ("source:line: message").
+  bool NextNodeStrict();
 
   // Attribute i of the current element start; GameError outside 0..AttributeCount()-1. In a text
   // document the value is the reader's scratch value, valid until the next call.

@@ -33,14 +33,7 @@ std::string Convert(const void* data, size_t size, const std::string& source) {
   XmlBinReader reader;
   reader.LoadMemory(data, size, String(source));
   XmlTextWriter out;
-  for (;;) {
-    if (!reader.NextNode()) {
-      const XMLParser* parser = reader.Parser();
-      if (parser && parser->HasError()) {
-        ThrowGameError("%s:%d: %s", source.c_str(), parser->Line(), parser->ErrorMessage().CStr());
-      }
-      break;
-    }
+  while (reader.NextNodeStrict()) {
     if (reader.IsElementStart()) {
       out.BeginElement(reader.GetElementName().View());
       for (int32_t i = 0; i < reader.AttributeCount(); ++i) {

@@ -10,14 +10,7 @@ namespace xml2bin {
 void Convert(std::vector<uint8_t> text, const std::string& source, XmlBinWriter& writer) {
   XmlBinReader reader;
   reader.LoadBytes(std::move(text), String(source));
-  for (;;) {
-    if (!reader.NextNode()) {
-      const XMLParser* parser = reader.Parser();
-      if (parser && parser->HasError()) {
-        ThrowGameError("%s:%d: %s", source.c_str(), parser->Line(), parser->ErrorMessage().CStr());
-      }
-      break;
-    }
+  while (reader.NextNodeStrict()) {
     if (reader.IsElementStart()) {
       writer.BeginElement(reader.GetElementName());
       for (int32_t i = 0; i < reader.AttributeCount(); ++i) {
