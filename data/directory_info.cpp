@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "runtime/globals.h"
+
 void DirectoryInfo::DirectoryDataReader::OnName(const String& name, int32_t id) {
   if (name == "directory") directoryId = id;
   if (name == "file") fileId = id;
@@ -39,6 +41,22 @@ void DirectoryInfo::ReadTree(DirectoryDataReader& reader, DirectoryNode& root) {
       open.pop_back();
     }
   }
+}
+
+const DirectoryInfo::DirectoryNode& DirectoryInfo::GetTree() {
+  KQ_FIRST_USE(DirectoryNode, tree);
+  static bool built = false;
+  if (!built) {
+    DirectoryNode root;
+    {
+      DirectoryDataReader reader;
+      reader.LoadFile("data\\directories.xml", false);
+      ReadTree(reader, root);
+    }
+    *tree = std::move(root);
+    built = true;
+  }
+  return *tree;
 }
 
 void DirectoryInfo::FindFilesByExtension(const DirectoryNode& node, const String& extension, Array<String>& list) {

@@ -41,6 +41,11 @@ class DirectoryInfo {
     int32_t nameId = -1;
   };
 
+  // The tree of "data\\directories.xml", read on the first call (a missing file gives an empty
+  // root); later calls return the same root. It is destroyed at exit. A call that fails
+  // (GameError: a broken file) leaves no tree, and the next call reads the file again.
+  static const DirectoryNode& GetTree();
+
   // Fills `root` from a loaded document: the building step of the tree.
   static void ReadTree(DirectoryDataReader& reader, DirectoryNode& root);
 

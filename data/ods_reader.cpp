@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/xml_bin_reader.h"
+#include "data/xml_parser.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
 
@@ -153,6 +154,11 @@ bool ReadMember(unzFile zip, const unz_file_info64& info, const String& source, 
 }
 
 }  // namespace
+
+void OdsReader::Open(const String& path) {
+  std::vector<uint8_t> bytes;
+  if (XmlReadWholeFile(path, false, bytes)) OpenMemory(bytes.data(), bytes.size(), path);
+}
 
 void OdsReader::OpenMemory(const void* data, size_t size, const String& source) {
   if (!data || size == 0) return;

@@ -45,6 +45,9 @@ class OdsReader {
   // The largest "content.xml" read (a larger one is refused with a log line).
   static constexpr uint32_t kMaxContentBytes = 64u << 20;
 
+  // Reads a spreadsheet data file ("data\\settings\\settings.ods"), found through the file manager
+  // (a resource pack too) and read into memory. A missing file gives no sheets and no message.
+  void Open(const String& path);
   // Reads a spreadsheet held in memory (the whole .ods file). `source` names it in log lines.
   void OpenMemory(const void* data, size_t size, const String& source);
   // Reads the sheets of a "content.xml" document.

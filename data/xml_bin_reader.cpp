@@ -178,6 +178,18 @@ void XmlBinReader::Clear() {
   text_ = WString();
 }
 
+void XmlBinReader::LoadFile(const String& path, bool inUserFolder) {
+  std::vector<uint8_t> bytes;
+  if (!XmlReadWholeFile(path, inUserFolder, bytes)) {
+    Clear();
+    source_ = path;
+    parser_ = std::make_unique<XMLParser>();
+    parser_->FailOpen(path);
+    return;
+  }
+  LoadBytes(std::move(bytes), path);
+}
+
 void XmlBinReader::LoadMemory(const void* data, size_t size, const String& source) {
   if (IsBinaryDocument(data, size)) {
     Clear();

@@ -89,6 +89,11 @@ class XmlBinReader {
   // document (lower-cased). Empty here.
   virtual void OnName(const String& name, int32_t id);
 
+  // Reads a data file through the file manager (with `inUserFolder`, a file of the user's folder:
+  // the player profiles). A file that cannot be opened is an empty document (NextNode is false at
+  // once; the parser keeps "Unable to open file <path>"). Throws GameError for a broken binary
+  // document or a failed read.
+  virtual void LoadFile(const String& path, bool inUserFolder);
   // Reads a document from memory (the block may go afterwards: a binary document is decoded at
   // once, a text one copied). `source` names the document in log lines. Throws GameError for a
   // broken binary document.

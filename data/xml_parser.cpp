@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "engine/files/file_stream.h"
 #include "runtime/char_class.h"
+#include "runtime/error.h"
 
 namespace {
 
@@ -60,6 +62,18 @@ WString DecodeXmlEntities(std::u16string_view text) {
   return WString(std::move(out));
 }
 
+bool XmlReadWholeFile(const String& path, bool inUserFolder, std::vector<uint8_t>& out) {
+  FileStream stream;
+  try {
+    stream.OpenRead(path, inUserFolder);
+  } catch (const GameError&) {
+    return false;
+  }
+  out.assign(static_cast<size_t>(stream.Size()), 0);
+  if (!out.empty()) stream.Read(out.data(), stream.Size());
+  return true;
+}
+
 XMLParser::XMLParser() = default;
 XMLParser::~XMLParser() = default;
 
@@ -83,6 +97,16 @@ void XMLParser::ChooseDecoderByMark() {
   } else if (size_ - pos_ >= 3 && data_[pos_] == 0xEF && data_[pos_ + 1] == 0xBB && data_[pos_ + 2] == 0xBF) {
     decoder_ = Decoder::Utf8;
   }
+}
+
+bool XMLParser::OpenFile(const String& path, bool inUserFolder) {
+  std::vector<uint8_t> bytes;
+  if (!XmlReadWholeFile(path, inUserFolder, bytes)) {
+    FailOpen(path);
+    return false;
+  }
+  OpenBuffer(std::move(bytes), path);
+  return true;
 }
 
 void XMLParser::OpenMemory(const void* data, size_t size) {

@@ -69,6 +69,10 @@ class XMLParser {
   XMLParser(const XMLParser&) = delete;
   XMLParser& operator=(const XMLParser&) = delete;
 
+  // Reads a data file (or, with `inUserFolder`, a file of the user's folder) through the file
+  // manager. A file that cannot be opened is an empty document: false, line 0, the error
+  // "Unable to open file <path>".
+  bool OpenFile(const String& path, bool inUserFolder);
   // Reads from a block in memory; the block is not copied and must outlive the parser.
   void OpenMemory(const void* data, size_t size);
   // Reads from bytes the parser keeps (a file read whole). `name` is what messages call it.
@@ -125,6 +129,10 @@ class XMLParser {
   bool bigEndian_ = false;
   char16_t pendingUnit_ = 0;  // the second half of a surrogate pair still to deliver
 };
+
+// The whole of a data file (or a file of the user's folder) read through the game's file stream;
+// false when it cannot be opened. A read that fails after the open throws GameError.
+bool XmlReadWholeFile(const String& path, bool inUserFolder, std::vector<uint8_t>& out);
 
 // Replaces the named entities &lt; &amp; &gt; &quot; &apos; &nbsp; (a space) and &cr; (a line
 // feed). An unknown or numeric reference becomes "&"; an '&' without a later ';' stays, with the

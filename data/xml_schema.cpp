@@ -77,6 +77,10 @@ void XmlElementRule::Read(Load&& load) {
   nameIds.Clear();
 }
 
+void XmlElementRule::ReadDocument(const String& path) {
+  Read([&](XmlBinReader& reader) { reader.LoadFile(path, false); });
+}
+
 void XmlElementRule::ReadMemory(const void* data, size_t size, const String& source) {
   Read([&](XmlBinReader& reader) { reader.LoadMemory(data, size, source); });
 }

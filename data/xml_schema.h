@@ -47,7 +47,10 @@ class XmlElementRule {
   XmlElementRule* AddChild(const XmlElementRule& rule) { return children.Append(rule); }
   XmlAttributeRule* AddAttribute(const XmlAttributeRule& rule) { return attributes.Append(rule); }
 
-  // On the root rule: reads a document from memory (either form) and calls the callbacks.
+  // On the root rule: reads a data file (either form) and calls the callbacks. A missing file is
+  // an empty document: no callback is called.
+  void ReadDocument(const String& path);
+  // The same over a document in memory.
   void ReadMemory(const void* data, size_t size, const String& source = "memory");
 
   StringMap<int32_t> nameIds;  // the root's: the names of the document being read
