@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -214,11 +215,20 @@ void XmlBinReader::LoadBytes(std::vector<uint8_t> bytes, const String& source) {
 
 void XmlBinReader::DecodeBinary(const uint8_t* data, size_t size) {
   ByteCursor in(data + 3, size - 3, source_);
+  // The table holds index id for every id given (gaps stay empty names; a later entry of an id
+  // replaces the earlier one). Sized once: ids reach 65,535.
   const int32_t nameCount = in.Count(4, "name");
+  std::vector<std::pair<String, int32_t>> entries;
+  entries.reserve(static_cast<size_t>(nameCount));
+  int32_t tableSize = 0;
   for (int32_t i = 0; i < nameCount; ++i) {
     String name = in.Name();
     const int32_t id = in.U16();
-    while (names_.Count() <= id) names_.Append(String());
+    tableSize = std::max(tableSize, id + 1);
+    entries.emplace_back(std::move(name), id);
+  }
+  names_.ResizeZeroed(tableSize);
+  for (const auto& [name, id] : entries) {
     names_.ElementAt(id) = name;
     ReportName(name, id);
   }
