@@ -1,13 +1,12 @@
 #include "data/ods_reader.h"
 
-#include <unzip.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "data/xml_bin_reader.h"
 #include "data/xml_parser.h"
+#include "engine/files/zip_io.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
 
@@ -97,35 +96,6 @@ void ReadTable(OdsSheet& sheet, ContentReader& reader) {
   }
 }
 
-// minizip's file functions over a block in memory.
-struct MemoryZip {
-  const uint8_t* data;
-  uint64_t size;
-  uint64_t pos = 0;
-};
-
-voidpf ZCALLBACK ZipOpen(voidpf opaque, const void*, int) { return opaque; }
-uLong ZCALLBACK ZipRead(voidpf, voidpf stream, void* buf, uLong size) {
-  auto* zip = static_cast<MemoryZip*>(stream);
-  const uint64_t n = std::min<uint64_t>(size, zip->pos < zip->size ? zip->size - zip->pos : 0);
-  if (n > 0) std::memcpy(buf, zip->data + zip->pos, n);
-  zip->pos += n;
-  return static_cast<uLong>(n);
-}
-uLong ZCALLBACK ZipWrite(voidpf, voidpf, const void*, uLong) { return 0; }
-ZPOS64_T ZCALLBACK ZipTell(voidpf, voidpf stream) { return static_cast<MemoryZip*>(stream)->pos; }
-long ZCALLBACK ZipSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-  auto* zip = static_cast<MemoryZip*>(stream);
-  uint64_t base = 0;
-  if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = zip->pos;
-  if (origin == ZLIB_FILEFUNC_SEEK_END) base = zip->size;
-  if (offset > zip->size || base > zip->size - offset) return -1;
-  zip->pos = base + offset;
-  return 0;
-}
-int ZCALLBACK ZipClose(voidpf, voidpf) { return 0; }
-int ZCALLBACK ZipError(voidpf, voidpf) { return 0; }
-
 // Reads the current member whole; false (with a log line) when it is too large, cut short or
 // damaged: such a member is not parsed at all.
 bool ReadMember(unzFile zip, const unz_file_info64& info, const String& source, std::vector<uint8_t>& out) {
@@ -162,25 +132,17 @@ void OdsReader::Open(const String& path) {
 
 void OdsReader::OpenMemory(const void* data, size_t size, const String& source) {
   if (!data || size == 0) return;
-  MemoryZip memory{static_cast<const uint8_t*>(data), size};
-  zlib_filefunc64_def io{};
-  io.zopen64_file = &ZipOpen;
-  io.zread_file = &ZipRead;
-  io.zwrite_file = &ZipWrite;
-  io.ztell64_file = &ZipTell;
-  io.zseek64_file = &ZipSeek;
-  io.zclose_file = &ZipClose;
-  io.zerror_file = &ZipError;
-  io.opaque = &memory;
-  unzFile zip = unzOpen2_64(source.CStr(), &io);
+  ZipWindow window;
+  unzFile zip = zipOpenMemory(data, size, window);
   if (!zip) {
     kqLog("ods", "%s: not a spreadsheet (no zip archive)", source.CStr());
     return;
   }
   struct Closer {
     unzFile zip;
-    ~Closer() { unzClose(zip); }
-  } closer{zip};
+    ZipWindow& window;
+    ~Closer() { zipCloseMemory(zip, window); }
+  } closer{zip, window};
   unz_global_info64 global{};
   unzGetGlobalInfo64(zip, &global);
   for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
