@@ -44,19 +44,17 @@ void DirectoryInfo::ReadTree(DirectoryDataReader& reader, DirectoryNode& root) {
 }
 
 const DirectoryInfo::DirectoryNode& DirectoryInfo::GetTree() {
-  KQ_FIRST_USE(DirectoryNode, tree);
-  static bool built = false;
-  if (!built) {
+  KQ_FIRST_USE(Array<DirectoryNode>, tree);  // the root, once it has been read
+  if (tree->IsEmpty()) {
     DirectoryNode root;
     {
       DirectoryDataReader reader;
       reader.LoadFile("data\\directories.xml", false);
       ReadTree(reader, root);
     }
-    *tree = std::move(root);
-    built = true;
+    tree->Append(std::move(root));
   }
-  return *tree;
+  return tree->ElementAt(0);
 }
 
 void DirectoryInfo::FindFilesByExtension(const DirectoryNode& node, const String& extension, Array<String>& list) {

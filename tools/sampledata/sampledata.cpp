@@ -31,7 +31,7 @@ const std::vector<Converter>& FolderConverters() {
 
 const std::vector<FinalStep>& FinalSteps() {
   static const std::vector<FinalStep> steps = {
-      {"data\\directories.xml", dirlist::BuildStep},  // lists the finished tree (tools/dirlist)
+      {"data\\directories.xml", dirlist::BuildStep},  // keep last: it lists the finished tree (tools/dirlist)
   };
   return steps;
 }
