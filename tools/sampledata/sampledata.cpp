@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "tools/anm2writer/anm2writer.h"
 #include "tools/cursorgen/cursorgen.h"
 #include "tools/dirlist/dirlist.h"
 #include "tools/odswriter/ods_writer.h"
@@ -18,6 +19,8 @@ const std::vector<Converter>& FileConverters() {
       {".ogg.sound", ".ogg", soundgen::ConvertRecipe},
       {".cur.txt", ".cur", cursorgen::ConvertRecipe},   // cursor pictures (tools/cursorgen/cursorgen.h)
       {".bin.xml", ".bin", xml2bin::ConvertFile},       // text XML -> binary XML (tools/xml2bin/xml2bin.h)
+      {".anm2.txt", ".anm2", anm2writer::ConvertDescription},  // keyframe animations and their track
+      {".raw.txt", ".raw", anm2writer::ConvertMask},            // lists, masks (tools/anm2writer/anm2writer.h)
   };
   return converters;
 }
