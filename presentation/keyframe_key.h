@@ -67,7 +67,7 @@ class N_Key {
  public:
   virtual ~N_Key() = default;
 
-  static constexpr size_t kMinFileBytes = 44;  // a key record without name bytes
+  static constexpr size_t kMinFileBytes = 40;  // a key record without name bytes
 
   void Read(Anm2Stream& in);
   N_Key* Clone() const { return new N_Key(*this); }

@@ -143,4 +143,17 @@ TEST_F(Anm2Animations, AnUnreadableFileIsAnEmptyAnimation) {
   EXPECT_TRUE(engine.draws.empty());
 }
 
+TEST_F(Anm2Animations, TheSampleComicLoads) {
+  sysSetProgramFolder(testing_support::SampleDir().string());
+  testing_support::LogCapture log;
+  SecondRef<Anm2Animation> anim = CreateAnm2Animation("data\\comics\\01_01.anm2");
+  sysSetProgramFolder(env.program());
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  EXPECT_EQ(anim->root->name, "comic");
+  EXPECT_EQ(anim->root->children.Count(), 3);
+  ASSERT_EQ(anim->root->playTracks.Count(), 3);
+  EXPECT_FLOAT_EQ(anim->root->playTracks[2]->startTime, 8.0f);
+  EXPECT_FLOAT_EQ(anim->endTime, 12.0f);
+}
+
 }  // namespace

@@ -75,6 +75,10 @@ TEST_F(Anm2File, RecordsAreReadByTheirTagsWhateverTheirLengthFields) {
   EXPECT_EQ(root->children[0]->rootFlag, 1) << "children take the root flag";
   EXPECT_EQ(root->frameCount, 1) << "defaults stay where the file says nothing";
   EXPECT_EQ(root->textWrap, 1);
+
+  // Key records are 40 bytes and a name: keys that fill the file to its last count are read.
+  WriteData("data\\b.anm2", Bytes().Int(999).Int(0).Int(1).Int(0).Int(3).Key(0, 1).Key(1, 2).Key(2, 3).Int(0).b);
+  EXPECT_EQ(LoadFile("data\\b.anm2")->Channel(kAnm2X)->Count(), 3);
 }
 
 TEST_F(Anm2File, TheTrackListSitsBesideTheFileAndIsSortedByStart) {
