@@ -1,0 +1,18 @@
+#pragma once
+// The start-up data load: everything the game reads before its first screen, in one fixed order.
+// GameInit runs it once, after the Game::Game object and the batcher exist.
+//
+//   1. the particle file cache, with the particle kit's library;
+//   2. the game sound manager, which starts the sound library with "data\sound.ini";
+//   3. the frame routine's run-time globals at their start values;
+//   4. the editor registry, the editor's selection cleared, the typed code words emptied;
+//   5. the global metadata, "Data\settings\metadata.bin" (LoadGlobalMetadata);
+//   6. the object templates "Data\settings\editors.bin", "Data\settings\texts.bin" and
+//      "Data\settings\objects.bin";
+//   7. the animated-sprite list "data\animations.xml";
+//   8. the settings and text spreadsheets (Game::Game::LoadSettings);
+//   9. the game's own start-up on the Game::Game object (Game::Game::Initialize).
+//
+// Nothing is caught: a GameError of any step ends the load and reaches GameInit.
+
+void LoadGameData();

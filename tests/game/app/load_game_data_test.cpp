@@ -1,0 +1,44 @@
+// The start-up data load over the sample data tree.
+#include <gtest/gtest.h>
+
+#include "data/metadata/metadata.h"
+#include "engine/platform/sys_folders.h"
+#include "game/app/load_game_data.h"
+#include "presentation/particle_file_cache.h"
+#include "tests/engine/app/engine_env.h"
+
+namespace {
+
+using namespace MetadataNative;
+
+TEST(LoadGameData, ReadsTheSampleMetadataAndTheFirstLevelsFile) {
+  testing_support::EngineEnv env;
+  sysSetProgramFolder(testing_support::SampleDir().string());
+  gMetadata.Reset();
+  LoadGameData();
+  ASSERT_NE(gParticleFileCache, nullptr);
+
+  const Metadata& m = *gMetadata;
+  EXPECT_EQ(m.Objects.Buildings.Base.UpOffset, (IntPoint{0, -96}));
+  EXPECT_EQ(m.Objects.Buildings.Base.FactoriesField.BuildingFields.LightSources.Count(), 1);
+  EXPECT_EQ(m.Objects.Buildings.Factories.Sawmill.WorkClip.KeyFrames.Count(), 2);
+  EXPECT_EQ(m.Objects.OtherSettings.ChristmasTreeSettings.LightList.Count(), 3);
+  EXPECT_EQ(m.Objects.BonusesSettings.MoveSpeed.Value, 1.5f);
+  EXPECT_EQ(m.Objects.BonusesSettings.FreezeTime.Cooldown, 120.0f);
+  EXPECT_EQ(m.Level.node.valid, 0);
+
+  LoadLevelMetadata(-3);
+  EXPECT_EQ(m.Level.node.valid, 1);
+  EXPECT_EQ(m.Level.LevelSoundSettings.Music, MusicKind::Music1);
+  EXPECT_EQ(m.Level.LevelSoundSettings.Ambient, AmbientKind::Forest);
+  ASSERT_EQ(m.Level.Tutorial.Count(), 2);
+  EXPECT_EQ(m.Level.Tutorial.At(1).Trigger, TriggerKind::WoodGE);
+  EXPECT_EQ(m.Level.Bonuses.Count(), 2);
+  EXPECT_EQ(m.Level.LevelMap.Splines.At(0).Points.Count(), 4);
+
+  delete gParticleFileCache;
+  gParticleFileCache = nullptr;
+  gMetadata.Reset();
+}
+
+}  // namespace
