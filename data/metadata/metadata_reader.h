@@ -88,38 +88,40 @@ void ReadRecord(MetadataReader& reader, R& record) {
   }
 }
 
-// A list from a "List": the list is emptied, then every child element adds one new item, read
-// from the child when it is a "Field" and left at its defaults otherwise. Any other element is
-// skipped and the list keeps its items.
-template <class T>
-void ReadList(MetadataReader& reader, List<T>& list) {
-  if (!reader.IsElement(reader.listId)) {
+// The walk of a list element: anything but an element of `listId` is skipped and the list keeps
+// its items. Otherwise the list is emptied and `readItem` runs on every child element start.
+template <class L, class ReadItem>
+void ReadItems(MetadataReader& reader, int32_t listId, L& list, ReadItem readItem) {
+  if (!reader.IsElement(listId)) {
     reader.SkipElement();
     return;
   }
   list.Clear();
   while (reader.Next() && !reader.IsElementEnd()) {
-    if (!reader.IsElementStart()) continue;
-    auto item = std::make_unique<T>();
-    ReadRecord(reader, *item);
-    list.Append(std::move(item));
+    if (reader.IsElementStart()) readItem();
   }
 }
 
-// The same for a "SimpleList" of "SimpleField" children.
+// A list from a "List": every child element adds one new item, read from the child when it is a
+// "Field" and left at its defaults otherwise.
+template <class T>
+void ReadList(MetadataReader& reader, List<T>& list) {
+  ReadItems(reader, reader.listId, list, [&] {
+    auto item = std::make_unique<T>();
+    ReadRecord(reader, *item);
+    list.Append(std::move(item));
+  });
+}
+
+// A value list from a "SimpleList": every child element adds one value, (0, 0) unless the child
+// is a "SimpleField" whose value converts.
 template <class T>
 void ReadSimpleList(MetadataReader& reader, SimpleList<T>& list) {
-  if (!reader.IsElement(reader.simpleListId)) {
-    reader.SkipElement();
-    return;
-  }
-  list.Clear();
-  while (reader.Next() && !reader.IsElementEnd()) {
-    if (!reader.IsElementStart()) continue;
+  ReadItems(reader, reader.simpleListId, list, [&] {
     T value{};
     ReadValue(reader, value);
     list.Append(value);
-  }
+  });
 }
 
 }  // namespace MetadataNative

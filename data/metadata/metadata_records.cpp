@@ -21,12 +21,8 @@ void ResetField(::Point& field) { field = {}; }
 template <class E>
   requires std::is_enum_v<E>
 void ResetField(E&) {}
-template <class T>
-void ResetField(List<T>& list) {
-  list.Clear();
-}
-template <class T>
-void ResetField(SimpleList<T>& list) {
+template <class Item>
+void ResetField(ItemList<Item>& list) {
   list.Clear();
 }
 template <class R>
@@ -70,65 +66,30 @@ void ReadFields(MetadataReader& reader, ReadNamedField readField) {
 
 }  // namespace
 
-#define KQ_RESET(kqField) ResetField(kqField);
 #define KQ_KIND(kqKind, kqView) void kqKind::Reset() {
-#define KQ_VALUE(kqField, kqType) KQ_RESET(kqField)
-#define KQ_ENUM_VALUE(kqField, kqEnum) KQ_RESET(kqField)
-#define KQ_RECORD(kqField, kqKind) KQ_RESET(kqField)
-#define KQ_LIST(kqField, kqKind) KQ_RESET(kqField)
-#define KQ_VALUES(kqField, kqType) KQ_RESET(kqField)
-#define KQ_ANIMATED(kqField) KQ_RESET(kqField)
+#define KQ_FIELD(kqField) ResetField(kqField);
 #define KQ_END_KIND }
 #include "data/metadata/metadata_records.def"
-#undef KQ_KIND
-#undef KQ_VALUE
-#undef KQ_ENUM_VALUE
-#undef KQ_RECORD
-#undef KQ_LIST
-#undef KQ_VALUES
-#undef KQ_ANIMATED
-#undef KQ_END_KIND
 
 // The field table is the dispatch table: the first field whose name equals the element's "Name".
-#define KQ_READ(kqField)                 \
-  if (NameEquals(name, #kqField)) {      \
-    ReadField(reader, kqField);          \
-    return true;                         \
-  }
 #define KQ_KIND(kqKind, kqView)                 \
   void kqKind::Read(MetadataReader& reader) {   \
     Reset();                                    \
     ReadFields(reader, [this, &reader](std::u16string_view name) {
-#define KQ_VALUE(kqField, kqType) KQ_READ(kqField)
-#define KQ_ENUM_VALUE(kqField, kqEnum) KQ_READ(kqField)
-#define KQ_RECORD(kqField, kqKind) KQ_READ(kqField)
-#define KQ_LIST(kqField, kqKind) KQ_READ(kqField)
-#define KQ_VALUES(kqField, kqType) KQ_READ(kqField)
-#define KQ_ANIMATED(kqField) KQ_READ(kqField)
+#define KQ_FIELD(kqField)              \
+  if (NameEquals(name, #kqField)) {    \
+    ReadField(reader, kqField);        \
+    return true;                       \
+  }
 #define KQ_END_KIND \
   return false;     \
   });               \
   }
 #include "data/metadata/metadata_records.def"
-#undef KQ_KIND
-#undef KQ_VALUE
-#undef KQ_ENUM_VALUE
-#undef KQ_RECORD
-#undef KQ_LIST
-#undef KQ_VALUES
-#undef KQ_ANIMATED
-#undef KQ_END_KIND
-#undef KQ_READ
-#undef KQ_RESET
 
 // The enumeration parsers.
 #define KQ_ENUM(kqEnum) \
   int32_t Parse##kqEnum(std::u16string_view text) { return static_cast<int32_t>(ParseEnum<kqEnum>(text)); }
-#define KQ_NAME(kqName)
-#define KQ_END_ENUM(kqEnum)
 #include "data/metadata/metadata_enums.def"
-#undef KQ_ENUM
-#undef KQ_NAME
-#undef KQ_END_ENUM
 
 }  // namespace MetadataNative

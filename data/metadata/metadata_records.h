@@ -18,13 +18,14 @@ namespace MetadataNative {
 
 class MetadataReader;
 
-#define KQ_KIND(kqKind, kqView)                                      \
-  struct kqKind {                                                    \
-    explicit kqKind(Node* parent = nullptr) { node.parent = parent; } \
-    kqKind(const kqKind&) = delete;                                  \
-    kqKind& operator=(const kqKind&) = delete;                       \
-    void Reset();                                                    \
-    void Read(MetadataReader& reader);                               \
+#define KQ_KIND(kqKind, kqView)                               \
+  struct kqKind {                                             \
+    kqKind() = default;                                       \
+    explicit kqKind(Node* parent) { node.parent = parent; }   \
+    kqKind(const kqKind&) = delete;                           \
+    kqKind& operator=(const kqKind&) = delete;                \
+    void Reset();                                             \
+    void Read(MetadataReader& reader);                        \
     Node node;
 #define KQ_VALUE(kqField, kqType) ::MetadataNative::FieldType::kqType kqField{};
 #define KQ_ENUM_VALUE(kqField, kqEnum) ::MetadataNative::kqEnum kqField{};
@@ -36,13 +37,5 @@ class MetadataReader;
   }                 \
   ;
 #include "data/metadata/metadata_records.def"
-#undef KQ_KIND
-#undef KQ_VALUE
-#undef KQ_ENUM_VALUE
-#undef KQ_RECORD
-#undef KQ_LIST
-#undef KQ_VALUES
-#undef KQ_ANIMATED
-#undef KQ_END_KIND
 
 }  // namespace MetadataNative

@@ -41,33 +41,41 @@ using IntPoint = ::MetadataNative::IntPoint;  // "x;y", both parts trimmed
 using Point = ::Point;       // "x;y" of two floats
 }  // namespace FieldType
 
-// A list of records: every item is a separately allocated T, owned by the list, whose node's
-// parent is the list's node. Items keep their addresses until the list is cleared.
-template <class T>
-class List {
+// The shape both kinds of list share: the items, then the list's own node, whose parent is the
+// enclosing record's node.
+template <class Item>
+class ItemList {
  public:
-  explicit List(Node* parent = nullptr) { node.parent = parent; }
-  List(const List&) = delete;
-  List& operator=(const List&) = delete;
+  explicit ItemList(Node* parent = nullptr) { node.parent = parent; }
+  ItemList(const ItemList&) = delete;
+  ItemList& operator=(const ItemList&) = delete;
 
   int32_t Count() const { return items.Count(); }
-  // Checked: GameError outside 0..Count()-1.
-  const T& At(int32_t i) const { return *items.At(i); }
-  T& At(int32_t i) { return *items.At(i); }
-
-  // Takes a new item and makes the list its parent.
-  T& Append(std::unique_ptr<T> item) {
-    item->node.parent = &node;
-    return **items.Append(std::move(item));
-  }
   // Destroys every item (its strings and lists with it) and frees the storage.
   void Clear() {
     items.Clear();
     ++node.stamp;
   }
 
-  Array<std::unique_ptr<T>> items;  // growth step 16
+  Array<Item> items;  // growth step 16
   Node node;
+};
+
+// A list of records: every item is a separately allocated T, owned by the list, whose node's
+// parent is the list's node. Items keep their addresses until the list is cleared.
+template <class T>
+class List : public ItemList<std::unique_ptr<T>> {
+ public:
+  using ItemList<std::unique_ptr<T>>::ItemList;
+
+  // Checked: GameError outside 0..Count()-1.
+  const T& At(int32_t i) const { return *this->items.At(i); }
+  T& At(int32_t i) { return *this->items.At(i); }
+  // Takes a new item and makes the list its parent.
+  T& Append(std::unique_ptr<T> item) {
+    item->node.parent = &this->node;
+    return **this->items.Append(std::move(item));
+  }
 };
 
 // One item of a value list.
@@ -80,24 +88,13 @@ struct SimpleItem {
 
 // A list of values ("LightList", "Points").
 template <class T>
-class SimpleList {
+class SimpleList : public ItemList<SimpleItem<T>> {
  public:
-  explicit SimpleList(Node* parent = nullptr) { node.parent = parent; }
-  SimpleList(const SimpleList&) = delete;
-  SimpleList& operator=(const SimpleList&) = delete;
+  using ItemList<SimpleItem<T>>::ItemList;
 
-  int32_t Count() const { return items.Count(); }
   // Checked: GameError outside 0..Count()-1.
-  const T& At(int32_t i) const { return items.At(i).value; }
-
-  T& Append(const T& value) { return items.Append(SimpleItem<T>{value})->value; }
-  void Clear() {
-    items.Clear();
-    ++node.stamp;
-  }
-
-  Array<SimpleItem<T>> items;
-  Node node;
+  const T& At(int32_t i) const { return this->items.At(i).value; }
+  T& Append(const T& value) { return this->items.Append(SimpleItem<T>{value})->value; }
 };
 
 // The enumerations: enum class E : int32_t, its names in value order, and its parser.
@@ -108,9 +105,6 @@ class SimpleList {
   ;                         \
   int32_t Parse##kqEnum(std::u16string_view text);
 #include "data/metadata/metadata_enums.def"
-#undef KQ_ENUM
-#undef KQ_NAME
-#undef KQ_END_ENUM
 
 // The names of an enumeration, in value order: EnumNames<TipKind>::names[1] is "Click".
 template <class E>
@@ -126,9 +120,6 @@ struct EnumNames;
   }                         \
   ;
 #include "data/metadata/metadata_enums.def"
-#undef KQ_ENUM
-#undef KQ_NAME
-#undef KQ_END_ENUM
 
 // Field and enumeration names match exactly: same length, same 16-bit units, case counts.
 inline bool NameEquals(std::u16string_view text, std::string_view name) {

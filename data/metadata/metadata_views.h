@@ -30,22 +30,14 @@ class Animation;
 
 namespace Game::Metadata {
 
-// The view of record kind R.
+// The view of record kind R. Only the kinds marked VIEW are named below and made by MakeView.
 template <class R>
 class View;
 
 #define KQ_KIND(kqKind, kqView) \
   template <>                   \
   class View<::MetadataNative::kqKind>;
-#define KQ_VALUE(kqField, kqType)
-#define KQ_ENUM_VALUE(kqField, kqEnum)
-#define KQ_RECORD(kqField, kqKind)
-#define KQ_LIST(kqField, kqKind)
-#define KQ_VALUES(kqField, kqType)
-#define KQ_ANIMATED(kqField)
-#define KQ_END_KIND
 #include "data/metadata/metadata_records.def"
-#undef KQ_KIND
 
 // Whether game code reads kind R through a view (VIEW in the table).
 template <class R>
@@ -56,16 +48,8 @@ inline constexpr bool kHasView = false;
 #define KQ_HAS_VIEW_NO_VIEW(kqKind)
 #define KQ_KIND(kqKind, kqView) KQ_HAS_VIEW_##kqView(kqKind)
 #include "data/metadata/metadata_records.def"
-#undef KQ_KIND
 #undef KQ_HAS_VIEW_VIEW
 #undef KQ_HAS_VIEW_NO_VIEW
-#undef KQ_VALUE
-#undef KQ_ENUM_VALUE
-#undef KQ_RECORD
-#undef KQ_LIST
-#undef KQ_VALUES
-#undef KQ_ANIMATED
-#undef KQ_END_KIND
 
 // What a view keeps for a sub-record or a list of kind R: a view handle or a list of them for kinds
 // with views, nothing otherwise.
@@ -103,7 +87,7 @@ class RecordView : public BaseClass {
   }
   template <class S>
   static Handle<View<S>> ServeItem(SubViewList<View<S>>& views, const ::MetadataNative::List<S>& source, int32_t i) {
-    // A list read again has a new stamp; the count check guards a list changed behind our back.
+    // A list read again has a new stamp (and maybe a new count): its item views are built anew.
     if (views.views.Count() != source.Count()) views.valid = false;
     views.Sync(source.Count(), static_cast<int32_t>(source.node.stamp));
     Handle<View<S>>& slot = views.views.At(i);
@@ -117,8 +101,6 @@ class RecordView : public BaseClass {
   class View<::MetadataNative::kqKind> final : public RecordView<::MetadataNative::kqKind> {  \
    public:                                                                                      \
     using RecordView::RecordView;
-#define KQ_VALUE(kqField, kqType)
-#define KQ_ENUM_VALUE(kqField, kqEnum)
 #define KQ_RECORD(kqField, kqKind)                                         \
   template <class S = ::MetadataNative::kqKind>                            \
     requires kHasView<S>                                                   \
@@ -156,35 +138,12 @@ class RecordView : public BaseClass {
   }                 \
   ;
 #include "data/metadata/metadata_records.def"
-#undef KQ_KIND
-#undef KQ_VALUE
-#undef KQ_ENUM_VALUE
-#undef KQ_RECORD
-#undef KQ_LIST
-#undef KQ_VALUES
-#undef KQ_ANIMATED
-#undef KQ_END_KIND
 
 // The view classes by their kinds' names: Game::Metadata::Bridge, Game::Metadata::Level, ...
 #define KQ_ALIAS_VIEW(kqKind) using kqKind = View<::MetadataNative::kqKind>;
 #define KQ_ALIAS_NO_VIEW(kqKind)
 #define KQ_KIND(kqKind, kqView) KQ_ALIAS_##kqView(kqKind)
-#define KQ_VALUE(kqField, kqType)
-#define KQ_ENUM_VALUE(kqField, kqEnum)
-#define KQ_RECORD(kqField, kqKind)
-#define KQ_LIST(kqField, kqKind)
-#define KQ_VALUES(kqField, kqType)
-#define KQ_ANIMATED(kqField)
-#define KQ_END_KIND
 #include "data/metadata/metadata_records.def"
-#undef KQ_KIND
-#undef KQ_VALUE
-#undef KQ_ENUM_VALUE
-#undef KQ_RECORD
-#undef KQ_LIST
-#undef KQ_VALUES
-#undef KQ_ANIMATED
-#undef KQ_END_KIND
 #undef KQ_ALIAS_VIEW
 #undef KQ_ALIAS_NO_VIEW
 
