@@ -1,0 +1,7 @@
+// The JPEG reader over arbitrary bytes.
+#include "fuzz/image_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzImageFile("fuzz.jpg", data, size);
+  return 0;
+}
