@@ -1,23 +1,20 @@
-#include <cstdio>
+// The image code's file access: data files through the engine's file manager (resource packs,
+// language folders, letter case resolved), written files through its safe writer.
 
+#include "engine/files/file_manager.h"
 #include "engine/graphics/image_file.h"
-#include "engine/platform/sys_files.h"
 
-bool imgLoadFile(std::string_view name, std::vector<uint8_t>& out) {
-  out.clear();
-  return sysReadFile(name, out) && !out.empty();
-}
+bool imgLoadFile(std::string_view name, std::vector<uint8_t>& out) { return fileLoad(name, out) > 0; }
 
 bool imgReadFileChunks(std::string_view name, size_t chunk,
                        const std::function<bool(const uint8_t*, size_t)>& consume) {
-  FILE* f = sysOpenFile(name, "rb");
-  if (!f) return false;
+  FileHandle file = fileOpen(name, kFileRead);
+  if (!file) return false;
   std::vector<uint8_t> buffer(chunk > 0 ? chunk : 1);
   for (;;) {
-    const size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
+    const size_t n = fileRead(file.get(), buffer.data(), buffer.size());
     if (n == 0 || !consume(buffer.data(), n)) break;
   }
-  std::fclose(f);
   return true;
 }
 
@@ -30,5 +27,5 @@ bool imgReadFileStart(std::string_view name, size_t limit, std::vector<uint8_t>&
 }
 
 bool imgWriteFile(std::string_view path, const void* data, size_t size) {
-  return sysWriteFileAtomic(path, data, size);
+  return cFileManager::Instance()->SaveFile(path, data, size) == size && size > 0;
 }
