@@ -27,7 +27,8 @@ struct Reader {
     if constexpr (kBits == 8) {
       const uint8_t* e = palette + 3 * p[0];
       c = {e[2], e[1], e[0], 255};
-      if (op != Op::Colour) c.a = op == Op::Mask ? (e[0] != 0 ? 255u : 0u) : e[0];
+      if (op == Op::Alpha) c.a = e[0];
+      if (op == Op::Mask) c.a = e[0] | e[1] | e[2] ? 255u : 0u;  // only black is see-through
     } else if constexpr (kBits == 16) {
       const uint32_t v = p[0] | static_cast<uint32_t>(p[1]) << 8;
       c = {(v >> 10) & 31, (v >> 5) & 31, v & 31, 255};

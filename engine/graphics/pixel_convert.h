@@ -45,8 +45,8 @@ int pxCopyColour(const PixelSource& src, const ImageRect& rect, const PixelDest&
 // source its first byte (an alpha picture stored as grey), from an 8-bit source the first byte of
 // the palette entry.
 int pxCopyAlpha(const PixelSource& src, const ImageRect& rect, const PixelDest& dst);
-// 8-bit sources only: alpha bits all set where the first byte of the pixel's palette entry is not
-// 0, cleared where it is.
+// 8-bit sources only: alpha bits cleared where the pixel's palette entry is black (the key colour),
+// all set elsewhere.
 int pxCopyPaletteMask(const PixelSource& src, const ImageRect& rect, const PixelDest& dst);
 
 // The same, the rectangle reduced to dstWidth x dstHeight (a negative size means the source's

@@ -85,7 +85,7 @@ TEST(PixelConvert, AlphaTransfersChangeOnlyTheAlphaBits) {
   const std::vector<uint8_t> grey = {0x10, 0x20, 0x30, 0xC0, 0xD0, 0xE0};  // 24-bit: first byte is the alpha
   const std::vector<uint8_t> rgba = {1, 2, 3, 0x40};
   const std::vector<uint8_t> indices = {0, 1, 2};
-  const uint8_t palette[256 * 3] = {0, 9, 9, /**/ 200, 0, 0, /**/ 1, 0, 0};
+  const uint8_t palette[256 * 3] = {0, 0, 0, /**/ 200, 0, 0, /**/ 0, 0, 9};
   {
     Dest out(2, 1, A8R8G8B8(), 0x77);
     ASSERT_EQ(pxCopyAlpha(SourceOf(grey, 2, 1, 24), {0, 0, 2, 1}, out.d), 0);
@@ -102,14 +102,14 @@ TEST(PixelConvert, AlphaTransfersChangeOnlyTheAlphaBits) {
     ASSERT_EQ(pxCopyAlpha(SourceOf(indices, 3, 1, 8, false, palette), {0, 0, 3, 1}, out.d), 0);
     EXPECT_EQ(out.At(0, 0), 0x00777777u);
     EXPECT_EQ(out.At(1, 0), 0xC8777777u);
-    EXPECT_EQ(out.At(2, 0), 0x01777777u);
+    EXPECT_EQ(out.At(2, 0), 0x00777777u) << "the first byte of the entry";
   }
   {
     Dest out(3, 1, A1R5G5B5(), 0x77);
     ASSERT_EQ(pxCopyPaletteMask(SourceOf(indices, 3, 1, 8, false, palette), {0, 0, 3, 1}, out.d), 0);
-    EXPECT_EQ(out.At(0, 0), 0x7777u) << "first byte 0: transparent";
+    EXPECT_EQ(out.At(0, 0), 0x7777u) << "black: transparent";
     EXPECT_EQ(out.At(1, 0), 0xF777u);
-    EXPECT_EQ(out.At(2, 0), 0xF777u);
+    EXPECT_EQ(out.At(2, 0), 0xF777u) << "red is not the key colour";
   }
   Dest out(1, 1, A8R8G8B8());
   EXPECT_EQ(pxCopyPaletteMask(SourceOf(rgba, 1, 1, 32), {0, 0, 1, 1}, out.d), -1) << "8-bit sources only";
