@@ -2,10 +2,11 @@
 
 #include "engine/app/ini_text.h"
 #include "engine/files/file_manager.h"
+#include "runtime/log.h"
 
 namespace {
 
-constexpr size_t kMaxText = 64u << 20;  // offsets are 32-bit; description files are small
+constexpr size_t kMaxText = 4u << 20;  // description files are a few kilobytes
 constexpr int kMaxDepth = 64;           // deeper tags are read as text
 constexpr size_t kMaxToken = 255;
 
@@ -21,6 +22,11 @@ bool TextTokenizer::Open(std::string_view path) {
   if (path.empty()) return false;
   std::vector<uint8_t> text;
   if (fileLoad(path, text) == 0) return false;
+  if (text.size() > kMaxText) {
+    kqLog("gr", "%.*s: %zu bytes is too large for a description", static_cast<int>(path.size()), path.data(),
+          text.size());
+    return false;
+  }
   return Parse(std::move(text));
 }
 

@@ -20,9 +20,9 @@ class TextTokenizer {
   };
 
   // Loads and parses a data file through the file manager; false for an empty name, a file that
-  // cannot be loaded or an empty one.
+  // cannot be loaded, an empty one or one over 4 MB.
   bool Open(std::string_view path);
-  // Parses a text held in memory; false when it is empty.
+  // Parses a text held in memory; false when it is empty or over 4 MB.
   bool Parse(std::vector<uint8_t> text);
   void Destroy();
 
