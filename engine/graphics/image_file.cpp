@@ -22,14 +22,38 @@ int cFileImage::LoadFile(std::string_view) { return -1; }
 int cFileImage::LoadMemory(std::vector<uint8_t>) { return -1; }
 bool cFileImage::ReadSize(std::string_view) { return false; }
 int cFileImage::SaveFile(std::string_view, const void*, int, int, int) { return -1; }
-int cFileImage::Close() { return -1; }
 int cFileImage::ReadRows(uint8_t*, int) { return -1; }
-int cFileImage::CopyPaletteMask(const ImageRect&, const PixelDest&) { return -1; }
-int cFileImage::CopyPaletteMaskScaled(const ImageRect&, const PixelDest&, int, int) { return -1; }
-int cFileImage::CopyAlpha(const ImageRect&, const PixelDest&) { return -1; }
-int cFileImage::CopyAlphaScaled(const ImageRect&, const PixelDest&, int, int) { return -1; }
-int cFileImage::CopyColour(const ImageRect&, const PixelDest&) { return -1; }
-int cFileImage::CopyColourScaled(const ImageRect&, const PixelDest&, int, int) { return -1; }
+
+int cFileImage::Close() {
+  FreePixels();
+  return 0;
+}
+
+int cFileImage::LoadWholeFile(std::string_view name) {
+  logName = std::string(name);
+  std::vector<uint8_t> bytes;
+  if (!imgLoadFile(name, bytes)) return 1;
+  return LoadMemory(std::move(bytes));
+}
+
+int cFileImage::CopyPaletteMask(const ImageRect& src, const PixelDest& dst) {
+  return transfers_ & kPaletteMask ? pxCopyPaletteMask(Source(), src, dst) : -1;
+}
+int cFileImage::CopyPaletteMaskScaled(const ImageRect& src, const PixelDest& dst, int w, int h) {
+  return transfers_ & kPaletteMask ? pxCopyPaletteMaskScaled(Source(), src, dst, w, h) : -1;
+}
+int cFileImage::CopyAlpha(const ImageRect& src, const PixelDest& dst) {
+  return transfers_ & kAlpha ? pxCopyAlpha(Source(), src, dst) : -1;
+}
+int cFileImage::CopyAlphaScaled(const ImageRect& src, const PixelDest& dst, int w, int h) {
+  return transfers_ & kAlpha ? pxCopyAlphaScaled(Source(), src, dst, w, h) : -1;
+}
+int cFileImage::CopyColour(const ImageRect& src, const PixelDest& dst) {
+  return transfers_ & kColour ? pxCopyColour(Source(), src, dst) : -1;
+}
+int cFileImage::CopyColourScaled(const ImageRect& src, const PixelDest& dst, int w, int h) {
+  return transfers_ & kColour ? pxCopyColourScaled(Source(), src, dst, w, h) : -1;
+}
 
 std::unique_ptr<cFileImage> cFileImage::CreateForFile(std::string_view name) {
   std::string lower(name);
@@ -63,8 +87,8 @@ void cFileImage::FreePixels() {
   bottomUp_ = false;
 }
 
-void cFileImage::DitherRows(int bits0, int bits1, int bits2) {
-  if (!rows_ || (bitsPerPixel != 24 && bitsPerPixel != 32)) return;
+void cFileImage::Dither(int bits0, int bits1, int bits2) {
+  if (!rows_ || (bitsPerPixel != 24 && !(bitsPerPixel == 32 && (transfers_ & kDither32)))) return;
   pxDither(rows_, rowBytes_, width < 0 ? -width : width, height < 0 ? -height : height,
            bitsPerPixel / 8, bits0, bits1, bits2);
 }

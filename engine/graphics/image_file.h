@@ -35,13 +35,12 @@ const uint8_t* imgDefaultPalette();
 
 class cFileImage {
  public:
-  cFileImage() = default;
   cFileImage(const cFileImage&) = delete;
   cFileImage& operator=(const cFileImage&) = delete;
   virtual ~cFileImage() = default;
 
-  // A data file through the file manager: 0 read, 1 missing (or unreadable). Not every kind
-  // overrides it: the base answers -1.
+  // A data file through the file manager: 0 read, 1 missing or refused. The PNG reader reads
+  // only from memory: it answers -1.
   virtual int LoadFile(std::string_view name);
   // The whole file's bytes, taken over: 0 decoded, 1 refused.
   virtual int LoadMemory(std::vector<uint8_t> file);
@@ -51,7 +50,7 @@ class cFileImage {
   // TGA and top-down for the others) to a file: 0 written, -1 not.
   virtual int SaveFile(std::string_view path, const void* pixels, int bitsPerPixel, int width,
                        int height);
-  // Frees the pixel data.
+  // Frees the pixel data; 0.
   virtual int Close();
   // Copies the rows, top-down, into a buffer with the given row pitch.
   virtual int ReadRows(uint8_t* buffer, int pitch);
@@ -59,7 +58,9 @@ class cFileImage {
   virtual const uint8_t* GetPalette() const { return nullptr; }
 
   // The transfers: a source rectangle of the picture (a negative width mirrors each row, a
-  // negative height the row order) into a destination. 0 done, -1 not possible for this image.
+  // negative height the row order) into a destination. 0 done, -1 not possible for this image:
+  // JPEG pictures have colour only, PNG pictures colour and alpha, TGA pictures also the palette
+  // mask.
   virtual int CopyPaletteMask(const ImageRect& src, const PixelDest& dst);
   virtual int CopyPaletteMaskScaled(const ImageRect& src, const PixelDest& dst, int dstWidth,
                                     int dstHeight);
@@ -69,8 +70,9 @@ class cFileImage {
   virtual int CopyColour(const ImageRect& src, const PixelDest& dst);
   virtual int CopyColourScaled(const ImageRect& src, const PixelDest& dst, int dstWidth,
                                int dstHeight);
-  // Error-diffusion dither of the first three bytes of each pixel down to the given bit counts.
-  virtual void Dither(int bits0, int bits1, int bits2) { (void)bits0, (void)bits1, (void)bits2; }
+  // Error-diffusion dither of the first three bytes of each pixel down to the given bit counts
+  // (24-bit pictures; 32-bit ones too, except JPEG).
+  virtual void Dither(int bits0, int bits1, int bits2);
   bool HasFlags(uint32_t mask) const { return (flags & mask) != 0; }
 
   // A new image object for a file name (lower-cased): containing ".tga" a TGA image, else ".jpg"
@@ -93,8 +95,11 @@ class cFileImage {
     rowBytes_ = static_cast<ptrdiff_t>(rowBytes);
     bottomUp_ = bottomUp;
   }
-  // Dithers the stored rows of a 24- or 32-bit picture (nothing for other depths).
-  void DitherRows(int bits0, int bits1, int bits2);
+  // What the transfers may do with this kind of picture.
+  enum Transfers : uint32_t { kColour = 1, kAlpha = 2, kPaletteMask = 4, kDither32 = 8 };
+  explicit cFileImage(uint32_t transfers) : transfers_(transfers) {}
+  // LoadFile of the kinds that read files: the whole file, then LoadMemory.
+  int LoadWholeFile(std::string_view name);
   void FreePixels();
   // A buffer for `bytes` of decoded pixels (left uninitialised: the decoders write every byte).
   uint8_t* AllocatePixels(size_t bytes);
@@ -111,6 +116,7 @@ class cFileImage {
   std::unique_ptr<uint8_t[]> pixels_;  // decoded pixels (PNG, JPEG, compressed TGA)
   std::unique_ptr<uint8_t[]> palette_;  // 256 entries of blue, green, red, when the file has one
   bool pixelOrderBgr_ = false;         // 24 / 32 bits: blue first
+  uint32_t transfers_ = 0;
 
  private:
   uint8_t* rows_ = nullptr;
@@ -121,55 +127,41 @@ class cFileImage {
 class cTGAImage final : public cFileImage {
  public:
   cTGAImage();
-  int LoadFile(std::string_view name) override;
+  int LoadFile(std::string_view name) override { return LoadWholeFile(name); }
   int LoadMemory(std::vector<uint8_t> file) override;
   bool ReadSize(std::string_view name) override;
   int SaveFile(std::string_view path, const void* pixels, int bitsPerPixel, int width,
                int height) override;
-  int Close() override;
   int ReadRows(uint8_t* buffer, int pitch) override;
   const uint8_t* GetPalette() const override { return PaletteInUse(); }
-  int CopyPaletteMask(const ImageRect& src, const PixelDest& dst) override;
-  int CopyPaletteMaskScaled(const ImageRect& src, const PixelDest& dst, int dstWidth,
-                            int dstHeight) override;
-  int CopyAlpha(const ImageRect& src, const PixelDest& dst) override;
-  int CopyAlphaScaled(const ImageRect& src, const PixelDest& dst, int dstWidth, int dstHeight) override;
-  int CopyColour(const ImageRect& src, const PixelDest& dst) override;
-  int CopyColourScaled(const ImageRect& src, const PixelDest& dst, int dstWidth, int dstHeight) override;
-  void Dither(int bits0, int bits1, int bits2) override;
 
   // The first twelve header bytes (identification length, colour-map type, image type, colour-map
   // specification, x and y origin) and the descriptor, as read or as a save writes them.
   uint8_t header[12] = {};
   uint8_t descriptor = 8;
+
+ private:
+  int Parse();  // the file held in file_
 };
 
 class cJPGImage final : public cFileImage {
  public:
-  int LoadFile(std::string_view name) override;
+  cJPGImage() : cFileImage(kColour) {}
+  int LoadFile(std::string_view name) override { return LoadWholeFile(name); }
   int LoadMemory(std::vector<uint8_t> file) override;
   bool ReadSize(std::string_view name) override;
-  int Close() override;
-  int CopyColour(const ImageRect& src, const PixelDest& dst) override;
-  int CopyColourScaled(const ImageRect& src, const PixelDest& dst, int dstWidth, int dstHeight) override;
-  void Dither(int bits0, int bits1, int bits2) override;
 
   int32_t rowBytes = 0;
 };
 
 class cPNGImage final : public cFileImage {
  public:
+  cPNGImage() : cFileImage(kColour | kAlpha | kDither32) {}
   int LoadMemory(std::vector<uint8_t> file) override;
   bool ReadSize(std::string_view name) override;
   int SaveFile(std::string_view path, const void* pixels, int bitsPerPixel, int width,
                int height) override;
-  int Close() override;
   const uint8_t* GetPalette() const override { return bitsPerPixel == 8 ? PaletteInUse() : nullptr; }
-  int CopyAlpha(const ImageRect& src, const PixelDest& dst) override;
-  int CopyAlphaScaled(const ImageRect& src, const PixelDest& dst, int dstWidth, int dstHeight) override;
-  int CopyColour(const ImageRect& src, const PixelDest& dst) override;
-  int CopyColourScaled(const ImageRect& src, const PixelDest& dst, int dstWidth, int dstHeight) override;
-  void Dither(int bits0, int bits1, int bits2) override;
 
   int32_t rowBytes = 0;
   bool headerSeen = false;  // the size probe found the header

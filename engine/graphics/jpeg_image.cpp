@@ -38,13 +38,6 @@ void OnMessage(j_common_ptr cinfo, int level) {
 
 }  // namespace
 
-int cJPGImage::LoadFile(std::string_view name) {
-  logName = std::string(name);
-  std::vector<uint8_t> bytes;
-  if (!imgLoadFile(name, bytes)) return 1;
-  return LoadMemory(std::move(bytes));
-}
-
 int cJPGImage::LoadMemory(std::vector<uint8_t> file) {
   FreePixels();
   flags = 0;
@@ -104,19 +97,4 @@ bool cJPGImage::ReadSize(std::string_view name) {
   width = w;
   height = h;
   return true;
-}
-
-int cJPGImage::Close() {
-  FreePixels();
-  return 0;
-}
-
-int cJPGImage::CopyColour(const ImageRect& src, const PixelDest& dst) {
-  return pxCopyColour(Source(), src, dst);
-}
-int cJPGImage::CopyColourScaled(const ImageRect& src, const PixelDest& dst, int w, int h) {
-  return pxCopyColourScaled(Source(), src, dst, w, h);
-}
-void cJPGImage::Dither(int bits0, int bits1, int bits2) {
-  if (bitsPerPixel == 24) DitherRows(bits0, bits1, bits2);
 }

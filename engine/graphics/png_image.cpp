@@ -193,22 +193,3 @@ int cPNGImage::SaveFile(std::string_view path, const void* pixels, int bits, int
   png_destroy_write_struct(&png, &info);
   return ok && imgWriteFile(path, out.data(), out.size()) ? 0 : -1;
 }
-
-int cPNGImage::Close() {
-  FreePixels();
-  return 0;
-}
-
-int cPNGImage::CopyAlpha(const ImageRect& src, const PixelDest& dst) {
-  return pxCopyAlpha(Source(), src, dst);
-}
-int cPNGImage::CopyAlphaScaled(const ImageRect& src, const PixelDest& dst, int w, int h) {
-  return pxCopyAlphaScaled(Source(), src, dst, w, h);
-}
-int cPNGImage::CopyColour(const ImageRect& src, const PixelDest& dst) {
-  return pxCopyColour(Source(), src, dst);
-}
-int cPNGImage::CopyColourScaled(const ImageRect& src, const PixelDest& dst, int w, int h) {
-  return pxCopyColourScaled(Source(), src, dst, w, h);
-}
-void cPNGImage::Dither(int bits0, int bits1, int bits2) { DitherRows(bits0, bits1, bits2); }

@@ -42,25 +42,24 @@ bool DecodeRunLength(const uint8_t* in, size_t inSize, uint8_t* out, size_t coun
 
 }  // namespace
 
-cTGAImage::cTGAImage() {
+cTGAImage::cTGAImage() : cFileImage(kColour | kAlpha | kPaletteMask | kDither32) {
   header[2] = 2;
   imgDefaultPalette();
-}
-
-int cTGAImage::LoadFile(std::string_view name) {
-  logName = std::string(name);
-  std::vector<uint8_t> bytes;
-  if (!imgLoadFile(name, bytes)) return 1;
-  return LoadMemory(std::move(bytes));
 }
 
 int cTGAImage::LoadMemory(std::vector<uint8_t> file) {
   FreePixels();
   flags = 0;
   file_ = std::move(file);
+  const int result = Parse();
+  if (result != 0) FreePixels();
+  return result;
+}
+
+int cTGAImage::Parse() {
   const uint8_t* b = file_.data();
   const size_t size = file_.size();
-  if (size < kHeaderBytes) return Close(), Refuse("shorter than a TGA header");
+  if (size < kHeaderBytes) return Refuse("shorter than a TGA header");
 
   std::memcpy(header, b, sizeof header);
   descriptor = b[17];
@@ -68,23 +67,23 @@ int cTGAImage::LoadMemory(std::vector<uint8_t> file) {
   const int mapFirst = Le16(b + 3), mapLength = Le16(b + 5), mapEntryBits = b[7];
   const int w = Le16(b + 12), h = Le16(b + 14), bits = b[16];
   if (type != 1 && type != 2 && type != 3 && !IsRunLength(type)) {
-    return Close(), Refuse("image type %d is not a picture this reader knows", type);
+    return Refuse("image type %d is not a picture this reader knows", type);
   }
   if (bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    return Close(), Refuse("%d bits per pixel", bits);
+    return Refuse("%d bits per pixel", bits);
   }
-  if ((type == 1 || type == 9) && bits != 8) return Close(), Refuse("a colour-mapped picture of %d bits", bits);
+  if ((type == 1 || type == 9) && bits != 8) return Refuse("a colour-mapped picture of %d bits", bits);
   const int bytesPerPixel = bits / 8;
-  if (!CheckSize(w, h, bytesPerPixel)) return Close(), 1;
+  if (!CheckSize(w, h, bytesPerPixel)) return 1;
 
   size_t pos = kHeaderBytes + b[0];  // past the identification field
   if (mapType != 0) {
     if (mapEntryBits != 15 && mapEntryBits != 16 && mapEntryBits != 24 && mapEntryBits != 32) {
-      return Close(), Refuse("colour-map entries of %d bits", mapEntryBits);
+      return Refuse("colour-map entries of %d bits", mapEntryBits);
     }
     const size_t entryBytes = (mapEntryBits + 7) / 8;
     const size_t mapBytes = static_cast<size_t>(mapLength) * entryBytes;
-    if (pos > size || size - pos < mapBytes) return Close(), Refuse("the colour map runs past the end of the file");
+    if (pos > size || size - pos < mapBytes) return Refuse("the colour map runs past the end of the file");
     palette_.reset(new uint8_t[256 * 3]());
     for (int i = 0; i < mapLength && mapFirst + i < 256; ++i) {
       const uint8_t* e = b + pos + i * entryBytes;
@@ -100,7 +99,7 @@ int cTGAImage::LoadMemory(std::vector<uint8_t> file) {
     }
     pos += mapBytes;
   }
-  if (pos > size) return Close(), Refuse("the pixels start past the end of the file");
+  if (pos > size) return Refuse("the pixels start past the end of the file");
 
   const size_t rowBytes = static_cast<size_t>(w) * bytesPerPixel;
   const size_t pixelBytes = rowBytes * h;
@@ -108,10 +107,10 @@ int cTGAImage::LoadMemory(std::vector<uint8_t> file) {
   if (IsRunLength(type)) {
     rows = AllocatePixels(pixelBytes);
     if (!DecodeRunLength(b + pos, size - pos, rows, static_cast<size_t>(w) * h, bytesPerPixel)) {
-      return Close(), Refuse("the run-length data ends early");
+      return Refuse("the run-length data ends early");
     }
   } else {
-    if (size - pos < pixelBytes) return Close(), Refuse("the pixels run past the end of the file");
+    if (size - pos < pixelBytes) return Refuse("the pixels run past the end of the file");
     rows = file_.data() + pos;
   }
   width = w;
@@ -161,11 +160,6 @@ int cTGAImage::SaveFile(std::string_view path, const void* pixels, int bits, int
   return imgWriteFile(path, out.data(), out.size()) ? 0 : -1;
 }
 
-int cTGAImage::Close() {
-  FreePixels();
-  return 0;
-}
-
 int cTGAImage::ReadRows(uint8_t* buffer, int pitch) {
   const PixelSource s = Source();
   const size_t rowBytes = static_cast<size_t>(s.width) * (bitsPerPixel / 8);
@@ -175,23 +169,3 @@ int cTGAImage::ReadRows(uint8_t* buffer, int pitch) {
   }
   return 0;
 }
-
-int cTGAImage::CopyPaletteMask(const ImageRect& src, const PixelDest& dst) {
-  return pxCopyPaletteMask(Source(), src, dst);
-}
-int cTGAImage::CopyPaletteMaskScaled(const ImageRect& src, const PixelDest& dst, int w, int h) {
-  return pxCopyPaletteMaskScaled(Source(), src, dst, w, h);
-}
-int cTGAImage::CopyAlpha(const ImageRect& src, const PixelDest& dst) {
-  return pxCopyAlpha(Source(), src, dst);
-}
-int cTGAImage::CopyAlphaScaled(const ImageRect& src, const PixelDest& dst, int w, int h) {
-  return pxCopyAlphaScaled(Source(), src, dst, w, h);
-}
-int cTGAImage::CopyColour(const ImageRect& src, const PixelDest& dst) {
-  return pxCopyColour(Source(), src, dst);
-}
-int cTGAImage::CopyColourScaled(const ImageRect& src, const PixelDest& dst, int w, int h) {
-  return pxCopyColourScaled(Source(), src, dst, w, h);
-}
-void cTGAImage::Dither(int bits0, int bits1, int bits2) { DitherRows(bits0, bits1, bits2); }
