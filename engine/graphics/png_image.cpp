@@ -76,52 +76,50 @@ int cPNGImage::LoadMemory(std::vector<uint8_t> file) {
   PngContext ctx{this, file.data(), file.size(), 0, {}};
   PngReader reader(&ctx);
   if (!reader.ok()) return Refuse("libpng could not start");
-  png_structp png = reader.png;
-  png_infop info = reader.info;
-  // Everything the decoder touches after setjmp is reached through `ctx`, `png` and `info`, none
-  // of which change; the results go into members.
-  if (setjmp(png_jmpbuf(png))) {
+  // Everything the decoder touches after setjmp lives in memory (`ctx`, `reader`, members), so a
+  // jump back finds it as it was.
+  if (setjmp(png_jmpbuf(reader.png))) {
     FreePixels();
     width = height = bitsPerPixel = 0;
     return Refuse("%s", ctx.error.c_str());
   }
-  png_set_read_fn(png, &ctx, ReadFromMemory);
-  png_read_info(png, info);
-  const png_uint_32 w = png_get_image_width(png, info);
-  const png_uint_32 h = png_get_image_height(png, info);
-  const int depth = png_get_bit_depth(png, info);
-  const int colourType = png_get_color_type(png, info);
-  const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  png_set_read_fn(reader.png, &ctx, ReadFromMemory);
+  png_read_info(reader.png, reader.info);
+  const png_uint_32 w = png_get_image_width(reader.png, reader.info);
+  const png_uint_32 h = png_get_image_height(reader.png, reader.info);
+  const int depth = png_get_bit_depth(reader.png, reader.info);
+  const int colourType = png_get_color_type(reader.png, reader.info);
+  const bool transparency = png_get_valid(reader.png, reader.info, PNG_INFO_tRNS) != 0;
 
-  if (depth == 16) png_set_strip_16(png);
+  if (depth == 16) png_set_strip_16(reader.png);
   if (depth < 8) {
-    if (colourType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(png);
-    png_set_packing(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(reader.png);
+    png_set_packing(reader.png);
   }
   if (transparency) {
-    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    png_set_tRNS_to_alpha(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(reader.png);
+    png_set_tRNS_to_alpha(reader.png);
   }
   if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA || (colourType == PNG_COLOR_TYPE_GRAY && transparency)) {
-    png_set_gray_to_rgb(png);
+    png_set_gray_to_rgb(reader.png);
   }
-  const int passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
+  const int passes = png_set_interlace_handling(reader.png);
+  png_read_update_info(reader.png, reader.info);
 
-  const int channels = png_get_channels(png, info);
-  if (channels != 1 && channels != 3 && channels != 4) png_error(png, "unexpected channel count");
+  const int channels = png_get_channels(reader.png, reader.info);
+  if (channels != 1 && channels != 3 && channels != 4) png_error(reader.png, "unexpected channel count");
   if (!CheckSize(w, h, channels)) {
     FreePixels();
     return 1;
   }
-  rowBytes = static_cast<int32_t>(png_get_rowbytes(png, info));
-  if (rowBytes != static_cast<int32_t>(w) * channels) png_error(png, "unexpected row size");
+  rowBytes = static_cast<int32_t>(png_get_rowbytes(reader.png, reader.info));
+  if (rowBytes != static_cast<int32_t>(w) * channels) png_error(reader.png, "unexpected row size");
 
   if (channels == 1 && colourType == PNG_COLOR_TYPE_PALETTE) {
     png_colorp entries = nullptr;
     int count = 0;
     palette_.reset(new uint8_t[256 * 3]());
-    if (png_get_PLTE(png, info, &entries, &count) && entries) {
+    if (png_get_PLTE(reader.png, reader.info, &entries, &count) && entries) {
       for (int i = 0; i < count && i < 256; ++i) {
         palette_[3 * i] = entries[i].blue;
         palette_[3 * i + 1] = entries[i].green;
@@ -131,7 +129,7 @@ int cPNGImage::LoadMemory(std::vector<uint8_t> file) {
   }
   uint8_t* rows = AllocatePixels(static_cast<size_t>(rowBytes) * h);
   for (int pass = 0; pass < passes; ++pass) {
-    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, rows + static_cast<size_t>(y) * rowBytes, nullptr);
+    for (png_uint_32 y = 0; y < h; ++y) png_read_row(reader.png, rows + static_cast<size_t>(y) * rowBytes, nullptr);
   }
   width = static_cast<int32_t>(w);
   height = static_cast<int32_t>(h);
