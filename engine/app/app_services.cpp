@@ -1,6 +1,8 @@
 #include "engine/app/app_services.h"
 
 #include "engine/files/file_manager.h"
+#include "engine/graphics/gr_device.h"
+#include "engine/graphics/render_batch.h"
 #include "engine/files/localisation.h"
 #include "engine/sound/sound_lib.h"
 
@@ -8,22 +10,24 @@ namespace {
 
 // Stand-ins for the modules that are not built yet. Each is replaced by the module's own function
 // in the table below when that module lands.
-bool NoGraphics() { return false; }
 void Nothing() {}
-int Same(int v) { return v; }
-void NoVideoMode(int* width, int* height, int* depth, int* fullScreen) { *width = *height = *depth = *fullScreen = 0; }
+void EndFrameNoBars() { grEndFrame(nullptr, nullptr); }
+void ReloadDeviceObjects() {
+  grReleaseDeviceObjects();
+  grRestoreDeviceObjects(true);
+}
 void SetLanguage(const char* code) { locSetLanguage(code ? code : ""); }
 void SoundRefresh() { sndUpdate(false); }
 
 constexpr AppServices kModules = {
-    NoGraphics,   // grIsInited
-    Nothing,      // grBuildTables
-    Same,         // grWindowToGameX
-    Same,         // grWindowToGameY
-    NoVideoMode,  // grGetVideoMode
-    Nothing,      // grEndFrameNoBars
-    Nothing,      // grDumpStatistics
-    Nothing,      // grReloadDeviceObjects
+    grIsInited,
+    grInitTrigTables,     // grBuildTables
+    grWindowToGameX,
+    grWindowToGameY,
+    grGetVideoMode,
+    EndFrameNoBars,       // grEndFrameNoBars
+    Nothing,              // grDumpStatistics
+    ReloadDeviceObjects,  // grReloadDeviceObjects
     sndIsInited,
     SoundRefresh,  // sndUpdate from the loop
     sndPauseAll,

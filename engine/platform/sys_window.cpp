@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/platform/gfx_window.h"
 #include "engine/platform/sys_cursor_file.h"
 #include "engine/platform/sys_files.h"
 #include "engine/platform/sys_folders.h"
@@ -387,6 +388,7 @@ bool sysCreateWindow(const SysWindowDesc& desc) {
     kqLog("window", "cannot create the window: %s", SDL_GetError());
     return false;
   }
+  gfxKeepDriverLoaded();
   s.windowId = SDL_GetWindowID(s.window);
   s.proc = desc.proc;
   s.fullScreenStyle = desc.fullScreenStyle;

@@ -1,0 +1,448 @@
+#include "engine/graphics/gr_device.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/app/app_events.h"
+#include "engine/app/ini.h"
+#include "engine/app/message_box.h"
+#include "engine/app/settings.h"
+#include "engine/graphics/base_texture.h"
+#include "engine/graphics/managed_resource.h"
+#include "engine/graphics/render_batch.h"
+#include "engine/platform/gfx.h"
+#include "engine/platform/gfx_window.h"
+#include "runtime/log.h"
+
+namespace {
+
+struct GrState {
+  gfx::System* d3d = nullptr;
+  gfx::Device* device = nullptr;
+  gfx::Window* window = nullptr;  // the device window
+  gfx::PresentParameters params;
+  gfx::Caps caps;
+  int windowWidth = 0, windowHeight = 0;
+  int gameWidth = 0, gameHeight = 0;
+  float scale = 1.0f;
+  int offsetX = 0, offsetY = 0;
+  int initWidth = 0, initHeight = 0;  // the size asked of the last grInit
+  int fullScreen = 0, depth = 0;
+  int frameState = -1;
+  int spriteQuality = 0;
+  int textureLimit = 0, textureLimitLog = 0;
+  GrPixelFormat formats[3] = {};  // opaque, one-bit alpha, full alpha
+  int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+  CBackBuffer* backBuffer = nullptr;
+  CRenderTarget* current = nullptr;  // null: the back buffer
+};
+
+GrState g;
+GrLibraryHooks g_hooks = {nullptr, nullptr, nullptr, nullptr};
+
+enum { kOpaque = 0, kOneBit = 1, kAlpha = 2 };
+
+// A failure the program cannot go on from: the box, then the end with a failure status.
+[[noreturn]] void Fatal(const char* text) {
+  appMessageBox(text, "Error", kMbOk);
+  std::exit(1);
+}
+
+void FillPixelFormats(gfx::Format backBufferFormat) {
+  struct Candidate {
+    gfx::Format format;
+    int bytes;
+    uint8_t bits[4], shifts[4];
+    bool slots[3];  // opaque, one-bit, alpha
+  };
+  static const Candidate k32[] = {
+      {gfx::FMT_A8R8G8B8, 4, {8, 8, 8, 8}, {16, 8, 0, 24}, {true, true, true}},
+      {gfx::FMT_X8R8G8B8, 4, {8, 8, 8, 0}, {16, 8, 0, 0}, {true, false, false}},
+      {gfx::FMT_R8G8B8, 3, {8, 8, 8, 0}, {16, 8, 0, 0}, {true, false, false}},
+  };
+  static const Candidate k16[] = {
+      {gfx::FMT_A4R4G4B4, 2, {4, 4, 4, 4}, {8, 4, 0, 12}, {true, true, true}},
+      {gfx::FMT_A1R5G5B5, 2, {5, 5, 5, 1}, {10, 5, 0, 15}, {false, true, false}},
+      {gfx::FMT_X1R5G5B5, 2, {5, 5, 5, 0}, {10, 5, 0, 0}, {true, false, false}},
+      {gfx::FMT_R5G6B5, 2, {5, 6, 5, 0}, {11, 5, 0, 0}, {true, false, false}},
+  };
+  const bool wide = backBufferFormat == gfx::FMT_X8R8G8B8 || backBufferFormat == gfx::FMT_R8G8B8;
+  const Candidate* list = wide ? k32 : k16;
+  const int count = wide ? 3 : 4;
+  for (int i = 0; i < count; ++i) {
+    const Candidate& c = list[i];
+    if (gfx::Failed(g.d3d->CheckDeviceFormat(0, gfx::DEVTYPE_HAL, backBufferFormat, 0, gfx::RTYPE_TEXTURE,
+                                             c.format)))
+      continue;
+    const GrPixelFormat f{c.format,    c.bits[0],   c.bits[1],   c.bits[2], c.bits[3],
+                          c.shifts[0], c.shifts[1], c.shifts[2], c.shifts[3], c.bytes};
+    for (int s = 0; s < 3; ++s)
+      if (c.slots[s]) g.formats[s] = f;
+  }
+}
+
+gfx::Matrix OrthoWithHalfPixel(float left, float right, float bottom, float top) {
+  gfx::Matrix o{};
+  o.m[0][0] = 2.0f / (right - left);
+  o.m[1][1] = 2.0f / (top - bottom);
+  o.m[2][2] = 1.0f;  // near 0, far 1
+  o.m[3][0] = -(left + right) / (right - left);
+  o.m[3][1] = -(top + bottom) / (top - bottom);
+  o.m[3][2] = 0.0f;
+  o.m[3][3] = 1.0f;
+  gfx::Matrix t = gfx::Matrix::Identity();
+  t.m[3][0] = -0.5f;  // texels meet pixels
+  t.m[3][1] = -0.5f;
+  return t * o;
+}
+
+}  // namespace
+
+// ---- device life
+
+int grInit(int width, int height, int depth, int fullScreen, int sync, gfx::Window* window) {
+  if (sync < 0) sync = iniGetInt("game.ini", "main", "sync", 0);
+  (void)sync;  // neither value reaches the device: it presents at the default interval
+  if (width == g.initWidth && height == g.initHeight && fullScreen == g.fullScreen && depth == g.depth &&
+      g.frameState != -1 && g.device)
+    return kGrInitOk;
+  gfx::Window* main = gfxGetMainWindow();
+  if (main) main->Hide();
+  gfx::Window* w = window ? window : main;
+  if (!w) Fatal("Window not created");
+  if (fullScreen != g.fullScreen && w == main) w->SetFullScreenStyle(fullScreen != 0);
+
+  grDone(true);
+  g.fullScreen = fullScreen;
+  g.depth = depth;
+  g.initWidth = width;
+  g.initHeight = height;
+  g.window = w;
+  if (!g.d3d) g.d3d = gfx::CreateSystem();
+  if (!g.d3d) return kGrInitNoDirect3D;
+
+  g.d3d->GetDeviceCaps(0, gfx::DEVTYPE_HAL, &g.caps);
+  g.textureLimit = static_cast<int>(std::min<uint32_t>(g.caps.maxTextureWidth, 512));
+  g.textureLimitLog = 0;
+  while ((1 << (g.textureLimitLog + 1)) <= g.textureLimit) ++g.textureLimitLog;
+  g.textureLimitLog -= 6;
+  if (!(g.caps.textureCaps & gfx::kTextureCapsAlpha) || !(g.caps.textureOpCaps & gfx::kTexOpCapsModulate) ||
+      !(g.caps.textureOpCaps & gfx::kTexOpCapsAdd)) {
+    if (main && main->HasKeyboardFocus()) {
+      kqLog("gr", "ERROR: Video card compatible with DirectX 8.0 or higher version not found");
+      appMessageBox("Video card compatible with DirectX 8.0 or higher version not found", "Error", kMbOk);
+      return kGrInitNoCaps;
+    }
+    g.d3d->Release();
+    g.d3d = nullptr;
+    return kGrInitNoCapsUnfocused;
+  }
+
+  gfx::DisplayMode mode;
+  g.d3d->GetAdapterDisplayMode(0, &mode);
+  int bbWidth, bbHeight;
+  if (fullScreen) {
+    bbWidth = static_cast<int>(mode.width);
+    bbHeight = static_cast<int>(mode.height);
+  } else {
+    const float dpi = grGetDpiScale(w);
+    bbWidth = static_cast<int>(static_cast<float>(width) * dpi);
+    bbHeight = static_cast<int>(static_cast<float>(height) * dpi);
+  }
+  g.windowWidth = bbWidth;
+  g.windowHeight = bbHeight;
+
+  g.params = gfx::PresentParameters{};
+  g.params.backBufferWidth = static_cast<uint32_t>(bbWidth);
+  g.params.backBufferHeight = static_cast<uint32_t>(bbHeight);
+  g.params.backBufferFormat = mode.format;
+  g.params.swapEffect = gfx::SWAPEFFECT_FLIP;
+  g.params.deviceWindow = w;
+  g.params.windowed = true;  // full screen is a borderless window over the desktop
+  g.params.enableAutoDepthStencil = true;
+  g.params.autoDepthStencilFormat = gfx::FMT_D16;
+  grSetGameSize(width, height);
+
+  const uint32_t behaviours[] = {gfx::CREATE_HARDWARE_VERTEXPROCESSING | gfx::CREATE_FPU_PRESERVE,
+                                 gfx::CREATE_MIXED_VERTEXPROCESSING | gfx::CREATE_FPU_PRESERVE,
+                                 gfx::CREATE_SOFTWARE_VERTEXPROCESSING | gfx::CREATE_FPU_PRESERVE};
+  bool created = false;
+  for (int round = 0; round < 2 && !created; ++round)
+    for (uint32_t flags : behaviours) {
+      gfx::PresentParameters pp = g.params;
+      if (!gfx::Failed(g.d3d->CreateDevice(0, gfx::DEVTYPE_HAL, w, flags, &pp, &g.device))) {
+        created = true;
+        break;
+      }
+    }
+  if (!created) Fatal("The program needs video hardware supported DirectX 8.0 or higher version");
+  if (!g.device) return kGrInitNoDevice;
+
+  FillPixelFormats(mode.format);
+  grResizeWindow(bbWidth, bbHeight);
+  g.spriteQuality = cfgGetInt("main", "SpriteQuality", 0);
+  grRestoreDeviceObjects(true);
+  grSetClipRect(0, 0, width, height);
+  w->ShowAndRaise();
+  return kGrInitOk;
+}
+
+void grDone(bool keepObjects) {
+  if (g.frameState > 0) grEndScene();
+  grReleaseDeviceObjects();
+  if (g_hooks.unloadSprites) g_hooks.unloadSprites();
+  if (!keepObjects) {
+    delete g.backBuffer;
+    g.backBuffer = nullptr;
+    g.current = nullptr;
+    if (g_hooks.deleteSprites) g_hooks.deleteSprites();
+    if (g_hooks.releaseTextures) g_hooks.releaseTextures();
+    g.window = nullptr;
+  }
+  if (g.device) g.device->Release();
+  g.device = nullptr;
+  if (g.d3d) g.d3d->Release();
+  g.d3d = nullptr;
+}
+
+bool grIsInited() { return g.d3d != nullptr; }
+
+void grReleaseDeviceObjects() {
+  grBatchResetPending();
+  gResman::UnloadAllResources(false);
+  if (g.backBuffer) g.backBuffer->Unload();
+  if (g_hooks.unloadSprites) g_hooks.unloadSprites();
+  if (g_hooks.releaseTextures) g_hooks.releaseTextures();
+  grBatchReleaseBuffers();
+}
+
+void grRestoreDeviceObjects(bool reloadSprites) {
+  if (!g.device) return;
+  if (!g.backBuffer) g.backBuffer = new CBackBuffer(g.windowWidth, g.windowHeight);
+  g.backBuffer->width = g.windowWidth;  // a new device may have a new back-buffer size
+  g.backBuffer->height = g.windowHeight;
+  g.backBuffer->EnsureCreated();
+  grSetRenderTarget(nullptr);
+  gResman::ReloadAll();
+  if (reloadSprites && g_hooks.reloadSprites) g_hooks.reloadSprites();
+  grBatchCreateBuffers();
+}
+
+// ---- frame
+
+void grBeginFrame() {
+  if (g.frameState > 0 || !g.device) return;
+  const gfx::Result coop = g.device->TestCooperativeLevel();
+  if (coop == gfx::kErrDeviceLost) return;
+  if (coop == gfx::kErrDeviceNotReset) {
+    grReleaseDeviceObjects();
+    gfx::PresentParameters pp = g.params;
+    if (gfx::Failed(g.device->Reset(pp))) return;  // tried again next frame
+    grRestoreDeviceObjects(true);
+    appPostEvent(appevent::kWindow, appevent::kGraphicsReset, 0);
+  }
+  if (gfx::Failed(g.device->BeginScene())) return;
+  g.frameState = 1;
+  grBatchStartFrame();
+  grBatchResetPending();
+  g.device->SetViewport(gfx::Viewport{0, 0, static_cast<uint32_t>(g.windowWidth),
+                                      static_cast<uint32_t>(g.windowHeight), 0.0f, 1.0f});
+  g.device->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+  grSetClipRect(g.clipX, g.clipY, g.clipX + g.clipWidth, g.clipY + g.clipHeight);
+}
+
+void grEndFrame(CBaseSprite* leftBar, CBaseSprite* rightBar) {
+  if (!g.window || !g.device) return;
+  const bool usable = !gfx::Failed(g.device->TestCooperativeLevel());
+  if (usable && g.offsetX != 0) {
+    const int barX = static_cast<int>(static_cast<float>(g.offsetX) / g.scale);
+    const int barY = static_cast<int>(static_cast<float>(g.offsetY) / g.scale);
+    grFlush();  // what the game drew goes out with its own viewport, not the bars'
+    grSetViewport(-barX, -barY, barX + g.gameWidth, barY + g.gameHeight, false);
+    const auto gw = static_cast<float>(g.gameWidth), gh = static_cast<float>(g.gameHeight);
+    int leftWidth = 0, spriteWidth = 0, spriteHeight = 0;
+    // The left bar: the sprite right-aligned to the picture, black where it does not reach.
+    if (leftBar && grSpriteSize(leftBar, &spriteWidth, &spriteHeight)) {
+      leftWidth = static_cast<int>(static_cast<float>(spriteWidth) / g.scale);
+      grDrawSpriteStretched(static_cast<float>(-leftWidth), 0, static_cast<float>(leftWidth), gh, leftBar, 0, 0,
+                            static_cast<float>(spriteWidth), static_cast<float>(spriteHeight), 0);
+    }
+    if (leftWidth < barX) grFillRect(static_cast<float>(-barX), 0, static_cast<float>(-leftWidth), gh, 0xFF000000u);
+    // The right bar: its own sprite, or the left one mirrored.
+    CBaseSprite* right = rightBar ? rightBar : leftBar;
+    int rightWidth = 0;
+    if (right && grSpriteSize(right, &spriteWidth, &spriteHeight)) {
+      rightWidth = static_cast<int>(static_cast<float>(spriteWidth) / g.scale);
+      const bool mirrored = !rightBar;
+      grDrawSpriteStretched(gw, 0, mirrored ? -static_cast<float>(rightWidth) : static_cast<float>(rightWidth), gh, right,
+                            0, 0, static_cast<float>(spriteWidth), static_cast<float>(spriteHeight), 0);
+    }
+    if (rightWidth < barX)
+      grFillRect(gw + static_cast<float>(rightWidth), 0, gw + static_cast<float>(barX), gh, 0xFF000000u);
+  }
+  grEndScene();
+  if (usable) {
+    int cw = 0, ch = 0;
+    g.window->GetClientSize(&cw, &ch);
+    if (cw != g.windowWidth || ch != g.windowHeight) grResizeWindow(g.windowWidth, g.windowHeight);
+    g.device->Present();
+  }
+}
+
+void grEndScene() {
+  if (g.frameState != 1) return;
+  grBatchFlush();
+  g.device->EndScene();
+  g.frameState = 0;
+}
+
+void grFlush() {
+  if (g.frameState == 1) grBatchFlush();
+}
+
+// ---- modes and coordinates
+
+void grGetVideoMode(int* width, int* height, int* depth, int* fullScreen) {
+  if (width) *width = g.gameWidth;
+  if (height) *height = g.gameHeight;
+  if (depth) *depth = g.depth;
+  if (fullScreen) *fullScreen = g.fullScreen;
+}
+
+void grGetDesktopMode(int* width, int* height) {
+  *width = *height = 0;
+  if (!g.d3d) g.d3d = gfx::CreateSystem();
+  gfx::DisplayMode mode;
+  if (!g.d3d || gfx::Failed(g.d3d->GetAdapterDisplayMode(0, &mode))) return;
+  *width = static_cast<int>(mode.width);
+  *height = static_cast<int>(mode.height);
+}
+
+float grGetDpiScale(gfx::Window* window) { return window ? window->GetDpiScale() : 1.0f; }
+
+void grSetGameSize(int width, int height) {
+  if (!g.d3d || width <= 0 || height <= 0) return;
+  g.gameWidth = width;
+  g.gameHeight = height;
+  const float scaleY = static_cast<float>(g.windowHeight) / static_cast<float>(height);
+  g.scale = static_cast<float>(width) * scaleY > static_cast<float>(g.windowWidth)
+                ? static_cast<float>(g.windowWidth) / static_cast<float>(width)
+                : scaleY;
+  g.offsetX = static_cast<int>(std::lround(static_cast<float>(g.windowWidth) - static_cast<float>(width) * g.scale)) / 2;
+  g.offsetY = static_cast<int>(std::lround(static_cast<float>(g.windowHeight) - static_cast<float>(height) * g.scale)) / 2;
+}
+
+void grResizeWindow(int width, int height) {
+  if (!g.window || g.window != gfxGetMainWindow()) return;
+  g.window->ResizeClient(width, height);
+}
+
+int grWindowToGameX(int v) { return static_cast<int>(std::lround(static_cast<float>(v - g.offsetX) / g.scale)); }
+int grWindowToGameY(int v) { return static_cast<int>(std::lround(static_cast<float>(v - g.offsetY) / g.scale)); }
+
+void grGetScale(float* scale, int* offsetX, int* offsetY) {
+  if (scale) *scale = g.scale;
+  if (offsetX) *offsetX = g.offsetX;
+  if (offsetY) *offsetY = g.offsetY;
+}
+
+// ---- clip, viewport, targets
+
+int grSetClipRect(int left, int top, int right, int bottom) {
+  if (right < left || bottom < top) return 0;
+  grFlush();
+  grSetViewport(left, top, right, bottom, true);
+  return 1;
+}
+
+void grGetClipRect(int* left, int* top, int* right, int* bottom) {
+  *left = g.clipX;
+  *top = g.clipY;
+  *right = g.clipX + g.clipWidth;
+  *bottom = g.clipY + g.clipHeight;
+}
+
+int grSetViewport(int left, int top, int right, int bottom, bool clamp) {
+  const bool backBuffer = !g.current;
+  if (clamp) {
+    const int w = backBuffer ? g.gameWidth : g.current->width;
+    const int h = backBuffer ? g.gameHeight : g.current->height;
+    auto fit = [](int v, int max) { return v < 0 ? 0 : v > max ? max : v; };
+    left = fit(left, w);
+    right = fit(right, w);
+    top = fit(top, h);
+    bottom = fit(bottom, h);
+  }
+  g.clipX = left;
+  g.clipY = top;
+  g.clipWidth = right - left;
+  g.clipHeight = bottom - top;
+  if (!g.device) return 0;
+  const gfx::Result coop = g.device->TestCooperativeLevel();
+  if (gfx::Failed(coop)) return coop;
+  gfx::Viewport vp;
+  if (backBuffer) {
+    vp.x = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipX) * g.scale + static_cast<float>(g.offsetX)));
+    vp.y = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipY) * g.scale + static_cast<float>(g.offsetY)));
+    vp.width = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipWidth) * g.scale));
+    vp.height = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipHeight) * g.scale));
+  } else {
+    vp.x = static_cast<uint32_t>(g.clipX);
+    vp.y = static_cast<uint32_t>(g.clipY);
+    vp.width = static_cast<uint32_t>(g.clipWidth);
+    vp.height = static_cast<uint32_t>(g.clipHeight);
+  }
+  g.device->SetViewport(vp);
+  if (g.clipWidth > 0 && g.clipHeight > 0)  // an empty clip has no projection
+    g.device->SetTransform(gfx::TS_PROJECTION,
+                           OrthoWithHalfPixel(static_cast<float>(g.clipX), static_cast<float>(g.clipX + g.clipWidth),
+                                              static_cast<float>(g.clipY + g.clipHeight), static_cast<float>(g.clipY)));
+  return 0;
+}
+
+void grClear(CRenderTarget* target, const uint32_t& argb) {
+  if (!g.device) return;
+  CRenderTarget* t = target ? target : g.backBuffer;
+  if (!t) return;
+  const gfx::Rect r{0, 0, t->width, t->height};
+  g.device->Clear(1, &r, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, argb, 1.0f, 0);
+}
+
+CRenderTarget* grSetRenderTarget(CRenderTarget* target) {
+  CRenderTarget* previous = g.current;
+  grFlush();
+  CRenderTarget* t = target ? target : g.backBuffer;
+  if (g.device && t) {
+    t->EnsureCreated();
+    if (t->ColourSurface()) {
+      g.device->SetRenderTarget(0, t->ColourSurface());
+      g.device->SetDepthStencilSurface(t->DepthSurface());
+    } else {
+      kqLog("gr", "render target %dx%d has no surfaces", t->width, t->height);
+    }
+  }
+  g.current = target == g.backBuffer ? nullptr : target;
+  if (g.current)
+    grSetClipRect(0, 0, g.current->width, g.current->height);
+  else
+    grSetClipRect(0, 0, g.gameWidth, g.gameHeight);
+  grBatchCreateBuffers();
+  return previous;
+}
+
+CRenderTarget* grGetRenderTarget() { return g.current; }
+
+const GrPixelFormat* grGetPixelFormat(bool withAlpha, bool withOneBitMask) {
+  if (withAlpha) return &g.formats[kAlpha];
+  if (withOneBitMask) return &g.formats[kOneBit];
+  return &g.formats[kOpaque];
+}
+
+// ---- accessors
+
+gfx::Device* grGetDevice() { return g.device; }
+bool grInFrame() { return g.frameState == 1; }
+int grGetTextureSizeLimit() { return g.textureLimit; }
+int grGetTextureSizeLimitLog() { return g.textureLimitLog; }
+int grGetSpriteQuality() { return g.spriteQuality; }
+void grSetLibraryHooks(const GrLibraryHooks& hooks) { g_hooks = hooks; }

@@ -1,0 +1,880 @@
+// The graphics device on OpenGL 3.3 core, through an SDL window's GL context.
+//
+// Render targets are framebuffer objects whose row 0 is the top of the picture, as in Direct3D;
+// the shaders turn y over to get there. The back buffer is the window itself while the window's
+// drawable has the back buffer's size; otherwise it is a framebuffer object of its own that
+// Present copies into the window, scaled (as Direct3D's present stretches). Lockable textures and
+// all buffers keep a memory copy that an unlock uploads.
+
+#include <SDL.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <EGL/egl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/platform/gfx_core.h"
+#include "engine/platform/gfx_gl_program.h"
+#include "engine/platform/gfx_window.h"
+#include "runtime/log.h"
+
+namespace gfx {
+namespace {
+
+using core::CoreBuffer;
+using core::CoreSurface;
+using core::CoreTexture;
+using core::DeviceState;
+
+constexpr uint32_t kMaxTextureSize = 8192;
+
+struct PixelTransfer {
+  GLenum internal, format, type;
+};
+
+PixelTransfer TransferOf(Format f) {
+  switch (f) {
+    case FMT_A8R8G8B8:
+      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    case FMT_X8R8G8B8:
+      return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    case FMT_R5G6B5:
+      return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case FMT_X1R5G5B5:
+      return {GL_RGB8, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case FMT_A1R5G5B5:
+      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case FMT_A4R4G4B4:
+      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+    default:
+      return {0, 0, 0};
+  }
+}
+
+GLenum BlendFactor(uint32_t b, bool source) {
+  switch (b) {
+    case BLEND_ZERO:
+      return GL_ZERO;
+    case BLEND_ONE:
+      return GL_ONE;
+    case BLEND_SRCCOLOR:
+      return GL_SRC_COLOR;
+    case BLEND_INVSRCCOLOR:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case BLEND_SRCALPHA:
+      return GL_SRC_ALPHA;
+    case BLEND_INVSRCALPHA:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case BLEND_DESTALPHA:
+      return GL_DST_ALPHA;
+    case BLEND_INVDESTALPHA:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case BLEND_DESTCOLOR:
+      return GL_DST_COLOR;
+    case BLEND_INVDESTCOLOR:
+      return GL_ONE_MINUS_DST_COLOR;
+    case BLEND_SRCALPHASAT:
+      return source ? GL_SRC_ALPHA_SATURATE : GL_ONE;
+    default:
+      return source ? GL_ONE : GL_ZERO;
+  }
+}
+
+GLenum BlendEquation(uint32_t op) {
+  switch (op) {
+    case BLENDOP_SUBTRACT:
+      return GL_FUNC_SUBTRACT;
+    case BLENDOP_REVSUBTRACT:
+      return GL_FUNC_REVERSE_SUBTRACT;
+    case BLENDOP_MIN:
+      return GL_MIN;
+    case BLENDOP_MAX:
+      return GL_MAX;
+    default:
+      return GL_FUNC_ADD;
+  }
+}
+
+GLenum CompareFunc(uint32_t c) { return c >= CMP_NEVER && c <= CMP_ALWAYS ? GL_NEVER + (c - 1) : GL_ALWAYS; }
+
+GLenum AddressMode(uint32_t a) {
+  switch (a) {
+    case TADDRESS_MIRROR:
+      return GL_MIRRORED_REPEAT;
+    case TADDRESS_CLAMP:
+      return GL_CLAMP_TO_EDGE;
+    case TADDRESS_BORDER:
+      return GL_CLAMP_TO_BORDER;
+    default:
+      return GL_REPEAT;
+  }
+}
+
+GLenum PrimitiveMode(int32_t t) {
+  switch (t) {
+    case PT_POINTLIST:
+      return GL_POINTS;
+    case PT_LINELIST:
+      return GL_LINES;
+    case PT_LINESTRIP:
+      return GL_LINE_STRIP;
+    case PT_TRIANGLESTRIP:
+      return GL_TRIANGLE_STRIP;
+    case PT_TRIANGLEFAN:
+      return GL_TRIANGLE_FAN;
+    default:
+      return GL_TRIANGLES;
+  }
+}
+
+void ArgbToFloats(uint32_t c, float out[4]) {
+  out[0] = static_cast<float>((c >> 16) & 0xFF) / 255.0f;
+  out[1] = static_cast<float>((c >> 8) & 0xFF) / 255.0f;
+  out[2] = static_cast<float>(c & 0xFF) / 255.0f;
+  out[3] = static_cast<float>(c >> 24) / 255.0f;
+}
+
+GLuint Compile(GLenum kind, const std::string& source) {
+  GLuint s = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    kqLog("gfx", "shader does not compile: %s", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+// A linked program with the uniform values it was last given.
+struct Program {
+  GLuint name = 0;
+  GLint transform = -1, pixel = -1, factor = -1, alphaRef = -1;
+  float lastTransform[16] = {};
+  float lastPixel[3] = {-1, -1, 0};
+  uint32_t lastFactor = 0;
+  float lastAlphaRef = -1.0f;
+  bool fresh = true;
+};
+
+// What has been sent to GL, so that a draw sends only what changed.
+struct Applied {
+  GLuint framebuffer = ~0u;
+  bool bottomUp = false;
+  GLuint depth = 0;
+  Viewport viewport{};
+  uint32_t blendEnable = ~0u, srcBlend = 0, destBlend = 0, blendOp = 0;
+  uint32_t colorWrite = ~0u;
+  uint32_t zEnable = ~0u, zWrite = ~0u, zFunc = 0;
+  uint32_t cull = 0, fill = 0;
+  GLint height = 0;  // of the bound target
+  uint32_t sampler[kStageCount][kSamplerStateCount] = {};
+  GLuint texture[kStageCount] = {};
+  const Program* program = nullptr;
+  GLuint vertexBuffer = 0;
+  uint32_t fvf = 0, offset = 0, stride = 0;
+  GLuint indexBuffer = ~0u;
+};
+
+class GlDevice final : public core::DeviceCore {
+ public:
+  GlDevice(const PresentParameters& params, const Caps& caps, SDL_Window* window,
+           SDL_GLContext context)
+      : DeviceCore(params, caps), window_(window), context_(context) {
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenSamplers(kStageCount, samplers_);
+    for (uint32_t i = 0; i < kStageCount; ++i) glBindSampler(i, samplers_[i]);
+    glEnable(GL_SCISSOR_TEST);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    vertexShader_ = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    windowDepth_ = depthBits >= 16;
+    glGetError();  // a window without depth answers the query with an error
+    CreateImplicitSurfaces();
+    ChooseBackBuffer();
+  }
+
+  Result BeginScene() override {
+    const Result r = DeviceCore::BeginScene();
+    if (!Failed(r)) ChooseBackBuffer();
+    return r;
+  }
+
+  ~GlDevice() override {
+    MakeCurrent();
+    ShutDown();
+    for (auto& [key, p] : programs_)
+      if (p.name) glDeleteProgram(p.name);
+    if (vertexShader_) glDeleteShader(vertexShader_);
+    glDeleteSamplers(kStageCount, samplers_);
+    glDeleteVertexArrays(1, &vao_);
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+  }
+
+ protected:
+  bool OnCreateTexture(CoreTexture* t) override {
+    MakeCurrent();
+    const PixelTransfer px = TransferOf(t->desc.format);
+    glGenTextures(1, &t->name[0]);
+    glBindTexture(GL_TEXTURE_2D, t->name[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(px.internal), static_cast<GLsizei>(t->desc.width),
+                 static_cast<GLsizei>(t->desc.height), 0, px.format, px.type,
+                 t->mem.empty() ? nullptr : t->mem.data());
+    ForgetTextures();
+    if (t->desc.usage & USAGE_RENDERTARGET) {
+      glGenFramebuffers(1, &t->name[1]);
+      glBindFramebuffer(GL_FRAMEBUFFER, t->name[1]);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->name[0], 0);
+      applied_.framebuffer = ~0u;
+    }
+    return glGetError() == GL_NO_ERROR;
+  }
+
+  void OnDestroyTexture(CoreTexture* t) override {
+    MakeCurrent();
+    if (t->name[1]) glDeleteFramebuffers(1, &t->name[1]);
+    if (t->name[0]) glDeleteTextures(1, &t->name[0]);
+    t->name[0] = t->name[1] = 0;
+    ForgetTextures();
+    applied_.framebuffer = ~0u;
+  }
+
+  void OnUploadTexture(CoreTexture* t, const Rect& r) override {
+    MakeCurrent();
+    const PixelTransfer px = TransferOf(t->desc.format);
+    const int bpp = FormatBytes(t->desc.format);
+    glBindTexture(GL_TEXTURE_2D, t->name[0]);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, t->pitch / bpp);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1, px.format, px.type,
+                    t->mem.data() + static_cast<size_t>(r.y1) * t->pitch + static_cast<size_t>(r.x1) * bpp);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    ForgetTextures();
+  }
+
+  bool OnCreateBuffer(CoreBuffer* b) override {
+    MakeCurrent();
+    glGenBuffers(1, &b->name[0]);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, b->name[0]);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(b->mem.size()), nullptr,
+                 (b->usage & USAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    return glGetError() == GL_NO_ERROR;
+  }
+
+  void OnDestroyBuffer(CoreBuffer* b) override {
+    MakeCurrent();
+    if (b->name[0]) glDeleteBuffers(1, &b->name[0]);
+    if (applied_.vertexBuffer == b->name[0]) applied_.vertexBuffer = 0;
+    if (applied_.indexBuffer == b->name[0]) applied_.indexBuffer = ~0u;
+    b->name[0] = 0;
+  }
+
+  // Unlocks only mark what changed; the next draw that reads the buffer sends it, so that many
+  // small writes between two draws cost one transfer.
+  void OnUploadBuffer(CoreBuffer* b) override {
+    const uint32_t end = b->lockOffset + b->lockSize;
+    if (b->lockFlags & LOCK_DISCARD) {  // the old contents may be dropped
+      b->dirtyDiscard = true;
+      b->dirtyBegin = b->lockOffset;
+      b->dirtyEnd = end;
+    } else if (b->dirtyEnd <= b->dirtyBegin) {
+      b->dirtyBegin = b->lockOffset;
+      b->dirtyEnd = end;
+    } else {
+      b->dirtyBegin = std::min(b->dirtyBegin, b->lockOffset);
+      b->dirtyEnd = std::max(b->dirtyEnd, end);
+    }
+  }
+
+  void SendBuffer(CoreBuffer* b) {
+    if (b->dirtyEnd <= b->dirtyBegin) return;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, b->name[0]);
+    if (b->dirtyDiscard)  // a fresh store: no waiting for draws that still read the old one
+      glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(b->mem.size()), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, b->dirtyBegin, b->dirtyEnd - b->dirtyBegin, b->mem.data() + b->dirtyBegin);
+    b->dirtyBegin = b->dirtyEnd = 0;
+    b->dirtyDiscard = false;
+  }
+
+  bool OnCreateSurface(CoreSurface* s) override {
+    MakeCurrent();
+    glGenRenderbuffers(1, &s->name[0]);
+    glBindRenderbuffer(GL_RENDERBUFFER, s->name[0]);
+    const GLenum format = s->IsColour() ? (s->desc.format == FMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8)
+                                        : GL_DEPTH_COMPONENT16;
+    glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(s->desc.width),
+                          static_cast<GLsizei>(s->desc.height));
+    if (s->IsColour()) {
+      glGenFramebuffers(1, &s->name[1]);
+      glBindFramebuffer(GL_FRAMEBUFFER, s->name[1]);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s->name[0]);
+      applied_.framebuffer = ~0u;
+    }
+    return glGetError() == GL_NO_ERROR;
+  }
+
+  void OnDestroySurface(CoreSurface* s) override {
+    MakeCurrent();
+    if (!s->IsColour()) DeferDepthClear(s->name[0], -1.0f);
+    if (s->name[1]) glDeleteFramebuffers(1, &s->name[1]);
+    if (s->name[0]) glDeleteRenderbuffers(1, &s->name[0]);
+    s->name[0] = s->name[1] = 0;
+    applied_.framebuffer = ~0u;
+  }
+
+  void OnReset() override {
+    applied_ = Applied{};
+    pendingDepth_.clear();
+    ChooseBackBuffer();
+  }
+
+  void DoClear(const std::vector<Rect>& rects, uint32_t flags, uint32_t argb, float z,
+               uint32_t /*stencil*/) override {
+    MakeCurrent();
+    BindTargets();
+    float c[4];
+    ArgbToFloats(argb, c);
+    glClearColor(c[0], c[1], c[2], c[3]);
+    // Direct3D's clear ignores the colour-write mask and the depth-write state.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    applied_.colorWrite = applied_.zWrite = ~0u;
+    GLbitfield bits = 0;
+    if (flags & CLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
+    const Target t = TargetOf(state_.renderTarget);
+    if ((flags & CLEAR_ZBUFFER) && state_.depthStencil) {
+      // Depth is read only by the depth test: a clear of the whole depth buffer waits for the
+      // first draw that tests, and most frames never have one.
+      const Rect& r = rects.front();
+      const bool whole = rects.size() == 1 && r.x1 == 0 && r.y1 == 0 &&
+                         static_cast<uint32_t>(r.x2) >= state_.depthStencil->desc.width &&
+                         static_cast<uint32_t>(r.y2) >= state_.depthStencil->desc.height;
+      if (whole)
+        DeferDepthClear(applied_.depth, z);
+      else
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (bits == 0) return;
+    glClearDepth(z);
+    for (const Rect& r : rects) {
+      glScissor(r.x1, t.bottomUp ? t.height - r.y2 : r.y1, r.x2 - r.x1, r.y2 - r.y1);
+      glClear(bits);
+    }
+    applied_.viewport.width = 0;  // the scissor box must be set again
+    if (bits & GL_DEPTH_BUFFER_BIT) DeferDepthClear(applied_.depth, -1.0f);  // done now
+  }
+
+  // Depth clears not done yet, by depth buffer (0: the window's).
+  void DeferDepthClear(GLuint depth, float z) {
+    for (auto it = pendingDepth_.begin(); it != pendingDepth_.end(); ++it)
+      if (it->first == depth) {
+        pendingDepth_.erase(it);
+        break;
+      }
+    if (z >= 0.0f) pendingDepth_.push_back({depth, z});
+  }
+
+  void DepthClearBeforeTest() {
+    for (auto it = pendingDepth_.begin(); it != pendingDepth_.end(); ++it) {
+      if (it->first != applied_.depth) continue;
+      glDisable(GL_SCISSOR_TEST);
+      glDepthMask(GL_TRUE);
+      glClearDepth(it->second);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_SCISSOR_TEST);
+      applied_.zWrite = ~0u;
+      pendingDepth_.erase(it);
+      return;
+    }
+  }
+
+  void DoDraw(const core::DrawCall& d) override {
+    MakeCurrent();
+    if (!PrepareDraw(d)) return;
+    if (d.indexed)
+      glDrawElementsBaseVertex(PrimitiveMode(d.type), static_cast<GLsizei>(d.count), GL_UNSIGNED_SHORT,
+                               reinterpret_cast<const void*>(static_cast<uintptr_t>(d.startIndex) * 2), d.base);
+    else
+      glDrawArrays(PrimitiveMode(d.type), d.base, static_cast<GLsizei>(d.count));
+  }
+
+  void DoPresent() override {
+    MakeCurrent();
+    if (direct_) {
+      SDL_GL_SwapWindow(window_);
+      return;
+    }
+    int w = 0, h = 0;
+    DrawableSize(&w, &h);
+    const auto bw = static_cast<GLint>(backBuffer_->desc.width);
+    const auto bh = static_cast<GLint>(backBuffer_->desc.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->name[1]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
+                      (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
+    glEnable(GL_SCISSOR_TEST);
+    SDL_GL_SwapWindow(window_);
+    applied_.framebuffer = ~0u;
+  }
+
+  Result DoReadPixels(CoreSurface* s, std::vector<uint32_t>* argb) override {
+    MakeCurrent();
+    const Target t = TargetOf(s);
+    const size_t w = s->desc.width, h = s->desc.height;
+    argb->assign(w * h, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, argb->data());
+    applied_.framebuffer = ~0u;
+    if (t.bottomUp)
+      for (size_t y = 0; y < h / 2; ++y)
+        std::swap_ranges(argb->begin() + static_cast<std::ptrdiff_t>(y * w),
+                         argb->begin() + static_cast<std::ptrdiff_t>((y + 1) * w),
+                         argb->begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * w));
+    if (s->desc.format != FMT_A8R8G8B8)  // no alpha channel: it reads as opaque
+      for (uint32_t& p : *argb) p |= 0xFF000000u;
+    return glGetError() == GL_NO_ERROR ? kOk : kErrInvalidCall;
+  }
+
+ private:
+  void MakeCurrent() {
+    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+  }
+
+  // Texture bindings went stale (a texture was bound for an upload or deleted).
+  void ForgetTextures() {
+    for (GLuint& t : applied_.texture) t = ~0u;
+  }
+
+  // The size of what the window's framebuffer really is. Through EGL the surface itself is asked:
+  // an off-screen window's surface keeps the size it was made with when the window is resized.
+  void DrawableSize(int* w, int* h) {
+    MakeCurrent();
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLint ew = 0, eh = 0;
+    if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE && eglQuerySurface(display, surface, EGL_WIDTH, &ew) &&
+        eglQuerySurface(display, surface, EGL_HEIGHT, &eh)) {
+      *w = ew;
+      *h = eh;
+      return;
+    }
+    SDL_GL_GetDrawableSize(window_, w, h);
+  }
+
+  // Where a colour surface lives in GL: its framebuffer, and whether its rows run bottom-up (the
+  // window) rather than top-down (framebuffer objects).
+  struct Target {
+    GLuint fbo;
+    bool bottomUp;
+    GLint height;
+  };
+  Target TargetOf(const CoreSurface* s) const {
+    const auto h = static_cast<GLint>(s->desc.height);
+    if (s == backBuffer_ && direct_) return {0, true, h};
+    return {s->container ? s->container->name[1] : s->name[1], false, h};
+  }
+
+  // The back buffer is the window while the window's drawable has its size (and a depth buffer
+  // when one is asked for); the choice holds for a whole frame.
+  void ChooseBackBuffer() {
+    int w = 0, h = 0;
+    DrawableSize(&w, &h);
+    const bool direct = backBuffer_ && static_cast<uint32_t>(w) == backBuffer_->desc.width &&
+                        static_cast<uint32_t>(h) == backBuffer_->desc.height &&
+                        (!params_.enableAutoDepthStencil || windowDepth_);
+    if (direct != direct_) applied_.framebuffer = ~0u;
+    direct_ = direct;
+  }
+
+  void BindTargets() {
+    const Target t = TargetOf(state_.renderTarget);
+    // The window has its own depth buffer; a framebuffer object takes the bound depth surface.
+    const GLuint depth = (t.fbo != 0 && state_.depthStencil) ? state_.depthStencil->name[0] : 0;
+    if (applied_.framebuffer == t.fbo && applied_.depth == depth) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (t.fbo != 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    applied_.framebuffer = t.fbo;
+    applied_.depth = depth;
+    if (applied_.bottomUp != t.bottomUp) {
+      applied_.bottomUp = t.bottomUp;
+      applied_.cull = 0;  // the winding turns over with the rows
+    }
+    applied_.viewport.width = 0;
+    applied_.height = t.height;
+  }
+
+  void ApplyViewport() {
+    const Viewport& v = state_.viewport;
+    const Viewport& a = applied_.viewport;
+    if (a.x == v.x && a.y == v.y && a.width == v.width && a.height == v.height && a.minZ == v.minZ &&
+        a.maxZ == v.maxZ)
+      return;
+    const auto y = static_cast<GLint>(applied_.bottomUp ? static_cast<uint32_t>(applied_.height) - v.y - v.height : v.y);
+    glViewport(static_cast<GLint>(v.x), y, static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+    glScissor(static_cast<GLint>(v.x), y, static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+    glDepthRange(v.minZ, v.maxZ);
+    applied_.viewport = v;
+  }
+
+  void ApplyRenderStates() {
+    const uint32_t* rs = state_.rs;
+    if (applied_.blendEnable != rs[RS_ALPHABLENDENABLE]) {
+      (rs[RS_ALPHABLENDENABLE] ? glEnable : glDisable)(GL_BLEND);
+      applied_.blendEnable = rs[RS_ALPHABLENDENABLE];
+    }
+    if (rs[RS_ALPHABLENDENABLE] &&
+        (applied_.srcBlend != rs[RS_SRCBLEND] || applied_.destBlend != rs[RS_DESTBLEND])) {
+      uint32_t src = rs[RS_SRCBLEND], dst = rs[RS_DESTBLEND];
+      if (src == BLEND_BOTHSRCALPHA) src = BLEND_SRCALPHA, dst = BLEND_INVSRCALPHA;
+      if (src == BLEND_BOTHINVSRCALPHA) src = BLEND_INVSRCALPHA, dst = BLEND_SRCALPHA;
+      glBlendFunc(BlendFactor(src, true), BlendFactor(dst, false));
+      applied_.srcBlend = rs[RS_SRCBLEND];
+      applied_.destBlend = rs[RS_DESTBLEND];
+    }
+    if (applied_.blendOp != rs[RS_BLENDOP]) {
+      glBlendEquation(BlendEquation(rs[RS_BLENDOP]));
+      applied_.blendOp = rs[RS_BLENDOP];
+    }
+    if (applied_.colorWrite != rs[RS_COLORWRITEENABLE]) {
+      const uint32_t m = rs[RS_COLORWRITEENABLE];
+      glColorMask(m & COLORWRITE_RED, m & COLORWRITE_GREEN, m & COLORWRITE_BLUE, m & COLORWRITE_ALPHA);
+      applied_.colorWrite = m;
+    }
+    const uint32_t zEnable = (rs[RS_ZENABLE] && state_.depthStencil) ? 1 : 0;
+    if (applied_.zEnable != zEnable) {
+      (zEnable ? glEnable : glDisable)(GL_DEPTH_TEST);
+      applied_.zEnable = zEnable;
+    }
+    if (applied_.zWrite != rs[RS_ZWRITEENABLE]) {
+      glDepthMask(rs[RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+      applied_.zWrite = rs[RS_ZWRITEENABLE];
+    }
+    if (applied_.zFunc != rs[RS_ZFUNC]) {
+      glDepthFunc(CompareFunc(rs[RS_ZFUNC]));
+      applied_.zFunc = rs[RS_ZFUNC];
+    }
+    if (applied_.cull != rs[RS_CULLMODE]) {
+      // Where rows run top-down a triangle clockwise on the screen is counter-clockwise to GL.
+      if (rs[RS_CULLMODE] == CULL_CW || rs[RS_CULLMODE] == CULL_CCW) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(applied_.bottomUp ? GL_CW : GL_CCW);
+        glCullFace(rs[RS_CULLMODE] == CULL_CW ? GL_FRONT : GL_BACK);
+      } else {
+        glDisable(GL_CULL_FACE);
+      }
+      applied_.cull = rs[RS_CULLMODE];
+    }
+    if (applied_.fill != rs[RS_FILLMODE]) {
+      glPolygonMode(GL_FRONT_AND_BACK, rs[RS_FILLMODE] == FILL_POINT       ? GL_POINT
+                                       : rs[RS_FILLMODE] == FILL_WIREFRAME ? GL_LINE
+                                                                           : GL_FILL);
+      applied_.fill = rs[RS_FILLMODE];
+    }
+  }
+
+  void ApplySamplers() {
+    for (uint32_t i = 0; i < kStageCount; ++i) {
+      const uint32_t* s = state_.samp[i];
+      uint32_t* a = applied_.sampler[i];
+      const GLuint name = samplers_[i];
+      if (a[SAMP_ADDRESSU] != s[SAMP_ADDRESSU])
+        glSamplerParameteri(name, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(s[SAMP_ADDRESSU])));
+      if (a[SAMP_ADDRESSV] != s[SAMP_ADDRESSV])
+        glSamplerParameteri(name, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(s[SAMP_ADDRESSV])));
+      if (a[SAMP_BORDERCOLOR] != s[SAMP_BORDERCOLOR]) {
+        float c[4];
+        ArgbToFloats(s[SAMP_BORDERCOLOR], c);
+        glSamplerParameterfv(name, GL_TEXTURE_BORDER_COLOR, c);
+      }
+      if (a[SAMP_MAGFILTER] != s[SAMP_MAGFILTER])
+        glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, s[SAMP_MAGFILTER] == TEXF_POINT ? GL_NEAREST : GL_LINEAR);
+      if (a[SAMP_MINFILTER] != s[SAMP_MINFILTER] || a[SAMP_MIPFILTER] != s[SAMP_MIPFILTER]) {
+        const bool linear = s[SAMP_MINFILTER] != TEXF_POINT;
+        GLint f = linear ? GL_LINEAR : GL_NEAREST;
+        if (s[SAMP_MIPFILTER] == TEXF_POINT) f = linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        if (s[SAMP_MIPFILTER] >= TEXF_LINEAR) f = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+        glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, f);
+      }
+      std::memcpy(a, s, sizeof applied_.sampler[i]);
+    }
+  }
+
+  Program* ProgramFor(const gl::ProgramKey& key) {
+    auto it = programs_.find(key);
+    if (it != programs_.end()) return it->second.name ? &it->second : nullptr;
+    Program& p = programs_[key];
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(key));
+    if (!fs || !vertexShader_) return nullptr;
+    p.name = glCreateProgram();
+    glAttachShader(p.name, vertexShader_);
+    glAttachShader(p.name, fs);
+    glLinkProgram(p.name);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      kqLog("gfx", "shader program does not link");
+      glDeleteProgram(p.name);
+      p.name = 0;
+      return nullptr;
+    }
+    glUseProgram(p.name);
+    glUniform1i(glGetUniformLocation(p.name, "uTex0"), 0);
+    glUniform1i(glGetUniformLocation(p.name, "uTex1"), 1);
+    p.transform = glGetUniformLocation(p.name, "uTransform");
+    p.pixel = glGetUniformLocation(p.name, "uPixel");
+    p.factor = glGetUniformLocation(p.name, "uFactor");
+    p.alphaRef = glGetUniformLocation(p.name, "uAlphaRef");
+    applied_.program = nullptr;
+    return &p;
+  }
+
+  void ApplyUniforms(Program& p) {
+    const Matrix m = state_.world * state_.view * state_.projection;
+    if (p.fresh || std::memcmp(p.lastTransform, m.m, sizeof p.lastTransform) != 0) {
+      glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
+      std::memcpy(p.lastTransform, m.m, sizeof p.lastTransform);
+    }
+    const float px[3] = {2.0f / static_cast<float>(state_.viewport.width),
+                         2.0f / static_cast<float>(state_.viewport.height), applied_.bottomUp ? 1.0f : -1.0f};
+    if (p.fresh || std::memcmp(px, p.lastPixel, sizeof px) != 0) {
+      glUniform3fv(p.pixel, 1, px);
+      std::memcpy(p.lastPixel, px, sizeof px);
+    }
+    if (p.fresh || p.lastFactor != state_.rs[RS_TEXTUREFACTOR]) {
+      float c[4];
+      ArgbToFloats(state_.rs[RS_TEXTUREFACTOR], c);
+      glUniform4fv(p.factor, 1, c);
+      p.lastFactor = state_.rs[RS_TEXTUREFACTOR];
+    }
+    const auto ref = static_cast<float>(state_.rs[RS_ALPHAREF] & 0xFF);
+    if (p.fresh || p.lastAlphaRef != ref) {
+      glUniform1f(p.alphaRef, ref);
+      p.lastAlphaRef = ref;
+    }
+    p.fresh = false;
+  }
+
+  void ApplyVertexFormat() {
+    const CoreBuffer* vb = state_.stream;
+    if (applied_.vertexBuffer == vb->name[0] && applied_.fvf == state_.fvf &&
+        applied_.offset == state_.streamOffset && applied_.stride == state_.streamStride)
+      return;
+    glBindBuffer(GL_ARRAY_BUFFER, vb->name[0]);
+    const uint32_t fvf = state_.fvf;
+    const auto stride = static_cast<GLsizei>(state_.streamStride);
+    uintptr_t at = state_.streamOffset;
+    auto pointer = [&](GLuint index, GLint size, GLenum type, GLboolean norm, uintptr_t bytes) {
+      glEnableVertexAttribArray(index);
+      glVertexAttribPointer(index, size, type, norm, stride, reinterpret_cast<const void*>(at));
+      at += bytes;
+    };
+    pointer(gl::kAttrPosition, 3, GL_FLOAT, GL_FALSE, 12);
+    if (fvf & FVF_DIFFUSE) {
+      pointer(gl::kAttrDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    } else {
+      glDisableVertexAttribArray(gl::kAttrDiffuse);
+      glVertexAttrib4f(gl::kAttrDiffuse, 1, 1, 1, 1);
+    }
+    if (fvf & FVF_SPECULAR) {
+      pointer(gl::kAttrSpecular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    } else {
+      glDisableVertexAttribArray(gl::kAttrSpecular);
+      glVertexAttrib4f(gl::kAttrSpecular, 0, 0, 0, 0);
+    }
+    const uint32_t texCount = (fvf & FVF_TEXCOUNT_MASK) >> FVF_TEXCOUNT_SHIFT;
+    for (uint32_t i = 0; i < 2; ++i) {
+      if (i < texCount) {
+        pointer(gl::kAttrTex0 + i, 2, GL_FLOAT, GL_FALSE, 8);
+      } else {
+        glDisableVertexAttribArray(gl::kAttrTex0 + i);
+        glVertexAttrib2f(gl::kAttrTex0 + i, 0, 0);
+      }
+    }
+    applied_.vertexBuffer = vb->name[0];
+    applied_.fvf = fvf;
+    applied_.offset = state_.streamOffset;
+    applied_.stride = state_.streamStride;
+  }
+
+  // Adding a specular colour whose red, green and blue are 0 changes nothing; a draw whose vertices
+  // all have such a colour is drawn without the addition.
+  bool SpecularMatters(const core::DrawCall& d) const {
+    const uint32_t fvf = state_.fvf;
+    if (!(fvf & FVF_SPECULAR) || !state_.rs[RS_SPECULARENABLE]) return false;
+    const uint32_t at = state_.streamOffset + 12 + ((fvf & FVF_DIFFUSE) ? 4 : 0);
+    const uint8_t* mem = state_.stream->mem.data();
+    for (uint32_t v = d.firstVertex; v < d.firstVertex + d.vertexCount; ++v) {
+      uint32_t specular;
+      std::memcpy(&specular, mem + at + static_cast<size_t>(v) * state_.streamStride, 4);
+      if (specular & 0x00FFFFFFu) return true;
+    }
+    return false;
+  }
+
+  bool PrepareDraw(const core::DrawCall& d) {
+    SendBuffer(state_.stream);
+    if (d.indexed) SendBuffer(state_.indices);
+    BindTargets();
+    ApplyViewport();
+    ApplyRenderStates();
+    if (applied_.zEnable && !pendingDepth_.empty()) DepthClearBeforeTest();
+    gl::ProgramKey key = gl::ProgramKey::From(state_);
+    if (key.specular && !SpecularMatters(d)) key.specular = 0;
+    Program* p = ProgramFor(key);
+    if (!p) return false;
+    if (applied_.program != p) {
+      glUseProgram(p->name);
+      applied_.program = p;
+    }
+    ApplyUniforms(*p);
+    for (uint32_t i = 0; i < kStageCount; ++i) {
+      const GLuint t = state_.textures[i] ? state_.textures[i]->name[0] : 0;
+      if (applied_.texture[i] == t) continue;
+      glActiveTexture(GL_TEXTURE0 + i);
+      glBindTexture(GL_TEXTURE_2D, t);
+      applied_.texture[i] = t;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    ApplySamplers();
+    ApplyVertexFormat();
+    if (d.indexed && applied_.indexBuffer != state_.indices->name[0]) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state_.indices->name[0]);
+      applied_.indexBuffer = state_.indices->name[0];
+    }
+    return true;
+  }
+
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  GLuint vao_ = 0;
+  GLuint samplers_[kStageCount] = {};
+  GLuint vertexShader_ = 0;
+  std::unordered_map<gl::ProgramKey, Program, gl::ProgramKeyHash> programs_;
+  Applied applied_;
+  std::vector<std::pair<GLuint, float>> pendingDepth_;
+  bool windowDepth_ = false;  // the window's drawable has a depth buffer
+  bool direct_ = false;       // the back buffer is the window's drawable this frame
+};
+
+class GlSystem final : public System {
+ public:
+  GlSystem() = default;
+
+  bool Init() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      kqLog("gfx", "no video: %s", SDL_GetError());
+      return false;
+    }
+    videoStarted_ = true;
+    return true;
+  }
+
+  uint32_t AddRef() override { return ++refs_; }
+  uint32_t Release() override {
+    const uint32_t r = --refs_;
+    if (r == 0) delete this;
+    return r;
+  }
+
+  Result GetAdapterDisplayMode(uint32_t adapter, DisplayMode* out) override {
+    SDL_DisplayMode m;
+    if (!out || SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &m) != 0) return kErrInvalidCall;
+    out->width = static_cast<uint32_t>(m.w);
+    out->height = static_cast<uint32_t>(m.h);
+    out->refreshRate = static_cast<uint32_t>(m.refresh_rate);
+    out->format = FMT_X8R8G8B8;
+    return kOk;
+  }
+
+  Result GetDeviceCaps(uint32_t adapter, int32_t type, Caps* out) override {
+    if (!out || adapter != 0 || type != DEVTYPE_HAL) return kErrInvalidCall;
+    out->textureCaps = kTextureCapsAlpha;
+    out->textureOpCaps = 0x1 | 0x2 | 0x4 | kTexOpCapsModulate | 0x10 | 0x20 | kTexOpCapsAdd;
+    out->maxTextureWidth = out->maxTextureHeight = kMaxTextureSize;
+    out->maxSimultaneousTextures = kStageCount;
+    return kOk;
+  }
+
+  Result CheckDeviceFormat(uint32_t adapter, int32_t type, Format /*adapterFormat*/, uint32_t usage,
+                           int32_t resourceType, Format format) override {
+    if (adapter != 0 || type != DEVTYPE_HAL) return kErrInvalidCall;
+    if (usage & USAGE_DEPTHSTENCIL) return format == FMT_D16 ? kOk : kErrNotAvailable;
+    if (resourceType != RTYPE_TEXTURE && resourceType != RTYPE_SURFACE) return kErrNotAvailable;
+    // Like the cards the engine was written for, no 24-bit packed textures.
+    if (FormatBytes(format) == 0 || format == FMT_R8G8B8) return kErrNotAvailable;
+    if ((usage & USAGE_RENDERTARGET) && FormatBytes(format) != 4) return kErrNotAvailable;
+    return kOk;
+  }
+
+  Result CreateDevice(uint32_t adapter, int32_t type, Window* focus, uint32_t /*flags*/,
+                      PresentParameters* params, Device** out) override {
+    if (!out || !params || adapter != 0 || type != DEVTYPE_HAL) return kErrInvalidCall;
+    *out = nullptr;
+    Window* w = params->deviceWindow ? params->deviceWindow : focus;
+    SDL_Window* sdl = w ? w->GetSdlWindow() : nullptr;
+    if (!sdl || params->backBufferWidth == 0 || params->backBufferHeight == 0) return kErrInvalidCall;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GLContext ctx = SDL_GL_CreateContext(sdl);
+    if (!ctx) {
+      kqLog("gfx", "no OpenGL 3.3 context: %s", SDL_GetError());
+      return kErrNotAvailable;
+    }
+    SDL_GL_MakeCurrent(sdl, ctx);
+    gfxKeepDriverLoaded();
+    SDL_GL_SetSwapInterval(params->presentationInterval == 0 ? 1 : 0);
+    Caps caps;
+    GetDeviceCaps(adapter, type, &caps);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0 && static_cast<uint32_t>(maxSize) < caps.maxTextureWidth)
+      caps.maxTextureWidth = caps.maxTextureHeight = static_cast<uint32_t>(maxSize);
+    static bool logged = false;
+    if (!logged) {
+      kqLog("gfx", "OpenGL %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+      logged = true;
+    }
+    *out = new GlDevice(*params, caps, sdl, ctx);
+    return kOk;
+  }
+
+ private:
+  ~GlSystem() override {
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  uint32_t refs_ = 1;
+  bool videoStarted_ = false;
+};
+
+}  // namespace
+
+System* CreateOpenGLSystem() {
+  auto* s = new GlSystem();
+  if (!s->Init()) {
+    s->Release();
+    return nullptr;
+  }
+  return s;
+}
+
+}  // namespace gfx

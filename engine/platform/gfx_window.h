@@ -1,0 +1,44 @@
+#pragma once
+// The window a graphics device draws into, as the graphics code sees it: shown or hidden, framed
+// (windowed) or a borderless window over the desktop (full screen), its client size in pixels,
+// its DPI scale and keyboard focus.
+//
+// The main window is the application shell's (sys_window.h). Tests of the graphics may stand in a
+// window of their own, with the sizes, DPI and focus they choose.
+
+struct SDL_Window;
+
+namespace gfx {
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  virtual void Hide() = 0;
+  // Shows the window, raises it and gives it the focus.
+  virtual void ShowAndRaise() = 0;
+  // Full screen: a borderless window; windowed: a framed window.
+  virtual void SetFullScreenStyle(bool fullScreen) = 0;
+  // Gives the client area this size in pixels: windowed centred on the primary screen, full
+  // screen at the desktop's top-left corner.
+  virtual void ResizeClient(int width, int height) = 0;
+  virtual void GetClientSize(int* width, int* height) const = 0;
+  // The display's DPI divided by 96 (1.0 when unknown).
+  virtual float GetDpiScale() const = 0;
+  virtual bool HasKeyboardFocus() const = 0;
+  // The SDL window behind it (the OpenGL device makes its context there), or null for a stand-in.
+  virtual SDL_Window* GetSdlWindow() const = 0;
+};
+
+}  // namespace gfx
+
+// The main window (null while there is none): the shell's window, or the stand-in a test set.
+gfx::Window* gfxGetMainWindow();
+// Stands a window in for the main window (tests); null goes back to the shell's window.
+void gfxSetMainWindow(gfx::Window* window);
+
+// Keeps the OpenGL driver's libraries loaded for the rest of the process once SDL has loaded them
+// (making a GL window or context). They would otherwise be unloaded with the video system and
+// loaded again with the next window; the leak checker can then no longer tell which library
+// the driver's lasting allocations came from.
+void gfxKeepDriverLoaded();
