@@ -50,19 +50,19 @@ void ReadTable(OdsSheet& sheet, ContentReader& reader) {
     XmlScope rowScope(reader);
     int64_t column = 0;
     bool headerRow = false;
+    // The row is built apart and kept, key and cells together, only once it is whole: a row
+    // without a key, or one that a broken document ends half-way, leaves the sheet as it was.
     bool kept = false;
-    FixedArray<WString>* cells = nullptr;
-    if (startColumn >= 0) {
-      FixedArray<WString> empty;
-      empty.AllocateZeroed(sheet.columnNames.Count());
-      cells = sheet.rows.Append(std::move(empty));
-    }
+    String key;
+    const bool dataRow = startColumn >= 0;
+    FixedArray<WString> cells;
+    if (dataRow) cells.AllocateZeroed(sheet.columnNames.Count());
     while (reader.NextNode()) {
       if (!reader.IsStart(reader.cell)) continue;
       int64_t repeat = 1;
       for (int32_t i = 0; i < reader.AttributeCount(); ++i) {
         const XmlBinValue* value = reader.GetAttribute(i);
-        if (value->nameId == reader.repeated) repeat = value->AsInt();
+        if (value->nameId == reader.repeated) repeat = std::max<int64_t>(1, value->AsInt());
       }
       XmlScope cellScope(reader);
       while (reader.NextNode()) {
@@ -78,21 +78,20 @@ void ReadTable(OdsSheet& sheet, ContentReader& reader) {
         } else if (column == startColumn - 1) {
           // One key per row: a second paragraph in the key cell replaces the first, so that keys
           // and rows stay paired.
-          if (kept) {
-            sheet.rowKeys.At(sheet.rowKeys.Count() - 1) = text.ToString();
-          } else {
-            sheet.rowKeys.Append(text.ToString());
-            kept = true;
-          }
-        } else if (cells && column >= startColumn && column - startColumn < cells->Count()) {
+          key = text.ToString();
+          kept = true;
+        } else if (dataRow && column >= startColumn && column - startColumn < cells.Count()) {
           const int64_t first = column - startColumn;
-          const int64_t last = std::min<int64_t>(first + repeat, cells->Count());
-          for (int64_t c = first; c < last; ++c) (*cells)[static_cast<int32_t>(c)] = text;
+          const int64_t last = std::min<int64_t>(first + repeat, cells.Count());
+          for (int64_t c = first; c < last; ++c) cells[static_cast<int32_t>(c)] = text;
         }
       }
       column += repeat;
     }
-    if (cells && !kept) sheet.rows.RemoveAt(sheet.rows.Count() - 1);
+    if (dataRow && kept) {
+      sheet.rowKeys.Append(std::move(key));
+      sheet.rows.Append(std::move(cells));
+    }
   }
 }
 

@@ -109,6 +109,15 @@ TEST(OdsReader, HeaderAndCellDetails) {
   EXPECT_EQ(sheet->GetRow(4)[1].ToIntOrDefault(-1), -1);
 }
 
+TEST(OdsReader, ARepeatCountBelowOneCountsAsOneCell) {
+  // Otherwise the counter would go back to the key column and the next cell would become the key.
+  const OdsReader bad = Parse(Content({Table(
+      "t", {Row({Cell("table_start"), Cell("a"), Cell("b")}),
+            Row({Cell("k"), "<table:table-cell table:number-columns-repeated=\"-1\"><text:p>x</text:p></table:table-cell>",
+                 Cell("y")})})}));
+  EXPECT_EQ(Rows(*bad.FindSheet("t")), (std::vector<std::string>{"k: x| y|"}));
+}
+
 TEST(OdsReader, Sheets) {
   // A sheet without a marker is kept empty; a nameless table is not kept; names are exact.
   const OdsReader ods = Parse(Content({Table("plain", {Row({Cell("a"), Cell("b")})}),
