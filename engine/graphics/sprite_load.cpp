@@ -1,0 +1,309 @@
+// Loading sprites: from a frame-description file and its page pictures, or from a picture file
+// with an optional separate alpha picture; packing pictures the device cannot hold in a texture
+// of their own into atlas pages.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/app/ini_text.h"
+#include "engine/app/message_box.h"
+#include "engine/files/file_manager.h"
+#include "engine/graphics/gr_device.h"
+#include "engine/graphics/image_file.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/sprite_description.h"
+#include "engine/graphics/texture_lib.h"
+
+namespace {
+
+constexpr const char* kNotFound = "file not found";
+constexpr const char* kVariants[] = {"png", "jpg", "tga"};
+
+int AbsSize(int v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+// ---- pictures
+
+std::unique_ptr<cFileImage> grOpenImage(std::string_view name, std::string_view extension) {
+  const std::string path = extension.empty() ? std::string(name) : strReplaceExtension(name, extension);
+  std::unique_ptr<cFileImage> image = cFileImage::CreateForFile(path);
+  if (!image) return nullptr;
+  std::vector<uint8_t> bytes;
+  if (fileLoad(path, bytes) == 0) return nullptr;
+  image->logName = path;
+  if (image->LoadMemory(std::move(bytes)) != 0) return nullptr;
+  return image;
+}
+
+std::string grAlphaImageName(std::string_view name) {
+  const std::string_view folder = strDirectoryPart(name);
+  const std::string file = strReplaceExtension(strFileNamePart(name), "tga");
+  // Without a folder the alpha picture sits beside the file, not at the root.
+  return folder.empty() ? "_" + file : std::string(folder) + "/_" + file;
+}
+
+int grOpenSpriteImages(std::string_view name, std::string_view alphaName, std::unique_ptr<cFileImage>* colour,
+                       std::unique_ptr<cFileImage>* alpha) {
+  colour->reset();
+  alpha->reset();
+  if (!strEndsWithNoCase(name, "pvr")) *colour = grOpenImage(name, {});
+  for (const char* variant : kVariants) {
+    if (*colour) break;
+    if (!strEndsWithNoCase(name, variant)) *colour = grOpenImage(name, variant);
+  }
+  if (*colour && (*colour)->bitsPerPixel == 32) return 0;
+  *alpha = grOpenImage(alphaName.empty() ? grAlphaImageName(name) : std::string(alphaName), {});
+  if (!*alpha) return *colour ? 0 : 1;
+  if (!*colour) {
+    *colour = std::move(*alpha);  // the alpha picture alone is the picture
+    return 0;
+  }
+  if (AbsSize((*colour)->width) != AbsSize((*alpha)->width) || AbsSize((*colour)->height) != AbsSize((*alpha)->height)) {
+    appMessageBox(name, "size of texture != size of alpha", kMbOk);
+    alpha->reset();
+  }
+  return 0;
+}
+
+std::string grFindSpriteImage(std::string_view name) {
+  if (!strEndsWithNoCase(name, "pvr") && cFileImage::CreateForFile(name) && fileExists(name)) return std::string(name);
+  for (const char* variant : kVariants) {
+    if (strEndsWithNoCase(name, variant)) continue;
+    std::string path = strReplaceExtension(name, variant);
+    if (fileExists(path)) return path;
+  }
+  return {};
+}
+
+bool grReadImageSize(std::string_view name, int* width, int* height) {
+  *width = *height = 0;
+  std::unique_ptr<cFileImage> image = cFileImage::CreateForFile(name);
+  if (!image || !image->ReadSize(name)) return false;
+  *width = AbsSize(image->width);
+  *height = AbsSize(image->height);
+  return true;
+}
+
+const GrPixelFormat* grPictureFormat(const cFileImage* colour, const cFileImage* alpha) {
+  const cFileImage* main = colour ? colour : alpha;
+  if (alpha || (main && main->bitsPerPixel == 32)) return grGetPixelFormat(true, false);
+  return grGetPixelFormat(false, colour && colour->HasFlags(kImageKeyColour));
+}
+
+void grUploadPart(const GrSpritePart& part, cFileImage* colour, cFileImage* alpha) {
+  CBaseTexture* texture = part.texture;
+  if (!texture || !texture->format || !colour) return;
+  const GrRect area{part.texLeft - part.padX, part.texTop - part.padY, part.texRight + part.padX,
+                    part.texBottom + part.padY};
+  int pitch = 0;
+  uint8_t* bits = texture->Lock(&pitch, &area);
+  if (!bits) return;
+  const PixelDest dest = grPixelDest(*texture->format, bits, pitch, area.Width(), area.Height());
+  const GrRect inPicture{part.destX, part.destY, part.destX + (part.texRight - part.texLeft),
+                         part.destY + (part.texBottom - part.texTop)};
+  const bool mask = !alpha && colour->HasFlags(kImageKeyColour);
+  grCopyWithBorder(AbsSize(colour->width), AbsSize(colour->height), inPicture, part.padX, part.padY,
+                   [&](const ImageRect& from, int x, int y) {
+                     PixelDest at = dest;
+                     at.x = x;
+                     at.y = y;
+                     colour->CopyColour(from, at);
+                     if (alpha) {
+                       alpha->CopyAlpha(from, at);
+                     } else if (mask) {
+                       colour->CopyPaletteMask(from, at);
+                     }
+                   });
+  texture->Unlock();
+  texture->MarkLoaded();
+}
+
+// ---- CBaseSprite
+
+void CBaseSprite::Prepare(int q) {
+  Unload();
+  if (fileName.empty()) return;
+  if (grTextureCacheActive() && ProbeSize()) {
+    quality = q;
+    return;
+  }
+  Load(q);
+}
+
+bool CBaseSprite::ProbeSize() {
+  GrSpriteDescription description;
+  if (!strEndsWithNoCase(fileName, "jpg") && !strEndsWithNoCase(fileName, "pvr") &&
+      grReadSpriteDescription(strReplaceExtension(fileName, "xml"), &description)) {
+    SetFrames(animPeriod ? animPeriod : description.Period(), static_cast<int>(description.frames.size()));
+    if (!description.frames.empty() && !description.frames.front().empty()) {
+      const GrDescribedPart& first = description.frames.front().front();
+      if (width == 0) width = fullWidth = static_cast<int16_t>(first.spriteWidth);
+      if (height == 0) height = fullHeight = static_cast<int16_t>(first.spriteHeight);
+    }
+    return true;
+  }
+  const std::string found = grFindSpriteImage(fileName);
+  int w = 0, h = 0;
+  if (found.empty() || !grReadImageSize(found, &w, &h)) return false;
+  width = fullWidth = static_cast<int16_t>(w);
+  height = fullHeight = static_cast<int16_t>(h);
+  SetFrames(0, 1);
+  return true;
+}
+
+void CBaseSprite::Load(int q) {
+  if (loaded) return;
+  quality = q;
+  GrSpriteDescription description;
+  if (grReadSpriteDescription(strReplaceExtension(fileName, "xml"), &description) &&
+      !strEndsWithNoCase(fileName, "pvr")) {
+    LoadFromDescription(description);
+  } else {
+    LoadFromImages();
+  }
+  loaded = true;
+  ++grSpriteCounters().loads;
+  if (grTextureCacheActive()) TexturesShrink();
+}
+
+void CBaseSprite::LoadFromDescription(const GrSpriteDescription& description) {
+  SetFrames(animPeriod ? animPeriod : description.Period(), static_cast<int>(description.frames.size()));
+  frames.resize(description.frames.size());
+  CBaseTexture* pageTexture = nullptr;
+  std::string pageToken;
+  for (size_t f = 0; f < description.frames.size(); ++f) {
+    const std::vector<GrDescribedPart>& described = description.frames[f];
+    frames[f].assign(described.size(), GrSpritePart{});
+    for (size_t i = 0; i < described.size(); ++i) {
+      const GrDescribedPart& d = described[i];
+      GrSpritePart& part = frames[f][i];
+      if (width == 0) width = fullWidth = static_cast<int16_t>(d.spriteWidth);
+      if (height == 0) height = fullHeight = static_cast<int16_t>(d.spriteHeight);
+
+      if (!pageTexture || pageToken.empty() || !strEqualNoCaseAscii(d.page, pageToken)) {
+        const std::string path = grDescriptionPagePath(fileName, d.page, description.multiPage);
+        const bool named = !d.page.empty() && d.page[0] == '@';
+        if ((path.empty() || !LoadPageTexture(path, &part, true)) && !named) appMessageBox(fileName, kNotFound, kMbOk);
+        pageTexture = part.texture;
+        pageToken = d.page;
+      } else {
+        part.texture = pageTexture;
+        pageTexture->AddRef();
+      }
+      part.mirrorX = d.width < 0;
+      part.texLeft = static_cast<uint16_t>(d.width < 0 ? d.x + d.width : d.x);
+      part.texRight = static_cast<uint16_t>(d.width < 0 ? d.x : d.x + d.width);
+      part.mirrorY = d.height < 0;
+      part.texTop = static_cast<uint16_t>(d.height < 0 ? d.y + d.height : d.y);
+      part.texBottom = static_cast<uint16_t>(d.height < 0 ? d.y : d.y + d.height);
+      part.destX = static_cast<int16_t>(d.destX);
+      part.destY = static_cast<int16_t>(d.destY);
+      part.padX = part.padY = 0;
+      if (part.texture && part.texture->slotMap.HasMap()) {
+        part.texture->slotMap.Mark({part.texLeft, part.texTop, part.texRight, part.texBottom});
+      }
+    }
+  }
+}
+
+void CBaseSprite::LoadFromImages() {
+  std::unique_ptr<cFileImage> colour, alpha;
+  if (grOpenSpriteImages(fileName, alphaFileName, &colour, &alpha) != 0) appMessageBox(fileName, kNotFound, kMbOk);
+  ReleaseParts();
+  frames.assign(1, Frame{});
+  const cFileImage* main = colour.get();
+  width = fullWidth = static_cast<int16_t>(main ? AbsSize(main->width) : 0);
+  height = fullHeight = static_cast<int16_t>(main ? AbsSize(main->height) : 0);
+  if (!main) return;
+
+  const GrPixelFormat* format = grPictureFormat(colour.get(), alpha.get());
+  const GrRect picture{0, 0, width, height};
+  if (AddPart(fileName, 0, 0, format, 0, 0, picture) != 0) PackIntoAtlas(0, 0, format, picture, 1, 1, true);
+  if (colour->bitsPerPixel >= 24 && format->bytesPerPixel < 3) {
+    colour->Dither(format->redBits, format->greenBits, format->blueBits);
+  }
+  for (const GrSpritePart& part : frames[0]) grUploadPart(part, colour.get(), alpha.get());
+}
+
+int CBaseSprite::AddPart(std::string_view name, int frame, int part, const GrPixelFormat* format, int destX,
+                         int destY, const GrRect& rect) {
+  const bool existed = TextureLib.Find(name) != nullptr;
+  CRegularTexture* texture = grGetRegularTexture(name, rect.Width(), rect.Height(), format, false);
+  if (!texture) return 1;
+  GrSpritePart* p = PartAt(frame, part);
+  if (!p) return 1;
+  if (p->texture) p->texture->DropRef();
+  *p = GrSpritePart{};
+  p->destX = static_cast<int16_t>(destX);
+  p->destY = static_cast<int16_t>(destY);
+  p->texRight = static_cast<uint16_t>(rect.Width());
+  p->texBottom = static_cast<uint16_t>(rect.Height());
+  p->texture = texture;
+  if (!existed) texture->AddRef();  // an existing texture came with the reference the part keeps
+  return 0;
+}
+
+int CBaseSprite::PackIntoAtlas(int frame, int part, const GrPixelFormat* format, const GrRect& rect, int padX,
+                               int padY, bool markUsed) {
+  const int page = grGetTextureSizeLimit();
+  const int tileW = page - 2 * padX, tileH = page - 2 * padY;
+  if (!format || tileW <= 0 || tileH <= 0 || rect.Width() <= 0 || rect.Height() <= 0) return 0;
+  if (rect.Width() > tileW || rect.Height() > tileH) {
+    bool placed = true;
+    for (int y = rect.top; y < rect.bottom; y += tileH) {
+      for (int x = rect.left; x < rect.right; x += tileW) {
+        const GrRect tile{x, y, std::min(x + tileW, rect.right), std::min(y + tileH, rect.bottom)};
+        if (tile.Width() == tileW && tile.Height() == tileH) {
+          // A full tile fills a page of its own, which needs no cell map.
+          CSoftwareAtlasTexture* own = grCreateAtlasTexture(page, page, format);
+          const bool ok = own && own->PlacePiece(this, frame, -1, tile, padX, padY, markUsed);
+          if (own && !ok) delete own;
+          placed = placed && ok;
+        } else {
+          placed = PackIntoAtlas(frame, -1, format, tile, padX, padY, markUsed) && placed;
+        }
+      }
+    }
+    return placed ? 1 : 0;
+  }
+  for (CBaseTexture* t : TextureLib.Objects()) {
+    if (t->slotMap.HasMap() && t->format && t->format->format == format->format &&
+        t->PlacePiece(this, frame, part, rect, padX, padY, markUsed)) {
+      return 1;
+    }
+  }
+  CSoftwareAtlasTexture* fresh = grCreateAtlasTexture(page, page, format);
+  if (!fresh) return 0;
+  fresh->slotMap.Create(page);
+  if (fresh->PlacePiece(this, frame, part, rect, padX, padY, markUsed)) return 1;
+  delete fresh;
+  return 0;
+}
+
+bool CBaseSprite::LoadPageTexture(std::string_view path, GrSpritePart* part, bool allowGrowing) {
+  const auto take = [&](CBaseTexture* texture, int w, int h) {
+    if (part->texture) part->texture->DropRef();
+    *part = GrSpritePart{};
+    part->texRight = static_cast<uint16_t>(w);
+    part->texBottom = static_cast<uint16_t>(h);
+    part->texture = texture;
+    texture->AddRef();
+  };
+  if (CBaseTexture* existing = TextureLib.Find(path)) {
+    take(existing, existing->width, existing->height);
+    return true;
+  }
+  std::unique_ptr<cFileImage> colour, alpha;
+  if (grOpenSpriteImages(path, {}, &colour, &alpha) != 0) return false;
+  const int w = AbsSize(colour->width), h = AbsSize(colour->height);
+  const GrPixelFormat* format = grPictureFormat(colour.get(), alpha.get());
+  CRegularTexture* texture = grGetRegularTexture(path, w, h, format, true);
+  if (!texture && allowGrowing) {
+    texture = grGetRegularTexture(path, grNextPowerOfTwo(w), grNextPowerOfTwo(h), format, true);
+  }
+  if (!texture) return false;
+  take(texture, w, h);
+  grUploadPart(*part, colour.get(), alpha.get());
+  return true;
+}

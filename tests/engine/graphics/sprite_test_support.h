@@ -1,0 +1,40 @@
+#pragma once
+// Fixtures of the texture and sprite tests: the graphics on the recording device with the sprite
+// library installed, a folder of picture files, and reading texels back from textures.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/texture_lib.h"
+#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/test_support.h"
+#include "tools/imagegen/imagegen.h"
+
+namespace sprite_test {
+
+// A picture whose every pixel tells its place: red = x, green = y (both < 256), blue 0x40, opaque.
+imagegen::Picture Positions(int width, int height);
+
+class SpriteGraphics : public gr_test::RecordingGraphics {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Starts the graphics again with another configuration (a 16-bit desktop, a smaller device).
+  void Restart(const gfx::RecordingConfig& config);
+
+  // Writes a file under the folder and returns its full path ('/' separated).
+  std::string Write(const std::string& relative, const std::vector<uint8_t>& bytes);
+  std::string Write(const std::string& relative, const std::string& text);
+  std::string Path(const std::string& relative) const;
+
+  testing_support::TempDir dir;
+};
+
+// The texel at (x, y) of a 32-bit texture, as ARGB.
+uint32_t Texel(CBaseTexture* texture, int x, int y);
+// The texel that shows picture pixel (x, y) of a loaded sprite's frame 0, found through its parts.
+uint32_t SpritePixel(CBaseSprite* sprite, int x, int y);
+
+}  // namespace sprite_test
