@@ -87,9 +87,10 @@ TEST_F(Textures, PiecesGoFirstFitOntoAtlasPagesAndGiveTheirCellsBack) {
   EXPECT_EQ(b.padX, 1);
   EXPECT_EQ(b.texture, page);
   EXPECT_EQ(page->refCount, 2) << "each piece holds the page";
+  const size_t textures = TextureLib.Size();
   sprite.loaded = true;
   sprite.Unload();
-  EXPECT_EQ(TextureLib.Find("0"), nullptr) << "the pieces gave the page its last reference";
+  EXPECT_EQ(TextureLib.Size(), textures - 1) << "the pieces gave the page its last reference";
 }
 
 TEST_F(Textures, ABudgetGivesUpTheLeastRecentlyUsedPicturesAndATouchLoadsThemAgain) {
