@@ -1,6 +1,7 @@
 #include "engine/graphics/particle_kit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -44,7 +45,10 @@ class EngineHost final : public PyroParticles::IHost {
     if (grOpenSpriteImages(name, {}, &colour, &alpha) != 0 || !colour) return false;
     width = std::abs(colour->width);
     height = std::abs(colour->height);
-    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
+    if (width < 1 || height < 1 || width > PyroParticles::kMaxPictureSide ||
+        height > PyroParticles::kMaxPictureSide) {
+      return false;  // the kit refuses it: not converted for nothing
+    }
     pixels.assign(static_cast<size_t>(width) * height * 4, 0);
     PixelDest dest;  // bytes red, green, blue, alpha
     dest.bits = pixels.data();
@@ -62,9 +66,6 @@ class EngineHost final : public PyroParticles::IHost {
     }
     return true;
   }
-
-  // The kit refuses larger pictures; they are not converted for it.
-  static constexpr int kMaxPictureSide = 256;
 };
 
 EngineHost g_host;
@@ -156,7 +157,8 @@ namespace PyroParticles {
 // ---- Vertex stores and textures.
 
 int PyroGraphics::CVertexBuffer2Adaptor::Write(const void* source, size_t offset, size_t size) {
-  if (!source || offset > PyroGraphics::IVertexBuffer::kStoreBytes || size > PyroGraphics::IVertexBuffer::kStoreBytes - offset) return -1;
+  constexpr size_t kStore = IVertexBuffer::kStoreBytes;
+  if (!source || offset > kStore || size > kStore - offset) return -1;
   buffer->Lock();
   std::memcpy(buffer->GetStore() + offset, source, size);
   buffer->Unlock();

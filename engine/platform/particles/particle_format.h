@@ -17,6 +17,7 @@ constexpr int kMaxLayers = 16;
 constexpr int kMaxKeys = 64;
 constexpr int kMaxBurst = 4096;
 constexpr int kMaxLiveParticles = 4096;  // per layer of an instance; further births are dropped
+constexpr int kMaxPictureSide = 256;     // a layer's picture, in pixels
 
 // A value over a particle's life: keys at times 0..1, sorted, linear in between, the first and
 // last values held before and after them.

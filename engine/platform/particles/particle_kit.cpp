@@ -23,7 +23,6 @@ using PyroGraphics::IVertexBuffer;
 using PyroGraphics::IVertexBuffer2;
 using PyroGraphics::Vertex;
 
-constexpr int kMaxImageSide = 256;
 constexpr int kDotSide = 32;
 
 // Reads disk files; knows no pictures.
@@ -224,10 +223,10 @@ class File final : public IFile {
     if (!image.empty()) {
       const bool loaded = sysIsSafeDataName(image) &&
                           library_->host->LoadImage(image.c_str(), pixels, width, height);
-      if (!loaded || width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide ||
+      if (!loaded || width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
           pixels.size() != static_cast<size_t>(width) * height * 4) {
         kqLog("particles", "%s: picture \"%s\" not loaded (missing, or not 1 to %d pixels a side); "
-              "its layers draw a soft dot", data_->path.c_str(), image.c_str(), kMaxImageSide);
+              "its layers draw a soft dot", data_->path.c_str(), image.c_str(), kMaxPictureSide);
         pixels.clear();
       }
     }
