@@ -1,14 +1,17 @@
 #include "game/app/load_game_data.h"
 
 #include "data/metadata/metadata.h"
+#include "engine/graphics/particle_kit.h"
 #include "presentation/particle_file_cache.h"
 
 namespace {
 
-// Made once; the game's shut-down empties and frees it. The kit's library joins when the graphics
-// load the particle kit.
+// Made once, with the particle kit loaded and its library kept in the cache; the game's shut-down
+// empties and frees the cache and unloads the kit.
 void CreateParticleFileCache() {
   if (!gParticleFileCache) gParticleFileCache = new ParticleFileCache();
+  grLoadParticleKit();
+  gParticleFileCache->library = grGetParticleKit();
 }
 
 }  // namespace

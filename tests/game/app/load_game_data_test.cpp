@@ -3,6 +3,7 @@
 
 #include "data/metadata/metadata.h"
 #include "engine/platform/sys_folders.h"
+#include "engine/graphics/particle_kit.h"
 #include "game/app/load_game_data.h"
 #include "presentation/particle_file_cache.h"
 #include "tests/engine/app/engine_env.h"
@@ -17,6 +18,8 @@ TEST(LoadGameData, ReadsTheSampleMetadataAndTheFirstLevelsFile) {
   gMetadata.Reset();
   LoadGameData();
   ASSERT_NE(gParticleFileCache, nullptr);
+  EXPECT_NE(gParticleFileCache->library, nullptr) << "the particle kit is loaded";
+  EXPECT_EQ(gParticleFileCache->library, grGetParticleKit());
 
   const Metadata& m = *gMetadata;
   EXPECT_EQ(m.Objects.Buildings.Base.UpOffset, (IntPoint{0, -96}));
@@ -38,6 +41,7 @@ TEST(LoadGameData, ReadsTheSampleMetadataAndTheFirstLevelsFile) {
 
   delete gParticleFileCache;
   gParticleFileCache = nullptr;
+  grUnloadParticleKit();
   gMetadata.Reset();
 }
 
