@@ -24,6 +24,10 @@ inline bool IsBlankUnit(char16_t unit) { return CharClassTable[unit].flags & Cha
 inline bool IsDigitUnit(char16_t unit) { return CharClassTable[unit].flags & CharClass::kDigit; }
 inline bool IsUpperUnit(char16_t unit) { return CharClassTable[unit].flags & CharClass::kUpper; }
 inline bool IsLetterUnit(char16_t unit) { return CharClassTable[unit].flags & CharClass::kLetter; }
+// A letter or a decimal digit: what the text boxes accept as typed characters.
+inline bool IsLetterOrDigitUnit(char16_t unit) {
+  return CharClassTable[unit].flags & (CharClass::kLetter | CharClass::kDigit);
+}
 // The lower-case form of an upper-case letter; every other unit stays as it is.
 inline char16_t LowerUnit(char16_t unit) {
   const CharClassEntry& e = CharClassTable[unit];

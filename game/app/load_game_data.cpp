@@ -2,6 +2,7 @@
 
 #include "data/metadata/metadata.h"
 #include "engine/graphics/particle_kit.h"
+#include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
 
 namespace {
@@ -14,11 +15,17 @@ void CreateParticleFileCache() {
   gParticleFileCache->library = grGetParticleKit();
 }
 
+// Starts the sound library with the game's sound script; SoundManager::Delete ends it.
+void CreateSoundManager() {
+  if (!gSoundManager) gSoundManager = new SoundManager();
+}
+
 }  // namespace
 
 void LoadGameData() {
   CreateParticleFileCache();
-  // 2-4: the sound manager, the run-time globals, the editor registry and the typed codes.
+  CreateSoundManager();
+  // 3-4: the run-time globals, the editor registry and the typed codes.
   LoadGlobalMetadata();
   // 6-9: the object templates, the animated-sprite list, the spreadsheets, Game::Game::Initialize.
 }

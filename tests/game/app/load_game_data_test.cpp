@@ -5,6 +5,7 @@
 #include "engine/platform/sys_folders.h"
 #include "engine/graphics/particle_kit.h"
 #include "game/app/load_game_data.h"
+#include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
 #include "tests/engine/app/engine_env.h"
 
@@ -39,6 +40,8 @@ TEST(LoadGameData, ReadsTheSampleMetadataAndTheFirstLevelsFile) {
   EXPECT_EQ(m.Level.Bonuses.Count(), 2);
   EXPECT_EQ(m.Level.LevelMap.Splines.At(0).Points.Count(), 4);
 
+  ASSERT_NE(gSoundManager, nullptr);
+  SoundManager::Delete();
   delete gParticleFileCache;
   gParticleFileCache = nullptr;
   grUnloadParticleKit();

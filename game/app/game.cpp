@@ -1,0 +1,7 @@
+#include "game/app/game.h"
+
+namespace Game {
+
+Game* gGame = nullptr;
+
+}  // namespace Game

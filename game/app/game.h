@@ -1,0 +1,30 @@
+#pragma once
+// Game::Game: the one game-wide object, reached through the global pointer gGame.
+//
+// This is its least form, the members the presentation layer and the game objects built so far
+// read: the current screen, the serial number of the next game object and the ambient sound
+// manager. The game application grows it (profiles, settings tables, the fade, the level, ...).
+
+#include <cstdint>
+
+#include "runtime/handle_table.h"
+
+namespace Game {
+
+class GameScreen;
+class AmbientSoundManager;
+
+class Game : public BaseClass {
+ public:
+  Game() = default;
+  ~Game() override = default;
+
+  Handle<GameScreen> currentScreen{};  // empty while there is none
+  int32_t creationSerial = 1;          // the next game object's serial number
+  Handle<AmbientSoundManager> ambientSound{};
+};
+
+// The game object; null until the game's start-up makes it and after its shut-down.
+extern Game* gGame;
+
+}  // namespace Game

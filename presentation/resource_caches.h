@@ -1,0 +1,24 @@
+#pragma once
+// The game's name-keyed resource caches (presentation/resource_cache.h): a name becomes a shared
+// registered resource, loaded on the first request; later requests, in any letter case, get the
+// same object. Each accessor returns a second-count reference: keep it in a field (a ResourceRef,
+// first count) or drop it soon.
+//
+// | cache             | accessor     | on a miss                        | dropped                     |
+// | gMapGridCache     | GetMapGrid   | MapGrid::Load(name)              | at shut-down                |
+// | gSoundCache       | GetSound     | SoundEffect(name)                | at shut-down (game_sound.h) |
+// | gMusicCache       | GetMusic     | SoundInstance::ConstructMusic    | at shut-down (game_sound.h) |
+//
+// Main thread only.
+
+#include "presentation/game_sound.h"
+#include "presentation/map_grid.h"
+#include "presentation/resource_cache.h"
+#include "runtime/globals.h"
+#include "runtime/string.h"
+
+using MapGridCache = ResourceCache<MapGrid>;
+extern constinit Global<MapGridCache> gMapGridCache;
+
+// The walk grid of a ".map" name; a missing file gives a grid of default cells.
+SecondRef<MapGrid> GetMapGrid(const String& name);
