@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "tools/animwriter/animwriter.h"
 #include "tools/anm2writer/anm2writer.h"
 #include "tools/cursorgen/cursorgen.h"
 #include "tools/dirlist/dirlist.h"
@@ -21,6 +22,7 @@ const std::vector<Converter>& FileConverters() {
       {".bin.xml", ".bin", xml2bin::ConvertFile},       // text XML -> binary XML (tools/xml2bin/xml2bin.h)
       {".anm2.txt", ".anm2", anm2writer::ConvertDescription},  // keyframe animations and their track
       {".raw.txt", ".raw", anm2writer::ConvertMask},            // lists, masks (tools/anm2writer/anm2writer.h)
+      {".anim.txt", ".xml", animwriter::ConvertRecipe},  // sprite animations and their pages (tools/animwriter)
   };
   return converters;
 }
@@ -34,6 +36,7 @@ const std::vector<Converter>& FolderConverters() {
 
 const std::vector<FinalStep>& FinalSteps() {
   static const std::vector<FinalStep> steps = {
+      {"data\\animations.xml", animwriter::BuildList},  // the list of the animation description files
       {"data\\directories.xml", dirlist::BuildStep},  // keep last: it lists the finished tree (tools/dirlist)
   };
   return steps;

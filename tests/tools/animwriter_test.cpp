@@ -1,0 +1,118 @@
+#include "tools/animwriter/animwriter.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+using animwriter::Animation;
+using animwriter::Sprite;
+using imagegen::Picture;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+struct Rendered {
+  std::vector<Animation> animations;
+  std::vector<Picture> pages;
+  std::string error;
+  bool ok = false;
+};
+
+Rendered Render(std::string_view recipe) {
+  Rendered r;
+  r.ok = animwriter::RenderRecipe(recipe, &r.animations, &r.pages, &r.error);
+  return r;
+}
+
+TEST(AnimWriter, FramesAreTrimmedAndEqualPiecesShareOnePlace) {
+  const Rendered r = Render("animation run worker 4 40 56 facing=e pose=run shadow=1\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.animations.size(), 1u);
+  ASSERT_EQ(r.animations[0].frames.size(), 4u);
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(r.pages[0].width, 256);
+  for (const animwriter::Frame& f : r.animations[0].frames) {
+    ASSERT_EQ(f.sprites.size(), 2u) << "the shadow, then the figure";
+    const Sprite& shadow = f.sprites[0];
+    EXPECT_EQ(shadow.left, r.animations[0].frames[0].sprites[0].left) << "one shadow for every frame";
+    EXPECT_EQ(shadow.realWidth, 40);
+    EXPECT_EQ(shadow.realHeight, 56);
+    const Sprite& figure = f.sprites[1];
+    EXPECT_GT(figure.x, 0);
+    EXPECT_LE(figure.x + figure.width, 40);
+    EXPECT_LE(figure.y + figure.height, 56);
+    // The trimmed piece touches its box on every side: something is painted on each edge.
+    const Picture& page = r.pages[static_cast<size_t>(figure.image)];
+    bool top = false, left = false;
+    for (int x = 0; x < figure.width; ++x) top |= page.At(figure.left + x, figure.top)[3] != 0;
+    for (int y = 0; y < figure.height; ++y) left |= page.At(figure.left, figure.top + y)[3] != 0;
+    EXPECT_TRUE(top && left);
+  }
+}
+
+TEST(AnimWriter, AMirrorNegatesTheTextureWidthAndMovesThePieceAcross) {
+  const Rendered r = Render("page 128\nanimation e worker 2 40 56 facing=e pose=run\nmirror w e\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  const Sprite& e = r.animations[0].frames[1].sprites[0];
+  const Sprite& w = r.animations[1].frames[1].sprites[0];
+  EXPECT_EQ(r.animations[1].name, "w");
+  EXPECT_EQ(w.width, -e.width);
+  EXPECT_EQ(w.left, e.left);
+  EXPECT_EQ(w.x, 40 - e.x - e.width);
+}
+
+TEST(AnimWriter, PiecesThatDoNotFitGoOnTheNextPage) {
+  const Rendered r = Render("page 64\nanimation star star 6 40 40\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_GE(r.pages.size(), 2u);
+  EXPECT_EQ(r.animations[0].frames.back().sprites[0].image, static_cast<int32_t>(r.pages.size()) - 1);
+}
+
+TEST(AnimWriter, MistakesNameTheirLine) {
+  struct Case {
+    const char* recipe;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"animation a worker 0 40 56\n", "line 1: animation NAME"},
+      {"\nanimation a dragon 1 40 56\n", "line 2: unknown painter"},
+      {"animation a worker 1 40 56 facing=up\n", "line 1: facing \"up\""},
+      {"animation a star 1 8 8 colour=red\n", "line 1: colour"},
+      {"mirror b a\n", "line 1: no animation \"a\""},
+      {"animation a star 1 300 300\nanimation b glow 1 8 8\n", ""},
+      {"animation a star 1 8 8\npage 64\n", "line 2: \"page\" comes before"},
+      {"frame\n", "line 1: unknown statement"},
+  };
+  for (const Case& c : cases) {
+    const Rendered r = Render(c.recipe);
+    if (*c.error == '\0') {
+      EXPECT_TRUE(r.ok) << c.recipe;
+      EXPECT_TRUE(r.animations[0].frames[0].sprites.empty()) << "a piece larger than a page is left out";
+      continue;
+    }
+    EXPECT_FALSE(r.ok) << c.recipe;
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+  }
+}
+
+TEST(AnimWriter, TheSampleStepWritesPagesMasksAndTheSortedList) {
+  TempDir dir;
+  const auto recipe = dir.Write("r.anim.txt", "page 64\nanimation spark star 2 16 16\n");
+  std::filesystem::create_directories(dir.path() / "out/data/b");
+  ASSERT_TRUE(animwriter::ConvertRecipe(recipe, dir.path() / "out/data/b/fx.xml"));
+  ASSERT_TRUE(animwriter::ConvertRecipe(recipe, dir.path() / "out/data/a.xml"));
+  dir.Write("out/data/other.xml", "<level/>\n");
+  EXPECT_NE(ReadFile(dir.path() / "out/data/b/fx.xml").find("<animation name=\"spark\">"), std::string::npos);
+  const std::string mask = ReadFile(dir.path() / "out/data/b/fx_00.alpha");
+  EXPECT_EQ(mask.size(), 64u * 64u / 8u);
+  EXPECT_FALSE(ReadFile(dir.path() / "out/data/b/fx_00.png").empty());
+  ASSERT_TRUE(animwriter::BuildList(dir.path(), dir.path() / "out"));
+  EXPECT_EQ(ReadFile(dir.path() / "out/data/animations.xml"),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<animations>\n"
+            "  <animation filename=\"data\\a.xml\"/>\n"
+            "  <animation filename=\"data\\b\\fx.xml\"/>\n"
+            "</animations>\n");
+}
+
+}  // namespace

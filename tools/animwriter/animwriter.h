@@ -1,0 +1,98 @@
+#pragma once
+// The sprite-animation writer: animation description files (XML text) with their numbered page
+// images, and the list file "data\animations.xml", for the sample data and the tests.
+//
+// A description file holds animations of frames of pieces; each piece is a rectangle of a page
+// image ("<file>_00.png", "<file>_01.png", ...) placed at an offset from the animation's origin:
+//
+//   <animations>
+//     <animation name="n">
+//       <frame>
+//         <sprite image="0" left="0" top="0" width="21" height="8" x="10" y="48" realwidth="40" realheight="56"/>
+//         ...
+//
+// Beside each page the writer puts its one-bit hit mask ("<file>_00.alpha": a bit per pixel, set
+// where the pixel is not transparent, rows from the top).
+//
+// A recipe (".anim.txt") describes placeholder art, one statement a line, '#' starts a comment:
+//   page SIZE                                the pages' width and height (default 256)
+//   animation NAME PAINTER FRAMES WIDTH HEIGHT [key=value ...]
+//       a new animation of FRAMES frames of WIDTH x HEIGHT pixels painted by PAINTER:
+//       worker   a worker: facing=n|ne|e|se|s, pose=run|idle|work, colour=RRGGBB (tunic),
+//                shadow=1 (the shadow as a piece of its own, under the figure)
+//       glow     a soft disc pulsing over the frames, colour=RRGGBB
+//       star     a five-pointed star turning over the frames, colour=RRGGBB
+//   mirror NAME SOURCE                       the animation SOURCE mirrored left to right: the same
+//                                            pieces, their texture widths negative
+// Each frame is trimmed to what it paints; equal pieces share one place on the pages. The same
+// recipe gives the same bytes.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/imagegen/imagegen.h"
+
+namespace animwriter {
+
+namespace fs = std::filesystem;
+
+struct Sprite {
+  int32_t image = 0;
+  int32_t left = 0, top = 0, width = 0, height = 0;  // in the page; a negative size mirrors
+  int32_t x = 0, y = 0;                              // from the animation's origin
+  int32_t realWidth = 0, realHeight = 0;             // the untrimmed frame
+};
+
+struct Frame {
+  std::vector<Sprite> sprites;
+};
+
+struct Animation {
+  std::string name;
+  std::vector<Frame> frames;
+};
+
+// The text of a description file and of the list file (one "animation" element with a "filename"
+// attribute per description file).
+std::string DescriptionXml(const std::vector<Animation>& animations);
+std::string ListXml(const std::vector<std::string>& files);
+
+// The hit mask of a picture: bit y x width + x set where alpha is not 0.
+std::vector<uint8_t> HitMaskBytes(const imagegen::Picture& picture);
+
+// Lays trimmed pictures onto pages of size x size, left to right in rows; equal pictures share a
+// place.
+class PageBuilder {
+ public:
+  explicit PageBuilder(int size) : size_(size) {}
+  // The piece of `frame` (a full frame picture) on the pages: its page place, its offset in the
+  // frame and the frame's size. False for a frame that paints nothing, or a piece larger than a page.
+  bool Add(const imagegen::Picture& frame, Sprite* sprite);
+  const std::vector<imagegen::Picture>& Pages() const { return pages_; }
+
+ private:
+  struct Placed {
+    imagegen::Picture picture;
+    Sprite sprite;
+  };
+  int size_;
+  int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
+  std::vector<imagegen::Picture> pages_;
+  std::vector<Placed> placed_;
+};
+
+// Renders a recipe: the animations and their pages. False with a message ("line N: ...").
+bool RenderRecipe(std::string_view recipe, std::vector<Animation>* animations,
+                  std::vector<imagegen::Picture>* pages, std::string* error);
+
+// Writes `target` (the description file) and its pages and masks beside it from a recipe file.
+bool ConvertRecipe(const fs::path& source, const fs::path& target);
+
+// The list of every description file under `outDir` (sorted, data names with '\'), written as
+// its "data/animations.xml": the sample-data step.
+bool BuildList(const fs::path& sampleDir, const fs::path& outDir);
+
+}  // namespace animwriter
