@@ -1,8 +1,20 @@
 #include "presentation/resource_caches.h"
 
-constinit Global<MapGridCache> gMapGridCache;
+#include "presentation/sprite_animation.h"
 
-KQ_EXIT_STEP(resource_caches) { gMapGridCache.Reset(); }
+constinit Global<MapGridCache> gMapGridCache;
+constinit Global<SpriteAnimationCache> gSpriteAnimationCache;
+
+KQ_EXIT_STEP(resource_caches) {
+  gSpriteAnimationCache.Reset();
+  gMapGridCache.Reset();
+}
+
+SecondRef<SpriteAnimation> FindSpriteAnimation(const String& name) {
+  SecondRef<SpriteAnimation> found;
+  gSpriteAnimationCache->FindRef(name.ToLower(), found);
+  return found;
+}
 
 SecondRef<MapGrid> GetMapGrid(const String& name) {
   return gMapGridCache->GetOrLoad(name, [](const String& n) {

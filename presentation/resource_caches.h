@@ -22,3 +22,14 @@ extern constinit Global<MapGridCache> gMapGridCache;
 
 // The walk grid of a ".map" name; a missing file gives a grid of default cells.
 SecondRef<MapGrid> GetMapGrid(const String& name);
+
+// The sprite-animation registry: filled at start-up from "data\animations.xml" (LoadAnimationList,
+// presentation/sprite_animation.h), never loaded on demand. Pruned at screen changes: the pages
+// of animations that nothing else holds are released.
+class SpriteAnimation;
+using SpriteAnimationCache = ResourceCache<SpriteAnimation>;
+extern constinit Global<SpriteAnimationCache> gSpriteAnimationCache;
+
+// The animation registered under that key ("<folder of its description file><name>", any case),
+// or an empty reference.
+SecondRef<SpriteAnimation> FindSpriteAnimation(const String& name);
