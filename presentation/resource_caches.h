@@ -4,10 +4,12 @@
 // same object. Each accessor returns a second-count reference: keep it in a field (a ResourceRef,
 // first count) or drop it soon.
 //
-// | cache             | accessor     | on a miss                        | dropped                     |
-// | gMapGridCache     | GetMapGrid   | MapGrid::Load(name)              | at shut-down                |
-// | gSoundCache       | GetSound     | SoundEffect(name)                | at shut-down (game_sound.h) |
-// | gMusicCache       | GetMusic     | SoundInstance::ConstructMusic    | at shut-down (game_sound.h) |
+// | cache                 | accessor            | on a miss                    | dropped                 |
+// | gSpriteAnimationCache | FindSpriteAnimation | nothing (filled at start-up) | pages at screen changes |
+// | gMapGridCache         | GetMapGrid          | MapGrid::Load(name)          | at shut-down            |
+// | gSoundCache           | GetSound            | SoundEffect(name)            | at shut-down            |
+// | gMusicCache           | GetMusic            | SoundInstance::ConstructMusic| at shut-down            |
+// (the sound and music caches are declared in presentation/game_sound.h)
 //
 // Main thread only.
 

@@ -2,8 +2,10 @@
 
 #include "data/metadata/metadata.h"
 #include "engine/graphics/particle_kit.h"
+#include "presentation/animation_player.h"
 #include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
+#include "presentation/sprite_animation.h"
 
 namespace {
 
@@ -27,5 +29,8 @@ void LoadGameData() {
   CreateSoundManager();
   // 3-4: the run-time globals, the editor registry and the typed codes.
   LoadGlobalMetadata();
-  // 6-9: the object templates, the animated-sprite list, the spreadsheets, Game::Game::Initialize.
+  // 6: the object templates.
+  LoadAnimationList();
+  Game::InstallAnimationFollower();  // the metadata views serve players of their animation records
+  // 8-9: the spreadsheets, Game::Game::Initialize.
 }

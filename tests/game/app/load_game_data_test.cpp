@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "data/metadata/metadata.h"
+#include "data/metadata/metadata_views.h"
 #include "engine/platform/sys_folders.h"
 #include "engine/graphics/particle_kit.h"
 #include "game/app/load_game_data.h"
 #include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
+#include "presentation/resource_caches.h"
 #include "tests/engine/app/engine_env.h"
 
 namespace {
@@ -42,6 +44,9 @@ TEST(LoadGameData, ReadsTheSampleMetadataAndTheFirstLevelsFile) {
 
   ASSERT_NE(gSoundManager, nullptr);
   SoundManager::Delete();
+  EXPECT_TRUE(FindSpriteAnimation("data\\images\\skarnd\\run\\e"));
+  gSpriteAnimationCache->Clear();
+  Game::Metadata::gAnimationFollower = {};
   delete gParticleFileCache;
   gParticleFileCache = nullptr;
   grUnloadParticleKit();
