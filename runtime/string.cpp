@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <locale.h>
 
 #include "runtime/char_class.h"
@@ -38,11 +39,34 @@ Text IntText(int32_t value, int32_t width) {
 }
 
 // A short, printable form of a text for error messages.
-std::string Quote(std::u16string_view text) {
+template <class C>
+std::string Quote(std::basic_string_view<C> text) {
   std::string out;
-  for (char16_t u : text.substr(0, 40)) out.push_back(u < 0x80 ? static_cast<char>(u) : '?');
+  for (C u : text.substr(0, 40)) {
+    const auto unit = static_cast<std::make_unsigned_t<C>>(u);
+    out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+  }
   if (text.size() > 40) out += "...";
   return out;
+}
+std::string Quote(std::u16string_view text) { return Quote<char16_t>(text); }
+
+// Decimal digits with an optional leading '-'; wraps like the 32-bit original instead of overflowing.
+template <class C>
+int32_t DecimalToInt(std::basic_string_view<C> s) {
+  size_t i = 0;
+  bool negative = false;
+  if (!s.empty() && s[0] == C('-')) {
+    negative = true;
+    i = 1;
+  }
+  uint32_t value = 0;
+  for (; i < s.size(); ++i) {
+    const C u = s[i];
+    if (u < C('0') || u > C('9')) ThrowGameError("text: \"%s\" is not an integer", Quote(s).c_str());
+    value = value * 10u + static_cast<uint32_t>(u - C('0'));
+  }
+  return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 template <class Text, class IsBlank>
@@ -144,6 +168,8 @@ void String::RemoveRange(int32_t start, int32_t count) {
   s_.erase(static_cast<size_t>(s), static_cast<size_t>(n));
 }
 
+int32_t String::ToInt() const { return DecimalToInt<char>(s_); }
+
 // --- WString --------------------------------------------------------------------------------
 
 WString WString::FromRepeatedChar(char16_t unit, int32_t n) { return WString(Repeated<std::u16string>(unit, n)); }
@@ -207,21 +233,7 @@ WString WString::ToLower() const {
   return WString(std::move(out));
 }
 
-int32_t WString::ToInt() const {
-  size_t i = 0;
-  bool negative = false;
-  if (!s_.empty() && s_[0] == u'-') {
-    negative = true;
-    i = 1;
-  }
-  uint32_t value = 0;  // wraps like the 32-bit original instead of overflowing
-  for (; i < s_.size(); ++i) {
-    const char16_t u = s_[i];
-    if (u < u'0' || u > u'9') ThrowGameError("text: \"%s\" is not an integer", Quote(s_).c_str());
-    value = value * 10u + static_cast<uint32_t>(u - u'0');
-  }
-  return static_cast<int32_t>(negative ? 0u - value : value);
-}
+int32_t WString::ToInt() const { return DecimalToInt<char16_t>(s_); }
 
 double WString::ToFloat() const {
   // The decimal comma of the first ',' is accepted; the conversion itself runs in the "C" locale.

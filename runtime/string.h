@@ -89,6 +89,9 @@ class String {
   // Removes count characters from start in place; a negative count removes the -count characters
   // before start. A range that leaves the text throws GameError and changes nothing.
   void RemoveRange(int32_t start, int32_t count);
+  // Decimal digits with an optional leading '-' ("" and "-" give 0; no '+', no blanks); anything
+  // else throws GameError. Values beyond 32 bits wrap.
+  int32_t ToInt() const;
 
   friend bool operator==(const String& a, std::string_view b) { return a.View() == b; }
 
