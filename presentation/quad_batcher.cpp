@@ -1,0 +1,380 @@
+#include "presentation/quad_batcher.h"
+
+#include <cmath>
+
+#include "engine/graphics/gr_device.h"
+#include "engine/graphics/video_mode.h"
+#include "presentation/bitmap_font.h"
+#include "presentation/formatted_text.h"
+#include "presentation/material.h"
+#include "presentation/modulate_color.h"
+#include "presentation/runtime_atlas.h"
+#include "runtime/log.h"
+
+QuadBatcher* g_quadBatcher = nullptr;
+
+namespace {
+
+constexpr Color kWhite{255, 255, 255, 255};
+
+// Texture times vertex colour, blended by source alpha, clamped addressing.
+constexpr GrStateBlock kDefaultStates{{1, 1, 0, 0}, 4, 4, 1, 0x65, 0x0F};
+
+Color WithAlpha(Color c, uint8_t a) {
+  c.a = a;
+  return c;
+}
+
+}  // namespace
+
+QuadBatcher::QuadBatcher()
+    : positions(new float[2 * kMaxVertices]),
+      colours(new uint32_t[kMaxVertices]),
+      texCoords(new float[2 * kMaxVertices]),
+      indices(new uint16_t[kMaxVertices]),
+      defaultStates(kDefaultStates),
+      currentStates{{1, 1, 0, 0}, 1, 1, 1, 0x65, 0x0F} {
+  for (int32_t i = 0; i < kMaxVertices; ++i) indices[i] = static_cast<uint16_t>(i);
+  Reset();
+}
+
+QuadBatcher::~QuadBatcher() { Destroy(); }
+
+void QuadBatcher::Reset() {
+  atlas.reset();
+  image.Release();
+  renderTarget.Release();
+  material = nullptr;
+  vertexCount = 0;
+  projection = Matrix3::Identity;
+  tint = kWhite;
+  clipRect[0] = -(kWideWidth - screenWidth) / 2;
+  clipRect[1] = 0;
+  clipRect[2] = kWideWidth;
+  clipRect[3] = screenHeight;
+}
+
+void QuadBatcher::Destroy() {
+  atlas.reset();
+  positions.reset();
+  colours.reset();
+  texCoords.reset();
+  indices.reset();
+  vertexCount = 0;
+  renderTarget.Release();
+  image.Release();
+}
+
+RuntimeAtlas& QuadBatcher::Atlas() {
+  if (!atlas) atlas = std::make_unique<RuntimeAtlas>();
+  return *atlas;
+}
+
+void QuadBatcher::SetBackBufferClip() { grSetClipRect(0, 0, g_wideMode ? kWideWidth : screenWidth, screenHeight); }
+
+bool QuadBatcher::BeginFrame() {
+  Atlas();
+  grBeginFrame();
+  currentStates = defaultStates;
+  backBufferTarget = grGetRenderTarget();
+  grSetRenderTarget(nullptr);
+  SetBackBufferClip();
+  projection = Matrix3::Identity;
+  return true;
+}
+
+// ---- State switches.
+
+void QuadBatcher::SetImage(ResourceRef<Image> newImage) {
+  if (newImage == image) return;
+  Flush();
+  image = std::move(newImage);
+}
+
+void QuadBatcher::SetMaterial(const Material* newMaterial) {
+  if (newMaterial == material) return;
+  Flush();
+  material = newMaterial;
+  currentStates = material ? material->states : defaultStates;
+}
+
+void QuadBatcher::SetRenderTarget(ResourceRef<Image> target) {
+  if (target == renderTarget || (target && !target->isRenderTarget)) return;
+  Flush();
+  renderTarget = std::move(target);
+  if (renderTarget) {
+    renderTarget->GetSprite();  // a target lost with the device is made again before it is selected
+    grSetRenderTarget(renderTarget->renderTarget);
+  } else {
+    grSetRenderTarget(backBufferTarget);
+    SetBackBufferClip();
+  }
+  SetTransform(transform);
+}
+
+void QuadBatcher::SetTransform(const Matrix4& m) {
+  Flush();
+  transform = m;
+  const float w = static_cast<float>(renderTarget ? renderTarget->width : screenWidth);
+  const float h = static_cast<float>(renderTarget ? renderTarget->height : screenHeight);
+  Matrix4 world = m * Matrix4::Scaling(1, -1, 1) * Matrix4::TranslationXYZ(1, 1, 0) *
+                  Matrix4::Scaling(w / 2, h / 2, 1);
+  if (g_wideMode && !renderTarget) world = world * Matrix4::TranslationXYZ(static_cast<float>(g_wideOffset), 0, 0);
+  grSetWorldMatrix(world.m);
+}
+
+void QuadBatcher::SetClipRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+  Flush();
+  clipRect[0] = x;
+  clipRect[1] = y;
+  clipRect[2] = width;
+  clipRect[3] = height;
+  const int32_t shift = g_wideMode ? g_wideOffset : 0;
+  grSetClipRect(x + shift, y, x + width + shift, y + height);
+}
+
+// ---- Queue and draw.
+
+void QuadBatcher::Flush() {
+  if (vertexCount == 0) return;
+  if (image) {
+    grDrawTexturedTriangles(currentStates, image->GetSprite(), vertexCount, positions.get(), colours.get(),
+                            texCoords.get(), vertexCount / 3, indices.get());
+  } else {
+    grDrawColouredTriangles(currentStates, vertexCount, positions.get(), colours.get(), vertexCount / 3,
+                            indices.get());
+  }
+  vertexCount = 0;
+}
+
+Point QuadBatcher::Project(float x, float y) const {
+  const float* m = projection.m;
+  const float w = m[2] * x + m[5] * y + m[8];
+  if (w == 0.0f) return {0.0f, 0.0f};
+  return {(m[0] * x + m[3] * y + m[6]) / w, (m[1] * x + m[4] * y + m[7]) / w};
+}
+
+void QuadBatcher::AppendVertices(const QuadVertex* v, int32_t n) {
+  if (n <= 0 || !positions) return;
+  if (n > kMaxVertices - vertexCount) {
+    kqLog("render", "%d vertices refused: the queue holds %d more", n, kMaxVertices - vertexCount);
+    return;
+  }
+  float* p = positions.get() + 2 * vertexCount;
+  float* t = texCoords.get() + 2 * vertexCount;
+  uint32_t* c = colours.get() + vertexCount;
+  const bool plain = projection.identityFlag != 0;
+  const bool white = tint == kWhite;
+  for (int32_t i = 0; i < n; ++i) {
+    if (plain) {
+      p[2 * i] = v[i].x;
+      p[2 * i + 1] = v[i].y;
+    } else {
+      const Point q = Project(v[i].x, v[i].y);
+      p[2 * i] = q.x;
+      p[2 * i + 1] = q.y;
+    }
+    c[i] = (white ? v[i].colour : ModulateColor(v[i].colour, tint)).ToArgb();
+    t[2 * i] = v[i].u;
+    t[2 * i + 1] = v[i].v;
+  }
+  vertexCount += n;
+}
+
+void QuadBatcher::AddTriangles(const QuadVertex* v, int32_t n) {
+  while (vertexCount + n > kMaxVertices) {
+    const int32_t k = 3 * ((kMaxVertices - vertexCount) / 3);
+    AppendVertices(v, k);
+    Flush();
+    v += k;
+    n -= k;
+  }
+  AppendVertices(v, n);
+}
+
+void QuadBatcher::DrawIndexed(const QuadVertex* v, int32_t n, const uint16_t* list, int32_t indexCount) {
+  Flush();
+  if (n > kMaxVertices) return;
+  AppendVertices(v, n);
+  if (vertexCount == 0) return;
+  if (image) {
+    grDrawTexturedTriangles(currentStates, image->GetSprite(), vertexCount, positions.get(), colours.get(),
+                            texCoords.get(), indexCount / 3, list);
+  } else {
+    grDrawColouredTriangles(currentStates, vertexCount, positions.get(), colours.get(), indexCount / 3, list);
+  }
+  vertexCount = 0;
+}
+
+// ---- Draws.
+
+namespace {
+
+// The corners of a quad in the order top-left, top-right, bottom-left, bottom-right, with their
+// texture coordinates and colours, as the two triangles (TL, BR, BL) and (TL, TR, BR).
+struct Quad {
+  QuadVertex corner[4];
+
+  void Texture(const Image* image, const TextureRect& tex) {
+    const float sx = image ? image->scaleX : 1.0f, sy = image ? image->scaleY : 1.0f;
+    const float uL = tex.u * sx, uR = (tex.u + tex.du) * sx, vT = tex.v * sy, vB = (tex.v + tex.dv) * sy;
+    corner[0].u = corner[2].u = uL;
+    corner[1].u = corner[3].u = uR;
+    corner[0].v = corner[1].v = vT;
+    corner[2].v = corner[3].v = vB;
+  }
+  void Colours(int32_t mode, Color from, Color to, Color colour) {
+    if (mode == QuadBatcher::kGradientHorizontal) {
+      corner[0].colour = corner[2].colour = from;
+      corner[1].colour = corner[3].colour = to;
+    } else if (mode == QuadBatcher::kGradientVertical) {
+      corner[0].colour = corner[1].colour = from;
+      corner[2].colour = corner[3].colour = to;
+    } else {
+      for (QuadVertex& c : corner) c.colour = colour;
+    }
+  }
+  void Submit(QuadBatcher& batcher) const {
+    const QuadVertex v[6] = {corner[0], corner[3], corner[2], corner[0], corner[1], corner[3]};
+    batcher.AddTriangles(v, 6);
+  }
+};
+
+}  // namespace
+
+void QuadBatcher::DrawImage(ResourceRef<Image> img, const QuadRect& dst, const TextureRect& tex, Color colour) {
+  Quad q;
+  q.corner[0].x = q.corner[2].x = dst.x;
+  q.corner[1].x = q.corner[3].x = dst.x + dst.width;
+  q.corner[0].y = q.corner[1].y = dst.y;
+  q.corner[2].y = q.corner[3].y = dst.y + dst.height;
+  q.Texture(img.Get(), tex);
+  // A gradient keeps its own colours and takes only the argument's alpha.
+  const auto scaled = [&](Color g) { return WithAlpha(g, static_cast<uint8_t>(g.a * colour.a / 255)); };
+  q.Colours(gradientMode, scaled(gradientFrom), scaled(gradientTo), colour);
+  SetImage(std::move(img));
+  q.Submit(*this);
+}
+
+void QuadBatcher::DrawImageRotated(ResourceRef<Image> img, const QuadRect& dst, const TextureRect& tex, float angle,
+                                   Point pivot, Color colour) {
+  const float px = pivot.x * dst.width, py = pivot.y * dst.height;
+  const Point centre{dst.x + px, dst.y + py};
+  const float c = CosF(angle), s = SinF(angle);
+  const Point offset[4] = {{-px, -py}, {dst.width - px, -py}, {-px, dst.height - py}, {dst.width - px, dst.height - py}};
+  Quad q;
+  for (int i = 0; i < 4; ++i) {
+    q.corner[i].x = offset[i].x * c - offset[i].y * s + centre.x;
+    q.corner[i].y = offset[i].x * s + offset[i].y * c + centre.y;
+  }
+  q.Texture(img.Get(), tex);
+  q.Colours(gradientMode, gradientFrom, gradientTo, colour);
+  SetImage(std::move(img));
+  q.Submit(*this);
+}
+
+void QuadBatcher::DrawImageProjected(ResourceRef<Image> img, const QuadRect& dst, const TextureRect& tex,
+                                     Color colour) {
+  if (!img || img->powerOfTwo) {
+    DrawImage(std::move(img), dst, tex, colour);
+    return;
+  }
+  Flush();
+  const Point p0 = Project(dst.x, dst.y);
+  const Point p1 = Project(dst.x + dst.width, dst.y + dst.height);
+  const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+  const float left = w * tex.u, top = h * tex.v, right = left + w * tex.du, bottom = top + h * tex.dv;
+  const float dest[8] = {p0.x, p0.y, p1.x, p0.y, p1.x, p1.y, p0.x, p1.y};
+  const float source[8] = {left, top, right, top, right, bottom, left, bottom};
+  const uint32_t argb = colour.ToArgb();
+  const uint32_t corners[4] = {argb, argb, argb, argb};
+  const uint32_t speculars[4] = {0, 0, 0, 0};
+  grDrawSprite(currentStates, dest, img->GetSprite(), source, corners, speculars, 0.0f);
+}
+
+void QuadBatcher::DrawLine(Point from, Point to, Color colour, float thickness, ResourceRef<Image> img,
+                           const TextureRect& tex) {
+  const float dx = to.x - from.x, dy = to.y - from.y;
+  const float length = SqrtF(dx * dx + dy * dy);
+  if (!(length > 0.0f)) return;  // no direction to draw in
+  const float c = std::fmin(1.0f, std::fmax(-1.0f, dx / length));
+  float a = static_cast<float>(std::acos(static_cast<double>(c)));
+  if (dy > 0.0f) a = kTwoPi - a;
+  DrawImageRotated(std::move(img), {from.x, from.y, length, thickness}, tex, -a, {0.0f, 0.5f}, colour);
+}
+
+void QuadBatcher::DrawRectOutline(const QuadRect& r, Color colour, float thickness) {
+  const TextureRect whole{0, 0, 1, 1};
+  const Point tl{r.x, r.y}, tr{r.x + r.width, r.y}, br{r.x + r.width, r.y + r.height}, bl{r.x, r.y + r.height};
+  DrawLine(tl, tr, colour, thickness, {}, whole);
+  DrawLine(tr, br, colour, thickness, {}, whole);
+  DrawLine(br, bl, colour, thickness, {}, whole);
+  DrawLine(bl, tl, colour, thickness, {}, whole);
+}
+
+void QuadBatcher::DrawRotatedRectOutline(const QuadRect& r, Point pivot, Color colour, float thickness, float angle) {
+  const Point centre{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+  const float c = CosF(angle), s = SinF(angle);
+  const auto turned = [&](float x, float y) {
+    const float dx = x - centre.x, dy = y - centre.y;
+    return Point{dx * c - dy * s + centre.x, dx * s + dy * c + centre.y};
+  };
+  const Point corner[4] = {turned(r.x, r.y), turned(r.x + r.width, r.y), turned(r.x + r.width, r.y + r.height),
+                           turned(r.x, r.y + r.height)};
+  const TextureRect whole{0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i) DrawLine(corner[i], corner[(i + 1) % 4], colour, thickness, {}, whole);
+}
+
+// ---- Texts.
+
+void QuadBatcher::DrawGlyphItem(Game::FormattedText& text, int32_t item, float x, float y, float w, float h,
+                                Color colour) {
+  const Game::GlyphItem& g = text.items.At(item);
+  DrawImageProjected(g.image, {x, y, w, h}, g.texture, colour);
+}
+
+void QuadBatcher::DrawTextAt(Handle<Game::FormattedText> text, int32_t x, int32_t y, Color colour) {
+  DrawTextLayout(std::move(text), static_cast<float>(x), static_cast<float>(y), colour);
+}
+
+void QuadBatcher::DrawTextLayout(Handle<Game::FormattedText> text, float x, float y, Color colour) {
+  if (!text) return;
+  Game::FormattedText& t = *text;
+  for (int32_t i = 0; i < t.items.Count(); ++i) {
+    PrepareTextGlyph(t, i);
+    const Game::GlyphItem& g = t.items[i];
+    if (g.texture.u < 0.0f) continue;
+    const float gx = x + static_cast<float>(g.x), gy = y + static_cast<float>(g.y);
+    const float w = static_cast<float>(g.width), h = static_cast<float>(g.height);
+
+    const int32_t savedMode = gradientMode;
+    const Color savedFrom = gradientFrom, savedTo = gradientTo;
+    gradientMode = kGradientNone;
+    gradientFrom = kWhite;
+    if (t.shadow) DrawGlyphItem(t, i, gx + 2, gy + 2, w, h, Color{0, 0, 0, 38});
+    if (t.embolden) DrawGlyphItem(t, i, gx - 1, gy, w + 1.5f, h + 1.5f, Color{255, 255, 255, 127});
+    if (t.outlineThickness > 0) {
+      const float d = static_cast<float>(t.outlineThickness);
+      const Point offsets[8] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {d, d}, {-d, -d}, {d, -d}, {-d, d}};
+      for (const Point& o : offsets) DrawGlyphItem(t, i, gx + o.x, gy + o.y, w, h, t.outlineColor);
+    }
+    gradientMode = savedMode;
+    gradientFrom = savedFrom;
+    gradientTo = savedTo;
+    DrawGlyphItem(t, i, gx, gy, w, h, colour);
+  }
+}
+
+void QuadBatcher::DrawGlyph(Handle<Game::FormattedText> text, int32_t item, int32_t x, int32_t y, Color colour) {
+  DrawGlyphAt(std::move(text), item, static_cast<float>(x), static_cast<float>(y), colour);
+}
+
+void QuadBatcher::DrawGlyphAt(Handle<Game::FormattedText> text, int32_t item, float x, float y, Color colour) {
+  if (!text) return;
+  Game::FormattedText& t = *text;
+  PrepareTextGlyph(t, item);
+  const Game::GlyphItem& g = t.items[item];
+  if (g.texture.u < 0.0f) return;
+  DrawGlyphItem(t, item, x + static_cast<float>(g.x), y + static_cast<float>(g.y), static_cast<float>(g.width),
+                static_cast<float>(g.height), colour);
+}
