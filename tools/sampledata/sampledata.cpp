@@ -8,6 +8,7 @@
 #include "tools/anm2writer/anm2writer.h"
 #include "tools/cursorgen/cursorgen.h"
 #include "tools/dirlist/dirlist.h"
+#include "tools/fontbaker/fontbaker.h"
 #include "tools/odswriter/ods_writer.h"
 #include "tools/soundgen/soundgen.h"
 #include "tools/xml2bin/xml2bin.h"
@@ -37,6 +38,7 @@ const std::vector<Converter>& FolderConverters() {
 const std::vector<FinalStep>& FinalSteps() {
   static const std::vector<FinalStep> steps = {
       {"data\\animations.xml", animwriter::BuildList},  // the list of the animation description files
+      {"data\\fonts (sample/fonts.txt)", fontbaker::BuildStep},  // bitmap fonts (tools/fontbaker)
       {"data\\directories.xml", dirlist::BuildStep},  // keep last: it lists the finished tree (tools/dirlist)
   };
   return steps;

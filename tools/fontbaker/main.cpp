@@ -1,0 +1,24 @@
+// fontbaker: bakes a TrueType font into a ".font" metric file and its ".png" page.
+//   fontbaker FONT.ttf PIXEL_SIZE OUT.font [SETS]      (SETS: ascii,latin1,cyrillic; default ascii)
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "tools/fontbaker/fontbaker.h"
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: fontbaker FONT.ttf PIXEL_SIZE OUT.font [ascii,latin1,cyrillic]\n");
+    return 2;
+  }
+  const std::string size = argv[2];
+  float pixelSize = 0.0f;
+  std::from_chars(size.data(), size.data() + size.size(), pixelSize);
+  std::string error;
+  if (!fontbaker::BakeFile(argv[1], pixelSize, argc > 4 ? argv[4] : "ascii", argv[3], &error)) {
+    std::fprintf(stderr, "fontbaker: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
