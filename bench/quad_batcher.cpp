@@ -1,0 +1,173 @@
+// The quad batcher: 2,000 blended 64 x 64 image quads per frame at 1024 x 768, each handed over by
+// its own DrawImage, one image, from a picture loaded through the sprite library.
+//
+// - BM_BatcherRecording: into the recording device (no GPU): what the batcher and the engine's
+//   batch cost the main thread, as quads per millisecond (items per second / 1000); the tinted
+//   variant adds the colour multiply and a projective transform per vertex.
+// - BM_BatcherGl: on the OpenGL device, presented and finished; the same scene as
+//   bench_gfx_batch's BM_EngineBatch (the engine's own quads) for comparison.
+// Run headless (SDL_VIDEODRIVER=offscreen) with LP_NUM_THREADS=2 as the tests do.
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/graphics/gr_device.h"
+#include "engine/graphics/sprite.h"
+#include "engine/platform/gfx_recording.h"
+#include "engine/platform/gfx_window.h"
+#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_window.h"
+#include "presentation/quad_batcher.h"
+#include "tools/imagegen/imagegen.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768, kQuads = 2000, kSize = 64;
+
+struct Placement {
+  float x, y;
+  Color colour;
+};
+
+// The scene of bench_gfx_batch: quads spread over the screen, tinted, half of them translucent.
+std::vector<Placement> Scene() {
+  std::vector<Placement> s;
+  uint32_t r = 12345;
+  auto next = [&r] { return r = r * 214013u + 2531011u, (r >> 16) & 0x7FFF; };
+  for (int i = 0; i < kQuads; ++i) {
+    const float x = static_cast<float>(next() % (kWidth - kSize));
+    const float y = static_cast<float>(next() % (kHeight - kSize));
+    const auto alpha = static_cast<uint8_t>((i & 1) ? 0x80 : 0xFF);
+    const auto red = static_cast<uint8_t>(0x80 + next() % 0x80), green = static_cast<uint8_t>(0x80 + next() % 0x80);
+    s.push_back({x, y, Color{red, green, 0xFF, alpha}});
+  }
+  return s;
+}
+
+// The picture as a PNG in a folder of its own, which becomes the program folder.
+class PictureFolder {
+ public:
+  PictureFolder() : path_(std::filesystem::temp_directory_path() / ("bench_quad_batcher_" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
+    imagegen::Picture p(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const int dx = x - 32, dy = y - 32, d2 = dx * dx + dy * dy;
+        const uint32_t a = d2 > 1024 ? 0 : static_cast<uint32_t>(255 - d2 * 255 / 1024);
+        p.Set(x, y, static_cast<uint32_t>(x * 4) << 24 | static_cast<uint32_t>(y * 4) << 16 | 0x8000u | a);
+      }
+    imagegen::WriteBytes(path_ / "quad.png", imagegen::PngBytes(p, true));
+    sysSetProgramFolder(path_.string());
+  }
+  ~PictureFolder() {
+    sysSetProgramFolder("");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void DrawScene(benchmark::State& state, bool finish) {
+  grInstallSpriteLibrary();
+  QuadBatcher batcher;
+  ResourceRef<Image> image = MakeResource<Image>();
+  image->LoadFromFile("quad.png");
+  const bool tinted = state.range(0) != 0;
+  const std::vector<Placement> scene = Scene();
+  const Matrix4 game =
+      Matrix4::Scaling(2.0f / kWidth, 2.0f / kHeight, 1) * Matrix4::TranslationXYZ(-1, -1, 0) * Matrix4::Scaling(1, -1, 1);
+  for (auto _ : state) {
+    if (auto* system = gfx::LastRecordingSystem(); system && system->LastDevice()) system->LastDevice()->ClearCalls();
+    batcher.BeginFrame();
+    batcher.SetTransform(game);
+    if (tinted) {
+      batcher.tint = Color{255, 255, 255, 200};
+      batcher.projection = Matrix3::Translation({1, 2});
+    }
+    for (const Placement& p : scene) batcher.DrawImage(image, {p.x, p.y, kSize, kSize}, {0, 0, 1, 1}, p.colour);
+    batcher.EndFrame();
+    grEndFrame(nullptr, nullptr);
+    if (finish) glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * kQuads);
+  image.Release();
+  batcher.Destroy();
+}
+
+class StandInWindow final : public gfx::Window {
+ public:
+  void Hide() override {}
+  void ShowAndRaise() override {}
+  void SetFullScreenStyle(bool) override {}
+  void ResizeClient(int width, int height) override {
+    w_ = width;
+    h_ = height;
+  }
+  void GetClientSize(int* width, int* height) const override {
+    *width = w_;
+    *height = h_;
+  }
+  float GetDpiScale() const override { return 1.0f; }
+  bool HasKeyboardFocus() const override { return true; }
+  SDL_Window* GetSdlWindow() const override { return nullptr; }
+
+ private:
+  int w_ = kWidth, h_ = kHeight;
+};
+
+void BM_BatcherRecording(benchmark::State& state) {
+  PictureFolder folder;
+  StandInWindow window;
+  gfxSetMainWindow(&window);
+  gfx::UseRecordingBackend(gfx::RecordingConfig{});
+  if (grInit(kWidth, kHeight, 32, 0, 0, nullptr) != kGrInitOk) {
+    state.SkipWithError("no device");
+  } else {
+    DrawScene(state, false);
+  }
+  grDone(false);
+  gfx::SetSystemFactory(nullptr);
+  gfxSetMainWindow(nullptr);
+}
+
+void BM_BatcherGl(benchmark::State& state) {
+  PictureFolder folder;
+  SysWindowDesc desc;
+  desc.title = "bench";
+  desc.clientWidth = kWidth;
+  desc.clientHeight = kHeight;
+  if (!sysCreateWindow(desc)) {
+    state.SkipWithError("no video");
+    return;
+  }
+  if (grInit(kWidth, kHeight, 32, 0, 0, nullptr) != kGrInitOk) {
+    state.SkipWithError("no device");
+  } else {
+    DrawScene(state, true);
+  }
+  grDone(false);
+  sysDestroyWindow();
+  sysVideoDone();
+}
+
+BENCHMARK(BM_BatcherRecording)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BatcherGl)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("LP_NUM_THREADS", "2", 0);
+  setenv("KQ_HEADLESS", "1", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
