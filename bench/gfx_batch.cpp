@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/draw_scene.h"
 #include "engine/graphics/base_texture.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/render_batch.h"
@@ -21,39 +22,12 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768, kQuads = 2000, kSize = 64;
-
-struct Placement {
-  float x, y;
-  uint32_t argb;
-};
-
-// The same scene for both: quads spread over the screen, tinted, half of them translucent.
-std::vector<Placement> Scene() {
-  std::vector<Placement> s;
-  uint32_t r = 12345;
-  auto next = [&r] { return r = r * 214013u + 2531011u, (r >> 16) & 0x7FFF; };
-  for (int i = 0; i < kQuads; ++i) {
-    const float x = static_cast<float>(next() % (kWidth - kSize));
-    const float y = static_cast<float>(next() % (kHeight - kSize));
-    const uint32_t alpha = (i & 1) ? 0x80u : 0xFFu;
-    s.push_back({x, y, alpha << 24 | (0x80u + next() % 0x80) << 16 | (0x80u + next() % 0x80) << 8 | 0xFFu});
-  }
-  return s;
-}
-
-// A 64 x 64 picture with a soft alpha edge, as ARGB.
-std::vector<uint32_t> Picture() {
-  std::vector<uint32_t> p(kSize * kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const int dx = x - 32, dy = y - 32;
-      const int d2 = dx * dx + dy * dy;
-      const uint32_t a = d2 > 1024 ? 0 : static_cast<uint32_t>(255 - d2 * 255 / 1024);
-      p[y * kSize + x] = a << 24 | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 4) << 8 | 0x80u;
-    }
-  return p;
-}
+using draw_scene::kHeight;
+using draw_scene::kSize;
+using draw_scene::kWidth;
+using draw_scene::Picture;
+using draw_scene::Placement;
+using draw_scene::Scene;
 
 SDL_Window* OpenWindow() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;

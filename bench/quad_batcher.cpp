@@ -1,5 +1,6 @@
-// The quad batcher: 2,000 blended 64 x 64 image quads per frame at 1024 x 768, each handed over by
-// its own DrawImage, one image, from a picture loaded through the sprite library.
+// The quad batcher: the scene of bench/draw_scene.h (2,000 blended 64 x 64 quads per frame at
+// 1024 x 768), each quad handed over by its own DrawImage, one image loaded through the sprite
+// library.
 //
 // - BM_BatcherRecording: into the recording device (no GPU): what the batcher and the engine's
 //   batch cost the main thread, as quads per millisecond (items per second / 1000); the tinted
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/draw_scene.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/sprite.h"
 #include "engine/platform/gfx_recording.h"
@@ -27,40 +29,16 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768, kQuads = 2000, kSize = 64;
-
-struct Placement {
-  float x, y;
-  Color colour;
-};
-
-// The scene of bench_gfx_batch: quads spread over the screen, tinted, half of them translucent.
-std::vector<Placement> Scene() {
-  std::vector<Placement> s;
-  uint32_t r = 12345;
-  auto next = [&r] { return r = r * 214013u + 2531011u, (r >> 16) & 0x7FFF; };
-  for (int i = 0; i < kQuads; ++i) {
-    const float x = static_cast<float>(next() % (kWidth - kSize));
-    const float y = static_cast<float>(next() % (kHeight - kSize));
-    const auto alpha = static_cast<uint8_t>((i & 1) ? 0x80 : 0xFF);
-    const auto red = static_cast<uint8_t>(0x80 + next() % 0x80), green = static_cast<uint8_t>(0x80 + next() % 0x80);
-    s.push_back({x, y, Color{red, green, 0xFF, alpha}});
-  }
-  return s;
-}
+using namespace draw_scene;
 
 // The picture as a PNG in a folder of its own, which becomes the program folder.
 class PictureFolder {
  public:
   PictureFolder() : path_(std::filesystem::temp_directory_path() / ("bench_quad_batcher_" + std::to_string(getpid()))) {
     std::filesystem::create_directories(path_);
+    const std::vector<uint32_t> argb = Picture();
     imagegen::Picture p(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        const int dx = x - 32, dy = y - 32, d2 = dx * dx + dy * dy;
-        const uint32_t a = d2 > 1024 ? 0 : static_cast<uint32_t>(255 - d2 * 255 / 1024);
-        p.Set(x, y, static_cast<uint32_t>(x * 4) << 24 | static_cast<uint32_t>(y * 4) << 16 | 0x8000u | a);
-      }
+    for (int i = 0; i < kSize * kSize; ++i) p.Set(i % kSize, i / kSize, argb[i] << 8 | argb[i] >> 24);
     imagegen::WriteBytes(path_ / "quad.png", imagegen::PngBytes(p, true));
     sysSetProgramFolder(path_.string());
   }
@@ -91,7 +69,11 @@ void DrawScene(benchmark::State& state, bool finish) {
       batcher.tint = Color{255, 255, 255, 200};
       batcher.projection = Matrix3::Translation({1, 2});
     }
-    for (const Placement& p : scene) batcher.DrawImage(image, {p.x, p.y, kSize, kSize}, {0, 0, 1, 1}, p.colour);
+    for (const Placement& p : scene) {
+      const Color c{static_cast<uint8_t>(p.argb >> 16), static_cast<uint8_t>(p.argb >> 8), static_cast<uint8_t>(p.argb),
+                    static_cast<uint8_t>(p.argb >> 24)};
+      batcher.DrawImage(image, {p.x, p.y, kSize, kSize}, {0, 0, 1, 1}, c);
+    }
     batcher.EndFrame();
     grEndFrame(nullptr, nullptr);
     if (finish) glFinish();

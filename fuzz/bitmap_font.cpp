@@ -1,21 +1,10 @@
-// The ".font" reader over arbitrary bytes (XML text, or binary XML after "BIN"). Bad input ends in
-// GameError; whatever is read gives a table of at least 33 glyphs whose every code can be asked for.
+// The ".font" reader over arbitrary bytes (XML text, or binary XML after "BIN").
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
-#include "presentation/bitmap_font.h"
-#include "runtime/error.h"
+#include "fuzz/bitmap_font_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SecondRef<BitmapFont> font = MakeResource<BitmapFont>();
-  try {
-    font->ReadFontMemory(data, size);
-  } catch (const GameError&) {
-    return 0;
-  }
-  font->FinishGlyphs();
-  if (font->glyphCount < 33 || font->glyphCount > BitmapFont::kMaxGlyphCount) std::abort();
-  for (int32_t code = -1; code < 70000; code += 97) font->GetGlyph(code);
+  FuzzBitmapFont([&](BitmapFont& font) { font.ReadFontMemory(data, size); });
   return 0;
 }

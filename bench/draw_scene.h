@@ -1,0 +1,44 @@
+#pragma once
+// The scene the draw benchmarks share, so that their numbers compare: 2,000 blended 64 x 64
+// textured quads spread over a 1024 x 768 screen, tinted, half of them translucent, all from one
+// picture with a soft alpha edge.
+
+#include <cstdint>
+#include <vector>
+
+namespace draw_scene {
+
+constexpr int kWidth = 1024, kHeight = 768, kQuads = 2000, kSize = 64;
+
+struct Placement {
+  float x, y;
+  uint32_t argb;
+};
+
+inline std::vector<Placement> Scene() {
+  std::vector<Placement> s;
+  uint32_t r = 12345;
+  auto next = [&r] { return r = r * 214013u + 2531011u, (r >> 16) & 0x7FFF; };
+  for (int i = 0; i < kQuads; ++i) {
+    const float x = static_cast<float>(next() % (kWidth - kSize));
+    const float y = static_cast<float>(next() % (kHeight - kSize));
+    const uint32_t alpha = (i & 1) ? 0x80u : 0xFFu;
+    s.push_back({x, y, alpha << 24 | (0x80u + next() % 0x80) << 16 | (0x80u + next() % 0x80) << 8 | 0xFFu});
+  }
+  return s;
+}
+
+// The picture as ARGB, rows top-down.
+inline std::vector<uint32_t> Picture() {
+  std::vector<uint32_t> p(kSize * kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const int dx = x - 32, dy = y - 32;
+      const int d2 = dx * dx + dy * dy;
+      const uint32_t a = d2 > 1024 ? 0 : static_cast<uint32_t>(255 - d2 * 255 / 1024);
+      p[y * kSize + x] = a << 24 | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 4) << 8 | 0x80u;
+    }
+  return p;
+}
+
+}  // namespace draw_scene

@@ -1,0 +1,27 @@
+#pragma once
+// The body the font-reader fuzz targets share: read the bytes with one reader; bad input ends in
+// GameError; whatever is read gives a table of at least 33 glyphs whose every code can be asked for.
+
+#include <cstdlib>
+
+#include "presentation/bitmap_font.h"
+#include "runtime/error.h"
+#include "runtime/log.h"
+
+template <class Read>
+void FuzzBitmapFont(Read read) {
+  static const bool quiet = [] {
+    kqSetLogSink([](const char*, const char*) {});
+    return true;
+  }();
+  (void)quiet;
+  SecondRef<BitmapFont> font = MakeResource<BitmapFont>();
+  try {
+    read(*font);
+  } catch (const GameError&) {
+    return;
+  }
+  font->FinishGlyphs();
+  if (font->glyphCount < 33 || font->glyphCount > BitmapFont::kMaxGlyphCount) std::abort();
+  for (int32_t code = -1; code < 70000; code += 97) font->GetGlyph(code);
+}
