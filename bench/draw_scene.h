@@ -3,8 +3,13 @@
 // textured quads spread over a 1024 x 768 screen, tinted, half of them translucent, all from one
 // picture with a soft alpha edge.
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <vector>
+
+#include "engine/graphics/gr_device.h"
+#include "engine/platform/sys_window.h"
 
 namespace draw_scene {
 
@@ -40,5 +45,38 @@ inline std::vector<uint32_t> Picture() {
     }
   return p;
 }
+
+// The hidden window and the engine's OpenGL device at the scene's size, for as long as it lives.
+// Without video or a device the benchmark is skipped and Ok() is false.
+class GlScreen {
+ public:
+  explicit GlScreen(benchmark::State& state) {
+    SysWindowDesc desc;
+    desc.title = "bench";
+    desc.clientWidth = kWidth;
+    desc.clientHeight = kHeight;
+    window_ = sysCreateWindow(desc);
+    if (!window_) {
+      state.SkipWithError("no video");
+      return;
+    }
+    device_ = grInit(kWidth, kHeight, 32, 0, 0, nullptr) == kGrInitOk;
+    if (!device_) state.SkipWithError("no device");
+  }
+  ~GlScreen() {
+    if (!window_) return;
+    grDone(false);
+    sysDestroyWindow();
+    sysVideoDone();
+  }
+  GlScreen(const GlScreen&) = delete;
+  GlScreen& operator=(const GlScreen&) = delete;
+
+  bool Ok() const { return device_; }
+
+ private:
+  bool window_ = false;
+  bool device_ = false;
+};
 
 }  // namespace draw_scene

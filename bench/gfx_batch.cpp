@@ -18,10 +18,10 @@
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/platform/gfx.h"
-#include "engine/platform/sys_window.h"
 
 namespace {
 
+using draw_scene::GlScreen;
 using draw_scene::kHeight;
 using draw_scene::kSize;
 using draw_scene::kWidth;
@@ -41,18 +41,8 @@ void CloseWindow(SDL_Window* w) {
 }
 
 void BM_EngineBatch(benchmark::State& state) {
-  SysWindowDesc desc;
-  desc.title = "bench";
-  desc.clientWidth = kWidth;
-  desc.clientHeight = kHeight;
-  if (!sysCreateWindow(desc)) {
-    state.SkipWithError("no video");
-    return;
-  }
-  if (grInit(kWidth, kHeight, 32, 0, 0, nullptr) != kGrInitOk) {
-    state.SkipWithError("no device");
-    return;
-  }
+  GlScreen screen(state);
+  if (!screen.Ok()) return;
   gfx::Texture* t = nullptr;
   grGetDevice()->CreateTexture(kSize, kSize, 1, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &t);
   gfx::LockedRect lr;
@@ -80,9 +70,6 @@ void BM_EngineBatch(benchmark::State& state) {
     glFinish();
   }
   texture->DropRef();
-  grDone(false);
-  sysDestroyWindow();
-  sysVideoDone();
 }
 
 void BM_SdlRendererGeometry(benchmark::State& state) {

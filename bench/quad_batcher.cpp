@@ -23,7 +23,6 @@
 #include "engine/platform/gfx_recording.h"
 #include "engine/platform/gfx_window.h"
 #include "engine/platform/sys_folders.h"
-#include "engine/platform/sys_window.h"
 #include "presentation/quad_batcher.h"
 #include "tools/imagegen/imagegen.h"
 
@@ -121,22 +120,8 @@ void BM_BatcherRecording(benchmark::State& state) {
 
 void BM_BatcherGl(benchmark::State& state) {
   PictureFolder folder;
-  SysWindowDesc desc;
-  desc.title = "bench";
-  desc.clientWidth = kWidth;
-  desc.clientHeight = kHeight;
-  if (!sysCreateWindow(desc)) {
-    state.SkipWithError("no video");
-    return;
-  }
-  if (grInit(kWidth, kHeight, 32, 0, 0, nullptr) != kGrInitOk) {
-    state.SkipWithError("no device");
-  } else {
-    DrawScene(state, true);
-  }
-  grDone(false);
-  sysDestroyWindow();
-  sysVideoDone();
+  GlScreen screen(state);
+  if (screen.Ok()) DrawScene(state, true);
 }
 
 BENCHMARK(BM_BatcherRecording)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
