@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/metadata/metadata_views.h"
+#include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
@@ -109,6 +110,22 @@ bool Animation::IsFinished() const {
 Point Animation::DrawOffset() const {
   if (!metadata) return {};
   return {static_cast<float>(metadata->Offset.x), static_cast<float>(metadata->Offset.y)};
+}
+
+void Animation::Draw(QuadBatcher& batcher, Point position, Color colour) {
+  ComputeFrame();
+  if (!spriteAnimation) return;
+  const Point offset = DrawOffset();
+  spriteAnimation->DrawFrame(batcher, currentFrame, position.x + offset.x, position.y + offset.y, flipX, flipY, colour);
+}
+
+void Animation::DrawRotated(QuadBatcher& batcher, float x, float y, float width, float height, float angle, Point pivot,
+                            Color colour) {
+  ComputeFrame();
+  if (!spriteAnimation) return;
+  const Point offset = DrawOffset();
+  spriteAnimation->DrawFrameRotated(batcher, currentFrame, x + offset.x, y + offset.y, width, height, flipX, flipY,
+                                    angle, pivot, colour);
 }
 
 void InstallAnimationFollower() {

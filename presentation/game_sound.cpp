@@ -119,10 +119,7 @@ void SoundManager::Delete() {
 void SoundManager::PruneFinished() {
   for (int32_t i = 0; i < playing.Count();) {
     const SoundInstance* instance = playing[i].Get();
-    const int32_t index = instance ? instance->registryIndex : 0;
-    const bool heldElsewhere =
-        instance && ResourceRegistry::FirstCount(index) + ResourceRegistry::SecondCount(index) > 1;
-    if (heldElsewhere || (instance && instance->IsPlaying())) {
+    if (HolderCount(instance) > 1 || (instance && instance->IsPlaying())) {
       ++i;
     } else {
       playing.RemoveAt(i);  // the same index is examined again

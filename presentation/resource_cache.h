@@ -19,6 +19,13 @@
 #include "runtime/resource_registry.h"
 #include "runtime/string.h"
 
+// Both counts of a registered object together (0 for none): a cache entry or a playing list that is
+// the object's only holder sees 1.
+inline int32_t HolderCount(const ResourceObject* object) {
+  return object ? ResourceRegistry::FirstCount(object->registryIndex) + ResourceRegistry::SecondCount(object->registryIndex)
+                : 0;
+}
+
 template <class T>
 class ResourceCache {
  public:

@@ -1,13 +1,74 @@
 #include "presentation/resource_caches.h"
 
+#include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
+#include "runtime/error.h"
 
+constinit Global<ImageCache> gImageCache;
+constinit Global<FontCache> gFontCache;
 constinit Global<MapGridCache> gMapGridCache;
 constinit Global<SpriteAnimationCache> gSpriteAnimationCache;
 
 KQ_EXIT_STEP(resource_caches) {
+  gFontCache.Reset();
   gSpriteAnimationCache.Reset();
   gMapGridCache.Reset();
+  gImageCache.Reset();
+}
+
+namespace {
+
+SecondRef<BitmapFont> LoadFont(const String& name) {
+  SecondRef<BitmapFont> font = MakeResource<BitmapFont>();
+  const int32_t dot = name.LastIndexOf('.');
+  const String stem = dot < 0 ? name : name.Substring(0, dot);
+  const String extension = dot < 0 ? String() : name.SubstringFrom(dot + 1).ToLower();
+  font->page = GetImage(stem + ".png");
+  if (extension == "font") {
+    font->ReadFontFile(name);
+  } else if (extension == "fhc") {
+    font->ReadFhcFile(name);
+  } else {
+    ThrowGameError("font %s: the metric file is neither \".font\" nor \"fhc\"", name.CStr());
+  }
+  font->FinishGlyphs();
+  return font;
+}
+
+}  // namespace
+
+SecondRef<Image> GetImage(const String& name) {
+  return gImageCache->GetOrLoad(name, [](const String& n) {
+    SecondRef<Image> image = MakeResource<Image>();
+    image->LoadFromFile(n);
+    return image;
+  });
+}
+
+SecondRef<BitmapFont> GetFont(const String& name) { return gFontCache->GetOrLoad(name, &LoadFont); }
+
+void PruneUnusedResources() {
+  if (g_quadBatcher) g_quadBatcher->SetImage(nullptr);
+  for (const auto& entry : gSpriteAnimationCache->entries) {
+    if (entry.value && HolderCount(entry.value.Get()) <= 1) entry.value->ReleasePages();
+  }
+  for (int32_t i = 0; i < gImageCache->Count();) {
+    const SecondRef<Image>& image = gImageCache->EntryAt(i).value;
+    if (!image || HolderCount(image.Get()) <= 1) {
+      gImageCache->RemoveAt(i);  // the same position is examined again
+    } else {
+      ++i;
+    }
+  }
+}
+
+void ClearResourceCaches() {
+  gFontCache->Clear();
+  gSpriteAnimationCache->Clear();
+  gMapGridCache->Clear();
+  gImageCache->Clear();
+  gSoundCache->Clear();
+  gMusicCache->Clear();
 }
 
 SecondRef<SpriteAnimation> FindSpriteAnimation(const String& name) {

@@ -5,19 +5,37 @@
 // first count) or drop it soon.
 //
 // | cache                 | accessor            | on a miss                    | dropped                 |
+// | gImageCache           | GetImage            | Image::LoadFromFile(name)    | at screen changes, when |
+// |                       |                     |                              | nothing else holds it   |
+// | gFontCache            | GetFont             | a font: page and glyphs      | at shut-down            |
 // | gSpriteAnimationCache | FindSpriteAnimation | nothing (filled at start-up) | pages at screen changes |
 // | gMapGridCache         | GetMapGrid          | MapGrid::Load(name)          | at shut-down            |
 // | gSoundCache           | GetSound            | SoundEffect(name)            | at shut-down            |
 // | gMusicCache           | GetMusic            | SoundInstance::ConstructMusic| at shut-down            |
 // (the sound and music caches are declared in presentation/game_sound.h)
 //
-// Main thread only.
+// Screen changes run PruneUnusedResources after the new screen is made; the game's shut-down runs
+// ClearResourceCaches. Main thread only.
 
+#include "presentation/bitmap_font.h"
 #include "presentation/game_sound.h"
+#include "presentation/image.h"
 #include "presentation/map_grid.h"
 #include "presentation/resource_cache.h"
 #include "runtime/globals.h"
 #include "runtime/string.h"
+
+using ImageCache = ResourceCache<Image>;
+extern constinit Global<ImageCache> gImageCache;
+using FontCache = ResourceCache<BitmapFont>;
+extern constinit Global<FontCache> gFontCache;
+
+// The picture of a file name ("data\\images\\map\\ring.png"); a picture that cannot be loaded
+// throws GameError (and nothing is cached).
+SecondRef<Image> GetImage(const String& name);
+// The bitmap font of a ".font" or "fhc" metric file, its page the file's name with ".png"; another
+// extension, or bad metrics, throw GameError.
+SecondRef<BitmapFont> GetFont(const String& name);
 
 using MapGridCache = ResourceCache<MapGrid>;
 extern constinit Global<MapGridCache> gMapGridCache;
@@ -35,3 +53,9 @@ extern constinit Global<SpriteAnimationCache> gSpriteAnimationCache;
 // The animation registered under that key ("<folder of its description file><name>", any case),
 // or an empty reference.
 SecondRef<SpriteAnimation> FindSpriteAnimation(const String& name);
+
+// After a screen change: the batcher lets its image go, animations that nothing else holds let
+// their pages go, and pictures that nothing else holds leave the image cache.
+void PruneUnusedResources();
+// The game's shut-down: every cache emptied, fonts first, music last.
+void ClearResourceCaches();

@@ -29,11 +29,15 @@
 
 #include "data/xml_bin_reader.h"
 #include "runtime/array.h"
+#include "runtime/color.h"
+#include "runtime/geometry.h"
 #include "runtime/resource_registry.h"
 #include "runtime/string.h"
 
 class Image;
+class QuadBatcher;
 struct AtlasPlacement;
+struct TextureRect;
 
 // The reader of description files: the ids of the names it cares about, -1 until seen.
 class AnimationXmlReader : public XmlBinReader {
@@ -79,8 +83,30 @@ class SpriteAnimation final : public ResourceObject {
   int32_t FrameCount() const { return frames.Count(); }
   // The name of page n: the base name, "_", n in two digits, ".png".
   String PageName(int32_t n) const;
+  // Page n, loaded through the image cache on first use; the first load of a page turns its
+  // pieces' texture rectangles into fractions. n outside the pages, or a page file that cannot be
+  // loaded, throws GameError.
+  SecondRef<Image> GetPage(int32_t n);
   // Lets every loaded page go; the pieces keep their fractions (pages reload on demand).
   void ReleasePages();
+
+  // The image and texture rectangle (fractions) to draw a piece with.
+  void GetPieceImage(const SpritePiece& piece, SecondRef<Image>& image, TextureRect& tex);
+  // Those of the first piece of frame 0; no image and (0, 0, 1, 1) without one.
+  void GetFirstPieceImage(SecondRef<Image>& image, TextureRect& tex);
+
+  // Draws frame f with its origin at (x, y). Mirrored by a flip across the real width (height): a
+  // piece at x of width w lands at realWidth - x - w. Nothing for a frame outside the list or a
+  // colour of alpha 0 (no page is loaded then).
+  void DrawFrame(QuadBatcher& batcher, int32_t f, float x, float y, uint8_t flipX, uint8_t flipY, Color colour);
+  // Draws frame f scaled from its box into the rectangle and turned by `angle` radians about the
+  // pivot (fractions of the rectangle). A flip mirrors the frame within the rectangle.
+  void DrawFrameRotated(QuadBatcher& batcher, int32_t f, float x, float y, float width, float height, uint8_t flipX,
+                        uint8_t flipY, float angle, Point pivot, Color colour);
+  // At a point relative to the origin: 1 on a set mask pixel of the first piece of frame f that
+  // contains the point, 0 on a clear one, -1 when no piece contains it, its page has no mask or
+  // the pixel lies outside the page; -1 for a frame at or past the end. A negative frame throws.
+  int32_t HitTest(int32_t f, float x, float y);
 
   Array<SpriteFrame> frames;
   Array<SecondRef<Image>> pages;  // one per page, empty until loaded

@@ -1,6 +1,7 @@
 #include "game/app/game_object.h"
 
 #include "game/app/game.h"
+#include "presentation/quad_batcher.h"
 
 namespace Game {
 
@@ -28,6 +29,10 @@ float GameObject::HitDistance(const Point& p) {
   const float dx = x + width * 0.5f - p.x;
   const float dy = y + height * 0.5f - p.y;
   return SqrtF(dx * dx + dy * dy);
+}
+
+void GameObject::DrawBounds(QuadBatcher& batcher, Color colour, float thickness) {
+  batcher.DrawRectOutline({x, y, width, height}, colour, thickness);
 }
 
 bool GameObject::ContainsPoint(const Point& p) {

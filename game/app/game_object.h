@@ -3,7 +3,7 @@
 // HUD panels, effects, decorations, the ambient sound manager).
 //
 // The virtual operations are the object's slots, in slot order; every one has an empty default
-// but the two hit tests. An object lives in the handle table and is made only by Create<T>:
+// but the two hit tests and the outline. An object lives in the handle table and is made only by Create<T>:
 //
 //   class Flag final : public Game::GameObject {
 //     void Update(float dt) override { time += dt; }
@@ -12,7 +12,8 @@
 //
 // This is the base in the form the presentation layer needs (place and size, the placement
 // record, the flag that keeps an object updating while its screen is paused, the draw slot); the
-// game application grows it with its screen, draw order and template behaviour.
+// game application grows it with its screen, draw order and template behaviour (the hit test
+// then takes the template's touch rectangle).
 
 #include <cstdint>
 
@@ -56,7 +57,8 @@ class GameObject : public BaseClass {
   // Re-reads position and size from the placement record.
   virtual void ApplyPlacement() {}
   virtual void Draw(QuadBatcher&) {}
-  virtual void DrawBounds(QuadBatcher&, Color, float /*thickness*/) {}
+  // Outlines the object's rectangle.
+  virtual void DrawBounds(QuadBatcher& batcher, Color colour, float thickness);
   virtual void DrawLight(QuadBatcher&) {}
   virtual void DrawOverlay(QuadBatcher&) {}
 

@@ -1,0 +1,34 @@
+#include "game/app/animation_object.h"
+
+#include "game/templates/game_object_editor.h"
+
+namespace Game {
+
+AnimationObject::AnimationObject(const String& name) { SetAnimation(name); }
+
+AnimationObject::AnimationObject(const String& name, ObjectEditor*, GameObjectEditor*) { InitAnimation(name); }
+
+void AnimationObject::SetAnimation(const String& name) {
+  animation = Animation::Make(name);
+  colour = Color{255, 255, 255, 255};
+  ApplyPlacement();
+}
+
+void AnimationObject::ApplyPlacement() {
+  const SpriteAnimation* sprite = animation ? animation->spriteAnimation.Get() : nullptr;
+  if (!sprite) return;
+  if (placement) {
+    x = static_cast<float>(placement->X) + sprite->boxLeft;
+    y = static_cast<float>(placement->Y) + sprite->boxTop;
+  }
+  width = sprite->boxWidth;
+  height = sprite->boxHeight;
+}
+
+void AnimationObject::Draw(QuadBatcher& batcher) {
+  if (!animation) return;
+  const Point at = placement ? Point{static_cast<float>(placement->X), static_cast<float>(placement->Y)} : Point{x, y};
+  animation->Draw(batcher, at, colour);
+}
+
+}  // namespace Game

@@ -1,0 +1,101 @@
+// A sprite animation's frame drawn through the batcher on the OpenGL device and read back: plain,
+// flipped across its real width, and with a texture the description file mirrors.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/graphics/sprite.h"
+#include "presentation/quad_batcher.h"
+#include "presentation/resource_caches.h"
+#include "presentation/sprite_animation.h"
+#include "tests/engine/app/engine_env.h"
+#include "tests/engine/graphics/gr_test_support.h"
+#include "tools/imagegen/imagegen.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr uint32_t kRed = 0xFF0000, kBlack = 0;
+
+// "plain": the 32 x 32 page at x 10, y 5 of a 100 x 50 frame; "mirrored": the same rectangle with
+// a negative width, so its texture runs right to left.
+constexpr const char* kDescription =
+    "<animations>"
+    "<animation name=\"plain\"><frame><sprite image=\"0\" left=\"0\" top=\"0\" width=\"32\" height=\"32\" x=\"10\" "
+    "y=\"5\" realwidth=\"100\" realheight=\"50\"/></frame></animation>"
+    "<animation name=\"mirrored\"><frame><sprite image=\"0\" left=\"32\" top=\"0\" width=\"-32\" height=\"32\" "
+    "x=\"10\" y=\"5\" realwidth=\"100\" realheight=\"50\"/></frame></animation>"
+    "</animations>";
+
+class SpritePixels : public gr_test::GlGraphics {
+ protected:
+  void TearDown() override {
+    ClearResourceCaches();
+    GlGraphics::TearDown();
+  }
+  testing_support::EngineEnv env;
+};
+
+TEST_F(SpritePixels, AFlippedFrameCoversTheMirroredPixels) {
+  StartGl(kWidth, kHeight);
+  if (IsSkipped() || HasFatalFailure()) return;
+  grInstallSpriteLibrary();
+  // Red, with a clear stripe in columns 4 .. 11.
+  imagegen::Picture page(32, 32);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) page.Set(x, y, x >= 4 && x < 12 ? 0xFF000000u : 0xFF0000FFu);
+  }
+  ASSERT_TRUE(imagegen::WriteBytes(env.program() + "/data/fx/one_00.png", imagegen::PngBytes(page, true)));
+  env.WriteProgramFile("data/fx/one.xml", kDescription);
+  LoadAnimationFile("data\\fx\\one.xml");
+  SecondRef<SpriteAnimation> plain = FindSpriteAnimation("data\\fx\\plain");
+  SecondRef<SpriteAnimation> mirrored = FindSpriteAnimation("data\\fx\\mirrored");
+  ASSERT_TRUE(plain && mirrored);
+
+  {
+    QuadBatcher batcher;
+    batcher.BeginFrame();
+    batcher.SetTransform(Matrix4::Scaling(2.0f / kWidth, 2.0f / kHeight, 1) * Matrix4::TranslationXYZ(-1, -1, 0) *
+                         Matrix4::Scaling(1, -1, 1));
+    const Color white{255, 255, 255, 255};
+    plain->DrawFrame(batcher, 0, 100, 100, 0, 0, white);
+    plain->DrawFrame(batcher, 0, 300, 100, 1, 0, white);  // across the real width of 100
+    mirrored->DrawFrame(batcher, 0, 500, 100, 0, 0, white);
+    plain->DrawFrame(batcher, 0, 700, 100, 0, 1, white);  // across the real height of 50
+    batcher.EndFrame();
+    grEndFrame(nullptr, nullptr);
+  }
+  const std::vector<uint32_t> px = ReadBackBuffer();
+  Save("sprite_animation_flips", px, kWidth, kHeight);
+
+  // The screen column of page column c in each draw, and the rows the piece covers.
+  struct Case {
+    const char* what;
+    int left;         // screen column of the piece's left edge
+    bool reversed;    // page columns run right to left
+    int top;
+  };
+  const Case cases[] = {
+      {"plain", 110, false, 105},
+      {"flipped x: x 10 .. 42 lands on 58 .. 90", 358, true, 105},
+      {"mirrored by the file", 510, true, 105},
+      {"flipped y: y 5 .. 37 lands on 13 .. 45", 710, false, 113},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int wrong = 0;
+    for (int y = c.top - 2; y < c.top + 34; ++y) {
+      for (int x = c.left - 2; x < c.left + 34; ++x) {
+        const int column = c.reversed ? c.left + 31 - x : x - c.left;
+        const bool inside = column >= 0 && column < 32 && y >= c.top && y < c.top + 32;
+        const uint32_t want = inside && !(column >= 4 && column < 12) ? kRed : kBlack;
+        const uint32_t got = px[static_cast<size_t>(y) * kWidth + x] & 0xFFFFFF;
+        if (got != want && ++wrong <= 3) ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " not " << want;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+}  // namespace
