@@ -1,16 +1,19 @@
-// A sprite animation's frame drawn through the batcher on the OpenGL device and read back: plain,
-// flipped across its real width, and with a texture the description file mirrors.
+// Sprite animation frames drawn through the batcher on the OpenGL device and read back: plain,
+// flipped across the real width and height, with a texture the description file mirrors, and the
+// sample data's running worker.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/graphics/sprite.h"
+#include "engine/platform/sys_folders.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/test_support.h"
 #include "tools/imagegen/imagegen.h"
 
 namespace {
@@ -34,6 +37,20 @@ class SpritePixels : public gr_test::GlGraphics {
     ClearResourceCaches();
     GlGraphics::TearDown();
   }
+  // Draws through a batcher in game coordinates and reads the frame back.
+  template <class Draw>
+  std::vector<uint32_t> DrawAndRead(Draw draw) {
+    {
+      QuadBatcher batcher;
+      batcher.BeginFrame();
+      batcher.SetTransform(Matrix4::Scaling(2.0f / kWidth, 2.0f / kHeight, 1) * Matrix4::TranslationXYZ(-1, -1, 0) *
+                           Matrix4::Scaling(1, -1, 1));
+      draw(batcher);
+      batcher.EndFrame();
+      grEndFrame(nullptr, nullptr);
+    }
+    return ReadBackBuffer();
+  }
   testing_support::EngineEnv env;
 };
 
@@ -53,20 +70,13 @@ TEST_F(SpritePixels, AFlippedFrameCoversTheMirroredPixels) {
   SecondRef<SpriteAnimation> mirrored = FindSpriteAnimation("data\\fx\\mirrored");
   ASSERT_TRUE(plain && mirrored);
 
-  {
-    QuadBatcher batcher;
-    batcher.BeginFrame();
-    batcher.SetTransform(Matrix4::Scaling(2.0f / kWidth, 2.0f / kHeight, 1) * Matrix4::TranslationXYZ(-1, -1, 0) *
-                         Matrix4::Scaling(1, -1, 1));
+  const std::vector<uint32_t> px = DrawAndRead([&](QuadBatcher& batcher) {
     const Color white{255, 255, 255, 255};
     plain->DrawFrame(batcher, 0, 100, 100, 0, 0, white);
     plain->DrawFrame(batcher, 0, 300, 100, 1, 0, white);  // across the real width of 100
     mirrored->DrawFrame(batcher, 0, 500, 100, 0, 0, white);
     plain->DrawFrame(batcher, 0, 700, 100, 0, 1, white);  // across the real height of 50
-    batcher.EndFrame();
-    grEndFrame(nullptr, nullptr);
-  }
-  const std::vector<uint32_t> px = ReadBackBuffer();
+  });
   Save("sprite_animation_flips", px, kWidth, kHeight);
 
   // The screen column of page column c in each draw, and the rows the piece covers.
@@ -94,6 +104,41 @@ TEST_F(SpritePixels, AFlippedFrameCoversTheMirroredPixels) {
         if (got != want && ++wrong <= 3) ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " not " << want;
       }
     }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// The running worker of the sample data, its eight frames facing east in a row and the same flipped
+// below (facing west, as the game draws it): each flipped frame is its plain frame mirrored across
+// the frame's real width of 40.
+TEST_F(SpritePixels, TheSampleWorkerRunsAndItsFlipIsItsMirrorImage) {
+  sysSetProgramFolder(testing_support::SampleDir().string());
+  StartGl(kWidth, kHeight);
+  if (IsSkipped() || HasFatalFailure()) return;
+  grInstallSpriteLibrary();
+  LoadAnimationList();
+  SecondRef<SpriteAnimation> run = FindSpriteAnimation("data\\images\\skarnd\\run\\e");
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->realWidth, 40.0f);
+  const std::vector<uint32_t> px = DrawAndRead([&](QuadBatcher& batcher) {
+    for (int f = 0; f < run->FrameCount(); ++f) {
+      run->DrawFrame(batcher, f, 100.0f + 60 * f, 100, 0, 0, Color{255, 255, 255, 255});
+      run->DrawFrame(batcher, f, 100.0f + 60 * f, 200, 1, 0, Color{255, 255, 255, 255});
+    }
+  });
+  Save("sprite_animation_sample_worker", px, kWidth, kHeight);
+  auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * kWidth + x] & 0xFFFFFF; };
+  for (int f = 0; f < run->FrameCount(); ++f) {
+    SCOPED_TRACE(f);
+    int inked = 0, wrong = 0;
+    for (int y = 0; y < 56; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const uint32_t plainPixel = at(100 + 60 * f + x, 100 + y);
+        inked += plainPixel != kBlack;
+        if (plainPixel != at(100 + 60 * f + 39 - x, 200 + y) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
+      }
+    }
+    EXPECT_GT(inked, 200) << "the figure is there";
     EXPECT_EQ(wrong, 0);
   }
 }
