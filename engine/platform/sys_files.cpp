@@ -92,14 +92,12 @@ ListingCache& Cache() {
   return *cache;
 }
 
-// Walks `native` component by component. When `lastMayBeMissing`, a missing final component is kept
-// as written (the name of a file about to be made).
-std::string Resolve(const std::string& native, bool lastMayBeMissing) {
-  if (native.empty()) return {};
-  struct stat st{};
-  if (Stat(native, st)) return native;
-
-  std::string base = native[0] == '/' ? "/" : "";
+// Walks `native` component by component into `base`, each component as written or, failing that,
+// in the letter case the folder holds. A component found in neither form goes to
+// `onMissing(candidate, last)`, which takes it as written (true) or ends the walk (false).
+template <class OnMissing>
+bool WalkComponents(const std::string& native, std::string& base, OnMissing&& onMissing) {
+  base = native[0] == '/' ? "/" : "";
   size_t pos = 0;
   while (pos < native.size()) {
     size_t end = native.find('/', pos);
@@ -107,8 +105,8 @@ std::string Resolve(const std::string& native, bool lastMayBeMissing) {
     const std::string_view part(native.data() + pos, end - pos);
     pos = end + 1;
     if (part.empty()) continue;
-    const bool last = pos >= native.size();
     std::string candidate = Join(base, part);
+    struct stat st{};
     if (part == "." || part == ".." || Stat(candidate, st)) {
       base = std::move(candidate);
       continue;
@@ -116,13 +114,24 @@ std::string Resolve(const std::string& native, bool lastMayBeMissing) {
     std::string real = Cache().Match(base, part);
     if (!real.empty()) {
       base = Join(base, real);
-    } else if (last && lastMayBeMissing) {
-      base = std::move(candidate);
-    } else {
-      return {};
+      continue;
     }
+    if (!onMissing(candidate, pos >= native.size())) return false;
+    base = std::move(candidate);
   }
-  return base;
+  return true;
+}
+
+// When `lastMayBeMissing`, a missing final component is kept as written (the name of a file about
+// to be made).
+std::string Resolve(const std::string& native, bool lastMayBeMissing) {
+  if (native.empty()) return {};
+  struct stat st{};
+  if (Stat(native, st)) return native;
+  std::string base;
+  const bool found = WalkComponents(
+      native, base, [&](const std::string&, bool last) { return last && lastMayBeMissing; });
+  return found ? base : std::string();
 }
 
 bool HasDotDot(std::string_view name) {
@@ -237,32 +246,15 @@ std::vector<SysFolderEntry> sysListFolder(std::string_view path) {
 bool sysMakeFolders(std::string_view path) {
   const std::string native = sysNativePath(path);
   if (native.empty()) return false;
-  std::string base = native[0] == '/' ? "/" : "";
   bool created = false;
-  size_t pos = 0;
-  while (pos < native.size()) {
-    size_t end = native.find('/', pos);
-    if (end == std::string::npos) end = native.size();
-    const std::string_view part(native.data() + pos, end - pos);
-    pos = end + 1;
-    if (part.empty()) continue;
-    std::string candidate = Join(base, part);
-    struct stat st{};
-    if (part == "." || part == ".." || Stat(candidate, st)) {
-      base = std::move(candidate);
-      continue;
-    }
-    std::string real = Cache().Match(base, part);
-    if (!real.empty()) {
-      base = Join(base, real);
-      continue;
-    }
+  std::string base;
+  const bool walked = WalkComponents(native, base, [&](const std::string& candidate, bool) {
     if (::mkdir(candidate.c_str(), 0755) != 0 && errno != EEXIST) return false;
     created = true;
-    base = std::move(candidate);
-  }
+    return true;
+  });
   struct stat st{};
-  return created && Stat(base, st) && S_ISDIR(st.st_mode);
+  return walked && created && Stat(base, st) && S_ISDIR(st.st_mode);
 }
 
 bool sysReadFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes) {
