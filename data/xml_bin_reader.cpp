@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/byte_order.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
 
@@ -39,14 +40,13 @@ class ByteCursor {
   }
   uint16_t U16() {
     Need(2);
-    const uint16_t v = static_cast<uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
+    const uint16_t v = ReadLE16(data_ + pos_);
     pos_ += 2;
     return v;
   }
   uint32_t U32() {
     Need(4);
-    const uint32_t v = static_cast<uint32_t>(data_[pos_]) | static_cast<uint32_t>(data_[pos_ + 1]) << 8 |
-                       static_cast<uint32_t>(data_[pos_ + 2]) << 16 | static_cast<uint32_t>(data_[pos_ + 3]) << 24;
+    const uint32_t v = ReadLE32(data_ + pos_);
     pos_ += 4;
     return v;
   }

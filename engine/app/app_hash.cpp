@@ -1,5 +1,7 @@
 #include "engine/app/app_hash.h"
 
+#include "runtime/byte_order.h"
+
 uint32_t strMurmurHash2(std::string_view text, uint32_t seed) {
   if (text.empty()) return 0;
   constexpr uint32_t m = 0x5BD1E995;
@@ -8,8 +10,7 @@ uint32_t strMurmurHash2(std::string_view text, uint32_t seed) {
   size_t length = text.size();
   uint32_t h = seed ^ static_cast<uint32_t>(length);
   while (length >= 4) {
-    uint32_t k = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
-                 (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
+    uint32_t k = ReadLE32(data);
     k *= m;
     k ^= k >> r;
     k *= m;

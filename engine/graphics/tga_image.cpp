@@ -4,17 +4,12 @@
 #include <cstring>
 
 #include "engine/graphics/image_file.h"
+#include "runtime/byte_order.h"
 
 namespace {
 
 constexpr size_t kHeaderBytes = 18;
 constexpr uint8_t kTopDown = 0x20;
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-void PutLe16(uint8_t* p, int v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 bool IsRunLength(uint8_t type) { return type >= 9 && type <= 11; }
 
@@ -64,8 +59,8 @@ int cTGAImage::Parse() {
   std::memcpy(header, b, sizeof header);
   descriptor = b[17];
   const uint8_t mapType = b[1], type = b[2];
-  const int mapFirst = Le16(b + 3), mapLength = Le16(b + 5), mapEntryBits = b[7];
-  const int w = Le16(b + 12), h = Le16(b + 14), bits = b[16];
+  const int mapFirst = ReadLE16(b + 3), mapLength = ReadLE16(b + 5), mapEntryBits = b[7];
+  const int w = ReadLE16(b + 12), h = ReadLE16(b + 14), bits = b[16];
   if (type != 1 && type != 2 && type != 3 && !IsRunLength(type)) {
     return Refuse("image type %d is not a picture this reader knows", type);
   }
@@ -89,7 +84,7 @@ int cTGAImage::Parse() {
       const uint8_t* e = b + pos + i * entryBytes;
       uint8_t* out = palette_.get() + 3 * (mapFirst + i);
       if (entryBytes == 2) {  // 5-5-5
-        const int v = Le16(e);
+        const int v = ReadLE16(e);
         out[0] = static_cast<uint8_t>((v & 31) << 3);
         out[1] = static_cast<uint8_t>(((v >> 5) & 31) << 3);
         out[2] = static_cast<uint8_t>(((v >> 10) & 31) << 3);
@@ -138,8 +133,8 @@ int cTGAImage::Parse() {
 bool cTGAImage::ReadSize(std::string_view name) {
   std::vector<uint8_t> start;
   if (!imgReadFileStart(name, 16, start) || start.size() < 16) return false;
-  width = Le16(start.data() + 12);
-  height = Le16(start.data() + 14);
+  width = ReadLE16(start.data() + 12);
+  height = ReadLE16(start.data() + 14);
   return true;
 }
 
@@ -152,8 +147,8 @@ int cTGAImage::SaveFile(std::string_view path, const void* pixels, int bits, int
   const size_t pixelBytes = static_cast<size_t>(w) * rows * (bits / 8);
   std::vector<uint8_t> out(kHeaderBytes + pixelBytes);
   std::memcpy(out.data(), header, sizeof header);
-  PutLe16(out.data() + 12, w);
-  PutLe16(out.data() + 14, rows);
+  WriteLE16(out.data() + 12, w);
+  WriteLE16(out.data() + 14, rows);
   out[16] = static_cast<uint8_t>(bits);
   out[17] = h < 0 ? kTopDown : 8;
   std::memcpy(out.data() + kHeaderBytes, pixels, pixelBytes);

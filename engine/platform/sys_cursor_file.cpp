@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/byte_order.h"
 #include "runtime/log.h"
 
 namespace {
@@ -11,12 +12,6 @@ constexpr size_t kDirHeader = 6;
 constexpr size_t kDirEntry = 16;
 constexpr size_t kInfoHeader = 40;
 constexpr int kMaxSide = 256;
-
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool Refuse(std::string_view name, const char* why) {
   kqLog("cursor", "%.*s: refused: %s", static_cast<int>(name.size()), name.data(), why);
@@ -37,13 +32,13 @@ size_t Stride(int width, int bits) { return ((static_cast<size_t>(width) * stati
 bool DecodeBitmap(const uint8_t* p, size_t size, std::string_view name, SysCursorImage& out) {
   if (size >= 8 && std::memcmp(p, "\x89PNG", 4) == 0) return Refuse(name, "pictures stored as PNG are not supported");
   if (size < kInfoHeader) return Refuse(name, "picture shorter than its header");
-  const uint32_t headerSize = U32(p);
+  const uint32_t headerSize = ReadLE32(p);
   if (headerSize < kInfoHeader || headerSize > size) return Refuse(name, "bad picture header size");
-  const auto width = static_cast<int32_t>(U32(p + 4));
-  const auto doubleHeight = static_cast<int32_t>(U32(p + 8));
-  const int bits = U16(p + 14);
-  const uint32_t compression = U32(p + 16);
-  uint32_t colours = U32(p + 32);
+  const auto width = static_cast<int32_t>(ReadLE32(p + 4));
+  const auto doubleHeight = static_cast<int32_t>(ReadLE32(p + 8));
+  const int bits = ReadLE16(p + 14);
+  const uint32_t compression = ReadLE32(p + 16);
+  uint32_t colours = ReadLE32(p + 32);
   // The stored height covers the colour rows and the mask rows.
   if (width <= 0 || width > kMaxSide || doubleHeight <= 0 || doubleHeight % 2 != 0 || doubleHeight / 2 > kMaxSide) {
     return Refuse(name, "picture size out of range");
@@ -61,7 +56,7 @@ bool DecodeBitmap(const uint8_t* p, size_t size, std::string_view name, SysCurso
     if (colours == 0 || colours > most) colours = most;
     if (pos > size || size - pos < static_cast<size_t>(colours) * 4) return Refuse(name, "palette runs past the end");
     palette.resize(most, 0);
-    for (uint32_t i = 0; i < colours; ++i) palette[i] = U32(p + pos + i * 4);
+    for (uint32_t i = 0; i < colours; ++i) palette[i] = ReadLE32(p + pos + i * 4);
     pos += static_cast<size_t>(colours) * 4;
   }
   const size_t colourStride = Stride(width, bits);
@@ -80,7 +75,7 @@ bool DecodeBitmap(const uint8_t* p, size_t size, std::string_view name, SysCurso
     for (int x = 0; x < width; ++x) {
       uint32_t bgra = 0;
       if (bits == 32) {
-        bgra = U32(row + x * 4);
+        bgra = ReadLE32(row + x * 4);
       } else if (bits == 24) {
         bgra = row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16);
       } else {
@@ -115,9 +110,9 @@ bool sysDecodeCursorFile(const uint8_t* data, size_t size, std::string_view name
   out = SysCursorImage{};
   if (size >= 4 && std::memcmp(data, "RIFF", 4) == 0) return Refuse(name, "animated cursors are not supported");
   if (size < kDirHeader) return Refuse(name, "shorter than its header");
-  const uint16_t type = U16(data + 2);
-  const uint16_t count = U16(data + 4);
-  if (U16(data) != 0 || (type != 1 && type != 2)) return Refuse(name, "not a cursor or icon file");
+  const uint16_t type = ReadLE16(data + 2);
+  const uint16_t count = ReadLE16(data + 4);
+  if (ReadLE16(data) != 0 || (type != 1 && type != 2)) return Refuse(name, "not a cursor or icon file");
   if (count == 0) return Refuse(name, "holds no picture");
   if ((size - kDirHeader) / kDirEntry < count) return Refuse(name, "picture directory runs past the end");
 
@@ -128,12 +123,12 @@ bool sysDecodeCursorFile(const uint8_t* data, size_t size, std::string_view name
   int bestBits = -1;
   for (uint16_t i = 0; i < count; ++i) {
     const uint8_t* e = data + kDirHeader + static_cast<size_t>(i) * kDirEntry;
-    Entry entry{U32(e + 12), U32(e + 8), U16(e + 4), U16(e + 6)};
+    Entry entry{ReadLE32(e + 12), ReadLE32(e + 8), ReadLE16(e + 4), ReadLE16(e + 6)};
     if (entry.offset > size || size - entry.offset < entry.size || entry.size < kInfoHeader) continue;
     const uint8_t* bmp = data + entry.offset;
     if (std::memcmp(bmp, "\x89PNG", 4) == 0) continue;
-    const long area = static_cast<long>(static_cast<int32_t>(U32(bmp + 4))) * static_cast<int32_t>(U32(bmp + 8));
-    const int bits = U16(bmp + 14);
+    const long area = static_cast<long>(static_cast<int32_t>(ReadLE32(bmp + 4))) * static_cast<int32_t>(ReadLE32(bmp + 8));
+    const int bits = ReadLE16(bmp + 14);
     if (area > bestArea || (area == bestArea && bits > bestBits)) {
       bestArea = area;
       bestBits = bits;
@@ -144,8 +139,8 @@ bool sysDecodeCursorFile(const uint8_t* data, size_t size, std::string_view name
   if (!best) {
     // Say why with the first picture's own reason.
     const uint8_t* e = data + kDirHeader;
-    const uint32_t offset = U32(e + 12);
-    const uint32_t length = U32(e + 8);
+    const uint32_t offset = ReadLE32(e + 12);
+    const uint32_t length = ReadLE32(e + 8);
     if (offset <= size && size - offset >= length) {
       DecodeBitmap(data + offset, length, name, out);
     } else {

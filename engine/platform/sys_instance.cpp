@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/platform/sys_window.h"
+#include "runtime/byte_order.h"
 #include "runtime/log.h"
 
 namespace {
@@ -99,8 +100,7 @@ SysInstanceAsk sysInstanceAsk(const std::string& channel, const std::string& req
     kqLog("instance", "the running copy did not answer");
     return SysInstanceAsk::Failed;
   }
-  *reply = static_cast<uint32_t>(answer[0]) | (static_cast<uint32_t>(answer[1]) << 8) |
-           (static_cast<uint32_t>(answer[2]) << 16) | (static_cast<uint32_t>(answer[3]) << 24);
+  *reply = ReadLE32(answer);
   return SysInstanceAsk::Answered;
 }
 

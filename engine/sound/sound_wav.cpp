@@ -3,15 +3,10 @@
 
 #include "engine/files/file_manager.h"
 #include "engine/sound/sound_file.h"
+#include "runtime/byte_order.h"
 #include "runtime/log.h"
 
 namespace {
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 // Chunks are padded to an even size; the pad byte is not counted in the chunk's size.
 uint64_t Padded(uint32_t size) { return static_cast<uint64_t>(size) + (size & 1u); }
@@ -43,18 +38,18 @@ int CFileWAV::Attach(FileHandle file, const char* name) {
     return refuse("not a RIFF WAVE file");
   }
   // The chunks end where the RIFF size says, or where the file does when it was cut short.
-  const uint64_t end = std::min<uint64_t>(8 + static_cast<uint64_t>(Le32(riff + 4)), file_->GetSize());
+  const uint64_t end = std::min<uint64_t>(8 + static_cast<uint64_t>(ReadLE32(riff + 4)), file_->GetSize());
 
   uint8_t fmt[24];
   if (file_->Read(fmt, sizeof fmt) != sizeof fmt) return refuse("no format chunk");
-  const uint32_t fmtSize = Le32(fmt + 4);
+  const uint32_t fmtSize = ReadLE32(fmt + 4);
   if (std::memcmp(fmt, "fmt", 3) != 0 || fmtSize < 16) return refuse("the first chunk is not a format chunk");
-  format_.formatTag = Le16(fmt + 8);
-  format_.channels = Le16(fmt + 10);
-  format_.samplesPerSec = Le32(fmt + 12);
-  format_.avgBytesPerSec = Le32(fmt + 16);
-  format_.blockAlign = Le16(fmt + 20);
-  format_.bitsPerSample = Le16(fmt + 22);
+  format_.formatTag = ReadLE16(fmt + 8);
+  format_.channels = ReadLE16(fmt + 10);
+  format_.samplesPerSec = ReadLE32(fmt + 12);
+  format_.avgBytesPerSec = ReadLE32(fmt + 16);
+  format_.blockAlign = ReadLE16(fmt + 20);
+  format_.bitsPerSample = ReadLE16(fmt + 22);
   if (format_.formatTag != kAudioFormatPcm) return refuse("not integer PCM");
   if (format_.channels == 0 || format_.samplesPerSec == 0 || format_.avgBytesPerSec == 0 ||
       format_.blockAlign == 0 || format_.bitsPerSample == 0) {
@@ -65,7 +60,7 @@ int CFileWAV::Attach(FileHandle file, const char* name) {
   while (pos + 8 <= end) {
     uint8_t header[8];
     if (!file_->Seek(pos) || file_->Read(header, sizeof header) != sizeof header) break;
-    const uint32_t size = Le32(header + 4);
+    const uint32_t size = ReadLE32(header + 4);
     if (std::memcmp(header, "data", 4) == 0) {
       dataOffset_ = pos + 8;
       const uint64_t held = file_->GetSize() - dataOffset_;

@@ -5,21 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/byte_order.h"
+
 namespace cursorgen {
 
 namespace {
 
 constexpr int kMaxSide = 256;
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 struct Recipe {
   int hotX = 0;
@@ -98,26 +90,26 @@ bool RenderRecipe(const std::string& recipe, std::vector<uint8_t>* file, std::st
 
   std::vector<uint8_t>& out = *file;
   out.clear();
-  Put16(out, 0);  // cursor file, one picture
-  Put16(out, 2);
-  Put16(out, 1);
+  AppendLE16(out, 0);  // cursor file, one picture
+  AppendLE16(out, 2);
+  AppendLE16(out, 1);
   out.push_back(static_cast<uint8_t>(width == kMaxSide ? 0 : width));
   out.push_back(static_cast<uint8_t>(height == kMaxSide ? 0 : height));
   out.push_back(0);
   out.push_back(0);
-  Put16(out, static_cast<uint32_t>(r.hotX));
-  Put16(out, static_cast<uint32_t>(r.hotY));
-  Put32(out, pictureSize);
-  Put32(out, 6 + 16);
+  AppendLE16(out, static_cast<uint32_t>(r.hotX));
+  AppendLE16(out, static_cast<uint32_t>(r.hotY));
+  AppendLE32(out, pictureSize);
+  AppendLE32(out, 6 + 16);
   // Bitmap header: the stored height counts the colour rows and the mask rows.
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(width));
-  Put32(out, static_cast<uint32_t>(height * 2));
-  Put16(out, 1);
-  Put16(out, 32);
-  for (int i = 0; i < 6; ++i) Put32(out, 0);
+  AppendLE32(out, 40);
+  AppendLE32(out, static_cast<uint32_t>(width));
+  AppendLE32(out, static_cast<uint32_t>(height * 2));
+  AppendLE16(out, 1);
+  AppendLE16(out, 32);
+  for (int i = 0; i < 6; ++i) AppendLE32(out, 0);
   for (int y = height - 1; y >= 0; --y) {  // rows bottom first
-    for (char c : r.rows[static_cast<size_t>(y)]) Put32(out, r.colours[static_cast<unsigned char>(c)]);
+    for (char c : r.rows[static_cast<size_t>(y)]) AppendLE32(out, r.colours[static_cast<unsigned char>(c)]);
   }
   for (int y = height - 1; y >= 0; --y) {
     std::vector<uint8_t> row(maskStride, 0);

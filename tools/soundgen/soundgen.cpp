@@ -12,6 +12,7 @@
 
 #include "engine/platform/sys_files.h"
 #include "engine/sound/sound_names.h"
+#include "runtime/byte_order.h"
 
 namespace soundgen {
 
@@ -90,14 +91,6 @@ double SampleAt(const Pcm& pcm, size_t i) {
   return v / 32768.0;
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
@@ -201,34 +194,34 @@ std::vector<uint8_t> WavBytes(const Pcm& pcm, const WavOptions& options) {
   const uint32_t dataSize = static_cast<uint32_t>(pcm.bytes.size());
   std::vector<uint8_t> out;
   PutTag(out, "RIFF");
-  Put32(out, 0);  // patched below
+  AppendLE32(out, 0);  // patched below
   PutTag(out, "WAVE");
   PutTag(out, "fmt ");
-  Put32(out, options.formatChunk18 ? 18 : 16);
-  Put16(out, 1);
-  Put16(out, pcm.channels);
-  Put32(out, pcm.rate);
-  Put32(out, pcm.rate * block);
-  Put16(out, block);
-  Put16(out, pcm.bits);
-  if (options.formatChunk18) Put16(out, 0);
+  AppendLE32(out, options.formatChunk18 ? 18 : 16);
+  AppendLE16(out, 1);
+  AppendLE16(out, pcm.channels);
+  AppendLE32(out, pcm.rate);
+  AppendLE32(out, pcm.rate * block);
+  AppendLE16(out, block);
+  AppendLE16(out, pcm.bits);
+  if (options.formatChunk18) AppendLE16(out, 0);
   if (options.factChunk) {
     PutTag(out, "fact");
-    Put32(out, 4);
-    Put32(out, pcm.Frames());
+    AppendLE32(out, 4);
+    AppendLE32(out, pcm.Frames());
   }
   if (options.listChunk) {
     static const char kName[] = "soundgen";  // 9 bytes with its zero: the chunk's size is odd
     PutTag(out, "LIST");
-    Put32(out, 4 + 8 + sizeof kName);
+    AppendLE32(out, 4 + 8 + sizeof kName);
     PutTag(out, "INFO");
     PutTag(out, "ISFT");
-    Put32(out, sizeof kName);
+    AppendLE32(out, sizeof kName);
     for (char c : kName) out.push_back(static_cast<uint8_t>(c));
     out.push_back(0);  // the pad byte
   }
   PutTag(out, "data");
-  Put32(out, dataSize);
+  AppendLE32(out, dataSize);
   out.insert(out.end(), pcm.bytes.begin(), pcm.bytes.end());
   if (dataSize & 1) out.push_back(0);
   const uint32_t riffSize = static_cast<uint32_t>(out.size() - 8);

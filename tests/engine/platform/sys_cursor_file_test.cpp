@@ -5,18 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/byte_order.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 struct Picture {
   int width;
@@ -29,15 +21,15 @@ struct Picture {
 
 std::vector<uint8_t> Bitmap(const Picture& p) {
   std::vector<uint8_t> out;
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(p.width));
-  Put32(out, static_cast<uint32_t>(p.height * 2));
-  Put16(out, 1);
-  Put16(out, static_cast<uint32_t>(p.bits));
-  for (int i = 0; i < 4; ++i) Put32(out, 0);  // compression, image size, resolution
-  Put32(out, static_cast<uint32_t>(p.palette.size()));  // colours used
-  Put32(out, 0);
-  for (uint32_t c : p.palette) Put32(out, c);
+  AppendLE32(out, 40);
+  AppendLE32(out, static_cast<uint32_t>(p.width));
+  AppendLE32(out, static_cast<uint32_t>(p.height * 2));
+  AppendLE16(out, 1);
+  AppendLE16(out, static_cast<uint32_t>(p.bits));
+  for (int i = 0; i < 4; ++i) AppendLE32(out, 0);  // compression, image size, resolution
+  AppendLE32(out, static_cast<uint32_t>(p.palette.size()));  // colours used
+  AppendLE32(out, 0);
+  for (uint32_t c : p.palette) AppendLE32(out, c);
   const size_t stride = ((static_cast<size_t>(p.width) * p.bits + 31) / 32) * 4;
   const size_t maskStride = ((static_cast<size_t>(p.width) + 31) / 32) * 4;
   for (int y = p.height - 1; y >= 0; --y) {
@@ -68,19 +60,19 @@ std::vector<uint8_t> Bitmap(const Picture& p) {
 // A cursor (type 2) or icon (type 1) file holding the given pictures.
 std::vector<uint8_t> File(uint16_t type, const std::vector<std::vector<uint8_t>>& pictures, int hotX = 0, int hotY = 0) {
   std::vector<uint8_t> out;
-  Put16(out, 0);
-  Put16(out, type);
-  Put16(out, static_cast<uint32_t>(pictures.size()));
+  AppendLE16(out, 0);
+  AppendLE16(out, type);
+  AppendLE16(out, static_cast<uint32_t>(pictures.size()));
   uint32_t offset = static_cast<uint32_t>(6 + 16 * pictures.size());
   for (const std::vector<uint8_t>& pic : pictures) {
     out.push_back(0);
     out.push_back(0);
     out.push_back(0);
     out.push_back(0);
-    Put16(out, static_cast<uint32_t>(hotX));
-    Put16(out, static_cast<uint32_t>(hotY));
-    Put32(out, static_cast<uint32_t>(pic.size()));
-    Put32(out, offset);
+    AppendLE16(out, static_cast<uint32_t>(hotX));
+    AppendLE16(out, static_cast<uint32_t>(hotY));
+    AppendLE32(out, static_cast<uint32_t>(pic.size()));
+    AppendLE32(out, offset);
     offset += static_cast<uint32_t>(pic.size());
   }
   for (const std::vector<uint8_t>& pic : pictures) out.insert(out.end(), pic.begin(), pic.end());
