@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "engine/app/settings.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/pack.h"
 #include "engine/platform/sys_folders.h"
-#include "runtime/log.h"
 #include "tests/engine/files/zip_writer.h"
 
 namespace {
@@ -113,10 +113,4 @@ BENCHMARK(BM_MinizipLocate500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  kqSetLogSink([](const char*, const char*) {});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_main::Run(argc, argv); }

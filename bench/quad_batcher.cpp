@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "bench/draw_scene.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/sprite.h"
@@ -129,12 +130,4 @@ BENCHMARK(BM_BatcherGl)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("LP_NUM_THREADS", "2", 0);
-  setenv("KQ_HEADLESS", "1", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_main::Run(argc, argv); }

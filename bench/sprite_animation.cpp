@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "data/xml_bin_writer.h"
 #include "presentation/animation_player.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
-#include "runtime/log.h"
 #include "tools/xml2bin/xml2bin.h"
 
 namespace {
@@ -91,10 +91,4 @@ BENCHMARK(BM_StepPlayers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  kqSetLogSink([](const char*, const char*) {});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_main::Run(argc, argv); }
