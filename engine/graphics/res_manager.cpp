@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/files/file_manager.h"
+#include "engine/graphics/sprite.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
 
@@ -118,9 +119,24 @@ class cResManagerImpl final : public cResManager {
   ResTable<sResMusic> music_;
 };
 
+// What grLoadSprite asks: the sprite properties of a name, when the manager exists and knows it.
+bool SpriteProperties(std::string_view name, GrSpriteProperties* out) {
+  if (!cResManager::Exists()) return false;
+  const sResSprite* r = cResManager::Instance()->FindSprite(name);
+  if (!r) return false;
+  out->path = r->path;
+  out->anim = r->anim;
+  out->time = r->time;
+  out->frames = r->frames;
+  out->localized = r->localized;
+  return true;
+}
+
 }  // namespace
 
 template <>
 cResManager* cSingleton<cResManager>::Create() {
+  // The sprite library asks the tables from now on (they are empty until Load).
+  grSetSpritePropertiesSource(&SpriteProperties);
   return new cResManagerImpl;
 }

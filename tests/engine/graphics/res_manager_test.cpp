@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/graphics/sprite.h"
 #include "tests/engine/app/engine_env.h"
+#include "tests/engine/graphics/sprite_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -173,6 +175,31 @@ TEST_F(ResManager, OversizedListsAreRefused) {
   const std::string big(kResourceListMaxBytes + 1, ' ');
   EXPECT_FALSE(res()->LoadBuffer(big, "big.xml"));
   EXPECT_TRUE(log.Contains("more than a resource list may hold"));
+}
+
+class ResManagerSprites : public sprite_test::SpriteGraphics {
+ protected:
+  EngineEnv env;
+};
+
+TEST_F(ResManagerSprites, TheSpriteLoaderTakesPathAndFramesFromTheList) {
+  const std::vector<uint8_t> png = imagegen::PngBytes(sprite_test::Positions(16, 32));
+  env.WriteProgramFile("data/images/hero_walk.png", std::string(png.begin(), png.end()));
+  env.WriteProgramFile("data/resources.xml",
+                       "<properties><sprites_properties><s name='hero' path='data/images/hero_walk.png' anim='1'"
+                       " frames='2' time='500' localized='1'/></sprites_properties></properties>");
+  // Before the list is loaded the name is its own path, which names no picture.
+  EXPECT_EQ(grLoadSprite("hero", {}), nullptr);
+  cResManager::Instance()->Load();
+  CBaseSprite* hero = grLoadSprite("hero", {});
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->fileName, "data\\images\\hero_walk.png");
+  EXPECT_EQ(grGetSpriteFrameCount(hero), 2);
+  EXPECT_EQ(grGetSpriteAnimPeriod(hero), 500);
+  EXPECT_TRUE(hero->localized);
+  EXPECT_EQ(grLoadSprite("data\\images\\hero_walk.png", {}), hero) << "the path finds the same sprite";
+  grReleaseSprite(hero);
+  grReleaseSprite(hero);
 }
 
 }  // namespace
