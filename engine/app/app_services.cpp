@@ -1,6 +1,7 @@
 #include "engine/app/app_services.h"
 
 #include "engine/files/file_manager.h"
+#include "engine/graphics/diagnostics.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/files/localisation.h"
@@ -10,7 +11,6 @@ namespace {
 
 // Stand-ins for the modules that are not built yet. Each is replaced by the module's own function
 // in the table below when that module lands.
-void Nothing() {}
 void EndFrameNoBars() { grEndFrame(nullptr, nullptr); }
 void ReloadDeviceObjects() {
   grReleaseDeviceObjects();
@@ -26,7 +26,7 @@ constexpr AppServices kModules = {
     grWindowToGameY,
     grGetVideoMode,
     EndFrameNoBars,       // grEndFrameNoBars
-    Nothing,              // grDumpStatistics
+    grDumpStatistics,
     ReloadDeviceObjects,  // grReloadDeviceObjects
     sndIsInited,
     SoundRefresh,  // sndUpdate from the loop

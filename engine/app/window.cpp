@@ -71,6 +71,8 @@ void appSetIcon(SysIcon* icon, int kind) {
 
 bool appIsActive() { return appState().active; }
 
+bool appShowFps() { return appState().showFps; }
+
 bool appIsFullScreen() { return appState().fullScreen; }
 
 void appSetFullScreen(bool fullScreen) { appState().fullScreen = fullScreen; }

@@ -40,6 +40,8 @@ void appShowCursor(bool show);
 void appSetIcon(SysIcon* icon, int kind);
 
 bool appIsActive();
+// [engine] "ShowFPS" as read at start-up: the graphics draw the frame-rate counter.
+bool appShowFps();
 bool appIsFullScreen();
 // The graphics switch the full-screen flag when they change the display mode.
 void appSetFullScreen(bool fullScreen);

@@ -7,7 +7,9 @@
 #include "engine/app/ini.h"
 #include "engine/app/message_box.h"
 #include "engine/app/settings.h"
+#include "engine/app/window.h"
 #include "engine/graphics/base_texture.h"
+#include "engine/graphics/diagnostics.h"
 #include "engine/graphics/managed_resource.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/platform/gfx.h"
@@ -253,6 +255,7 @@ void grBeginFrame() {
 
 void grEndFrame(CBaseSprite* leftBar, CBaseSprite* rightBar) {
   if (!g.window || !g.device) return;
+  if (appShowFps()) grDrawFrameRate();
   const bool usable = !gfx::Failed(g.device->TestCooperativeLevel());
   if (usable && g.offsetX != 0) {
     const int barX = static_cast<int>(static_cast<float>(g.offsetX) / g.scale);
@@ -287,6 +290,7 @@ void grEndFrame(CBaseSprite* leftBar, CBaseSprite* rightBar) {
     if (cw != g.windowWidth || ch != g.windowHeight) grResizeWindow(g.windowWidth, g.windowHeight);
     g.device->Present();
   }
+  grResetStatistics();
 }
 
 void grEndScene() {
