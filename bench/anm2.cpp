@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "presentation/anm2_engine.h"
 #include "presentation/anm2_node.h"
 #include "tools/anm2writer/anm2writer.h"
 
@@ -54,6 +55,8 @@ void BM_Anm2Read(benchmark::State& state) {
 BENCHMARK(BM_Anm2Read);
 
 void BM_Anm2Evaluate(benchmark::State& state) {
+  Anm2Engine nothing;  // loads and draws nothing
+  anm2SetEngine(&nothing);
   const std::vector<uint8_t> bytes = ComicBytes();
   N_Animation root(1);
   Anm2Stream in(bytes.data(), bytes.size(), "comic.anm2");
@@ -68,6 +71,7 @@ void BM_Anm2Evaluate(benchmark::State& state) {
     root.Draw(t, 512, 384, 1.0f, 1.0f, 0.0f);
     benchmark::DoNotOptimize(root.centre[0]);
   }
+  anm2SetEngine(nullptr);
 }
 BENCHMARK(BM_Anm2Evaluate);
 

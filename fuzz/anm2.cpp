@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "presentation/anm2_engine.h"
 #include "presentation/anm2_node.h"
 #include "presentation/keyframe_key.h"
 #include "runtime/log.h"
@@ -17,6 +18,8 @@ void Quiet(const char*, const char*) {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const LogSink previous = kqSetLogSink(&Quiet);
   (void)previous;
+  static Anm2Engine nothing;  // loads and draws nothing, looks nothing up
+  anm2SetEngine(&nothing);
 
   N_Animation root(1);
   Anm2Stream in(data, size, "fuzz.anm2");

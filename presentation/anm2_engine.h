@@ -3,8 +3,9 @@
 // sprites, the clip rectangle, fonts, and the texts of the text nodes.
 //
 // The animations reach the engine through one object, so that the calls they make are in one
-// place and tests can watch them. Anm2Engine's own operations load nothing and draw nothing;
-// anm2Engine() is the one in use.
+// place and tests can watch them. Anm2Engine's own operations load nothing and draw nothing; the
+// default engine (anm2Engine() unless another is installed) forwards each to the graphics'
+// sprites, clip rectangle and fonts and to the comic texts.
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,150 @@
+// Keyframe animations and comic texts drawn by the engine itself (the default Anm2Engine) on the
+// OpenGL device and read back: a picture node lands around the place the animation is drawn at, an
+// additive node adds its colour scaled by its alpha, a text node shows its [Comics] text in its
+// box, and a rotated text box turns about its centre.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/graphics/graph_font.h"
+#include "engine/graphics/render_batch.h"
+#include "presentation/anm2_animation.h"
+#include "presentation/anm2_engine.h"
+#include "presentation/anm2_node.h"
+#include "presentation/comic_text.h"
+#include "runtime/handle_table.h"
+#include "tests/engine/app/engine_env.h"
+#include "tests/engine/graphics/font_test_support.h"
+#include "tests/presentation/gl_frame.h"
+#include "tools/anm2writer/anm2writer.h"
+
+namespace {
+
+constexpr int kW = 256, kH = 192;
+constexpr uint32_t kBackground = 0xFF404040u;
+
+int Ch(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+class EngineDraw : public present_test::GlFrame {
+ protected:
+  void SetUp() override {
+    HandleTable::Init();
+    CGlobalTextContainer::DestroyGlobal();
+  }
+  void TearDown() override {
+    CGlobalTextContainer::DestroyGlobal();
+    GlFrame::TearDown();
+  }
+  std::filesystem::path Data() const { return std::filesystem::path(env.program()) / "data"; }
+  static imagegen::Picture Solid(int w, int h, uint32_t rgba) {
+    imagegen::Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) p.Set(x, y, rgba);
+    return p;
+  }
+  testing_support::EngineEnv env;
+};
+
+TEST_F(EngineDraw, AnAnimationsPicturesAndTextsLandWhereItIsDrawn) {
+  if (!StartGl(kW, kH)) GTEST_SKIP() << "no video";
+  ASSERT_TRUE(imagegen::WriteBytes(Data() / "comics/t/red.png", imagegen::PngBytes(Solid(32, 16, 0xFF0000FFu))));
+  ASSERT_TRUE(imagegen::WriteBytes(Data() / "comics/t/glow.png", imagegen::PngBytes(Solid(16, 16, 0xC8642AFFu))));
+  ASSERT_TRUE(font_test::WriteFxmlFont(Data() / "fonts", "comic"));
+  env.WriteProgramFile("data/translation.ini", "[Comics]\ncaption=AB\n");
+  anm2writer::Animation animation;
+  std::string error;
+  ASSERT_TRUE(anm2writer::ParseDescription(R"(
+node box
+  node red
+    image data\comics\t\red.png
+    width 0 32
+    height 0 16
+  end
+  node glow
+    image data\comics\t\glow.png
+    width 0 16
+    height 0 16
+    blend additive
+    alpha 0 0.5
+    x 0 60
+  end
+  node caption
+    text caption
+    font data\fonts\comic.fxml
+    width 0 100
+    height 0 20
+    y 0 40
+    phase 0 1
+    wrap 0
+  end
+end
+)",
+                                           &animation, &error))
+      << error;
+  ASSERT_TRUE(anm2writer::WriteAnimation(animation, Data() / "comics/t/box.anm2"));
+
+  {
+    SecondRef<Anm2Animation> comic = CreateAnm2Animation("data\\comics\\t\\box.anm2");
+    ASSERT_TRUE(comic->root);
+    grBeginFrame();
+    grFillRect(0, 0, kW, kH, kBackground);
+    comic->root->Draw(0.0f, 128, 96, 1.0f, 1.0f, 0.0f);
+    grEndFrame(nullptr, nullptr);
+  }
+  const auto px = ReadBack();
+  Save("anm2_engine_draw", px);
+
+  // The 32 x 16 picture around (128, 96).
+  EXPECT_EQ(At(px, 128, 96), 0xFFFF0000u);
+  EXPECT_EQ(At(px, 112, 88), 0xFFFF0000u);
+  EXPECT_EQ(At(px, 143, 103), 0xFFFF0000u);
+  EXPECT_EQ(At(px, 111, 96), kBackground);
+  EXPECT_EQ(At(px, 144, 96), kBackground);
+  EXPECT_EQ(At(px, 128, 87), kBackground);
+  EXPECT_EQ(At(px, 128, 104), kBackground);
+  // The additive node, 60 to the right at alpha 0.5: the background plus half of (200, 100, 42).
+  const uint32_t glow = At(px, 188, 96);
+  EXPECT_NEAR(Ch(glow, 16), 0x40 + 100, 2);
+  EXPECT_NEAR(Ch(glow, 8), 0x40 + 50, 2);
+  EXPECT_NEAR(Ch(glow, 0), 0x40 + 21, 2);
+  EXPECT_EQ(At(px, 179, 96), kBackground);
+  // The caption "AB" centred in its box around (128, 136): 22 wide, 16 high.
+  EXPECT_EQ(At(px, 119, 128), font_test::kRed);
+  EXPECT_EQ(At(px, 126, 143), font_test::kRed);
+  EXPECT_EQ(At(px, 130, 128), font_test::kGreen);
+  EXPECT_EQ(At(px, 137, 143), font_test::kGreen);
+  EXPECT_EQ(At(px, 118, 136), kBackground);
+  EXPECT_EQ(At(px, 128, 136), kBackground) << "the bearings' gap";
+  EXPECT_EQ(At(px, 138, 136), kBackground);
+  EXPECT_EQ(At(px, 128, 127), kBackground);
+}
+
+TEST_F(EngineDraw, ATextBoxTurnsAboutItsCentre) {
+  if (!StartGl(kW, kH)) GTEST_SKIP() << "no video";
+  ASSERT_TRUE(font_test::WriteFxmlFont(Data() / "fonts", "comic"));
+  CGraphFont* font = grLoadFont("data\\fonts\\comic");
+  ASSERT_NE(font, nullptr);
+  const GrStateBlock block = {{1, 1, 0, 0}, 4, 4, 1, 0x65, 0x0F};
+  grBeginFrame();
+  // A quarter turn: the line runs downwards, 'A' above 'B'.
+  DrawTextBox(font, u"AB", 60, 60, 100, 20, 1.0f, 0xFFFFFFFFu, block, 0, 0, 0, std::numbers::pi_v<float> / 2, 1.0f,
+              1.0f);
+  // Unturned, top-left aligned in a box at (180, 60): from (130, 50).
+  DrawTextBox(font, u"AB", 180, 60, 100, 20, 1.0f, 0xFFFFFFFFu, block, -1, -1, 0, 0.0f, 1.0f, 1.0f);
+  grEndFrame(nullptr, nullptr);
+  grReleaseFont(font);
+  const auto px = ReadBack();
+  Save("comic_text_box", px);
+  EXPECT_EQ(At(px, 60, 55), font_test::kRed);
+  EXPECT_EQ(At(px, 60, 65), font_test::kGreen);
+  EXPECT_EQ(At(px, 50, 60), 0xFF000000u);
+  EXPECT_EQ(At(px, 70, 60), 0xFF000000u);
+  EXPECT_EQ(At(px, 132, 50), font_test::kRed);
+  EXPECT_EQ(At(px, 139, 65), font_test::kRed);
+  EXPECT_EQ(At(px, 143, 50), font_test::kGreen);
+  EXPECT_EQ(At(px, 131, 50), 0xFF000000u);
+}
+
+}  // namespace
