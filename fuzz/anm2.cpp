@@ -4,20 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/quiet_log.h"
 #include "presentation/anm2_engine.h"
 #include "presentation/anm2_node.h"
 #include "presentation/keyframe_key.h"
-#include "runtime/log.h"
-
-namespace {
-
-void Quiet(const char*, const char*) {}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const LogSink previous = kqSetLogSink(&Quiet);
-  (void)previous;
+  FuzzQuietLog();
   static Anm2Engine nothing;  // loads and draws nothing, looks nothing up
   anm2SetEngine(&nothing);
 

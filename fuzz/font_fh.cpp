@@ -5,17 +5,10 @@
 #include <string_view>
 
 #include "engine/graphics/font_fh.h"
-#include "runtime/log.h"
-
-namespace {
-
-void Quiet(const char*, const char*) {}
-
-}  // namespace
+#include "fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const LogSink previous = kqSetLogSink(&Quiet);
-  (void)previous;
+  FuzzQuietLog();
 
   cFontFH font;
   font.ParseMetrics(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.fh");

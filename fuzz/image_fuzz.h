@@ -8,14 +8,10 @@
 #include <vector>
 
 #include "engine/graphics/image_file.h"
-#include "runtime/log.h"
+#include "fuzz/quiet_log.h"
 
 inline void FuzzImageFile(const char* name, const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    kqSetLogSink([](const char*, const char*) {});
-    return true;
-  }();
-  (void)quiet;
+  FuzzQuietLog();
   std::unique_ptr<cFileImage> image = cFileImage::CreateForFile(name);
   if (image->LoadMemory(std::vector<uint8_t>(data, data + size)) != 0) return;
 

@@ -7,17 +7,10 @@
 #include <string_view>
 
 #include "engine/app/ini.h"
-#include "runtime/log.h"
-
-namespace {
-
-void Quiet(const char*, const char*) {}
-
-}  // namespace
+#include "fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const LogSink previous = kqSetLogSink(&Quiet);  // invalid headers log a message box
-  (void)previous;
+  FuzzQuietLog();  // invalid headers log a message box
   gINI ini("fuzz.ini");
   ini.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const std::string& name : ini.GetSectionNames()) {

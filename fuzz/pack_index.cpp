@@ -8,11 +8,9 @@
 
 #include "engine/files/file_base.h"
 #include "engine/files/pack.h"
-#include "runtime/log.h"
+#include "fuzz/quiet_log.h"
 
 namespace {
-
-void Quiet(const char*, const char*) {}
 
 // A key (lower case, '\'-separated) that cannot leave the data folder: relative, no ".." part.
 bool InsideTheDataFolder(const std::string& key) {
@@ -30,8 +28,7 @@ bool InsideTheDataFolder(const std::string& key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const LogSink previous = kqSetLogSink(&Quiet);
-  (void)previous;
+  FuzzQuietLog();
   if (size == 0) return 0;
   FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb");
   if (!stream) return 0;

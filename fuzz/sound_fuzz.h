@@ -10,14 +10,10 @@
 
 #include "engine/platform/audio.h"
 #include "engine/sound/sound_file.h"
-#include "runtime/log.h"
+#include "fuzz/quiet_log.h"
 
 inline void FuzzSoundFile(CFileSND& decoder, const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    kqSetLogSink([](const char*, const char*) {});
-    return true;
-  }();
-  (void)quiet;
+  FuzzQuietLog();
   if (decoder.OpenFrom(sndMemoryFile(data, size), "fuzz") != 0) return;
 
   std::vector<uint8_t> chunk(16384);
