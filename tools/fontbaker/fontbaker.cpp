@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "data/xml_text_writer.h"
+#include "tools/fontbaker/engine_fonts.h"
 #include "tools/imagegen/imagegen.h"
 
 namespace fontbaker {
@@ -211,7 +212,7 @@ bool WriteFont(const BakedFont& font, const fs::path& fontPath, std::string* err
 }
 
 bool BakeFile(const fs::path& ttfPath, float pixelSize, const std::string& sets, const fs::path& fontPath,
-              std::string* error) {
+              std::string* error, bool states) {
   std::ifstream in(ttfPath, std::ios::binary);
   if (!in) return Fail(error, "cannot read " + ttfPath.string());
   const std::vector<uint8_t> ttf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -219,6 +220,10 @@ bool BakeFile(const fs::path& ttfPath, float pixelSize, const std::string& sets,
   if (codes.empty()) return false;
   BakedFont font;
   if (!Bake(ttf, pixelSize, codes, &font, error)) return Fail(error, ttfPath.string() + ": " + *error);
+  // The name's extension picks the kind: the engine's "fxml" or "fh" font, else the game's ".font".
+  const std::string kind = fontPath.extension().string();
+  if (kind == ".fxml") return WriteFxmlFont(font, fontPath, states, error);
+  if (kind == ".fh") return WriteFhFont(font, fontPath, error);
   return WriteFont(font, fontPath, error);
 }
 
@@ -231,10 +236,10 @@ bool BuildStep(const fs::path& sampleDir, const fs::path& outDir) {
     ++number;
     if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream fields(line);
-    std::string name, face, size, sets;
+    std::string name, face, size, sets, option;
     if (!(fields >> name)) continue;
-    if (!(fields >> face >> size >> sets)) {
-      std::fprintf(stderr, "fontbaker: fonts.txt line %d: want <font> <ttf> <size> <sets>\n", number);
+    if (!(fields >> face >> size >> sets) || ((fields >> option) && option != "states")) {
+      std::fprintf(stderr, "fontbaker: fonts.txt line %d: want <font> <ttf> <size> <sets> [states]\n", number);
       return false;
     }
     float pixelSize = 0.0f;
@@ -244,7 +249,7 @@ bool BuildStep(const fs::path& sampleDir, const fs::path& outDir) {
     });
     const fs::path ttf = face.find('/') != std::string::npos ? fs::path(face) : fs::path(kDejaVuFolder) / face;
     std::string error;
-    if (!BakeFile(ttf, pixelSize, sets, outDir / name, &error)) {
+    if (!BakeFile(ttf, pixelSize, sets, outDir / name, &error, option == "states")) {
       std::fprintf(stderr, "fontbaker: fonts.txt line %d: %s\n", number, error.c_str());
       return false;
     }

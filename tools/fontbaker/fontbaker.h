@@ -11,6 +11,8 @@
 //
 // The sample data's fonts are listed in sample/fonts.txt, one per line:
 //   <data name of the .font>  <TrueType file>  <pixel size>  <glyph sets>
+// A name ending in ".fxml" or ".fh" bakes one of the engine's own fonts instead (engine_fonts.h);
+// a fifth field "states" gives an fxml font its button-state pictures.
 // where the file is looked up in the DejaVu folder (or taken as it stands when it is a path) and
 // the sets are a comma-separated choice of "ascii" (32-126), "latin1" (160-255) and "cyrillic"
 // (0x401, 0x410-0x44F, 0x451). '#' starts a comment.
@@ -53,9 +55,10 @@ std::string FontDocument(const BakedFont& font);
 // Writes `fontPath` and the page (the same name with ".png"); false on failure.
 bool WriteFont(const BakedFont& font, const fs::path& fontPath, std::string* error);
 
-// Bakes one font file from a TrueType file: false (and `error`) on failure.
+// Bakes one font file from a TrueType file, of the kind the name's extension says (".fxml", with
+// the button-state pictures when `states`; ".fh"; else ".font"): false (and `error`) on failure.
 bool BakeFile(const fs::path& ttfPath, float pixelSize, const std::string& sets, const fs::path& fontPath,
-              std::string* error);
+              std::string* error, bool states = false);
 
 // The sample-data step: bakes every font listed in sampleDir/fonts.txt into outDir.
 bool BuildStep(const fs::path& sampleDir, const fs::path& outDir);

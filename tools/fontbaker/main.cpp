@@ -1,4 +1,5 @@
-// fontbaker: bakes a TrueType font into a ".font" metric file and its ".png" page.
+// fontbaker: bakes a TrueType font into a ".font" metric file and its ".png" page (or, for an OUT
+// ending in ".fxml" or ".fh", into one of the engine's own fonts).
 //   fontbaker FONT.ttf PIXEL_SIZE OUT.font [SETS]      (SETS: ascii,latin1,cyrillic; default ascii)
 
 #include <charconv>
