@@ -8,8 +8,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/files/singleton.h"
 #include "engine/graphics/graph_font.h"
 #include "engine/graphics/render_batch.h"
+#include "engine/platform/sys_folders.h"
 #include "presentation/anm2_animation.h"
 #include "presentation/anm2_engine.h"
 #include "presentation/anm2_node.h"
@@ -145,6 +147,37 @@ TEST_F(EngineDraw, ATextBoxTurnsAboutItsCentre) {
   EXPECT_EQ(At(px, 139, 65), font_test::kRed);
   EXPECT_EQ(At(px, 143, 50), font_test::kGreen);
   EXPECT_EQ(At(px, 131, 50), 0xFF000000u);
+}
+
+TEST_F(EngineDraw, TheSampleComicShowsItsCaptionInTheBakedFont) {
+  // The engine's managers find files below the program folder they were made with.
+  cSingletonBase::DestroyAll();
+  sysSetProgramFolder(testing_support::SampleDir().string());
+  if (!StartGl(1024, 768)) GTEST_SKIP() << "no video";
+  testing_support::LogCapture log;
+  {
+    SecondRef<Anm2Animation> comic = CreateAnm2Animation("data\\comics\\01_01.anm2");
+    ASSERT_TRUE(comic->root);
+    grBeginFrame();
+    grFillRect(0, 0, 1024, 768, kBackground);
+    comic->root->Draw(2.5f, 512, 384, 1.0f, 1.0f, 0.0f);  // the first picture, its caption shown whole
+    grEndFrame(nullptr, nullptr);
+  }
+  const auto px = ReadBack();
+  Save("anm2_sample_comic", px);
+  cSingletonBase::DestroyAll();
+  sysSetProgramFolder(env.program());
+  // The caption's box: 560 x 80 around (512, 584); its pictures are not made yet.
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      if (At(px, x, y) == kBackground) continue;
+      (x >= 232 && x < 792 && y >= 544 && y < 624 ? inside : outside)++;
+    }
+  }
+  EXPECT_GT(inside, 500) << "the caption's text";
+  EXPECT_EQ(outside, 0);
+  for (const std::string& line : log.Lines()) ADD_FAILURE() << line;
 }
 
 }  // namespace
