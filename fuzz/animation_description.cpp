@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/quiet_log.h"
 #include "presentation/animation_player.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "runtime/error.h"
-#include "runtime/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (kqSetLogSink([](const char*, const char*) {}), true);
-  (void)quiet;
+  FuzzQuietLog();
   try {
     AnimationXmlReader reader;
     reader.LoadMemory(data, size, "data\\fuzz\\a.xml");

@@ -4,17 +4,13 @@
 
 #include <cstdlib>
 
+#include "fuzz/quiet_log.h"
 #include "presentation/bitmap_font.h"
 #include "runtime/error.h"
-#include "runtime/log.h"
 
 template <class Read>
 void FuzzBitmapFont(Read read) {
-  static const bool quiet = [] {
-    kqSetLogSink([](const char*, const char*) {});
-    return true;
-  }();
-  (void)quiet;
+  FuzzQuietLog();
   SecondRef<BitmapFont> font = MakeResource<BitmapFont>();
   try {
     read(*font);

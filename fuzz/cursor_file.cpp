@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "engine/platform/sys_cursor_file.h"
-#include "runtime/log.h"
+#include "fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (kqSetLogSink([](const char*, const char*) {}), true);
-  (void)quiet;
+  FuzzQuietLog();
   SysCursorImage image;
   if (sysDecodeCursorFile(data, size, "fuzz.cur", image)) {
     // A decoded picture is whole: every pixel of its size is there.

@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/quiet_log.h"
 #include "presentation/image.h"
 #include "runtime/error.h"
-#include "runtime/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    kqSetLogSink([](const char*, const char*) {});
-    return true;
-  }();
-  (void)quiet;
+  FuzzQuietLog();
   if (size < 4 || size > 1 << 20) return 0;
   SecondRef<Image> image = MakeResource<Image>();
   image->width = data[0] | data[1] << 8;

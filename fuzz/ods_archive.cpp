@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "data/ods_reader.h"
+#include "fuzz/quiet_log.h"
 #include "runtime/error.h"
-#include "runtime/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kqSetLogSink([](const char*, const char*) {});
+  FuzzQuietLog();
   OdsReader reader;
   try {
     reader.OpenMemory(data, size, "fuzz.ods");

@@ -4,14 +4,10 @@
 #include <cstdint>
 
 #include "engine/graphics/sprite_description.h"
-#include "runtime/log.h"
+#include "fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    kqSetLogSink([](const char*, const char*) {});
-    return true;
-  }();
-  (void)quiet;
+  FuzzQuietLog();
   GrSpriteDescription d;
   if (!grParseSpriteDescription(std::vector<uint8_t>(data, data + size), &d)) return 0;
   (void)d.Period();

@@ -11,6 +11,7 @@
 #include "engine/files/singleton.h"
 #include "engine/graphics/graph_font.h"
 #include "engine/graphics/render_batch.h"
+#include "engine/graphics/sprite.h"
 #include "engine/platform/sys_folders.h"
 #include "presentation/anm2_animation.h"
 #include "presentation/anm2_engine.h"
@@ -19,7 +20,7 @@
 #include "runtime/handle_table.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/font_test_support.h"
-#include "tests/presentation/gl_frame.h"
+#include "tests/engine/graphics/gr_test_support.h"
 #include "tools/anm2writer/anm2writer.h"
 
 namespace {
@@ -29,15 +30,24 @@ constexpr uint32_t kBackground = 0xFF404040u;
 
 int Ch(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 
-class EngineDraw : public present_test::GlFrame {
+class EngineDraw : public gr_test::GlGraphics {
  protected:
+  // False (the test skipped or failed) without the graphics and the sprite library.
+  bool Start(int width, int height) {
+    StartGl(width, height);
+    if (IsSkipped() || HasFatalFailure()) return false;
+    grInstallSpriteLibrary();
+    width_ = width;
+    return true;
+  }
+  uint32_t At(const std::vector<uint32_t>& px, int x, int y) const { return px[static_cast<size_t>(y) * width_ + x]; }
   void SetUp() override {
     HandleTable::Init();
     CGlobalTextContainer::DestroyGlobal();
   }
   void TearDown() override {
     CGlobalTextContainer::DestroyGlobal();
-    GlFrame::TearDown();
+    GlGraphics::TearDown();
   }
   std::filesystem::path Data() const { return std::filesystem::path(env.program()) / "data"; }
   static imagegen::Picture Solid(int w, int h, uint32_t rgba) {
@@ -47,10 +57,11 @@ class EngineDraw : public present_test::GlFrame {
     return p;
   }
   testing_support::EngineEnv env;
+  int width_ = 0;
 };
 
 TEST_F(EngineDraw, AnAnimationsPicturesAndTextsLandWhereItIsDrawn) {
-  if (!StartGl(kW, kH)) GTEST_SKIP() << "no video";
+  if (!Start(kW, kH)) return;
   ASSERT_TRUE(imagegen::WriteBytes(Data() / "comics/t/red.png", imagegen::PngBytes(Solid(32, 16, 0xFF0000FFu))));
   ASSERT_TRUE(imagegen::WriteBytes(Data() / "comics/t/glow.png", imagegen::PngBytes(Solid(16, 16, 0xC8642AFFu))));
   ASSERT_TRUE(font_test::WriteFxmlFont(Data() / "fonts", "comic"));
@@ -95,8 +106,8 @@ end
     comic->root->Draw(0.0f, 128, 96, 1.0f, 1.0f, 0.0f);
     grEndFrame(nullptr, nullptr);
   }
-  const auto px = ReadBack();
-  Save("anm2_engine_draw", px);
+  const auto px = ReadBackBuffer();
+  Save("anm2_engine_draw", px, kW, kH);
 
   // The 32 x 16 picture around (128, 96).
   EXPECT_EQ(At(px, 128, 96), 0xFFFF0000u);
@@ -124,7 +135,7 @@ end
 }
 
 TEST_F(EngineDraw, ATextBoxTurnsAboutItsCentre) {
-  if (!StartGl(kW, kH)) GTEST_SKIP() << "no video";
+  if (!Start(kW, kH)) return;
   ASSERT_TRUE(font_test::WriteFxmlFont(Data() / "fonts", "comic"));
   CGraphFont* font = grLoadFont("data\\fonts\\comic");
   ASSERT_NE(font, nullptr);
@@ -137,8 +148,8 @@ TEST_F(EngineDraw, ATextBoxTurnsAboutItsCentre) {
   DrawTextBox(font, u"AB", 180, 60, 100, 20, 1.0f, 0xFFFFFFFFu, block, -1, -1, 0, 0.0f, 1.0f, 1.0f);
   grEndFrame(nullptr, nullptr);
   grReleaseFont(font);
-  const auto px = ReadBack();
-  Save("comic_text_box", px);
+  const auto px = ReadBackBuffer();
+  Save("comic_text_box", px, kW, kH);
   EXPECT_EQ(At(px, 60, 55), font_test::kRed);
   EXPECT_EQ(At(px, 60, 65), font_test::kGreen);
   EXPECT_EQ(At(px, 50, 60), 0xFF000000u);
@@ -153,7 +164,7 @@ TEST_F(EngineDraw, TheSampleComicShowsItsCaptionInTheBakedFont) {
   // The engine's managers find files below the program folder they were made with.
   cSingletonBase::DestroyAll();
   sysSetProgramFolder(testing_support::SampleDir().string());
-  if (!StartGl(1024, 768)) GTEST_SKIP() << "no video";
+  if (!Start(1024, 768)) return;
   testing_support::LogCapture log;
   {
     SecondRef<Anm2Animation> comic = CreateAnm2Animation("data\\comics\\01_01.anm2");
@@ -163,8 +174,8 @@ TEST_F(EngineDraw, TheSampleComicShowsItsCaptionInTheBakedFont) {
     comic->root->Draw(2.5f, 512, 384, 1.0f, 1.0f, 0.0f);  // the first picture, its caption shown whole
     grEndFrame(nullptr, nullptr);
   }
-  const auto px = ReadBack();
-  Save("anm2_sample_comic", px);
+  const auto px = ReadBackBuffer();
+  Save("anm2_sample_comic", px, 1024, 768);
   cSingletonBase::DestroyAll();
   sysSetProgramFolder(env.program());
   // The caption's box: 560 x 80 around (512, 584); its pictures are not made yet.
