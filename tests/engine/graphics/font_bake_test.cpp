@@ -10,8 +10,7 @@
 #include "engine/graphics/graph_font.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/graphics/sprite.h"
-#include "tests/engine/app/engine_env.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/engine/graphics/font_test_support.h"
 #include "tools/fontbaker/engine_fonts.h"
 #include "tools/fontbaker/fontbaker.h"
 
@@ -20,23 +19,13 @@ namespace {
 constexpr int kW = 160, kH = 96;
 const GrStateBlock kTextBlock = {{1, 1, 0, 0}, 4, 4, 1, 0x65, 0x0F};
 
-class FontBake : public gr_test::GlGraphics {
+class FontBake : public font_test::FontGraphics {
  protected:
   void SetUp() override {
     std::ifstream in(std::string(fontbaker::kDejaVuFolder) + "/DejaVuSans-Bold.ttf", std::ios::binary);
     const std::vector<uint8_t> ttf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string error;
     ASSERT_TRUE(fontbaker::Bake(ttf, 18, fontbaker::GlyphSet("ascii", &error), &baked, &error)) << error;
-  }
-  void TearDown() override {
-    for (CGraphFont* f : fonts) grReleaseFont(f);
-    GlGraphics::TearDown();
-  }
-  CGraphFont* Load(const std::string& name) {
-    CGraphFont* f = grLoadFont("data\\fonts\\" + name);
-    EXPECT_NE(f, nullptr) << name;
-    if (f) fonts.push_back(f);
-    return f;
   }
   const fontbaker::Glyph& Baked(int code) const {
     for (const fontbaker::Glyph& g : baked.glyphs)
@@ -57,11 +46,9 @@ class FontBake : public gr_test::GlGraphics {
     return false;
   }
   static uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px[static_cast<size_t>(y) * kW + x]; }
-  std::string Fonts() const { return env.program() + "/data/fonts/"; }
+  std::string Fonts() const { return Folder().string() + "/"; }
 
-  testing_support::EngineEnv env;
   fontbaker::BakedFont baked;
-  std::vector<CGraphFont*> fonts;
 };
 
 TEST_F(FontBake, BakedFxmlAndFhFontsMeasureAndDrawTheirInkInEveryState) {

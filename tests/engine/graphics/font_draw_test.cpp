@@ -19,24 +19,13 @@ constexpr uint32_t kBlack = 0xFF000000u;
 const GrStateBlock kTextBlock = {{1, 1, 0, 0}, 4, 4, 1, 0x65, 0x0F};
 constexpr int kW = 96, kH = 48;
 
-class FontDraw : public gr_test::GlGraphics {
+class FontDraw : public FontGraphics {
  protected:
   bool Start() {
     StartGl(kW, kH);
     grInstallSpriteLibrary();
     return !IsSkipped() && !HasFatalFailure();
   }
-  void TearDown() override {
-    for (CGraphFont* f : fonts) grReleaseFont(f);
-    GlGraphics::TearDown();
-  }
-  CGraphFont* Load(const std::string& name) {
-    CGraphFont* f = grLoadFont("data\\fonts\\" + name);
-    EXPECT_NE(f, nullptr) << name;
-    if (f) fonts.push_back(f);
-    return f;
-  }
-  std::filesystem::path Folder() const { return std::filesystem::path(env.program()) / "data" / "fonts"; }
   static uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px[static_cast<size_t>(y) * kW + x]; }
   // Every pixel of the rectangle (right and bottom inclusive) has the colour.
   static bool Filled(const std::vector<uint32_t>& px, int l, int t, int r, int b, uint32_t c) {
@@ -45,8 +34,6 @@ class FontDraw : public gr_test::GlGraphics {
         if (At(px, x, y) != c) return false;
     return true;
   }
-  testing_support::EngineEnv env;
-  std::vector<CGraphFont*> fonts;
 };
 
 TEST_F(FontDraw, FxmlGlyphsLandAtThePenAlignedAndScaled) {

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/graph_font.h"
+#include "tests/engine/app/engine_env.h"
+#include "tests/engine/graphics/gr_test_support.h"
 #include "tools/imagegen/imagegen.h"
 
 namespace font_test {
@@ -99,5 +102,24 @@ inline bool WriteFhFont(const std::filesystem::path& folder, const std::string& 
   }
   return WriteText(folder / (name + ".fh"), metrics) && imagegen::WriteBytes(folder / (name + ".png"), imagegen::PngBytes(p));
 }
+
+// Fonts drawn on the OpenGL device: fonts loaded by data name from "data\\fonts", released at the end.
+class FontGraphics : public gr_test::GlGraphics {
+ protected:
+  void TearDown() override {
+    for (CGraphFont* f : fonts) grReleaseFont(f);
+    GlGraphics::TearDown();
+  }
+  CGraphFont* Load(const std::string& name) {
+    CGraphFont* f = grLoadFont("data\\fonts\\" + name);
+    EXPECT_NE(f, nullptr) << name;
+    if (f) fonts.push_back(f);
+    return f;
+  }
+  std::filesystem::path Folder() const { return std::filesystem::path(env.program()) / "data" / "fonts"; }
+
+  testing_support::EngineEnv env;
+  std::vector<CGraphFont*> fonts;
+};
 
 }  // namespace font_test
