@@ -21,6 +21,9 @@ namespace {
 
 // No text character lies beyond the 16-bit codes.
 constexpr int kMaxCode = 0xFFFF;
+// A glyph's place and size lie within the 16-bit range (pictures are smaller still), so that sums
+// of them stay integers.
+constexpr int kMaxGlyphValue = 0x7FFF;
 
 void ShowError(std::string_view what, std::string_view file) {
   appMessageBox(std::string(what) + std::string(file), "Error", kMbOk);
@@ -104,23 +107,32 @@ bool cFontNG::Parse(std::string_view xml, std::string_view fileName) {
   pageCount = static_cast<int32_t>(pages.size());
 
   glyphs.assign(biggest >= 0 ? static_cast<size_t>(biggest) + 1 : 0, Glyph{});
-  int offPage = 0, firstOffPage = -1;
+  int offPage = 0, firstOffPage = -1, clamped = 0;
   for (const pugi::xml_node& e : root.child("symbols").children()) {
     if (e.type() != pugi::node_element) continue;
     const int code = e.attribute("code").as_int();
     if (code < 0 || code > biggest) continue;
     Glyph& g = glyphs[static_cast<size_t>(code)];
+    auto value = [&e, &clamped](const char* name) {
+      const int v = e.attribute(name).as_int();
+      const int c = std::clamp(v, -kMaxGlyphValue, kMaxGlyphValue);
+      if (c != v) ++clamped;
+      return c;
+    };
     g.tex = e.attribute("tex").as_int();
-    g.x = e.attribute("x").as_int();
-    g.y = e.attribute("y").as_int();
-    g.left = e.attribute("left").as_int();
-    g.width = e.attribute("width").as_int();
-    g.right = e.attribute("right").as_int();
-    g.height = e.attribute("height").as_int();
-    g.yOffset = e.attribute("yOffset").as_int();
+    g.x = value("x");
+    g.y = value("y");
+    g.left = value("left");
+    g.width = value("width");
+    g.right = value("right");
+    g.height = value("height");
+    g.yOffset = value("yOffset");
     if (g.tex < 0 || g.tex >= pageCount) {
       if (offPage++ == 0) firstOffPage = code;
     }
+  }
+  if (clamped > 0) {
+    kqLog("font", "%s: %d glyph value(s) beyond +-%d: cut to it", file.c_str(), clamped, kMaxGlyphValue);
   }
   if (offPage > 0) {
     kqLog("font", "%s: %d glyph(s) on pages the font does not list (first: code %d): they are not drawn",

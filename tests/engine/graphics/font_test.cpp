@@ -186,12 +186,16 @@ TEST_F(Fonts, BrokenFontFilesAreRefusedOrReadSafely) {
   font_test::WriteText(Folder() / "wild.fxml",
                        "<font biggest='2147483647' lineSpacing='9'><textures><p name='../../secret.png'/>"
                        "<p name='/etc/x.png'/></textures><symbols><s code='70000' width='3'/>"
-                       "<s code='65535' width='5'/></symbols></font>");
+                       "<s code='65535' width='5'/><s code='65' left='2147483647' width='2147483647'"
+                       " right='-99999'/></symbols></font>");
   CGraphFont* wild = grLoadFont("data\\fonts\\wild");
   ASSERT_NE(wild, nullptr);
   EXPECT_EQ(wild->GetSymbolWidth(65535), 5);
   EXPECT_EQ(wild->GetSymbolWidth(70000), 0);
   EXPECT_TRUE(log.Contains("beyond the 16-bit characters"));
+  EXPECT_EQ(wild->GetSymbolWidth('A'), 32767) << "glyph values are cut to 16 bits";
+  EXPECT_FLOAT_EQ(wild->GetTextWidthW(u"AA", INT_MAX), 2.0f * (32767 + 32767 - 32767));
+  EXPECT_TRUE(log.Contains("glyph value(s) beyond"));
   EXPECT_TRUE(log.Contains("is not a data name"));
   EXPECT_EQ(static_cast<cFontNG*>(wild)->pages.at(0).normal, nullptr);
   grReleaseFont(wild);
