@@ -1,11 +1,13 @@
 #pragma once
 // The body the font-reader fuzz targets share: read the bytes with one reader; bad input ends in
-// GameError; whatever is read gives a table of at least 33 glyphs whose every code can be asked for.
+// GameError; whatever is read gives a table of at least 33 glyphs whose every code can be asked for
+// and which lays a line out.
 
 #include <cstdlib>
 
 #include "fuzz/quiet_log.h"
 #include "presentation/bitmap_font.h"
+#include "presentation/formatted_text.h"
 #include "runtime/error.h"
 
 template <class Read>
@@ -20,4 +22,7 @@ void FuzzBitmapFont(Read read) {
   font->FinishGlyphs();
   if (font->glyphCount < 33 || font->glyphCount > BitmapFont::kMaxGlyphCount) std::abort();
   for (int32_t code = -1; code < 70000; code += 97) font->GetGlyph(code);
+  // Laying a line out adds the glyphs' values.
+  Handle<Game::FormattedText> text = Create<Game::FormattedText>(ResourceRef<BitmapFont>(font));
+  text->LayOutLine(u"AAAAWWWW \u0416\u0436 0123 {}");
 }

@@ -48,11 +48,24 @@ const BitmapFontGlyph& BitmapFont::GetGlyph(int32_t code) const {
 
 namespace {
 
-int32_t PixelValue(const XmlBinValue& value) { return TruncToInt32(value.AsFloat()); }
+// A pixel value within +-kMaxGlyphPixels (truncated); a value beyond it (or not a number) is cut.
+int32_t CutPixels(float v, int32_t& cut) {
+  constexpr float kMax = static_cast<float>(BitmapFont::kMaxGlyphPixels);
+  if (v >= -kMax && v <= kMax) return TruncToInt32(v);
+  ++cut;
+  return v > 0.0f ? BitmapFont::kMaxGlyphPixels : -BitmapFont::kMaxGlyphPixels;
+}
+
+int32_t CutPixels(int32_t v, int32_t& cut) {
+  if (v >= -BitmapFont::kMaxGlyphPixels && v <= BitmapFont::kMaxGlyphPixels) return v;
+  ++cut;
+  return v > 0 ? BitmapFont::kMaxGlyphPixels : -BitmapFont::kMaxGlyphPixels;
+}
 
 template <int32_t BitmapFontGlyph::*Field>
 void OnPixels(void* font, const XmlBinValue& value) {
-  static_cast<BitmapFont*>(font)->scratch.*Field = PixelValue(value);
+  auto* f = static_cast<BitmapFont*>(font);
+  f->scratch.*Field = CutPixels(value.AsFloat(), f->cutPixelValues);
 }
 template <float BitmapFontGlyph::*Field>
 void OnFraction(void* font, const XmlBinValue& value) {
@@ -61,11 +74,18 @@ void OnFraction(void* font, const XmlBinValue& value) {
 
 }  // namespace
 
+void BitmapFont::LogCutPixelValues(const char* source) const {
+  if (cutPixelValues > 0) {
+    kqLog("font", "\"%s\": %d glyph value(s) beyond +-%d pixels: cut to it", source, cutPixelValues, kMaxGlyphPixels);
+  }
+}
+
 template <class Read>
-void BitmapFont::ReadFont(Read&& read) {
+void BitmapFont::ReadFont(const char* source, Read&& read) {
   glyphs.reset();
   glyphCount = 0;
   symbolIndex = -1;
+  cutPixelValues = 0;
   XmlElementRule root = XmlElementRule::ConstructRoot();
   root.AddAttribute(XmlAttributeRule("MaximumSymbolIndex", {this, nullptr, [](void* font, const XmlBinValue& v) {
                                                               const int32_t max = v.AsInt();
@@ -99,15 +119,16 @@ void BitmapFont::ReadFont(Read&& read) {
   symbol->AddAttribute(XmlAttributeRule("TextureHeight", {this, nullptr, &OnFraction<&BitmapFontGlyph::TextureHeight>}));
   read(root);
   symbolIndex = -1;
+  LogCutPixelValues(source);
   if (glyphCount > 0) glyphs[kDefaultGlyph].OffsetLeft = glyphs[kDefaultGlyph].OffsetRight;
 }
 
 void BitmapFont::ReadFontFile(const String& name) {
-  ReadFont([&](XmlElementRule& root) { root.ReadDocument(name); });
+  ReadFont(name.CStr(), [&](XmlElementRule& root) { root.ReadDocument(name); });
 }
 
 void BitmapFont::ReadFontMemory(const void* data, size_t size) {
-  ReadFont([&](XmlElementRule& root) { root.ReadMemory(data, size); });
+  ReadFont("(memory)", [&](XmlElementRule& root) { root.ReadMemory(data, size); });
 }
 
 // ---- "fhc" files.
@@ -142,6 +163,7 @@ FhcLine ParseFhcLine(const String& line) {
 void BitmapFont::ReadFhc(FileStream& stream) {
   glyphs.reset();
   glyphCount = 0;
+  cutPixelValues = 0;
   const String size = stream.ReadLine().Trim();
   int32_t pageWidth = 0, lineHeight = 0;
   if (const int32_t space = size.IndexOfSpace(); space >= 0) {
@@ -173,15 +195,16 @@ void BitmapFont::ReadFhc(FileStream& stream) {
   const float h = lineHeight != 0 ? static_cast<float>(lineHeight) : 0.0f;
   for (const FhcLine& l : lines) {
     BitmapFontGlyph& g = glyphs[l.code];
-    g.OffsetLeft = l.left;
-    g.OffsetRight = l.right;
-    g.Width = l.width;
-    g.Height = lineHeight;
+    g.OffsetLeft = CutPixels(l.left, cutPixelValues);
+    g.OffsetRight = CutPixels(l.right, cutPixelValues);
+    g.Width = CutPixels(l.width, cutPixelValues);
+    g.Height = CutPixels(lineHeight, cutPixelValues);
     g.TextureLeft = w != 0.0f ? static_cast<float>(l.x) / w : 0.0f;
     g.TextureTop = h != 0.0f ? static_cast<float>(l.y) / h : 0.0f;
     g.TextureWidth = w != 0.0f ? static_cast<float>(l.width) / w : 0.0f;
     g.TextureHeight = 1.0f;
   }
+  LogCutPixelValues(stream.Name().CStr());
 }
 
 void BitmapFont::ReadFhcFile(const String& name) {

@@ -11,6 +11,8 @@
 // - "fhc": text lines: "W H" (page width, line height); the count N of glyph lines; N lines of
 //   "code x y left width right" (a missing value is -1). Every glyph is H high and takes the
 //   page's full height.
+// Pixel values beyond +-32,767 are cut to it (with a log line), so that the layout's sums of
+// them stay integers.
 // The page is the metric file's name with ".png" in place of its extension.
 //
 // The table always holds at least 33 glyphs: glyph 32, the space, is the default glyph; its width
@@ -51,6 +53,7 @@ class BitmapFont : public ResourceObject {
  public:
   static constexpr int32_t kDefaultGlyph = 32;
   static constexpr int32_t kMaxGlyphCount = 65536;  // one per 16-bit code unit
+  static constexpr int32_t kMaxGlyphPixels = 0x7FFF;  // a glyph's sizes and offsets lie within +-this
 
   BitmapFont() = default;
   ~BitmapFont() override;
@@ -78,11 +81,14 @@ class BitmapFont : public ResourceObject {
   // While a ".font" file is read: the symbol being read (-1 before its "Name") and its glyph.
   int32_t symbolIndex = -1;
   BitmapFontGlyph scratch;
+  // While a metric file is read: how many pixel values were cut to +-kMaxGlyphPixels.
+  int32_t cutPixelValues = 0;
 
  private:
   void MakeTable(int32_t count);
   template <class Read>
-  void ReadFont(Read&& read);
+  void ReadFont(const char* source, Read&& read);
+  void LogCutPixelValues(const char* source) const;
   void ReadFhc(FileStream& stream);
 };
 

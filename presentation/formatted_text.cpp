@@ -1,22 +1,29 @@
 #include "presentation/formatted_text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Game {
 
 int32_t FormattedText::LayOutLine(std::u16string_view text) {
   items.Clear();
-  int32_t pen = 0;
-  if (!font) return pen;
+  if (!font) return 0;
+  // Glyph values lie within 16 bits; the pen of a very long line is kept within 32.
+  const auto clamped = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  int64_t pen = 0;
   for (const char16_t unit : text) {
     const BitmapFontGlyph& g = font->GetGlyph(unit);
     GlyphItem item;
     item.glyph = &g;
-    item.x = pen - g.OffsetLeft;
+    item.x = clamped(pen - g.OffsetLeft);
     item.width = g.Width;
     item.height = g.Height;
     items.Append(std::move(item));
-    pen += g.Width - g.OffsetRight;
+    pen += static_cast<int64_t>(g.Width) - g.OffsetRight;
   }
-  return pen;
+  return clamped(pen);
 }
 
 }  // namespace Game

@@ -163,6 +163,27 @@ TEST(BitmapFont, FhcFilesWithoutSizesOrCodesAreReadAndBadNumbersRefused) {
   }
 }
 
+TEST(BitmapFont, PixelValuesBeyond16BitsAreCutSoTheLayoutAddsThem) {
+  testing_support::LogCapture log;
+  ResourceRef<BitmapFont> fromFont =
+      FromFont("<Font MaximumSymbolIndex=\"65\"><Symbol Name=\"65\" Width=\"1e20\" Height=\"9\" "
+               "OffsetLeft=\"3e9\" OffsetRight=\"-1e20\"/></Font>");
+  EXPECT_TRUE(log.Contains("3 glyph value(s) beyond +-32767 pixels: cut to it"));
+  ResourceRef<BitmapFont> fromFhc = FromFhc("16 99999\n1\n65 0 0 2147483647 2147483647 -2147483648\n");
+  EXPECT_TRUE(log.Contains("4 glyph value(s) beyond +-32767 pixels: cut to it"));
+  for (const ResourceRef<BitmapFont>& font : {fromFont, fromFhc}) {
+    const BitmapFontGlyph& a = font->glyphs[65];
+    EXPECT_EQ(a.Width, 32767);
+    EXPECT_EQ(a.OffsetLeft, 32767);
+    EXPECT_EQ(a.OffsetRight, -32767);
+    Handle<Game::FormattedText> text = Create<Game::FormattedText>(font);
+    EXPECT_EQ(text->LayOutLine(u"AAA"), 3 * 65534);
+    EXPECT_EQ(text->items[2].x, 2 * 65534 - 32767);
+  }
+  EXPECT_EQ(fromFhc->glyphs[65].Height, 32767);
+  EXPECT_EQ(fromFont->glyphs[65].Height, 9);
+}
+
 TEST(StringToInt, DigitsWithAnOptionalMinus) {
   EXPECT_EQ(String("").ToInt(), 0);
   EXPECT_EQ(String("-").ToInt(), 0);
