@@ -7,6 +7,7 @@
 #include "engine/sound/sound_lib.h"
 #include "presentation/anm2_engine.h"
 #include "presentation/anm2_node.h"
+#include "runtime/geometry.h"
 #include "runtime/log.h"
 
 namespace {
@@ -19,14 +20,6 @@ uint8_t ByteOf(float v) {
   if (!(v > 0.0f)) return 0;
   if (v >= 255.0f) return 255;
   return static_cast<uint8_t>(v);
-}
-
-// A float truncated towards zero into an int32, clamped to its range (0 for not a number).
-int32_t IntOf(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return INT32_MAX;
-  if (v <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(v);
 }
 
 // s of t between two keys, 0 when their times (nearly) agree.
@@ -186,7 +179,7 @@ void N_Animation::UpdateState(float t, float x, float y, float alpha, float scal
     if (f < 0.0f) f += 1.0f;
     if (frameCount > 0) {
       const uint32_t period = image ? anm2Engine().GetSpriteAnimPeriod(image) : 0;
-      frame = static_cast<float>(IntOf(static_cast<float>(period) * f));
+      frame = static_cast<float>(SaturateToInt32(static_cast<float>(period) * f));
     }
   }
   worldMatrix.AffineInverse(inverseWorldMatrix);
@@ -234,7 +227,7 @@ void N_Animation::Draw(float t, float x, float y, float alpha, float scale, floa
   int32_t savedClip[4] = {};
   if (clipChildren) {
     engine.GetClipRect(savedClip);
-    const int32_t clip[4] = {IntOf(corners[0]), IntOf(corners[1]), IntOf(corners[4]), IntOf(corners[5])};
+    const int32_t clip[4] = {SaturateToInt32(corners[0]), SaturateToInt32(corners[1]), SaturateToInt32(corners[4]), SaturateToInt32(corners[5])};
     engine.SetClipRect(clip);
   }
   for (N_Animation* child : children) child->Draw(t, centre[0], centre[1], worldAlpha, worldScale, worldRotation);

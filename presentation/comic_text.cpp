@@ -6,6 +6,7 @@
 #include "engine/app/ini.h"
 #include "engine/graphics/graph_font.h"
 #include "engine/graphics/render_batch.h"
+#include "runtime/geometry.h"
 #include "runtime/globals.h"
 
 namespace {
@@ -153,8 +154,9 @@ void DrawTextLine(const GrStateBlock& block, CGraphFont* font, float x, float y,
                   std::u16string_view text, uint32_t colour, int32_t horizontalAlignment) {
   if (!font || text.empty()) return;
   const std::u16string copy(text);
-  grDrawText(block, font, static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)), scale, scale, copy.c_str(),
-             colour, 0, horizontalAlignment, -1);
+  // A box from a file may be wider than any screen: its places are held to the integer range.
+  grDrawText(block, font, SaturateToInt32(x), SaturateToInt32(y), scale, scale, copy.c_str(), colour, 0,
+             horizontalAlignment, -1);
 }
 
 WrappedText WrapTextBalanced(CGraphFont* font, std::u16string_view text, float width, float height, float scale) {

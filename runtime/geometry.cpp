@@ -14,6 +14,13 @@ int32_t TruncToInt32(float x) {
   return INT32_MIN;
 }
 
+int32_t SaturateToInt32(float x) {
+  if (!(x == x)) return 0;
+  if (x >= 2147483520.0f) return INT32_MAX;
+  if (x <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(x);
+}
+
 float AngleBetween(Point a, Point b) {
   const float lengthA = SqrtF(a.x * a.x + a.y * a.y);
   const float lengthB = SqrtF(b.x * b.x + b.y * b.y);

@@ -19,6 +19,8 @@ float CosF(float radians);
 // float -> int32 truncating towards zero; out of range and NaN give INT32_MIN (as the processor's
 // conversion does), never undefined behaviour.
 int32_t TruncToInt32(float x);
+// float -> int32 truncating towards zero, clamped to the int32 range; NaN gives 0.
+int32_t SaturateToInt32(float x);
 
 struct Point {
   float x = 0.0f;

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kMaxCode = 0xFFFF;
 constexpr size_t kMaxLineRead = 256;
+// A glyph's bearings lie within the 16-bit range (pictures are smaller still), so that widths add
+// up to finite numbers.
+constexpr double kMaxBearing = 0x7FFF;
 
 bool IsNumberStart(char c) { return (c >= '0' && c <= '9') || c == '-'; }
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; }
@@ -135,7 +138,7 @@ bool cFontFH::ParseMetrics(std::string_view text, std::string_view fileName) {
     Metrics metrics;
   };
   std::vector<Entry> entries;
-  int skipped = 0, cleared = 0, highest = -1;
+  int skipped = 0, cleared = 0, clamped = 0, highest = -1;
   for (long long read = 0; read < count && at < lines.size(); ++at) {
     const std::string_view line = lines[at].substr(0, kMaxLineRead);
     if (!HasNumber(line)) continue;  // blank lines between glyph lines
@@ -162,6 +165,11 @@ bool cFontFH::ParseMetrics(std::string_view text, std::string_view fileName) {
       width = AsNumber(tokens[3]);  // the short form: width and a number that is not used
     }
     const long long w = std::llround(std::clamp(width, -1e9, 1e9));
+    for (double* bearing : {&left, &right}) {
+      const double cut = std::clamp(*bearing, -kMaxBearing, kMaxBearing);
+      if (cut != *bearing) ++clamped;
+      *bearing = cut;
+    }
     if (y > largestY && y <= INT16_MAX) largestY = static_cast<int32_t>(y);
     Entry e{static_cast<int>(code), {}, {}};
     // A glyph must lie in the picture's width (and at a place the tables can hold).
@@ -177,6 +185,10 @@ bool cFontFH::ParseMetrics(std::string_view text, std::string_view fileName) {
     if (e.code == 168) highest = std::max(highest, 1025);
   }
   if (skipped > 1) kqLog("font", "%s: %d glyph lines skipped in all", file.c_str(), skipped);
+  if (clamped > 0) {
+    kqLog("font", "%s: %d glyph bearing(s) beyond +-%d: cut to it", file.c_str(), clamped,
+          static_cast<int>(kMaxBearing));
+  }
   if (cleared > 0) {
     kqLog("font", "%s: %d glyph(s) outside the picture's width %lld: cleared", file.c_str(), cleared, pictureWidth);
   }
@@ -260,7 +272,7 @@ void cFontFH::Draw(const GrStateBlock& block, int x, int y, float scaleX, float 
 
   float penX = static_cast<float>(x);
   if (horizontalAlignment >= 0) {
-    const float width = static_cast<float>(static_cast<int>(TextWidth(text, INT_MAX)));
+    const float width = std::trunc(TextWidth(text, INT_MAX));
     penX -= horizontalAlignment == 0 ? width * 0.5f * scaleX : width * scaleX;
   }
   const int rowHeight = static_cast<int>(std::lround(static_cast<float>(lineHeight) * scaleY));

@@ -10,6 +10,7 @@
 #include "engine/graphics/res_manager.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_names.h"
+#include "runtime/geometry.h"
 #include "runtime/log.h"
 
 // ---- the font manager
@@ -118,7 +119,8 @@ CGraphFont* grAddFontRef(CGraphFont* font) {
 }
 
 int grGetTextWidth(CGraphFont* font, const char16_t* text, int maxCount) {
-  return font ? static_cast<int>(font->GetTextWidthW(text, maxCount)) : 0;
+  // A long text in wide glyphs may measure beyond the integer range: it is held to it.
+  return font ? SaturateToInt32(font->GetTextWidthW(text, maxCount)) : 0;
 }
 
 int grGetLineSpacing(CGraphFont* font) { return font ? font->GetLineSpacing() : 0; }

@@ -255,10 +255,12 @@ void cFontNG::DrawText(const GrStateBlock& block, int x, int y, float scaleX, fl
         if (!page.selected || !page.disabled || !page.pressed) LoadStateTextures(g->tex);
         picture = state == 0 ? page.disabled : state == 2 ? page.selected : page.pressed;
       }
-      grDrawSpriteRect(block, static_cast<float>(static_cast<int>(penX + static_cast<float>(g->right) * scaleX)),
-                       static_cast<float>(static_cast<int>(penY - static_cast<float>(g->yOffset))),
-                       static_cast<float>(static_cast<int>(static_cast<float>(g->width) * scaleX)),
-                       static_cast<float>(static_cast<int>(static_cast<float>(g->height) * scaleY)), picture,
+      // Places and sizes are cut toward zero to whole pixels (as floats: a pen far off the screen
+      // need not fit an integer).
+      grDrawSpriteRect(block, std::trunc(penX + static_cast<float>(g->right) * scaleX),
+                       std::trunc(penY - static_cast<float>(g->yOffset)),
+                       std::trunc(static_cast<float>(g->width) * scaleX),
+                       std::trunc(static_cast<float>(g->height) * scaleY), picture,
                        static_cast<float>(g->x), static_cast<float>(g->y), static_cast<float>(g->width),
                        static_cast<float>(g->height), colour, 0.0f);
     }

@@ -165,6 +165,14 @@ TEST_F(TextBox, OneLineIsShrunkToTheBoxAndAligned) {
     EXPECT_EQ(font.calls[0].y, c.y) << c.va;
     EXPECT_EQ(font.calls[0].horizontal, c.ha);
   }
+
+  // A box wider and higher than any screen (an animation file's sizes): its edges are held to the
+  // integer range, on the side they lie.
+  for (const Case& c : {Case{1, 1, INT_MAX, INT_MAX}, Case{-1, -1, INT_MIN, INT_MIN}}) {
+    Draw(u"AB", 1e20f, 1e20f, 0, 1.0f, c.ha, c.va);
+    EXPECT_EQ(font.calls.at(0).x, c.x) << c.ha;
+    EXPECT_EQ(font.calls[0].y, c.y) << c.va;
+  }
 }
 
 TEST_F(TextBox, TheRevealShowsThatPartOfTheCharacters) {

@@ -214,6 +214,21 @@ TEST_F(Fonts, BrokenFontFilesAreRefusedOrReadSafely) {
   EXPECT_TRUE(log.Contains("skipped"));
   EXPECT_TRUE(log.Contains("outside the picture's width"));
   grReleaseFont(bad);
+
+  // Bearings beyond any picture are cut to 16 bits; a long text of the widest glyphs measures to
+  // the integer range, not past it.
+  ASSERT_TRUE(font_test::WriteFhFont(Folder(), "vast", 1,
+                                     "48 8\n2\n65 0 0 1" + std::string(45, '0') + " 6 -1" + std::string(45, '0') +
+                                         "\n66 8 0 32767 6 32767\n"));
+  CGraphFont* vast = grLoadFont("data\\fonts\\vast");
+  ASSERT_NE(vast, nullptr);
+  EXPECT_FLOAT_EQ(vast->GetSymbolLeft('A'), 32767.0f);
+  EXPECT_FLOAT_EQ(vast->GetSymbolRight('A'), -32767.0f);
+  EXPECT_FLOAT_EQ(vast->GetTextWidthW(u"A", INT_MAX), 6.0f);
+  EXPECT_TRUE(log.Contains("bearing(s) beyond"));
+  const std::u16string wide(40000, u'B');  // 40,000 x 65,540 pixels
+  EXPECT_EQ(grGetTextWidth(vast, wide.c_str(), INT_MAX), INT_MAX);
+  grReleaseFont(vast);
 }
 
 }  // namespace
