@@ -8,12 +8,15 @@
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/managed_resource.h"
 #include "engine/graphics/texture_lib.h"
+#include "runtime/log.h"
 
 NameLibrary<CBaseSprite> SpriteLib;
 
 namespace {
 
 constexpr size_t kMaxNameLength = 65534;
+// A frame is a band of at least one row, and no picture has more rows than this.
+constexpr int kMaxFrames = 0xFFFF;
 
 GrSpriteCounters g_counters;
 GrSpritePropertiesSource g_properties = nullptr;
@@ -122,6 +125,11 @@ void CBaseSprite::Unload() {
 }
 
 void CBaseSprite::SetFrames(int period, int count) {
+  // Counts come from data files (the resource list, animation files).
+  if (count > kMaxFrames) {
+    kqLog("gr", "%s: %d frames asked, more than a picture has rows: cut to %d", fileName.c_str(), count, kMaxFrames);
+    count = kMaxFrames;
+  }
   requestedPeriod = period;
   requestedCount = count;
   animPeriod = static_cast<uint16_t>(period);

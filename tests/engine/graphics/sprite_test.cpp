@@ -92,6 +92,11 @@ TEST_F(Sprites, FramesAreBandsOfTheRoundedHeightAndA70000MsPeriodReadsIn16Bits) 
   grSetSpriteFrames(s, 100, 0);
   EXPECT_EQ(s->frames.size(), 1u);
   EXPECT_EQ(s->height, 100);
+  // A count from a file beyond any picture's rows is cut, with a log line.
+  LogCapture log;
+  grSetSpriteFrames(s, 100, 1000000);
+  EXPECT_EQ(grGetSpriteFrameCount(s), 65535);
+  EXPECT_TRUE(log.Contains("frames asked"));
   grReleaseSprite(s);
 }
 
