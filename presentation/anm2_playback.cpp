@@ -227,7 +227,8 @@ void N_Animation::Draw(float t, float x, float y, float alpha, float scale, floa
   int32_t savedClip[4] = {};
   if (clipChildren) {
     engine.GetClipRect(savedClip);
-    const int32_t clip[4] = {SaturateToInt32(corners[0]), SaturateToInt32(corners[1]), SaturateToInt32(corners[4]), SaturateToInt32(corners[5])};
+    const int32_t clip[4] = {SaturateToInt32(corners[0]), SaturateToInt32(corners[1]), SaturateToInt32(corners[4]),
+                             SaturateToInt32(corners[5])};
     engine.SetClipRect(clip);
   }
   for (N_Animation* child : children) child->Draw(t, centre[0], centre[1], worldAlpha, worldScale, worldRotation);
