@@ -136,7 +136,7 @@ class cTGAImage final : public cFileImage {
   const uint8_t* GetPalette() const override { return PaletteInUse(); }
 
   // The first twelve header bytes (identification length, colour-map type, image type, colour-map
-  // specification, x and y origin) and the descriptor, as read or as a save writes them.
+  // description, x and y origin) and the descriptor, as read or as a save writes them.
   uint8_t header[12] = {};
   uint8_t descriptor = 8;
 

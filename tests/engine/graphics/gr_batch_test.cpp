@@ -280,8 +280,8 @@ TEST_F(GrBatch, FreeQuadIsCutToEachPartWithColoursFollowingTheCorners) {
   const float dest[8] = {0, 0, 200, 0, 200, 100, 0, 100};  // clockwise from top-left
   const float src[8] = {0, 0, 20, 0, 20, 10, 0, 10};
   const uint32_t colours[4] = {0xFF000000, 0xFFFF0000, 0xFFFF0000, 0xFF000000};
-  const uint32_t spec[4] = {0, 0, 0, 0};
-  grDrawSprite(kSpriteBlock, dest, AsSprite(&s), src, colours, spec, 0);
+  const uint32_t specular[4] = {0, 0, 0, 0};
+  grDrawSprite(kSpriteBlock, dest, AsSprite(&s), src, colours, specular, 0);
   grFlush();
   ASSERT_EQ(Draws(), (std::vector<std::string>{"DrawIndexedPrimitive(4,0,0,8,0,4)"}));
   const sVertexXYZDST2* v = StreamVertices(0);
