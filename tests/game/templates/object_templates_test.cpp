@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/templates/editor_classes.h"
+#include "game/templates/level_editor.h"
 #include "game/templates/type_ids.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/game/templates/template_test_support.h"
@@ -169,9 +170,6 @@ TEST(ObjectTemplates, TheTypeTableHas140RowsAndEachClassAnswersItsId) {
     std::unique_ptr<Editor> (*create)();
   };
   const Made made[] = {
-      {1, nullptr},  // the layout class comes with the registry
-      {2, &CreateEditor<ObjectEditor>}, {3, &CreateEditor<GameObjectEditor>}, {4, &CreateEditor<FontEditor>},
-#define BASE(id, templateClass, gameClass, lists, reach, args)
 #define ROW(id, templateClass, gameClass, lists, reach, args) {id, &CreateEditor<templateClass>},
 #include "game/templates/type_ids.def"
   };
@@ -183,7 +181,6 @@ TEST(ObjectTemplates, TheTypeTableHas140RowsAndEachClassAnswersItsId) {
     SCOPED_TRACE(row.templateClass);
     EXPECT_EQ(made[i].id, i + 1) << "ids run from 1 to 140 without gaps";
     EXPECT_EQ(row.id, i + 1);
-    if (!made[i].create) continue;
     const std::unique_ptr<Editor> record = made[i].create();
     EXPECT_EQ(record->GetTypeId(), i + 1);
     if (row.gameClass) ++withGameClass;

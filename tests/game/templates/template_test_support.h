@@ -1,7 +1,7 @@
 #pragma once
 // What the template tests share: reading one record from a document in memory, one-attribute
-// binary documents of any value kind, and a text dump of every field of a record for comparing
-// records read from different forms.
+// binary documents of any value kind, and a text dump of every field of a record (or of a whole
+// registry) for comparing records read from different forms.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@
 
 #include "data/xml_bin_writer.h"
 #include "game/templates/editor_classes.h"
+#include "game/templates/editor_registry.h"
 #include "game/templates/editors_xml_reader.h"
+#include "game/templates/level_editor.h"
 
 namespace template_test {
 
@@ -105,7 +107,17 @@ inline std::string Dump(const Game::Editor& record) {
     for (int32_t t : p->treasures) out << " " << t;
     out << "\n";
   }
+  if (const auto* layout = dynamic_cast<const Game::LevelEditor*>(&record)) {
+    for (const auto& placement : layout->placements) out << "placement " << Dump(*placement);
+  }
   return out.str();
+}
+
+// Every record of a registry in name order.
+inline std::string Dump(const Game::EditorRegistry& registry) {
+  std::string out;
+  for (const auto& entry : registry.nameMap) out += "[" + entry.key.Std() + "] " + Dump(*entry.value);
+  return out;
 }
 
 }  // namespace template_test
