@@ -1,18 +1,29 @@
 #pragma once
-// Game::Game: the one game-wide object, reached through the global pointer gGame.
+// Game::Game: the one game-wide object, reached through the global pointer gGame. Every part of
+// the game reads and writes its members directly.
 //
-// This is its least form, the members the presentation layer and the game objects built so far
-// read: the current screen, the serial number of the next game object and the ambient sound
-// manager. The game application grows it (profiles, settings tables, the fade, the level, ...).
+// Made empty (creation serial 1, no fade, no screen asked for); the start-up fills it. The screen
+// members change only through the screen switch and its requests (start-up sets the first screen
+// directly, dialogs set focusedObject).
 
 #include <cstdint>
 
+#include "presentation/bitmap_font.h"
+#include "presentation/image.h"
+#include "runtime/array.h"
 #include "runtime/handle_table.h"
+#include "runtime/resource_registry.h"
+#include "runtime/string.h"
 
 namespace Game {
 
+class GameObject;
 class GameScreen;
 class AmbientSoundManager;
+class MainMenu;
+class Spline;
+
+inline constexpr int32_t kNoScreen = -65536;  // pendingScreen while no change is asked for
 
 class Game : public BaseClass {
  public:
@@ -22,6 +33,21 @@ class Game : public BaseClass {
   Handle<GameScreen> currentScreen{};  // empty while there is none
   int32_t creationSerial = 1;          // the next game object's serial number
   Handle<AmbientSoundManager> ambientSound{};
+
+  // ---- Screens, the fade and the input focus.
+  Handle<GameObject> focusedObject{};  // gets characters and keys; emptied by every screen change
+  Handle<GameScreen> heldScreen{};     // a second hold on the current screen, let go just before a switch
+  float fade = -1.0f;                  // -1: no change runs; 0..1 while one runs (switch at 0.5)
+  int32_t pendingScreen = kNoScreen;   // the screen id asked for
+  // The level being played (its AsLevel() gives the level's services); empty on other screens.
+  Handle<GameScreen> levelScreen{};
+  Handle<MainMenu> mainMenu{};  // set by the main menu while it is built, for the profile dialogs
+
+  // ---- Start-up lists.
+  ResourceRef<BitmapFont> defaultFont{};   // "Data\Fonts\font.font"
+  Array<ResourceRef<Image>> preloadedImages{};  // pages the start screen preloads
+  Array<Handle<Spline>> splines{};         // the six fixed paths, by index
+  Array<String> anm2Files{};               // every ".anm2" file of the data tree
 };
 
 // The game object; null until the game's start-up makes it and after its shut-down.

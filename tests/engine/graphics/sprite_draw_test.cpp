@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/sprite.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tests/support/test_support.h"
 #include "tools/imagegen/imagegen.h"
 
