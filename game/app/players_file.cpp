@@ -223,16 +223,24 @@ class AttributeWalk {
   const XmlBinValue* value_ = nullptr;
 };
 
+// A text value up to its first zero unit: the binary form ends a text there, so a longer name
+// would not survive the next save (a text document can hold zero units).
+WString NameText(const XmlBinValue& value) {
+  WString text = value.AsString();
+  const int32_t zero = text.IndexOf(u'\0');
+  return zero < 0 ? text : text.Substring(0, zero);
+}
+
 void ReadRootAttributes(AttributeWalk& walk, WString& currentName) {
   walk.ForEach([&](NameKey name, const XmlBinValue& value) {
-    if (name.key == Key::CurrentPlayer) currentName = value.AsString();
+    if (name.key == Key::CurrentPlayer) currentName = NameText(value);
   });
 }
 
 void ReadPlayerAttributes(AttributeWalk& walk, Player& player) {
   walk.ForEach([&](NameKey name, const XmlBinValue& value) {
     switch (name.key) {
-      case Key::Name: player.name = value.AsString(); break;
+      case Key::Name: player.name = NameText(value); break;
       case Key::SelectedMode: {
         const int32_t mode = value.AsInt();
         if (mode < 0 || mode >= kGameModeCount) {

@@ -419,6 +419,20 @@ TEST_F(PlayersFile, EachPlayerElementFillsAFreshProfile) {
   EXPECT_TRUE(log.Contains("<normalstats> outside a player is ignored"));
 }
 
+TEST_F(PlayersFile, ANameWithAZeroUnitIsCutThereSoTheNextSaveStaysReadable) {
+  using namespace std::string_literals;
+  Handle<Game::Game> g = LoadText("<players currentplayer=\"ab\0x\"><player name=\"ab\0x\"/><player name=\"c\"/>"
+                                  "</players>"s);
+  ASSERT_EQ(g->players.Count(), 2);
+  EXPECT_EQ(g->players[0]->name, u"ab");
+  EXPECT_EQ(g->currentPlayer, g->players[0]);
+  ASSERT_TRUE(g->SavePlayers());
+  Handle<Game::Game> again = Reload();
+  ASSERT_EQ(again->players.Count(), 2);
+  EXPECT_EQ(again->players[1]->name, u"c");
+  EXPECT_EQ(again->currentPlayer, again->players[0]);
+}
+
 TEST_F(PlayersFile, AnUnreadableFileIsKeptAsABackupAndTheGameStartsWithoutProfiles) {
   game->players.Append(MakePlayer(u"Ann"));
   ASSERT_TRUE(game->SavePlayers());
