@@ -7,12 +7,14 @@
 
 #include <cstdint>
 
+#include "runtime/array.h"
 #include "runtime/handle_table.h"
 
 namespace Game {
 
 class GameScreen;
 class AmbientSoundManager;
+class Player;
 
 class Game : public BaseClass {
  public:
@@ -20,6 +22,22 @@ class Game : public BaseClass {
   ~Game() override = default;
 
   Handle<GameScreen> currentScreen{};  // empty while there is none
+
+  // The player profiles (game/app/player.h); every change is followed by SavePlayers.
+  Handle<Player> currentPlayer{};   // the profile in use; empty when there is none
+  Array<Handle<Player>> players{};  // every profile, in the order of "players.xml"
+  // Reads "players.xml" from the user's folder into players and currentPlayer, once at start-up.
+  void LoadPlayers();
+  // Rewrites "players.xml" whole. A failure is logged and leaves the profiles in memory and the
+  // old file as it was; false then.
+  bool SavePlayers();
+  // The window mode start-up asks for: the current profile's, full screen without one.
+  bool StartupFullScreen() const;
+  // Makes the current profile's volumes take effect (0.5 and 1.0 without one).
+  void ApplyCurrentPlayerVolumes();
+  // The shut-down save: the window mode in force goes into the current profile, then SavePlayers.
+  void SavePlayersAtShutdown(bool fullScreenInForce);
+
   int32_t creationSerial = 1;          // the next game object's serial number
   Handle<AmbientSoundManager> ambientSound{};
 };
