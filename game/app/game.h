@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "game/app/expirience_manager.h"
+#include "game/app/objects_info.h"
+#include "game/app/strings_info.h"
 #include "runtime/handle_table.h"
 
 namespace Game {
@@ -22,6 +25,15 @@ class Game : public BaseClass {
   Handle<GameScreen> currentScreen{};  // empty while there is none
   int32_t creationSerial = 1;          // the next game object's serial number
   Handle<AmbientSoundManager> ambientSound{};
+
+  // The settings and text spreadsheets (load_settings.cpp). LoadSettings opens "data\translation.ods"
+  // and "data\settings\settings.ods" and reads them with ReadSettings: the objects sheet, the texts in the language of "data//language.ini", the experience points; then the
+  // current screen refreshes its interface. GameError on a refused cell, nothing caught.
+  void LoadSettings();
+  void ReadSettings(const SettingsWorkbook& translation, const SettingsWorkbook& settings);
+  ObjectsInfo objectsInfo{};
+  StringsInfo stringsInfo{};
+  Handle<ExpirienceManager> experience = Create<ExpirienceManager>();
 };
 
 // The game object; null until the game's start-up makes it and after its shut-down.

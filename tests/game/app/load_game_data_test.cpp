@@ -5,6 +5,7 @@
 #include "data/metadata/metadata_views.h"
 #include "engine/platform/sys_folders.h"
 #include "engine/graphics/particle_kit.h"
+#include "game/app/game.h"
 #include "game/app/load_game_data.h"
 #include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
@@ -15,10 +16,12 @@ namespace {
 
 using namespace MetadataNative;
 
-TEST(LoadGameData, ReadsTheSampleMetadataAndTheFirstLevelsFile) {
+TEST(LoadGameData, ReadsTheSampleMetadataTheFirstLevelsFileAndTheSpreadsheets) {
   testing_support::EngineEnv env;
   sysSetProgramFolder(testing_support::SampleDir().string());
   gMetadata.Reset();
+  Handle<Game::Game> game = Create<Game::Game>();
+  Game::gGame = game.Get();
   LoadGameData();
   ASSERT_NE(gParticleFileCache, nullptr);
   EXPECT_NE(gParticleFileCache->library, nullptr) << "the particle kit is loaded";
@@ -51,6 +54,15 @@ TEST(LoadGameData, ReadsTheSampleMetadataAndTheFirstLevelsFile) {
   gParticleFileCache = nullptr;
   grUnloadParticleKit();
   gMetadata.Reset();
+
+  // The spreadsheets: the objects, the texts, the experience points.
+  EXPECT_EQ(game->objectsInfo[Game::ObjectKind::Tree].woodProfit, 10);
+  EXPECT_EQ(game->objectsInfo[Game::ObjectKind::House1].timeCollectCost, 1.5f);
+  EXPECT_EQ(game->objectsInfo[Game::ObjectKind::House1].availableOnLevel, 1);
+  EXPECT_EQ(game->stringsInfo.GetText("loading"), u"Loading...");
+  EXPECT_EQ(game->experience->PointsOf("action_gather_wood"), 5);
+  Game::gGame = nullptr;
+  game = nullptr;
 }
 
 }  // namespace
