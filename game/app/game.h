@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/app/expirience_manager.h"
+#include "game/app/levels_info.h"
 #include "game/app/objects_info.h"
 #include "game/app/strings_info.h"
 #include "runtime/handle_table.h"
@@ -27,11 +28,13 @@ class Game : public BaseClass {
   Handle<AmbientSoundManager> ambientSound{};
 
   // The settings and text spreadsheets (load_settings.cpp). LoadSettings opens "data\translation.ods"
-  // and "data\settings\settings.ods" and reads them with ReadSettings: the objects sheet, the texts in the language of "data//language.ini", the experience points; then the
+  // and "data\settings\settings.ods" and reads them with ReadSettings: the objects sheet, the levels
+  // sheet, the texts in the language of "data//language.ini", the experience points; then the
   // current screen refreshes its interface. GameError on a refused cell, nothing caught.
   void LoadSettings();
   void ReadSettings(const SettingsWorkbook& translation, const SettingsWorkbook& settings);
   ObjectsInfo objectsInfo{};
+  LevelsInfo levelsInfo{};
   StringsInfo stringsInfo{};
   Handle<ExpirienceManager> experience = Create<ExpirienceManager>();
 };

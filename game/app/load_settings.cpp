@@ -18,6 +18,7 @@ void Game::ReadSettings(const SettingsWorkbook& translation, const SettingsWorkb
   if (const OdsSheet* sheet = settings.FindSheet("objects", "every object record stays at zero")) {
     objectsInfo.ReadSheet(SheetReader(*sheet, settings.path, "objects"));
   }
+  levelsInfo.ReadSheet(settings);
   stringsInfo.ReadSheet(translation, ReadLanguageName());
   if (experience) experience->LoadSheet(settings);
   if (currentScreen) currentScreen->RefreshInterface();

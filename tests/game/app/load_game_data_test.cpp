@@ -10,6 +10,7 @@
 #include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
 #include "presentation/resource_caches.h"
+#include "runtime/goal_kind_names.h"
 #include "tests/engine/app/engine_env.h"
 
 namespace {
@@ -20,6 +21,7 @@ TEST(LoadGameData, ReadsTheSampleMetadataTheFirstLevelsFileAndTheSpreadsheets) {
   testing_support::EngineEnv env;
   sysSetProgramFolder(testing_support::SampleDir().string());
   gMetadata.Reset();
+  GoalKindNames->ResizeZeroed(Game::kGoalKindCount);
   Handle<Game::Game> game = Create<Game::Game>();
   Game::gGame = game.Get();
   LoadGameData();
@@ -55,14 +57,20 @@ TEST(LoadGameData, ReadsTheSampleMetadataTheFirstLevelsFileAndTheSpreadsheets) {
   grUnloadParticleKit();
   gMetadata.Reset();
 
-  // The spreadsheets: the objects, the texts, the experience points.
+  // The spreadsheets: the objects, the four first levels, the texts, the experience points.
   EXPECT_EQ(game->objectsInfo[Game::ObjectKind::Tree].woodProfit, 10);
   EXPECT_EQ(game->objectsInfo[Game::ObjectKind::House1].timeCollectCost, 1.5f);
   EXPECT_EQ(game->objectsInfo[Game::ObjectKind::House1].availableOnLevel, 1);
+  ASSERT_EQ(game->levelsInfo.Count(), 4);
+  EXPECT_EQ(game->levelsInfo.At(0).goals[static_cast<int32_t>(Game::GoalKind::Wood)].target, 10);
+  EXPECT_EQ(game->levelsInfo.At(0).time3, 120.0f);
+  EXPECT_EQ(game->levelsInfo.At(0).chapterNumeration, 0);
+  EXPECT_EQ(game->levelsInfo.At(3).chapterNumeration, 1);
   EXPECT_EQ(game->stringsInfo.GetText("loading"), u"Loading...");
   EXPECT_EQ(game->experience->PointsOf("action_gather_wood"), 5);
   Game::gGame = nullptr;
   game = nullptr;
+  GoalKindNames.Reset();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The settings load over workbooks that a test writes with the spreadsheet tool into a throw-away
-// program folder: a Game::Game made by its factory and set as the game object, the log captured.
+// program folder: a Game::Game made by its factory and set as the game object, the goal-kind table
+// at its start-up size, the log captured.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/app/ini_text.h"
 #include "game/app/game.h"
 #include "runtime/error.h"
+#include "runtime/goal_kind_names.h"
 #include "tests/engine/app/engine_env.h"
 #include "tools/odswriter/ods_writer.h"
 
@@ -59,12 +61,14 @@ inline OdsSheet Direct(const odswriter::Sheet& sheet) {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    GoalKindNames->ResizeZeroed(Game::kGoalKindCount);
     game = Create<Game::Game>();
     Game::gGame = game.Get();
   }
   void TearDown() override {
     Game::gGame = nullptr;
     game = nullptr;
+    GoalKindNames.Reset();
   }
 
   void WriteSettings(const std::vector<odswriter::Sheet>& sheets) {
