@@ -23,16 +23,39 @@ namespace fs = std::filesystem;
 
 odswriter::Sheet ObjectsSheet() {
   odswriter::Sheet sheet{"objects", {{"table_start"}}};
-  const char* columns[] = {"time_cost", "wood_cost", "stone_cost", "silver_cost", "food_cost", "peopels_cost",
-                           "wood_profit", "stone_profit", "silver_profit", "food_profit", "time collect cost",
-                           "peoples collect cost", "food collect cost", "wood collect cost", "stone collect cost",
-                           "silver collect cost", "time_update", "demolition_time_cost", "demolition_wood_cost",
-                           "demolition_stone_cost", "demolition_silver_cost", "demolition_food_cost",
-                           "demolition_peopels_cost", "demolition_wood_profit", "demolition_stone_profit",
-                           "demolition_silver_profit", "demolition_food_profit", "slots_number", "available_on_level"};
+  const char* columns[] = {"time_cost",
+                           "wood_cost",
+                           "stone_cost",
+                           "silver_cost",
+                           "food_cost",
+                           "peopels_cost",
+                           "wood_profit",
+                           "stone_profit",
+                           "silver_profit",
+                           "food_profit",
+                           "time collect cost",
+                           "peoples collect cost",
+                           "food collect cost",
+                           "wood collect cost",
+                           "stone collect cost",
+                           "silver collect cost",
+                           "time_update",
+                           "demolition_time_cost",
+                           "demolition_wood_cost",
+                           "demolition_stone_cost",
+                           "demolition_silver_cost",
+                           "demolition_food_cost",
+                           "demolition_peopels_cost",
+                           "demolition_wood_profit",
+                           "demolition_stone_profit",
+                           "demolition_silver_profit",
+                           "demolition_food_profit",
+                           "slots_number",
+                           "available_on_level"};
   for (const char* column : columns) sheet.rows[0].push_back(column);
   for (int32_t i = 0; i < 150; ++i) {
-    std::vector<std::string> row{std::string(Game::ObjectsInfo::RowName(static_cast<Game::ObjectKind>(i % Game::kObjectKindCount)))};
+    std::vector<std::string> row{
+        std::string(Game::ObjectsInfo::RowName(static_cast<Game::ObjectKind>(i % Game::kObjectKindCount)))};
     for (size_t c = 0; c < std::size(columns); ++c) row.push_back((c + i) % 3 ? std::to_string((c * 7 + i) % 50) : "");
     sheet.rows.push_back(std::move(row));
   }
@@ -45,12 +68,14 @@ odswriter::Sheet LevelsSheet() {
   for (int32_t level = 0; level < 50; ++level) {
     std::vector<std::string> row{std::to_string(level)};
     for (int32_t c = 0; c < Game::kLevelColumnCount; ++c) {
-      const bool goal = std::find(std::begin(Game::kGoalColumns), std::end(Game::kGoalColumns), Game::kLevelColumns[c]) !=
-                        std::end(Game::kGoalColumns);
+      const bool goal = std::find(std::begin(Game::kGoalColumns), std::end(Game::kGoalColumns),
+                                  Game::kLevelColumns[c]) != std::end(Game::kGoalColumns);
       if (!goal) {
         row.push_back(std::to_string(10 + c * 3 + level));
       } else {
-        row.push_back((c + level) % 10 ? "" : std::to_string(c) + " #" + std::to_string(c % 4) + " >" + std::to_string((c + 1) % 4));
+        row.push_back((c + level) % 10
+                          ? ""
+                          : std::to_string(c) + " #" + std::to_string(c % 4) + " >" + std::to_string((c + 1) % 4));
       }
     }
     sheet.rows.push_back(std::move(row));

@@ -126,10 +126,11 @@ void LevelsInfo::ReadSheet(const SettingsWorkbook& settings) {
 }
 
 void LevelsInfo::ReadRow(const SheetReader& sheet, int32_t row, LevelInfo& record) const {
-  for (int32_t i = 0; i < kLevelValueCount; ++i) sheet.ReadValue(row, columns[kValueColumn[i]], kLevelValues[i], record);
+  for (int32_t i = 0; i < kLevelValueCount; ++i)
+    sheet.ReadValue(row, columns[kValueColumn[i]], kLevelValues[i], record);
   if (record.goals.Count() < kGoalKindCount) {
-    const std::string why = "the level record holds " + std::to_string(record.goals.Count()) + " goals, fewer than the " +
-                            std::to_string(kGoalKindCount) + " goal kinds";
+    const std::string why = "the level record holds " + std::to_string(record.goals.Count()) +
+                            " goals, fewer than the " + std::to_string(kGoalKindCount) + " goal kinds";
     sheet.Fail(row, kMissingColumn, why.c_str());
   }
   for (int32_t k = 0; k < kGoalKindCount; ++k) {

@@ -104,15 +104,15 @@ class LevelInfo : public BaseClass {
   int32_t stoneStart{};
   int32_t silverStart{};
   int32_t foodStart{};
-  int32_t maxHouseLevel{};          // "max house level": a house upgrades only while below it
-  int32_t maxMainBuildingLevel{};   // "max main building level": likewise the main building
-  float time1{};                // "time1" ... "time3": the star time limits, seconds
+  int32_t maxHouseLevel{};         // "max house level": a house upgrades only while below it
+  int32_t maxMainBuildingLevel{};  // "max main building level": likewise the main building
+  float time1{};                   // "time1" ... "time3": the star time limits, seconds
   float time2{};
   float time3{};
-  float time1Hardcore{};        // "time1_hardcore" ... "time3_hardcore": in the hardcore mode
+  float time1Hardcore{};  // "time1_hardcore" ... "time3_hardcore": in the hardcore mode
   float time2Hardcore{};
   float time3Hardcore{};
-  bool stale{};                 // set while a load runs, for records that no row reaches
+  bool stale{};  // set while a load runs, for records that no row reaches
 };
 
 class LevelsInfo : public BaseClass {

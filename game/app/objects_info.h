@@ -37,24 +37,24 @@ inline constexpr int32_t kObjectKindCount = 0
 // and collecting.
 class ObjectInfo : public BaseClass {
  public:
-  float timeCost{};           // "time_cost": the main action's duration, seconds
-  int32_t woodCost{};         // "wood_cost" ... "food_cost": paid for the main action
+  float timeCost{};    // "time_cost": the main action's duration, seconds
+  int32_t woodCost{};  // "wood_cost" ... "food_cost": paid for the main action
   int32_t stoneCost{};
   int32_t silverCost{};
   int32_t foodCost{};
-  int32_t peopelsCost{};      // "peopels_cost": workers the main action takes
-  int32_t woodProfit{};       // "wood_profit" ... "food_profit": gained by the main action, and by a
-  int32_t stoneProfit{};      // house each production cycle
+  int32_t peopelsCost{};  // "peopels_cost": workers the main action takes
+  int32_t woodProfit{};   // "wood_profit" ... "food_profit": gained by the main action, and by a
+  int32_t stoneProfit{};  // house each production cycle
   int32_t silverProfit{};
   int32_t foodProfit{};
-  float timeCollectCost{};    // "time collect cost": collecting's duration, seconds
+  float timeCollectCost{};       // "time collect cost": collecting's duration, seconds
   int32_t peoplesCollectCost{};  // "peoples collect cost": workers that collecting takes
-  int32_t foodCollectCost{};  // "food collect cost" ... "silver collect cost": paid for collecting
+  int32_t foodCollectCost{};     // "food collect cost" ... "silver collect cost": paid for collecting
   int32_t woodCollectCost{};
   int32_t stoneCollectCost{};
   int32_t silverCollectCost{};
-  float timeUpdate{};         // "time_update": one production cycle (a food source's regrowth), seconds
-  float demolitionTimeCost{};  // "demolition_time_cost", seconds
+  float timeUpdate{};            // "time_update": one production cycle (a food source's regrowth), seconds
+  float demolitionTimeCost{};    // "demolition_time_cost", seconds
   int32_t demolitionWoodCost{};  // "demolition_wood_cost" ... "demolition_food_cost"
   int32_t demolitionStoneCost{};
   int32_t demolitionSilverCost{};
@@ -64,8 +64,8 @@ class ObjectInfo : public BaseClass {
   int32_t demolitionStoneProfit{};
   int32_t demolitionSilverProfit{};
   int32_t demolitionFoodProfit{};
-  int32_t unused[6]{};        // filled by no column; the row reader sets them to 0
-  int32_t slotsNumber{};      // "slots_number": cycles a house stores before it is collected
+  int32_t unused[6]{};         // filled by no column; the row reader sets them to 0
+  int32_t slotsNumber{};       // "slots_number": cycles a house stores before it is collected
   int32_t availableOnLevel{};  // "available_on_level": the first level on which the shop offers it
 };
 

@@ -79,8 +79,8 @@ float SheetReader::FloatCell(int32_t row, int32_t column) const {
 }
 
 void SheetReader::Fail(int32_t row, int32_t column, const char* why) const {
-  std::string where = std::string(workbook_) + ", sheet \"" + std::string(sheetName_) + "\", data row " +
-                      std::to_string(row + 1);
+  std::string where =
+      std::string(workbook_) + ", sheet \"" + std::string(sheetName_) + "\", data row " + std::to_string(row + 1);
   if (row >= 0 && row < sheet_.RowCount()) where += " \"" + sheet_.GetKey(row).Std() + "\"";
   if (column >= 0 && column < sheet_.columnNames.Count()) {
     where += ", column \"" + sheet_.columnNames[column].Std() + "\"";

@@ -15,7 +15,7 @@
 //     cell never fails.
 // A refused cell throws GameError naming the workbook, the sheet, the row, the column and the
 // cell's text; nothing on the start-up path catches it. A missing workbook or sheet is one log
-// line; the caller goes on with what the Part of the game that owns the sheet calls empty.
+// line, and the table that the sheet fills is left empty.
 
 #include <cstdint>
 #include <span>
@@ -53,8 +53,8 @@ int32_t LastColumnNamed(const OdsSheet& sheet, std::string_view name);
 
 // What one cell of a row is read as.
 enum class CellKind : uint8_t {
-  Int,    // an integer cell into an int field
-  Float,  // a float cell into a float field
+  Int,         // an integer cell into an int field
+  Float,       // a float cell into a float field
   IntAsFloat,  // an integer cell stored in a float field (whole seconds)
 };
 
@@ -109,8 +109,12 @@ class SheetReader {
   template <class Record>
   void ReadValue(int32_t row, int32_t column, const SheetValue<Record>& value, Record& record) const {
     switch (value.kind) {
-      case CellKind::Int: record.*value.intField = IntCell(row, column, value.emptyValue); break;
-      case CellKind::Float: record.*value.floatField = FloatCell(row, column); break;
+      case CellKind::Int:
+        record.*value.intField = IntCell(row, column, value.emptyValue);
+        break;
+      case CellKind::Float:
+        record.*value.floatField = FloatCell(row, column);
+        break;
       case CellKind::IntAsFloat:
         record.*value.floatField = static_cast<float>(IntCell(row, column, value.emptyValue));
         break;

@@ -52,6 +52,10 @@ class StringsInfo : public BaseClass {
   // the sheet no longer holds removed. Without the sheet the table ends empty.
   void ReadSheet(const SettingsWorkbook& translation, std::string_view language);
 
+  // The column of the texts: the one whose header is `language`, else "english", else the first;
+  // kMissingColumn for a sheet without columns. Fills the language columns on the way.
+  int32_t TextColumn(const OdsSheet& sheet, std::string_view language, const String& workbook);
+
   StringMap<StringInfo> texts;
   int32_t languageColumns[kLanguageCount]{};  // per Language: its column among the sheet's columns
 };

@@ -23,7 +23,9 @@ using settings_test::SettingsTest;
 
 const GoalInfo& Goal(const LevelInfo& level, GoalKind kind) { return level.goals[static_cast<int32_t>(kind)]; }
 
-std::vector<int32_t> Prerequisites(const GoalInfo& goal) { return {goal.prerequisites.begin(), goal.prerequisites.end()}; }
+std::vector<int32_t> Prerequisites(const GoalInfo& goal) {
+  return {goal.prerequisites.begin(), goal.prerequisites.end()};
+}
 
 TEST(LevelGoalCells, TargetOrderNumberAndPrerequisites) {
   struct Case {
@@ -49,7 +51,7 @@ TEST(LevelGoalCells, TargetOrderNumberAndPrerequisites) {
       {u"3 #1 #2", 3, 2, {}},
       {u"> 4 >5", 0, -1, {4, 5}},
       {u"99999999999999999999 #4294967296", INT_MAX, INT_MAX, {}},
-      {u"\u0663\u0661", 31, -1, {}},  // Arabic-Indic digits
+      {u"\u0663\u0661", 31, -1, {}},         // Arabic-Indic digits
       {u"\uff11\uff12 #\uff13", 12, 3, {}},  // full-width digits
   };
   for (const Case& c : cases) {
@@ -82,7 +84,7 @@ TEST_F(SettingsTest, PrerequisitesBecomeTheKindsOfTheirOrderNumbers) {
                            {{"ordered",
                              {{"wood goal", "10 #2 >1 >7"},  // 7 names no goal: dropped
                               {"stone goal", "5 #1"},
-                              {"silver goal", "3 #1"},      // shares 1 with the stone goal
+                              {"silver goal", "3 #1"},       // shares 1 with the stone goal
                               {"food goal", "4 >2 >10004"},  // 10004: the empty tree goal's own number
                               {"tree goal", ""}}},
                             {"empty", {}}})});
@@ -108,10 +110,19 @@ TEST_F(SettingsTest, ValueCellsAndTheirDefaults) {
   WriteSettings({MakeSheet("levels", header,
                            {{"-3", {}},
                             {"-2",
-                             {{"wood_start", "20"}, {"stone_start", "2"}, {"silver_start", "3"}, {"food_start", "4"},
-                              {"time1", "90"}, {"time2", "120"}, {"time3", "150"}, {"time1_hardcore", "60"},
-                              {"time2_hardcore", "80"}, {"time3_hardcore", "100"}, {"max house level", "3"},
-                              {"max main building level", "4"}, {"chapter_numeration", "0"},
+                             {{"wood_start", "20"},
+                              {"stone_start", "2"},
+                              {"silver_start", "3"},
+                              {"food_start", "4"},
+                              {"time1", "90"},
+                              {"time2", "120"},
+                              {"time3", "150"},
+                              {"time1_hardcore", "60"},
+                              {"time2_hardcore", "80"},
+                              {"time3_hardcore", "100"},
+                              {"max house level", "3"},
+                              {"max main building level", "4"},
+                              {"chapter_numeration", "0"},
                               {"level_numeration", "999"}}}})});
   game->LoadSettings();
   EXPECT_EQ(LogLinesWith("lacks"), 0);
@@ -128,8 +139,8 @@ TEST_F(SettingsTest, ValueCellsAndTheirDefaults) {
   const LevelInfo& full = game->levelsInfo.At(1);
   EXPECT_EQ(std::vector<int32_t>({full.woodStart, full.stoneStart, full.silverStart, full.foodStart}),
             std::vector<int32_t>({20, 2, 3, 4}));
-  EXPECT_EQ(std::vector<float>({full.time1, full.time2, full.time3, full.time1Hardcore, full.time2Hardcore,
-                                full.time3Hardcore}),
+  EXPECT_EQ(std::vector<float>(
+                {full.time1, full.time2, full.time3, full.time1Hardcore, full.time2Hardcore, full.time3Hardcore}),
             std::vector<float>({90, 120, 150, 60, 80, 100}));
   EXPECT_EQ(full.maxHouseLevel, 3);
   EXPECT_EQ(full.maxMainBuildingLevel, 4);
@@ -143,13 +154,21 @@ TEST_F(SettingsTest, ValueCellsAndTheirDefaults) {
 TEST_F(SettingsTest, RowsAreLevelsByPositionAndASecondLoadKeepsOneRecordPerRow) {
   const auto rows = [](int n) {
     std::vector<settings_test::Row> out;
-    for (int i = 0; i < n; ++i) out.push_back({"same name", {{"wood_start", std::to_string(n * 10 + i)}, {"wood goal", "5 #1 >1"}}});
+    for (int i = 0; i < n; ++i) {
+      out.push_back({"same name", {{"wood_start", std::to_string(n * 10 + i)}, {"wood goal", "5 #1 >1"}}});
+    }
     return out;
   };
-  WriteSettings({MakeSheet("levels", {"wood_start", "wood goal"}, rows(5))});
+  WriteSettings({MakeSheet("levels", {"wood_start", "wood goal"}, rows(20))});  // the array grows past 16
   game->LoadSettings();
-  ASSERT_EQ(game->levelsInfo.Count(), 5) << "rows named alike are levels of their own";
-  EXPECT_EQ(game->levelsInfo.At(3).woodStart, 53) << "row 3 is level 1";
+  ASSERT_EQ(game->levelsInfo.Count(), 20) << "rows named alike are levels of their own";
+  EXPECT_EQ(game->levelsInfo.At(3).woodStart, 203) << "row 3 is level 1";
+  for (const LevelInfo& level : game->levelsInfo.levels) {
+    EXPECT_EQ(Prerequisites(Goal(level, GoalKind::Wood)), std::vector<int32_t>{0}) << "moved with the records";
+  }
+  LevelInfo copy = game->levelsInfo.At(19);
+  copy.goals[0].prerequisites.Append(5);
+  EXPECT_EQ(game->levelsInfo.At(19).goals[0].prerequisites.Count(), 1) << "a copy holds goals of its own";
 
   WriteSettings({MakeSheet("levels", {"wood_start", "wood goal"}, rows(3))});
   game->LoadSettings();
@@ -164,7 +183,8 @@ TEST_F(SettingsTest, RowsAreLevelsByPositionAndASecondLoadKeepsOneRecordPerRow) 
 }
 
 TEST_F(SettingsTest, ColumnsTheHeaderLacksGiveTheirDefaultsWithOneLogLine) {
-  WriteSettings({MakeSheet("levels", {"wood_start", "food goal"}, {{"-3", {{"wood_start", "20"}, {"food goal", "6 >10"}}}})});
+  WriteSettings(
+      {MakeSheet("levels", {"wood_start", "food goal"}, {{"-3", {{"wood_start", "20"}, {"food goal", "6 >10"}}}})});
   game->LoadSettings();
   const LevelInfo& level = game->levelsInfo.At(0);
   EXPECT_EQ(level.woodStart, 20);

@@ -104,11 +104,19 @@ TEST_F(SettingsTest, IntegerCellsAreDigitsOnlyAndFloatCellsReadTheirNumberPrefix
     std::optional<double> value;  // none: the load fails
   };
   const Case cases[] = {
-      {"wood_cost", "12", 12},   {"wood_cost", "-5", -5},      {"wood_cost", " 12", std::nullopt},
+      {"wood_cost", "12", 12},
+      {"wood_cost", "-5", -5},
+      {"wood_cost", " 12", std::nullopt},
       {"wood_cost", "12 ", std::nullopt},
-      {"wood_cost", "12.0", std::nullopt}, {"wood_cost", "1e3", std::nullopt}, {"wood_cost", "+3", std::nullopt},
-      {"wood_cost", "   ", 0},   {"peopels_cost", " ", 1},      {"time_cost", "1,5", 1.5},
-      {"time_cost", "1.5s", 1.5}, {"time_cost", "abc", 0.0},    {"time_cost", " 2.25", 2.25},
+      {"wood_cost", "12.0", std::nullopt},
+      {"wood_cost", "1e3", std::nullopt},
+      {"wood_cost", "+3", std::nullopt},
+      {"wood_cost", "   ", 0},
+      {"peopels_cost", " ", 1},
+      {"time_cost", "1,5", 1.5},
+      {"time_cost", "1.5s", 1.5},
+      {"time_cost", "abc", 0.0},
+      {"time_cost", " 2.25", 2.25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.column) + " \"" + c.cell + "\"");
@@ -126,8 +134,9 @@ TEST_F(SettingsTest, IntegerCellsAreDigitsOnlyAndFloatCellsReadTheirNumberPrefix
       info.ReadSheet(reader);
       ADD_FAILURE() << "the sheet was read";
     } catch (const GameError& error) {
-      EXPECT_STREQ(error.what(), ("settings: data\\settings\\settings.ods, sheet \"objects\", data row 2 \"tree\", column "
-                                  "\"wood_cost\": \"" + std::string(c.cell) + "\" is not an integer").c_str());
+      const std::string expected = "settings: data\\settings\\settings.ods, sheet \"objects\", data row 2 \"tree\", "
+                                   "column \"wood_cost\": \"" + std::string(c.cell) + "\" is not an integer";
+      EXPECT_EQ(error.what(), expected);
     }
   }
 }
@@ -151,13 +160,19 @@ TEST_F(SettingsTest, RowNamesMatchExactlyAndTheLastOfTwoRowsWins) {
   // The table: 147 distinct row names, spelled as the sheet spells them.
   static_assert(Game::kObjectKindCount == 32 + 12 + 103);
   std::set<std::string_view> names;
-  for (int32_t i = 0; i < Game::kObjectKindCount; ++i) names.insert(Game::ObjectsInfo::RowName(static_cast<ObjectKind>(i)));
+  for (int32_t i = 0; i < Game::kObjectKindCount; ++i) {
+    names.insert(Game::ObjectsInfo::RowName(static_cast<ObjectKind>(i)));
+  }
   EXPECT_EQ(names.size(), 147u);
   const std::pair<ObjectKind, std::string_view> spelled[] = {
-      {ObjectKind::RoadWoods, "road_woods"},        {ObjectKind::FishingNet, "fishing_net"},
-      {ObjectKind::StoneFactory2, "stonefactory2"},  {ObjectKind::House1Up2, "house1up2"},
-      {ObjectKind::House6Up3, "house6up3"},          {ObjectKind::MainBuildingUp2, "main building up2"},
-      {ObjectKind::Statue0, "Statue_0"},             {ObjectKind::BigRoadWeb, "big road web"},
+      {ObjectKind::RoadWoods, "road_woods"},
+      {ObjectKind::FishingNet, "fishing_net"},
+      {ObjectKind::StoneFactory2, "stonefactory2"},
+      {ObjectKind::House1Up2, "house1up2"},
+      {ObjectKind::House6Up3, "house6up3"},
+      {ObjectKind::MainBuildingUp2, "main building up2"},
+      {ObjectKind::Statue0, "Statue_0"},
+      {ObjectKind::BigRoadWeb, "big road web"},
   };
   for (const auto& [kind, name] : spelled) {
     EXPECT_EQ(Game::ObjectsInfo::RowName(kind), name);

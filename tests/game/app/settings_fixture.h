@@ -71,9 +71,7 @@ class SettingsTest : public ::testing::Test {
     GoalKindNames.Reset();
   }
 
-  void WriteSettings(const std::vector<odswriter::Sheet>& sheets) {
-    Write("data/settings/settings.ods", sheets);
-  }
+  void WriteSettings(const std::vector<odswriter::Sheet>& sheets) { Write("data/settings/settings.ods", sheets); }
   void WriteTranslation(const std::vector<odswriter::Sheet>& sheets) { Write("data/translation.ods", sheets); }
   void WriteLanguage(std::string_view firstLine) { env.WriteProgramFile("data/language.ini", firstLine); }
 
@@ -84,7 +82,8 @@ class SettingsTest : public ::testing::Test {
       ADD_FAILURE() << "the load went through";
     } catch (const GameError& error) {
       const std::string message = error.what();
-      for (const std::string& part : parts) EXPECT_NE(message.find(part), std::string::npos) << message << "\n  lacks " << part;
+      for (const std::string& part : parts)
+        EXPECT_NE(message.find(part), std::string::npos) << message << "\n  lacks " << part;
     }
   }
 

@@ -21,9 +21,15 @@ TEST_F(SettingsTest, TheLanguageFileNamesTheTextColumnExactly) {
     const char* text;
   };
   const Case cases[] = {
-      {std::nullopt, "Hello"},    {"russian", "Privet"},        {"russian\r\nenglish", "Privet"},
-      {"russian\nenglish", "Privet"}, {"Russian", "Hello"},     {"russian ", "Hello"},
-      {"pirate", "Ahoy"},         {"", "Hello"},                {"klingon", "Hello"},
+      {std::nullopt, "Hello"},
+      {"russian", "Privet"},
+      {"russian\r\nenglish", "Privet"},
+      {"russian\nenglish", "Privet"},
+      {"Russian", "Hello"},
+      {"russian ", "Hello"},
+      {"pirate", "Ahoy"},
+      {"", "Hello"},
+      {"klingon", "Hello"},
   };
   WriteTranslation({MakeSheet("strings", {"english", "russian", "pirate"},
                               {{"hello", {{"english", "Hello"}, {"russian", "Privet"}, {"pirate", "Ahoy"}}}})});
@@ -37,7 +43,8 @@ TEST_F(SettingsTest, TheLanguageFileNamesTheTextColumnExactly) {
 }
 
 TEST_F(SettingsTest, WithoutAnEnglishColumnTheTextsComeFromTheFirst) {
-  WriteTranslation({MakeSheet("strings", {"german", "russian"}, {{"hello", {{"german", "Hallo"}, {"russian", "Privet"}}}})});
+  WriteTranslation(
+      {MakeSheet("strings", {"german", "russian"}, {{"hello", {{"german", "Hallo"}, {"russian", "Privet"}}}})});
   game->LoadSettings();
   EXPECT_EQ(game->stringsInfo.GetText("hello"), u"Hallo");
   EXPECT_EQ(LogLinesWith("no column \"english\""), 1);
@@ -70,7 +77,8 @@ TEST_F(SettingsTest, KeysAreTrimmedTheLastRowWinsAndLookupsAreExact) {
 }
 
 TEST_F(SettingsTest, ALanguageFileThatCannotBeReadGivesEnglish) {
-  WriteTranslation({MakeSheet("strings", {"english", "russian"}, {{"hello", {{"english", "Hello"}, {"russian", "Privet"}}}})});
+  WriteTranslation(
+      {MakeSheet("strings", {"english", "russian"}, {{"hello", {{"english", "Hello"}, {"russian", "Privet"}}}})});
   std::filesystem::create_directories(env.program() + "/data/language.ini");  // exists, cannot be read
   game->LoadSettings();
   EXPECT_EQ(game->stringsInfo.GetText("hello"), u"Hello");
