@@ -19,6 +19,7 @@ TEST_F(SettingsTest, WithoutTheSettingsWorkbookObjectsStayAtZeroAndTheTextsStill
   EXPECT_EQ(game->objectsInfo[ObjectKind::Tree].woodProfit, 0);
   EXPECT_EQ(game->objectsInfo[ObjectKind::Tree].peopelsCost, 0);
   EXPECT_EQ(game->objectsInfo[ObjectKind::House1].availableOnLevel, 0);
+  EXPECT_EQ(game->levelsInfo.Count(), 0);
   EXPECT_EQ(game->stringsInfo.GetText("loading"), u"Loading...");
   EXPECT_EQ(LogLinesWith("data\\settings\\settings.ods is missing"), 1);
   EXPECT_EQ(LogLinesWith("has no sheet"), 0) << "a missing workbook is one line, not one per sheet";
