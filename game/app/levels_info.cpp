@@ -126,8 +126,9 @@ void LevelsInfo::ReadSheet(const SettingsWorkbook& settings) {
 }
 
 void LevelsInfo::ReadRow(const SheetReader& sheet, int32_t row, LevelInfo& record) const {
-  for (int32_t i = 0; i < kLevelValueCount; ++i)
+  for (int32_t i = 0; i < kLevelValueCount; ++i) {
     sheet.ReadValue(row, columns[kValueColumn[i]], kLevelValues[i], record);
+  }
   if (record.goals.Count() < kGoalKindCount) {
     const std::string why = "the level record holds " + std::to_string(record.goals.Count()) +
                             " goals, fewer than the " + std::to_string(kGoalKindCount) + " goal kinds";
