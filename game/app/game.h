@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+#include "game/app/expirience_manager.h"
+#include "game/app/levels_info.h"
+#include "game/app/objects_info.h"
+#include "game/app/strings_info.h"
 #include "runtime/array.h"
 #include "runtime/handle_table.h"
 
@@ -40,6 +44,17 @@ class Game : public BaseClass {
 
   int32_t creationSerial = 1;          // the next game object's serial number
   Handle<AmbientSoundManager> ambientSound{};
+
+  // The settings and text spreadsheets (load_settings.cpp). LoadSettings opens "data\translation.ods"
+  // and "data\settings\settings.ods" and reads them with ReadSettings: the objects sheet, the levels
+  // sheet, the texts in the language of "data//language.ini", the experience points; then the
+  // current screen refreshes its interface. GameError on a refused cell, nothing caught.
+  void LoadSettings();
+  void ReadSettings(const SettingsWorkbook& translation, const SettingsWorkbook& settings);
+  ObjectsInfo objectsInfo{};
+  LevelsInfo levelsInfo{};
+  StringsInfo stringsInfo{};
+  Handle<ExpirienceManager> experience = Create<ExpirienceManager>();
 };
 
 // The game object; null until the game's start-up makes it and after its shut-down.
