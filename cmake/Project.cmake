@@ -19,5 +19,7 @@ function(kq_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# The libraries every program of the project may link: the whole stack.
-set(KQ_ALL_LIBS kq_game CACHE INTERNAL "")
+# The libraries every program of the project may link: the whole stack. The game library is linked
+# whole: its screens and object classes register themselves from static initialisers, which the
+# linker would otherwise drop as unreferenced.
+set(KQ_ALL_LIBS "$<LINK_LIBRARY:WHOLE_ARCHIVE,kq_game>" CACHE INTERNAL "")

@@ -19,6 +19,8 @@
 #include "runtime/resource_registry.h"
 #include "runtime/string.h"
 
+class QuadBatcher;
+
 namespace Game {
 
 class GameObject;
@@ -32,7 +34,8 @@ inline constexpr int32_t kNoScreen = -65536;  // pendingScreen while no change i
 
 class Game : public BaseClass {
  public:
-  Game() = default;
+  // Registers itself as the display-mode listener (OnFullScreenOption).
+  Game();
   ~Game() override = default;
 
   Handle<GameScreen> currentScreen{};  // empty while there is none
@@ -66,7 +69,33 @@ class Game : public BaseClass {
   StringsInfo stringsInfo{};
   Handle<ExpirienceManager> experience = Create<ExpirienceManager>();
 
-  // ---- Screens, the fade and the input focus.
+  // ---- Screens, the fade and the input focus (screen_switch.cpp).
+  //
+  // A change is asked for by RequestScreen: fade 0 and the id pending (a second request restarts
+  // the fade). Update raises the fade by 2 per second; at 0.5 ChangeScreen makes the new screen
+  // (under a black overlay), at 1 the fade ends (-1). While it runs no screen and no focused object
+  // gets input, and the old, then the new screen is drawn but not updated.
+  void RequestScreen(int32_t id) {
+    fade = 0.0f;
+    pendingScreen = id;
+  }
+  // Replaces the current screen by the one of that id: the music rule, levelScreen and the focus
+  // emptied, the screen made (a level is loaded too), menu music for the menu screens, the caches
+  // pruned. A screen that fails to be made is let go and the map asked for instead (the main menu
+  // when the map failed); false then. When the main menu fails too, GameError.
+  bool ChangeScreen(int32_t id);
+  // One fixed step: the fade, or the current screen's update; then its hover pass and the sounds.
+  void Update(float dt);
+  // The current screen, then the fade's black overlay.
+  void Draw(QuadBatcher& batcher);
+  void DrawFadeOverlay(QuadBatcher& batcher);
+  // Every key press: nothing during a change; the current screen's OnGameKey, then the focused
+  // object.
+  void OnKeyDown(int32_t key, int32_t flags);
+  // After a display-mode change: every object of the screen re-reads its placement, and the
+  // current profile keeps the mode.
+  void OnFullScreenOption(bool fullScreen);
+
   Handle<GameObject> focusedObject{};  // gets characters and keys; emptied by every screen change
   Handle<GameScreen> heldScreen{};     // a second hold on the current screen, let go just before a switch
   float fade = -1.0f;                  // -1: no change runs; 0..1 while one runs (switch at 0.5)

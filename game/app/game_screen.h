@@ -40,6 +40,10 @@ namespace Game {
 class LevelMap;
 class LevelServices;
 
+// What a screen is, for the screen switch's music rule (screen_registry.h maps ids to kinds).
+enum class ScreenKind : uint8_t { Plain, Splash, Start, MainMenu, Scores, Map, Comic, Briefing, Level, Quit };
+inline constexpr int kScreenKindCount = 10;
+
 // One pointer button that is down on a screen: the object that took its press (empty when the
 // press hit nothing) and where it went down.
 class Touch : public BaseClass {
@@ -76,6 +80,10 @@ class GameScreen : public BaseClass {
 
   // The level behind a screen that is a level; null for every other screen.
   virtual LevelServices* AsLevel() { return nullptr; }
+  // The game's key handler hands the screen every key press while no fade runs (the start screen
+  // and the briefing leave once their bar is full; the level's Escape); true when the key is used
+  // up and must not reach the focused object.
+  virtual bool OnGameKey(int32_t /*key*/, int32_t /*flags*/) { return false; }
 
   // Appends the object and attaches it to this screen; returns the handle.
   Handle<GameObject> AddObject(Handle<GameObject> object);
@@ -107,6 +115,7 @@ class GameScreen : public BaseClass {
   float shakeTime{};                       // remaining earthquake time, also the shake's phase
   float shakeAmount{};                     // 0..1
   uint8_t shaking{};
+  ScreenKind kind = ScreenKind::Plain;  // set by the screen registry when it makes the screen
 };
 
 // True for a non-empty handle to a widget (Game::Control).
