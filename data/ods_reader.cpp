@@ -64,9 +64,11 @@ void ReadTable(OdsSheet& sheet, ContentReader& reader) {
         const XmlBinValue* value = reader.GetAttribute(i);
         if (value->nameId == reader.repeated) repeat = std::max<int64_t>(1, value->AsInt());
       }
+      // The cell's own paragraphs: one inside a comment (office:annotation) is no cell text.
+      const int32_t paragraphDepth = reader.Depth() + 1;
       XmlScope cellScope(reader);
       while (reader.NextNode()) {
-        if (!reader.IsStart(reader.paragraph)) continue;
+        if (!reader.IsStart(reader.paragraph) || reader.Depth() != paragraphDepth) continue;
         const WString text = ParagraphText(reader);
         if (startColumn < 0) {
           if (text == u"table_start") {

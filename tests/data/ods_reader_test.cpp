@@ -109,6 +109,22 @@ TEST(OdsReader, HeaderAndCellDetails) {
   EXPECT_EQ(sheet->GetRow(4)[1].ToIntOrDefault(-1), -1);
 }
 
+TEST(OdsReader, ACommentOnACellIsNotItsText) {
+  // As an office suite writes a comment: an office:annotation with its own paragraphs, before the
+  // cell's paragraph.
+  const auto commented = [](const std::string& text) {
+    return "<table:table-cell office:value-type=\"string\"><office:annotation><dc:creator>Ann</dc:creator>"
+           "<text:p>a note</text:p><text:p>two lines</text:p></office:annotation><text:p>" +
+           text + "</text:p></table:table-cell>";
+  };
+  const OdsReader ods = Parse(Content({Table(
+      "s", {Row({Cell("table_start"), commented("a"), Cell("b")}), Row({commented("k"), Cell("1"), commented("2")})})}));
+  const OdsSheet* sheet = ods.FindSheet("s");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(Columns(*sheet), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Rows(*sheet), (std::vector<std::string>{"k: 1| 2|"}));
+}
+
 TEST(OdsReader, ARepeatCountBelowOneCountsAsOneCell) {
   // Otherwise the counter would go back to the key column and the next cell would become the key.
   const OdsReader bad = Parse(Content({Table(
