@@ -75,6 +75,34 @@ void BM_Anm2Evaluate(benchmark::State& state) {
 }
 BENCHMARK(BM_Anm2Evaluate);
 
+// Loading a file whose one node asks for N copies of itself (a node of one key per channel), then
+// instantiating and timing it: the cost per copy stays flat as N grows, up to the copy budget.
+std::vector<uint8_t> CopiesBytes(int copies) {
+  anm2writer::Node root, node;
+  node.instanceCount = copies;
+  anm2writer::FillDefaultKeys(node);
+  for (anm2writer::Key& key : node.channels[0]) key.range = 5.0f;
+  root.children.push_back(node);
+  anm2writer::FillDefaultKeys(root);
+  return anm2writer::Anm2Bytes(root);
+}
+
+void BM_Anm2LoadCopies(benchmark::State& state) {
+  const int copies = static_cast<int>(state.range(0));
+  const std::vector<uint8_t> bytes = CopiesBytes(copies);
+  for (auto _ : state) {
+    N_Animation root(1);
+    Anm2Stream in(bytes.data(), bytes.size(), "copies.anm2");
+    root.Load("copies.anm2", &in, true, "");
+    uint32_t seed = 1;
+    root.Instantiate(&seed);
+    benchmark::DoNotOptimize(root.ComputeEndTime());
+  }
+  state.counters["per_copy"] =
+      benchmark::Counter(copies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Anm2LoadCopies)->RangeMultiplier(4)->Range(64, 4096);
+
 }  // namespace
 
 BENCHMARK_MAIN();
