@@ -149,7 +149,8 @@ void OdsReader::OpenMemory(const void* data, size_t size, const String& source) 
   for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
     unz_file_info64 info{};
     char name[1024] = {};
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
+    // minizip does not end a name that fills the buffer: the last byte stays the terminating zero.
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
     if (String(name).ToLower() != "content.xml") continue;
     std::vector<uint8_t> content;
     if (ReadMember(zip, info, source, content)) ParseContent(content.data(), content.size(), source);

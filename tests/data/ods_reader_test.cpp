@@ -7,6 +7,7 @@
 
 #include "runtime/error.h"
 #include "tests/data/xml_test_util.h"
+#include "tests/engine/files/zip_writer.h"
 #include "tests/support/test_support.h"
 #include "tools/odswriter/ods_writer.h"
 
@@ -191,6 +192,18 @@ TEST(OdsReader, ReadsTheArchive) {
   none.OpenMemory(nullptr, 0, "empty.ods");
   EXPECT_TRUE(none.sheets.IsEmpty());
   EXPECT_TRUE(log.Contains("text.ods: not a spreadsheet"));
+}
+
+TEST(OdsReader, MemberNamesLongerThanTheNameBufferAreCut) {
+  testing_support::TempDir dir;
+  const std::string content = Content({Table("s", {Row({Cell("table_start"), Cell("a")}), Row({Cell("k"), Cell("1")})})});
+  const std::string path = (dir.path() / "long.ods").string();
+  ASSERT_TRUE(testing_support::WriteZip(path, {{std::string(1100, 'x') + "content.xml", content}, {"content.xml", content}}));
+  const std::string bytes = testing_support::ReadFile(path);
+  OdsReader ods;
+  ods.OpenMemory(bytes.data(), bytes.size(), "long.ods");
+  ASSERT_NE(ods.FindSheet("s"), nullptr);
+  EXPECT_EQ(Rows(*ods.FindSheet("s")), (std::vector<std::string>{"k: 1|"}));
 }
 
 }  // namespace
