@@ -40,16 +40,19 @@ std::vector<uint8_t> ComicBytes() {
   return anm2writer::Anm2Bytes(root);
 }
 
+// Reads a file from memory, makes its copies and times it, as a comic's creation does.
+void Load(const std::vector<uint8_t>& bytes) {
+  N_Animation root(1);
+  Anm2Stream in(bytes.data(), bytes.size(), "bench.anm2");
+  root.Load("bench.anm2", &in, true, "");
+  uint32_t seed = 1;
+  root.Instantiate(&seed);
+  benchmark::DoNotOptimize(root.ComputeEndTime());
+}
+
 void BM_Anm2Read(benchmark::State& state) {
   const std::vector<uint8_t> bytes = ComicBytes();
-  for (auto _ : state) {
-    N_Animation root(1);
-    Anm2Stream in(bytes.data(), bytes.size(), "comic.anm2");
-    root.Load("comic.anm2", &in, true, "");
-    uint32_t seed = 1;
-    root.Instantiate(&seed);
-    benchmark::DoNotOptimize(root.ComputeEndTime());
-  }
+  for (auto _ : state) Load(bytes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_Anm2Read);
@@ -90,14 +93,7 @@ std::vector<uint8_t> CopiesBytes(int copies) {
 void BM_Anm2LoadCopies(benchmark::State& state) {
   const int copies = static_cast<int>(state.range(0));
   const std::vector<uint8_t> bytes = CopiesBytes(copies);
-  for (auto _ : state) {
-    N_Animation root(1);
-    Anm2Stream in(bytes.data(), bytes.size(), "copies.anm2");
-    root.Load("copies.anm2", &in, true, "");
-    uint32_t seed = 1;
-    root.Instantiate(&seed);
-    benchmark::DoNotOptimize(root.ComputeEndTime());
-  }
+  for (auto _ : state) Load(bytes);
   state.counters["per_copy"] =
       benchmark::Counter(copies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

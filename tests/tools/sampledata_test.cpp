@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tests/support/test_support.h"
+#include "tests/tools/tool_test_support.h"
 #include "tools/common/tool_files_testing.h"
 
 namespace {
@@ -12,15 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ReadFile;
 using testing_support::TempDir;
-
-// Every file below `folder` with its text.
-std::map<std::string, std::string> Tree(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
-  }
-  return files;
-}
+using tool_test::Tree;
 
 TEST(SampleData, CopiesTheTreeAndReplacesTheOldOutputWhole) {
   TempDir dir;

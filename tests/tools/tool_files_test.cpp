@@ -8,10 +8,10 @@
 
 #include <cstdlib>
 #include <functional>
-#include <map>
 
 #include "runtime/log.h"
 #include "tests/support/test_support.h"
+#include "tests/tools/tool_test_support.h"
 #include "tools/animwriter/animwriter.h"
 #include "tools/anm2writer/anm2writer.h"
 #include "tools/common/tool_files_testing.h"
@@ -28,14 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ReadFile;
 using testing_support::TempDir;
-
-std::map<std::string, std::string> Tree(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    files[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? ReadFile(entry.path()) : "/";
-  }
-  return files;
-}
+using tool_test::Tree;
 
 TEST(ToolFiles, ReadsTakeOnlyRegularFilesWithinTheirCap) {
   TempDir dir;
