@@ -377,4 +377,54 @@ TEST(ImageFile, JpegSizeProbeReadsTheStartOfTheFile) {
   EXPECT_EQ(loaded.LoadFile((dir.path() / "none.jpg").string()), 1);
 }
 
+// The probe walks the markers to the frame header wherever it lies, as the decoder does.
+TEST(ImageFile, JpegSizeProbeWalksTheMarkersToTheFrame) {
+  const std::vector<uint8_t> jpeg = imagegen::JpegBytes(imagegen::TestPattern(33, 17, false));
+  // A segment of `length` bytes (its length field included) of kind `code`.
+  const auto segment = [](uint8_t code, size_t length) {
+    std::vector<uint8_t> s = {0xFF, code, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+    s.resize(2 + length, 0x5A);
+    return s;
+  };
+  // The picture with `inserted` after its start marker.
+  const auto after = [&](std::vector<uint8_t> inserted) {
+    inserted.insert(inserted.begin(), jpeg.begin(), jpeg.begin() + 2);
+    inserted.insert(inserted.end(), jpeg.begin() + 2, jpeg.end());
+    return inserted;
+  };
+  std::vector<uint8_t> metadata;
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<uint8_t> app = segment(static_cast<uint8_t>(0xE1 + i), 60000);  // EXIF, ICC, ...
+    metadata.insert(metadata.end(), app.begin(), app.end());
+  }
+  std::vector<uint8_t> scanFirst = segment(0xDA, 12);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a plain picture", jpeg, true},
+      {"180 KB of metadata before the frame", after(metadata), true},
+      {"fill bytes and stray bytes between segments", after({0xFF, 0xFF, 0x00, 0x12, 0xFF, 0xFE, 0x00, 0x02}), true},
+      {"cut before the frame", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20), false},
+      {"a scan before any frame", after(scanFirst), false},
+      {"a segment length below 2", after({0xFF, 0xE0, 0x00, 0x01}), false},
+      {"no start marker", std::vector<uint8_t>(jpeg.begin() + 2, jpeg.end()), false},
+      {"empty", {}, false},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const auto path = dir.path() / "p.jpg";
+    ASSERT_TRUE(imagegen::WriteBytes(path, c.file));
+    cJPGImage probe;
+    EXPECT_EQ(probe.ReadSize(path.string()), c.found) << c.what;
+    if (c.found) {
+      EXPECT_EQ(probe.width, 33) << c.what;
+      EXPECT_EQ(probe.height, 17) << c.what;
+      EXPECT_EQ(probe.LoadFile(path.string()), 0) << c.what << ": the decoder reads it too";
+    }
+  }
+}
+
 }  // namespace
