@@ -36,14 +36,24 @@ uint32_t Get32(const uint8_t* p) {
 
 // ---- keys, eight bytes at a time
 
-uint64_t LoadWord(const char* p, size_t bytes) {  // bytes <= 8; the rest is zero
+[[gnu::always_inline]] inline uint64_t LoadWord(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// The last `left` (1 to 7) bytes of a text of `size` bytes that end at `end`, as the low bytes of
+// a word whose other bytes are zero (little-endian order, as LoadWord reads).
+[[gnu::always_inline]] inline uint64_t LoadTail(const char* end, size_t left, size_t size) {
+  if (size >= 8) return LoadWord(end - 8) >> (8 * (8 - left));  // one load that overlaps the words before
+  const char* p = end - left;
   uint64_t word = 0;
-  std::memcpy(&word, p, bytes);
+  for (size_t i = left; i-- > 0;) word = (word << 8) | static_cast<unsigned char>(p[i]);
   return word;
 }
 
 // The eight bytes of a word folded as keys are: 'A'..'Z' to 'a'..'z', '/' to '\', others kept.
-uint64_t FoldWord(uint64_t word) {
+[[gnu::always_inline]] inline uint64_t FoldWord(uint64_t word) {
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHigh = kOnes * 0x80;
   // Per byte, without carries between bytes: the high bit marks a 7-bit value >= 'A', then > 'Z'.
@@ -56,44 +66,43 @@ uint64_t FoldWord(uint64_t word) {
   return word ^ ((slash >> 7) * ('/' ^ '\\'));
 }
 
-void FoldInto(char* out, std::string_view name) {
-  const char* p = name.data();
-  size_t left = name.size();
-  for (; left >= 8; p += 8, out += 8, left -= 8) {
-    const uint64_t word = FoldWord(LoadWord(p, 8));
-    std::memcpy(out, &word, 8);
-  }
-  if (left > 0) {
-    const uint64_t word = FoldWord(LoadWord(p, left));
-    std::memcpy(out, &word, left);
-  }
-}
-
-uint64_t Mix(uint64_t a, uint64_t b) {
+[[gnu::always_inline]] inline uint64_t Mix(uint64_t a, uint64_t b) {
   const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
   return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
 }
 
-// The hash of a name's key, folding as it goes (a key hashes as the names it folds from).
-uint64_t HashKey(std::string_view name) {
+size_t WholeWords(size_t bytes) { return (bytes + 7) & ~size_t{7}; }
+
+// Folds a name into its key at `out` and returns the key's hash. The key is written a word at a
+// time: `out` holds WholeWords(name's size) bytes, and those past the key are zero.
+uint64_t FoldKey(char* out, std::string_view name) {
   constexpr uint64_t kSeed0 = 0xa0761d6478bd642full;
   constexpr uint64_t kSeed1 = 0xe7037ed1a0b428dbull;
-  uint64_t hash = kSeed0 ^ name.size();
   const char* p = name.data();
-  size_t left = name.size();
-  for (; left >= 8; p += 8, left -= 8) hash = Mix(FoldWord(LoadWord(p, 8)) ^ kSeed1, hash ^ kSeed0);
-  if (left > 0) hash = Mix(FoldWord(LoadWord(p, left)) ^ kSeed1, hash ^ kSeed0);
+  const size_t size = name.size();
+  uint64_t hash = kSeed0 ^ size;
+  size_t done = 0;
+  for (; size - done >= 8; done += 8) {
+    const uint64_t word = FoldWord(LoadWord(p + done));
+    std::memcpy(out + done, &word, 8);
+    hash = Mix(word ^ kSeed1, hash ^ kSeed0);
+  }
+  if (done < size) {
+    const uint64_t tail = FoldWord(LoadTail(p + size, size - done, size));
+    std::memcpy(out + done, &tail, 8);
+    hash = Mix(tail ^ kSeed1, hash ^ kSeed0);
+  }
   return Mix(hash, kSeed1);
 }
 
-// True when the name folds to the key (of the same size).
-bool FoldsTo(std::string_view name, const char* key) {
-  const char* p = name.data();
-  size_t left = name.size();
-  for (; left >= 8; p += 8, key += 8, left -= 8) {
-    if (FoldWord(LoadWord(p, 8)) != LoadWord(key, 8)) return false;
+// A key of the index against a key of the same size as FoldKey writes it (zeros past its end),
+// a word at a time (keys are short: no call to memcmp).
+bool SameKey(const char* key, const char* folded, size_t size) {
+  size_t left = size;
+  for (; left >= 8; key += 8, folded += 8, left -= 8) {
+    if (LoadWord(key) != LoadWord(folded)) return false;
   }
-  return left == 0 || FoldWord(LoadWord(p, left)) == LoadWord(key, left);
+  return left == 0 || LoadTail(key + left, left, size) == LoadWord(folded);
 }
 
 // Two entry names that are one name: the same bytes, '/' and '\' alike.
@@ -323,68 +332,73 @@ class PackIndexBuilder {
   }
 
   void Insert(std::string_view name, PackEntry entry) {
-    std::string& keys = index_.keys_;
-    const size_t keyAt = keys.size();
-    keys.resize(keyAt + name.size());
-    FoldInto(keys.data() + keyAt, name);
-    const std::string_view key(keys.data() + keyAt, name.size());
-    const uint64_t hash = HashKey(key);
-    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
-    const size_t mask = index_.slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      uint64_t& slot = index_.slots_[i];
-      if (slot == 0) {
-        entry.keyAt = static_cast<uint32_t>(keyAt);
-        entry.keySize = static_cast<uint16_t>(name.size());
-        slot = (uint64_t{tag} << 32) | (index_.entries_.size() + 1);
-        index_.entries_.push_back(entry);
-        names_.push_back(name);
-        ++index_.live_;
-        index_.maxKey_ = std::max(index_.maxKey_, name.size());
-        return;
-      }
-      const size_t at = static_cast<uint32_t>(slot) - 1;
-      PackEntry& earlier = index_.entries_[at];
-      if (static_cast<uint32_t>(slot >> 32) != tag || index_.KeyOf(earlier) != key) continue;
-      keys.resize(keyAt);  // the key is there already
-      if (!SameName(names_[at], name)) {
-        Refuse(shown_, name, "another entry has the same name in another letter case");
-        return;
-      }
-      entry.keyAt = earlier.keyAt;
-      entry.keySize = earlier.keySize;
-      earlier = entry;  // the later entry of one name wins
-      names_[at] = name;
+    folded_.resize(WholeWords(name.size()));
+    const uint64_t hash = FoldKey(folded_.data(), name);
+    const size_t at = index_.Probe(folded_.data(), name.size(), hash);
+    if (at == index_.entries_.size()) {
+      entry.keyAt = static_cast<uint32_t>(index_.keys_.size());
+      entry.keySize = static_cast<uint16_t>(name.size());
+      index_.keys_.append(folded_.data(), name.size());
+      const size_t mask = index_.slots_.size() - 1;
+      size_t i = hash & mask;
+      while (index_.slots_[i] != 0) i = (i + 1) & mask;
+      index_.slots_[i] = ((hash >> 32) << 32) | (at + 1);
+      index_.entries_.push_back(entry);
+      names_.push_back(name);
+      ++index_.live_;
+      index_.maxKey_ = std::max(index_.maxKey_, name.size());
       return;
     }
+    if (!SameName(names_[at], name)) {
+      Refuse(shown_, name, "another entry has the same name in another letter case");
+      return;
+    }
+    PackEntry& earlier = index_.entries_[at];
+    entry.keyAt = earlier.keyAt;
+    entry.keySize = earlier.keySize;
+    earlier = entry;  // the later entry of one name wins
+    names_[at] = name;
   }
 
   PackIndex& index_;
   std::string_view shown_;
   std::vector<std::string_view> names_;  // each entry's name as the directory spells it
+  std::string folded_;                   // the key being added
 };
 
 // ---- PackIndex
 
 std::string packKey(std::string_view name) {
-  std::string key(name.size(), '\0');
-  FoldInto(key.data(), name);
+  std::string key(WholeWords(name.size()), '\0');
+  FoldKey(key.data(), name);
+  key.resize(name.size());
   return key;
 }
 
 const PackEntry* PackIndex::Find(std::string_view name) const {
   if (name.empty() || name.size() > maxKey_) return nullptr;
-  const uint64_t hash = HashKey(name);
+  char buffer[256];  // data names are shorter; a longer one is folded on the heap
+  std::string longName;
+  char* folded = buffer;
+  if (WholeWords(name.size()) > sizeof buffer) {
+    longName.resize(WholeWords(name.size()));
+    folded = longName.data();
+  }
+  const uint64_t hash = FoldKey(folded, name);
+  const size_t at = Probe(folded, name.size(), hash);
+  return at == entries_.size() || entries_[at].state == kRefused ? nullptr : &entries_[at];
+}
+
+size_t PackIndex::Probe(const char* folded, size_t size, uint64_t hash) const {
   const uint32_t tag = static_cast<uint32_t>(hash >> 32);
   const size_t mask = slots_.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const uint64_t slot = slots_[i];
-    if (slot == 0) return nullptr;
+    if (slot == 0) return entries_.size();
     if (static_cast<uint32_t>(slot >> 32) != tag) continue;
-    const PackEntry& entry = entries_[static_cast<uint32_t>(slot) - 1];
-    if (entry.keySize == name.size() && FoldsTo(name, keys_.data() + entry.keyAt)) {
-      return entry.state == kRefused ? nullptr : &entry;
-    }
+    const size_t at = static_cast<uint32_t>(slot) - 1;
+    const PackEntry& entry = entries_[at];
+    if (entry.keySize == size && SameKey(keys_.data() + entry.keyAt, folded, size)) return at;
   }
 }
 

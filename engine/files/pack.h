@@ -99,6 +99,10 @@ class PackIndex {
   friend class PackIndexBuilder;
   friend class cZipReader;
 
+  // The place in entries_ of a folded key (as FoldKey writes it) with its hash; entries_.size()
+  // when there is none.
+  size_t Probe(const char* folded, size_t size, uint64_t hash) const;
+
   std::vector<PackEntry> entries_;
   std::string keys_;             // every key, one after the other
   std::vector<uint64_t> slots_;  // the hash's high half << 32 | entry index + 1; 0: empty
