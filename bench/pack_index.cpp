@@ -181,11 +181,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (run.error_occurred) {
+        failed_ = true;
+        continue;
+      }
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Aggregate && !median) continue;
       Time& time = times_[run.run_name.str()];
-      if (median || !time.median) time = {run.GetAdjustedRealTime(), run.counters.count("per_entry") ? run.counters.at("per_entry").value : 0.0, median};
+      const auto perEntry = run.counters.find("per_entry");
+      if (median || !time.median) time = {run.GetAdjustedRealTime(), perEntry != run.counters.end() ? perEntry->second.value : 0.0, median};
     }
   }
 
@@ -206,6 +210,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::fflush(stdout);
   }
 
+  bool Failed() const { return failed_; }
+
  private:
   struct Time {
     double time = 0;      // per iteration, in the benchmarks' unit (ns)
@@ -213,6 +219,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     bool median = false;
   };
   std::map<std::string, Time> times_;
+  bool failed_ = false;
 };
 
 }  // namespace
@@ -228,5 +235,6 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("read/libzip/" + n).c_str(), ReadLibzip, entries);
   }
   RatioReporter reporter;
-  return bench_main::Run(argc, argv, &reporter);
+  const int status = bench_main::Run(argc, argv, &reporter);
+  return status != 0 || reporter.Failed() ? 1 : 0;  // a smoke run fails on any benchmark's error
 }

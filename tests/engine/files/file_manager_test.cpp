@@ -193,7 +193,8 @@ TEST_F(FileManager, ALanguageThatIsNoCodeGetsNoLanguageFolders) {
   env.Write("data/text.txt", "outside the program folder");  // where "../../.." would lead
   env.WriteProgramFile("data/_localization/pt-BR_x/data/text.txt", "portugues");
   LogCapture log;
-  for (const char* code : {"../../..", "de/../../..", "d e", "de\\x", std::string(64, 'a').c_str()}) {
+  for (const std::string& code : {std::string("../../.."), std::string("de/../../.."), std::string("d e"),
+                                  std::string("de\\x"), std::string(64, 'a')}) {
     locSetLanguage(code);
     EXPECT_EQ(ReadWhole("data\\text.txt"), "plain") << code;
     EXPECT_EQ(ReadWhole("data\\text.txt"), "plain") << code;
