@@ -130,7 +130,7 @@ class cLocalisationImpl final : public cLocalisation {
     if (path.empty()) return false;
     std::vector<uint8_t> ods;
     std::string xml;
-    if (files->LoadFile(path, ods) == 0 || !ReadContent(ods, xml)) {
+    if (files->LoadPath(path, ods) == 0 || !ReadContent(ods, xml)) {
       kqLog("loc", "\"%s\" is not a readable spreadsheet; no localised texts", path.c_str());
       return false;
     }
