@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/files/file_manager.h"
 #include "engine/platform/particles/pyro.h"
 
 ParticleFileCache* gParticleFileCache = nullptr;
@@ -13,13 +12,12 @@ namespace {
 
 constexpr float kSlice = 0.05f;
 
-// The path the kit loads a name from: where the file manager finds the lower-cased name with '/'
-// separators, or that name itself when it finds nothing (the kit then reports it missing).
-std::string KitPath(const String& key) {
+// The name the kit loads: the lower-cased data name with '/' separators. The engine's host reads
+// it through the file manager, which refuses a name that would leave the data folders.
+std::string KitName(const String& key) {
   std::string name = key.Std();
   std::replace(name.begin(), name.end(), '\\', '/');
-  std::string path = fileFindPath(name);
-  return path.empty() ? name : path;
+  return name;
 }
 
 }  // namespace
@@ -31,7 +29,7 @@ PyroParticles::IFile* ParticleFileCache::Load(const String& name) {
     return entry->file;
   }
   if (!library) return nullptr;
-  PyroParticles::IFile* file = library->LoadFile(KitPath(key).c_str());
+  PyroParticles::IFile* file = library->LoadFile(KitName(key).c_str());
   const int32_t at = Find(key);
   InsertAt(at < 0 ? 0 : at, key, {file, 1});
   return file;
