@@ -1,5 +1,8 @@
 #include "game/app/screen_registry.h"
 
+#include <utility>
+
+#include "game/app/screen_registry_testing.h"
 #include "runtime/log.h"
 
 namespace Game {
@@ -68,6 +71,12 @@ bool RegisterScreenMaker(ScreenKind kind, ScreenMaker maker) {
   }
   slot.maker = maker;
   return true;
+}
+
+ScreenMaker ReplaceScreenMakerForTesting(ScreenKind kind, ScreenMaker maker) {
+  Registration& slot = Registry()[static_cast<int>(kind)];
+  slot.plainLogged = false;
+  return std::exchange(slot.maker, maker);
 }
 
 ScreenMaker FindScreenMaker(ScreenKind kind) { return Registry()[static_cast<int>(kind)].maker; }

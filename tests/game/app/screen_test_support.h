@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/sys_time.h"
+#include "game/app/app_state.h"
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
@@ -49,6 +51,7 @@ class Probe : public Game::GameObject {
   void OnMouseEnter() override { Note("Enter"); }
   void OnMouseLeave() override { Note("Leave"); }
   void OnKeyDown(int32_t key, int32_t) override { Note("Key " + std::to_string(key)); }
+  void OnKeyUp(int32_t key, int32_t) override { Note("KeyUp " + std::to_string(key)); }
   void OnChar(int32_t code, int32_t) override { Note("Char " + std::to_string(code)); }
   void ApplyPlacement() override { Note("ApplyPlacement"); }
   void Update(float) override {
@@ -120,6 +123,77 @@ class ScreenTest : public render_test::RecordingBatcher {
   Handle<Game::GameScreen> screen;
   std::vector<std::string> log;
   std::vector<DrawSeen> draws;
+};
+
+// A screen that writes "screen <handler> ..." lines for the handler calls it gets and passes them
+// on to the base.
+class LoggingScreen : public Game::GameScreen {
+ public:
+  explicit LoggingScreen(std::vector<std::string>* eventLog) : log(eventLog) {}
+
+  void OnPress(const Point& p, int32_t id) override {
+    Note("Press", p, id);
+    GameScreen::OnPress(p, id);
+  }
+  void OnMove(const Point& p, int32_t id) override {
+    Note("Move", p, id);
+    GameScreen::OnMove(p, id);
+  }
+  void OnRelease(const Point& p, int32_t id) override {
+    Note("Release", p, id);
+    GameScreen::OnRelease(p, id);
+  }
+  void OnDoubleClick(const Point& p, int32_t id) override {
+    Note("DoubleClick", p, id);
+    GameScreen::OnDoubleClick(p, id);
+  }
+  void OnHover(const Point& p) override {
+    if (logHover) Note("Hover", p, 0);
+    GameScreen::OnHover(p);
+  }
+  void OnWheel(float notches) override {
+    log->push_back("screen Wheel " + std::to_string(notches));
+    GameScreen::OnWheel(notches);
+  }
+  void OnCodeTyped(const String& code) override { log->push_back("screen Code " + code.Std()); }
+  bool OnGameKey(int32_t key, int32_t) override {
+    log->push_back("screen GameKey " + std::to_string(key));
+    return usesKeys;
+  }
+  void Note(const char* what, const Point& p, int32_t id) {
+    log->push_back(std::string("screen ") + what + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                   std::to_string(static_cast<int>(p.y)) + " " + std::to_string(id));
+  }
+
+  std::vector<std::string>* log;
+  bool logHover = true;
+  bool usesKeys = false;
+};
+
+// The same over the fake clock and fresh game-loop state, with a logging screen current and the
+// fixture's batcher as the game's batcher.
+class LoopTest : public ScreenTest {
+ protected:
+  static constexpr uint32_t kStartTick = 1000000;
+
+  void SetUp() override {
+    sysFakeClockEnable(kStartTick);
+    *Game::gAppState = Game::AppState{};
+    ScreenTest::SetUp();
+    Game::ResetAppState();
+    logging = Create<LoggingScreen>(&log);
+    screen = logging;
+    game->currentScreen = screen;
+    g_quadBatcher = batcher.get();
+  }
+  void TearDown() override {
+    g_quadBatcher = nullptr;
+    logging = nullptr;
+    ScreenTest::TearDown();
+    *Game::gAppState = Game::AppState{};
+    sysFakeClockDisable();
+  }
+  Handle<LoggingScreen> logging;
 };
 
 }  // namespace screen_test
