@@ -38,21 +38,6 @@ class Quad final : public Game::GameObject {
   Color colour;
 };
 
-class StandInWindow final : public gfx::Window {
- public:
-  void Hide() override {}
-  void ShowAndRaise() override {}
-  void SetFullScreenStyle(bool) override {}
-  void ResizeClient(int, int) override {}
-  void GetClientSize(int* width, int* height) const override {
-    *width = kWidth;
-    *height = kHeight;
-  }
-  float GetDpiScale() const override { return 1.0f; }
-  bool HasKeyboardFocus() const override { return true; }
-  SDL_Window* GetSdlWindow() const override { return nullptr; }
-};
-
 // The recording device, the game object and a screen full of quads, every one updated once (so
 // drawn), one in ten highlighted.
 class ScreenScene {

@@ -61,12 +61,6 @@ int32_t RecoveryScreen(int32_t failed) {
 
 }  // namespace
 
-Game::Game() {
-  SetDisplayModeListener(selfIndex, [](BaseClass& target, bool fullScreen) {
-    if (auto* game = dynamic_cast<Game*>(&target)) game->OnFullScreenOption(fullScreen);
-  });
-}
-
 bool Game::ChangeScreen(int32_t id) {
   const ScreenKind from = currentScreen ? currentScreen->kind : ScreenKind::Plain;
   if (!KeepsSounds(from, id)) {
