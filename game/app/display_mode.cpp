@@ -9,7 +9,6 @@
 #include "runtime/error.h"
 #include "runtime/geometry.h"
 #include "runtime/handle_table.h"
-#include "runtime/log.h"
 
 namespace Game {
 

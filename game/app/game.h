@@ -11,6 +11,7 @@
 #include "game/app/expirience_manager.h"
 #include "game/app/levels_info.h"
 #include "game/app/objects_info.h"
+#include "game/app/screen_id.h"
 #include "game/app/strings_info.h"
 #include "presentation/bitmap_font.h"
 #include "presentation/image.h"
@@ -29,8 +30,6 @@ class AmbientSoundManager;
 class MainMenu;
 class Player;
 class Spline;
-
-inline constexpr int32_t kNoScreen = -65536;  // pendingScreen while no change is asked for
 
 class Game : public BaseClass {
  public:
@@ -99,7 +98,7 @@ class Game : public BaseClass {
   Handle<GameObject> focusedObject{};  // gets characters and keys; emptied by every screen change
   Handle<GameScreen> heldScreen{};     // a second hold on the current screen, let go just before a switch
   float fade = -1.0f;                  // -1: no change runs; 0..1 while one runs (switch at 0.5)
-  int32_t pendingScreen = kNoScreen;   // the screen id asked for
+  int32_t pendingScreen = ScreenId::None;  // the screen id asked for
   // The level being played (its AsLevel() gives the level's services); empty on other screens.
   Handle<GameScreen> levelScreen{};
   Handle<MainMenu> mainMenu{};  // set by the main menu while it is built, for the profile dialogs

@@ -31,23 +31,11 @@
 #include <cstdint>
 
 #include "game/app/game_screen.h"
+#include "game/app/screen_id.h"
 #include "runtime/handle_table.h"
 #include "runtime/string.h"
 
 namespace Game {
-
-namespace ScreenId {
-inline constexpr int32_t None = -65536;  // no change asked for
-inline constexpr int32_t StartScreen = 666;
-inline constexpr int32_t MainMenu = 1000;
-inline constexpr int32_t ScoresScreen = 1001;
-inline constexpr int32_t Map = 2000;
-inline constexpr int32_t StoryComic1 = 3001;  // to StoryComic6 = 3006
-inline constexpr int32_t MenuComic1 = 4001;   // to MenuComic6 = 4006
-inline constexpr int32_t QuitScreen = 9999;
-inline constexpr int32_t LevelScreenBase = 100;  // level n is screen n + 100
-inline constexpr int32_t LevelScreenMin = 80;    // ids from here on (outside the named ones) are levels
-}  // namespace ScreenId
 
 const char* ScreenKindName(ScreenKind kind);
 
@@ -70,7 +58,8 @@ constexpr ScreenKind ScreenKindOf(int32_t id) {
     case ScreenId::QuitScreen: return ScreenKind::Quit;
     default: break;
   }
-  if ((id > 3000 && id <= 3006) || (id > 4000 && id <= 4006)) return ScreenKind::Comic;
+  const auto isComic = [id](int32_t first) { return id >= first && id < first + kComicCount; };
+  if (isComic(ScreenId::StoryComic1) || isComic(ScreenId::MenuComic1)) return ScreenKind::Comic;
   return id >= ScreenId::LevelScreenMin ? ScreenKind::Level : ScreenKind::Briefing;
 }
 

@@ -110,10 +110,8 @@ void Game::Update(float dt) {
       if (made) pendingScreen = ScreenId::None;  // a failed switch keeps the recovery it asked for
     }
     if (fade == 1.0f) fade = -1.0f;
-  } else if (const Handle<GameScreen> screen = currentScreen) {
-    screen->Update(dt);
-    heldScreen = currentScreen;
   } else {
+    if (const Handle<GameScreen> screen = currentScreen) screen->Update(dt);
     heldScreen = currentScreen;
   }
   if (currentScreen && fade < 0.0f) {
