@@ -50,7 +50,7 @@ struct AppState {
   String typedBuffer{};        // the recent typed characters, lower case
 };
 
-extern constinit Global<AppState> gAppState;
+extern Global<AppState> gAppState;
 
 // The start values, the step clock at the present tick and the typed codes and buffer emptied;
 // modeApplied and the listener stay.

@@ -16,7 +16,9 @@
 
 namespace Game {
 
-constinit Global<AppState> gAppState;
+// Not constinit: the typed buffer's string is constant-initialised by one compiler only. Nothing
+// reads the state before main.
+Global<AppState> gAppState;
 KQ_EXIT_STEP(app_state) { gAppState.Reset(); }
 
 namespace {
