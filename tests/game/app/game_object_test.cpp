@@ -121,6 +121,10 @@ TEST(GameObject, SetDepthRelativeToPutsTheObjectJustAfterTheOtherAndMovesItsWhol
   EXPECT_FLOAT_EQ(self->DrawOrderKey(), other->DrawOrderKey() + 0.5f);
   EXPECT_FLOAT_EQ(sibling->DrawOrderKey() - siblingBefore, self->DrawOrderKey() - (50.0f + 15.0f + 40.0f));
 
+  const float keyBefore = self->DrawOrderKey();
+  self->SetDepthRelativeTo(nullptr, 0.5f);
+  EXPECT_EQ(self->DrawOrderKey(), keyBefore) << "no other object: nothing moves";
+
   Handle<Plain> untemplated = PlainAt(0, 0, 10, 10);
   untemplated->SetDepthRelativeTo(other, 0.5f);
   EXPECT_EQ(untemplated->DrawOrderKey(), 10.0f) << "nothing without a template";

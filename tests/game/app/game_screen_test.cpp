@@ -300,6 +300,9 @@ TEST_F(ScreenTest, TheShakeMovesLayersBelowAHundredUpAndDownOnly) {
   EXPECT_EQ(draws[0].projection.m[6], 0.0f);
   EXPECT_EQ(draws[0].projection.m[7], offset);
   EXPECT_EQ(draws[1].projection.m[7], 0.0f) << "layer 100 stays still";
+  hud->layer = 0;  // nothing still: the screen itself puts the transform back
+  screen->Draw(*batcher);
+  EXPECT_EQ(draws.back().projection.m[7], offset);
   EXPECT_EQ(batcher->projection.m[7], 0.0f) << "the transform is back after the screen";
 }
 
