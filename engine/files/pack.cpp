@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/app/ini_text.h"
-#include "engine/app/message_box.h"
 #include "engine/files/zip_io.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
@@ -31,9 +30,8 @@ bool IndexCurrentEntry(unzFile archive, uint64_t windowSize, std::string_view sh
   }
   const std::string_view entryName(name.data(), info.size_filename < name.size() ? info.size_filename : name.size());
   if (info.compression_method != 0) {
-    const std::string text = strFormat("Respack %.*s must be an archive with NO COMPRESSION",
-                                       static_cast<int>(shown.size()), shown.data());
-    appMessageBoxOkCancel("Respack error", text);
+    kqLog("files", "Respack error: Respack %.*s must be an archive with NO COMPRESSION; its later entries are not read",
+          static_cast<int>(shown.size()), shown.data());
     return false;
   }
   if (info.uncompressed_size == 0) return true;  // a folder or an empty file

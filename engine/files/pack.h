@@ -8,7 +8,7 @@
 // name that would leave the data folder (absolute, "..") and a second name that differs from an
 // earlier one only in letter case are refused with a log line. Entries of size 0 (folders, empty
 // files) are not indexed. Packs beyond 4 GiB (zip64) are not read. A compressed entry ends the
-// indexing with the "Respack error" message box; the entries indexed before it stay.
+// indexing with a "Respack error" log line; the entries indexed before it stay.
 
 #include <cstdint>
 #include <cstdio>

@@ -129,6 +129,20 @@ TEST_F(Shell, ThePlacementIsWrittenToTheProfileAtExit) {
   EXPECT_EQ(Profile(), "\xEF\xBB\xBF[main]\r\nAlwaysActive=1\r\nFullScreen=0\r\nx=30\r\ny=40\r\nxs=640\r\nys=480\r\n");
 }
 
+TEST_F(Shell, AProfileWithABrokenHeaderKeepsEveryKeyThroughAStartAndASave) {
+  const std::string profile = "[main]\r\nlanguage=de\r\n[]\r\nx=30\r\n[engine]\r\nSimulateMultitouch=1\r\n";
+  ASSERT_EQ(Start("[main]\r\nname=KQ Test\r\nxs=640\r\nys=480\r\n[SupportedLanguages]\r\nde=de\r\n", profile),
+            AppCreateResult::Ok);
+  EXPECT_EQ(appState().x, 30) << "read after the broken line";
+  EXPECT_EQ(appState().touchMode, 1);
+  EXPECT_EQ(g_languages, std::vector<std::string>{"de"});
+  appShutdown();
+  EXPECT_EQ(Profile(),
+            "\xEF\xBB\xBF[main]\r\nlanguage=de\r\nx=30\r\nFullScreen=0\r\ny=0\r\nxs=640\r\nys=480\r\n"
+            "[engine]\r\nSimulateMultitouch=1\r\n");
+  EXPECT_EQ(ReadFile(env_.roaming() + "/KQ_Test/profgame.ini.bak"), profile);
+}
+
 TEST_F(Shell, InFullScreenThePositionIsWrittenUnchanged) {
   ASSERT_EQ(Start("[main]\r\nname=KQ Test\r\nxs=1024\r\nys=768\r\nx=7\r\ny=9\r\nFullScreen=1\r\n"), AppCreateResult::Ok);
   EXPECT_TRUE(appIsFullScreen());
