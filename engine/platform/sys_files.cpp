@@ -243,6 +243,35 @@ std::vector<SysFolderEntry> sysListFolder(std::string_view path) {
   return entries;
 }
 
+void sysDeleteFilesIn(std::string_view path) {
+  const std::string folder = sysResolvePath(path);
+  if (folder.empty()) return;
+  struct stat st{};
+  if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    kqLog("files", "\"%s\" is a link; its files are not deleted", folder.c_str());
+    return;
+  }
+  // The folder is opened without following a link, and every entry is looked at and deleted
+  // relative to that open folder, so nothing swapped in meanwhile leads elsewhere.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) kqLog("files", "\"%s\" is a link; its files are not deleted", folder.c_str());
+    return;
+  }
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> files;
+  while (dirent* e = ::readdir(dir)) {
+    struct stat entry{};
+    if (::fstatat(fd, e->d_name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(entry.st_mode)) files.push_back(e->d_name);
+  }
+  for (const std::string& name : files) ::unlinkat(fd, name.c_str(), 0);
+  ::closedir(dir);  // closes fd too
+}
+
 bool sysMakeFolders(std::string_view path) {
   const std::string native = sysNativePath(path);
   if (native.empty()) return false;

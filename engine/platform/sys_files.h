@@ -52,6 +52,10 @@ bool sysRenameFile(std::string_view from, std::string_view to);
 // The entries of a folder (without "." and ".."), sorted by name; empty when it cannot be read.
 std::vector<SysFolderEntry> sysListFolder(std::string_view path);
 
+// Deletes the regular files directly inside the folder. Nothing is followed out of it: links in
+// it and subfolders stay, and a folder that is itself a link is refused with a log line.
+void sysDeleteFilesIn(std::string_view path);
+
 // Creates the folder with all missing parents; true when it was created, false when it existed
 // already or cannot be made.
 bool sysMakeFolders(std::string_view path);

@@ -143,6 +143,25 @@ TEST_F(Shell, AProfileWithABrokenHeaderKeepsEveryKeyThroughAStartAndASave) {
   EXPECT_EQ(ReadFile(env_.roaming() + "/KQ_Test/profgame.ini.bak"), profile);
 }
 
+TEST_F(Shell, AStartEmptiesItsTemporaryFolderButNeverFollowsALinkOutOfIt) {
+  const std::string temp = env_.local() + "/KQ_Test/org.kqengine.runtime.temp";
+  env_.Write("xdg-state/KQ_Test/org.kqengine.runtime.temp/old.log", "last run");
+  ASSERT_EQ(Start("[main]\r\nname=KQ Test\r\n"), AppCreateResult::Ok);
+  EXPECT_FALSE(std::filesystem::exists(temp + "/old.log"));
+  appShutdown();
+  appResetState();
+  appResetSettings();
+
+  // The temporary folder made a link to a folder of the player's: nothing there is deleted.
+  std::filesystem::remove_all(temp);
+  env_.Write("documents/letter.txt", "dear");
+  std::filesystem::create_symlink(env_.root() + "/documents", temp);
+  LogCapture log;
+  ASSERT_EQ(Start("[main]\r\nname=KQ Test\r\n"), AppCreateResult::Ok);
+  EXPECT_EQ(ReadFile(env_.root() + "/documents/letter.txt"), "dear");
+  EXPECT_TRUE(log.Contains("is a link"));
+}
+
 TEST_F(Shell, InFullScreenThePositionIsWrittenUnchanged) {
   ASSERT_EQ(Start("[main]\r\nname=KQ Test\r\nxs=1024\r\nys=768\r\nx=7\r\ny=9\r\nFullScreen=1\r\n"), AppCreateResult::Ok);
   EXPECT_TRUE(appIsFullScreen());
