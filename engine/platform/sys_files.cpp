@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "runtime/log.h"
 
@@ -302,14 +303,74 @@ bool sysReadFile(std::string_view path, std::vector<uint8_t>& out, size_t maxByt
   return ok;
 }
 
+namespace {
+
+// A save writes "<file>.XXXXXX.tmp" (six letters or digits) and renames it over the file.
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr size_t kTempRandom = 6;
+
+bool IsTempOf(std::string_view entry, std::string_view file) {
+  if (entry.size() != file.size() + 1 + kTempRandom + kTempSuffix.size()) return false;
+  if (entry.substr(0, file.size()) != file || entry[file.size()] != '.') return false;
+  if (entry.substr(entry.size() - kTempSuffix.size()) != kTempSuffix) return false;
+  for (char c : entry.substr(file.size() + 1, kTempRandom)) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+std::pair<std::string, std::string> SplitFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Deletes the temporary files that earlier saves of `target` left when they were interrupted.
+void RemoveLeftovers(const std::string& target) {
+  const auto [folder, file] = SplitFolder(target);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> leftovers;
+  while (dirent* e = ::readdir(dir)) {
+    struct stat st{};
+    if (IsTempOf(e->d_name, file) && ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      leftovers.push_back(e->d_name);
+    }
+  }
+  for (const std::string& name : leftovers) {
+    if (::unlinkat(fd, name.c_str(), 0) == 0) {
+      kqLog("files", "removed \"%s\", left by an interrupted save", name.c_str());
+    }
+  }
+  ::closedir(dir);
+}
+
+// Makes the rename itself last: the folder's entries go to disk.
+void SyncFolder(const std::string& target) {
+  const std::string folder = SplitFolder(target).first;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    kqLog("files", "\"%s\" was written, but its folder cannot be synced: %s", target.c_str(), std::strerror(errno));
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
 bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size) {
   const std::string target = sysResolveWritePath(path);
   if (target.empty()) {
     kqLog("files", "cannot write \"%s\": its folder does not exist", std::string(path).c_str());
     return false;
   }
-  std::string temp = target + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  RemoveLeftovers(target);
+  std::string temp = target + "." + std::string(kTempRandom, 'X') + std::string(kTempSuffix);
+  const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
   if (fd < 0) {
     kqLog("files", "cannot write \"%s\": %s", target.c_str(), std::strerror(errno));
     return false;
@@ -327,7 +388,10 @@ bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size) {
   }
   if (!error && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) error = errno;
   if (::close(fd) != 0 && !error) error = errno;
-  if (!error && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+  if (!error && ::rename(temp.c_str(), target.c_str()) == 0) {
+    SyncFolder(target);
+    return true;
+  }
   if (!error) error = errno;
   kqLog("files", "cannot write \"%s\": %s; the previous file is kept", target.c_str(), std::strerror(error));
   ::unlink(temp.c_str());

@@ -63,7 +63,8 @@ bool sysMakeFolders(std::string_view path);
 // Reads a whole file; false when it is missing, unreadable or larger than maxBytes.
 bool sysReadFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
 
-// Writes a file safely: into a temporary file in the same folder, flushed to disk, then renamed
-// over the old one. On any failure the old file is left as it was, the failure is logged and
-// false is returned.
+// Writes a file safely: into a temporary file in the same folder ("<file>.XXXXXX.tmp"), flushed to
+// disk, then renamed over the old one, and the folder synced. On any failure the old file is left
+// as it was, the failure is logged and false is returned. Temporary files that interrupted saves
+// of the same file left behind are removed first.
 bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size);
