@@ -63,6 +63,20 @@ TEST_F(GrModes, BackBufferScaleAndOffsetsFollowTheModeDesktopAndDpi) {
   }
 }
 
+TEST_F(GrModes, ADpiScaleWithinFivePercentOfOneIsOne) {
+  const struct {
+    float platform;  // what the window reports
+    int backWidth;
+  } cases[] = {{92.0f / 96, 1024}, {101.0f / 96, 1024}, {91.0f / 96, 1024}, {102.0f / 96, 1088},
+               {1.25f, 1280}, {2.0f, 2048}, {0.9f, 921}, {0.0f, 1024}};
+  for (const auto& c : cases) {
+    window.dpiScale = c.platform;
+    ASSERT_EQ(Start(gfx::RecordingConfig{}, 1024, 768, 0), kGrInitOk);
+    EXPECT_EQ(Dev()->Params().backBufferWidth, static_cast<uint32_t>(c.backWidth)) << c.platform;
+    grDone(false);
+  }
+}
+
 TEST_F(GrModes, VideoModeIsWideOnlyInFullScreenOnADesktopWiderThanThreeToTwo) {
   EXPECT_EQ(ChooseDisplayWidth(false, 1920, 1080), 1024);
   EXPECT_EQ(ChooseDisplayWidth(true, 1920, 1080), 1365);  // 768 x 16/9 = 1365.33
