@@ -3,14 +3,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "engine/app/app_hash.h"
+#include "engine/app/message_box.h"
 #include "engine/app/message_loop.h"
 #include "engine/app/window.h"
 #include "engine/app/window_state.h"
 #include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_window.h"
+#include "runtime/error.h"
 #include "runtime/log.h"
 
 namespace {
@@ -57,18 +60,48 @@ bool appCheckSingleInstance(const char* instanceId) {
   return false;
 }
 
+namespace {
+
+// Runs a piece of the game (game_interface.h); a failure it reports is logged and shown, and
+// gives false.
+template <class F>
+bool RunGame(const char* routine, F&& run) {
+  std::string why;
+  try {
+    run();
+    return true;
+  } catch (const GameError& e) {
+    why = e.what();
+  } catch (const std::bad_alloc&) {
+    why = "out of memory";
+  }
+  appReportFatal(std::string("the game cannot go on (") + routine + "): " + why);
+  return false;
+}
+
+}  // namespace
+
 int appMain(const GameRoutines& game, const char* instanceId) {
   if (appCheckSingleInstance(instanceId)) return 0;
-  switch (appCreateWindow(game.onMessage, game.onActivate)) {
+  AppCreateResult created = AppCreateResult::Ok;
+  // appCreateWindow ends by calling the game's activation routine.
+  bool ok = RunGame("start-up", [&] { created = appCreateWindow(game.onMessage, game.onActivate); });
+  switch (created) {
     case AppCreateResult::Ok: break;
     case AppCreateResult::WindowExists: return 0;
     case AppCreateResult::NoWindow:
+    case AppCreateResult::NoGame:
       appShutdown();
       return 1;
   }
-  if (game.init) game.init();
-  appMessageLoop(game.frame);
-  if (game.done) game.done();
+  ok = ok && RunGame("start-up", [&] {
+         if (game.init) game.init();
+       });
+  ok = ok && RunGame("frame", [&] { appMessageLoop(game.frame); });
+  // The game's shut-down runs after a failure too: it frees what the game had made.
+  const bool done = RunGame("shut-down", [&] {
+    if (game.done) game.done();
+  });
   appShutdown();
-  return 0;
+  return ok && done ? 0 : 1;
 }

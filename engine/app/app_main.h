@@ -9,8 +9,9 @@
 
 // Runs the game: the single-instance check (another copy is brought to the front and this one
 // ends with 0), appCreateWindow, the game's init, the message loop with its frame routine, its
-// done routine and appShutdown. Returns the process's exit status: 0, or 1 when the window cannot
-// be made. `instanceId` is the game's own identifier (36 characters, hyphenated GUID form).
+// done routine and appShutdown. Returns the process's exit status: 0, or 1 when game.ini names no
+// game, the window cannot be made or a routine of the game fails (game_interface.h says how).
+// `instanceId` is the game's own identifier (36 characters, hyphenated GUID form).
 int appMain(const GameRoutines& game, const char* instanceId);
 
 // True when another copy of the same game (same identifier, same user) runs; it has been asked to
