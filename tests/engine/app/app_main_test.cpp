@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <thread>
@@ -98,7 +101,32 @@ class GameProcess {
   bool exited_ = false;
 };
 
-TEST(SingleInstance, ASecondCopyEndsAndTheFirstComesToTheFront) {
+// game/main.cpp's identifier: the copies of the game program meet on its channel.
+constexpr const char* kGameId = "3f0c6a52-9d1e-4b7a-a8c5-6e21d4f09b73";
+
+// A socket bound to a channel that never accepts: a copy that holds the channel but is stuck.
+class StuckCopy {
+ public:
+  explicit StuckCopy(const std::string& channel) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path + 1, channel.data(), channel.size());
+    const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + channel.size());
+    ok_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), len) == 0 && ::listen(fd_, 8) == 0;
+  }
+  ~StuckCopy() { ::close(fd_); }
+  StuckCopy(const StuckCopy&) = delete;
+  StuckCopy& operator=(const StuckCopy&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  int fd_;
+  bool ok_ = false;
+};
+
+// The copies of the game program all meet on one channel, so every case that runs them is here,
+// one after the other.
+TEST(SingleInstance, ASecondCopyNeverRunsBesideTheFirst) {
   EngineEnv env;
   env.WriteProgramFile("game.ini", "[main]\r\nname=KQ Instance Test\r\nxs=320\r\nys=240\r\n");
   GameProcess first(env, "first.log");
@@ -122,6 +150,32 @@ TEST(SingleInstance, ASecondCopyEndsAndTheFirstComesToTheFront) {
   first.Terminate();  // as the desktop asks a program to end: the window closes normally
   EXPECT_EQ(first.WaitForExit(), 0) << first.Log();
   EXPECT_NE(ReadFile(env.roaming() + "/KQ_Instance_Test/profgame.ini").find("xs=320\r\nys=240\r\n"), std::string::npos);
+
+  // The rule holds while the first copy is busy (a long data load, a modal box): it answers from
+  // the channel's own thread. This test process plays that first copy and never pumps messages.
+  const std::string marker = env.Write("xdg-state/KQ_Instance_Test/org.kqengine.runtime.temp/in use", "the first copy's");
+  {
+    appResetState();
+    ASSERT_FALSE(appCheckSingleInstance(kGameId));
+    GameProcess second(env, "busy.log");
+    EXPECT_EQ(second.WaitForExit(), 0) << second.Log();
+    EXPECT_NE(second.Log().find("the game runs already"), std::string::npos) << second.Log();
+    EXPECT_EQ(second.Log().find("the window stays empty"), std::string::npos) << "the second copy did not run";
+    EXPECT_EQ(ReadFile(marker), "the first copy's") << "nor did it empty the first copy's temporary folder";
+    sysInstanceClose();
+    appResetState();
+  }
+
+  // A copy that holds the channel but does not answer at all (stuck): the new copy does not start.
+  {
+    StuckCopy stuck(appInstanceChannel(kGameId));
+    ASSERT_TRUE(stuck.ok());
+    GameProcess third(env, "stuck.log");
+    EXPECT_EQ(third.WaitForExit(), 0) << third.Log();
+    EXPECT_NE(third.Log().find("already running"), std::string::npos) << third.Log();
+    EXPECT_EQ(third.Log().find("the window stays empty"), std::string::npos);
+    EXPECT_EQ(ReadFile(marker), "the first copy's");
+  }
 }
 
 TEST(SingleInstance, AMissingIdentifierChecksNothing) {
