@@ -150,6 +150,31 @@ bool IsReadOnlyMode(const char* mode) {
   return mode && mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
 }
 
+// Deletes the regular files directly inside `folder` whose names `take` accepts; links and
+// subfolders are never touched. The folder is opened once (with `openFlags` added, O_NOFOLLOW to
+// refuse a folder that is a link) and every entry is looked at and deleted relative to it, so
+// nothing swapped in meanwhile leads elsewhere. False when the folder cannot be opened.
+template <class Take>
+bool DeleteRegularFiles(const std::string& folder, int openFlags, Take take) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | openFlags);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
+  std::vector<std::string> files;
+  while (dirent* e = ::readdir(dir)) {
+    struct stat entry{};
+    if (::fstatat(fd, e->d_name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(entry.st_mode) && take(e->d_name)) {
+      files.push_back(e->d_name);
+    }
+  }
+  for (const std::string& name : files) ::unlinkat(fd, name.c_str(), 0);
+  ::closedir(dir);  // closes fd too
+  return true;
+}
+
 }  // namespace
 
 std::string sysNativePath(std::string_view path) {
@@ -247,30 +272,12 @@ std::vector<SysFolderEntry> sysListFolder(std::string_view path) {
 void sysDeleteFilesIn(std::string_view path) {
   const std::string folder = sysResolvePath(path);
   if (folder.empty()) return;
+  // O_NOFOLLOW refuses a folder that is itself a link.
   struct stat st{};
-  if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+  if (!DeleteRegularFiles(folder, O_NOFOLLOW, [](std::string_view) { return true; }) &&
+      ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     kqLog("files", "\"%s\" is a link; its files are not deleted", folder.c_str());
-    return;
   }
-  // The folder is opened without following a link, and every entry is looked at and deleted
-  // relative to that open folder, so nothing swapped in meanwhile leads elsewhere.
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ELOOP) kqLog("files", "\"%s\" is a link; its files are not deleted", folder.c_str());
-    return;
-  }
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    return;
-  }
-  std::vector<std::string> files;
-  while (dirent* e = ::readdir(dir)) {
-    struct stat entry{};
-    if (::fstatat(fd, e->d_name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(entry.st_mode)) files.push_back(e->d_name);
-  }
-  for (const std::string& name : files) ::unlinkat(fd, name.c_str(), 0);
-  ::closedir(dir);  // closes fd too
 }
 
 bool sysMakeFolders(std::string_view path) {
@@ -328,26 +335,11 @@ std::pair<std::string, std::string> SplitFolder(const std::string& path) {
 // Deletes the temporary files that earlier saves of `target` left when they were interrupted.
 void RemoveLeftovers(const std::string& target) {
   const auto [folder, file] = SplitFolder(target);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    return;
-  }
-  std::vector<std::string> leftovers;
-  while (dirent* e = ::readdir(dir)) {
-    struct stat st{};
-    if (IsTempOf(e->d_name, file) && ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-      leftovers.push_back(e->d_name);
-    }
-  }
-  for (const std::string& name : leftovers) {
-    if (::unlinkat(fd, name.c_str(), 0) == 0) {
-      kqLog("files", "removed \"%s\", left by an interrupted save", name.c_str());
-    }
-  }
-  ::closedir(dir);
+  DeleteRegularFiles(folder, 0, [&file = file](std::string_view name) {
+    if (!IsTempOf(name, file)) return false;
+    kqLog("files", "removing \"%.*s\", left by an interrupted save", static_cast<int>(name.size()), name.data());
+    return true;
+  });
 }
 
 // Makes the rename itself last: the folder's entries go to disk.

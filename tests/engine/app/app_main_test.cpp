@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +10,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 #include <thread>
@@ -28,6 +25,7 @@
 #include "runtime/error.h"
 #include "runtime/handle_table.h"
 #include "tests/engine/app/engine_env.h"
+#include "tests/engine/platform/stuck_instance.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -104,26 +102,6 @@ class GameProcess {
 // game/main.cpp's identifier: the copies of the game program meet on its channel.
 constexpr const char* kGameId = "3f0c6a52-9d1e-4b7a-a8c5-6e21d4f09b73";
 
-// A socket bound to a channel that never accepts: a copy that holds the channel but is stuck.
-class StuckCopy {
- public:
-  explicit StuckCopy(const std::string& channel) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path + 1, channel.data(), channel.size());
-    const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + channel.size());
-    ok_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), len) == 0 && ::listen(fd_, 8) == 0;
-  }
-  ~StuckCopy() { ::close(fd_); }
-  StuckCopy(const StuckCopy&) = delete;
-  StuckCopy& operator=(const StuckCopy&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  int fd_;
-  bool ok_ = false;
-};
-
 // The copies of the game program all meet on one channel, so every case that runs them is here,
 // one after the other.
 TEST(SingleInstance, ASecondCopyNeverRunsBesideTheFirst) {
@@ -168,7 +146,7 @@ TEST(SingleInstance, ASecondCopyNeverRunsBesideTheFirst) {
 
   // A copy that holds the channel but does not answer at all (stuck): the new copy does not start.
   {
-    StuckCopy stuck(appInstanceChannel(kGameId));
+    testing_support::StuckInstance stuck(appInstanceChannel(kGameId));
     ASSERT_TRUE(stuck.ok());
     GameProcess third(env, "stuck.log");
     EXPECT_EQ(third.WaitForExit(), 0) << third.Log();

@@ -1,15 +1,12 @@
 #include "engine/platform/sys_instance.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
 
 #include "engine/platform/sys_window.h"
+#include "tests/engine/platform/stuck_instance.h"
 
 namespace {
 
@@ -32,26 +29,6 @@ void Pump() {
   SysMessage m;
   while (sysPeekMessage(&m)) sysDispatchMessage(m);
 }
-
-// A socket bound to the channel that never accepts: a copy that holds the channel but is stuck.
-class StuckCopy {
- public:
-  explicit StuckCopy(const std::string& channel, int backlog) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path + 1, channel.data(), channel.size());
-    const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + channel.size());
-    ok_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), len) == 0 && ::listen(fd_, backlog) == 0;
-  }
-  ~StuckCopy() { ::close(fd_); }
-  StuckCopy(const StuckCopy&) = delete;
-  StuckCopy& operator=(const StuckCopy&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  int fd_;
-  bool ok_ = false;
-};
 
 class Instance : public ::testing::Test {
  protected:
@@ -106,7 +83,7 @@ TEST_F(Instance, ClosingStopsTheAnswersAndGivesTheChannelUp) {
 }
 
 TEST_F(Instance, ACopyThatHoldsTheChannelButDoesNotAnswerIsReported) {
-  StuckCopy stuck(Channel(), 8);
+  testing_support::StuckInstance stuck(Channel());
   ASSERT_TRUE(stuck.ok());
   uint32_t reply = 5;
   EXPECT_EQ(sysInstanceAsk(Channel(), "same game", &reply, 100), SysInstanceAsk::Failed);
@@ -115,7 +92,7 @@ TEST_F(Instance, ACopyThatHoldsTheChannelButDoesNotAnswerIsReported) {
 }
 
 TEST_F(Instance, ACopyWhoseCallersQueueIsFullIsReportedAtOnce) {
-  StuckCopy stuck(Channel(), 0);
+  testing_support::StuckInstance stuck(Channel(), 0);
   ASSERT_TRUE(stuck.ok());
   uint32_t reply = 0;
   // Fill the queue with callers that wait for ever, then ask: no wait for the full time.
