@@ -12,13 +12,14 @@
 
 namespace bench_main {
 
-inline int Run(int argc, char** argv) {
+// `display`: a reporter of the program's own (nullptr: the usual console table).
+inline int Run(int argc, char** argv, benchmark::BenchmarkReporter* display = nullptr) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("LP_NUM_THREADS", "2", 0);
   setenv("KQ_HEADLESS", "1", 0);
   kqSetLogSink([](const char*, const char*) {});
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchmark::RunSpecifiedBenchmarks(display);
   benchmark::Shutdown();
   return 0;
 }

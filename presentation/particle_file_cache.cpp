@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/files/file_manager.h"
 #include "engine/platform/particles/pyro.h"
 
 ParticleFileCache* gParticleFileCache = nullptr;
@@ -16,13 +15,12 @@ constexpr float kSlice = 0.05f;
 // walk would take millions of slices, and near 2^20 s a slice no longer changes a float time.
 constexpr int kMaxSlices = 200;
 
-// The path the kit loads a name from: where the file manager finds the lower-cased name with '/'
-// separators, or that name itself when it finds nothing (the kit then reports it missing).
-std::string KitPath(const String& key) {
+// The name the kit loads: the lower-cased data name with '/' separators. The engine's host reads
+// it through the file manager, which refuses a name that would leave the data folders.
+std::string KitName(const String& key) {
   std::string name = key.Std();
   std::replace(name.begin(), name.end(), '\\', '/');
-  std::string path = fileFindPath(name);
-  return path.empty() ? name : path;
+  return name;
 }
 
 }  // namespace
@@ -34,7 +32,7 @@ PyroParticles::IFile* ParticleFileCache::Load(const String& name) {
     return entry->file;
   }
   if (!library) return nullptr;
-  PyroParticles::IFile* file = library->LoadFile(KitPath(key).c_str());
+  PyroParticles::IFile* file = library->LoadFile(KitName(key).c_str());
   const int32_t at = Find(key);
   InsertAt(at < 0 ? 0 : at, key, {file, 1});
   return file;

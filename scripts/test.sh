@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, the AddressSanitizer + UndefinedBehaviorSanitizer
 # build, the ThreadSanitizer build of the tests that run threads (the sound library and its
-# audio output, the single-instance channel's answering thread), and a short regression run of every fuzz target over its committed corpus.
+# audio output, the single-instance channel's answering thread), one short smoke run of the
+# benchmarks that measure against a reference library, and a short regression run of every fuzz
+# target over its committed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
@@ -14,6 +16,11 @@ for preset in ci asan; do
   cmake --build --preset "$preset" -j "$KQ_JOBS"
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$KQ_JOBS"
+done
+
+echo "== ci: one short run of each benchmark that measures against a reference library"
+for bench in bench_pack_index; do
+  "build/ci/bench/$bench" --benchmark_min_time=0.001 >/dev/null
 done
 
 echo "== tsan: the threaded tests"

@@ -151,7 +151,8 @@ void gINI::SetString(std::string_view section, std::string_view key, std::string
 
 void gINI::Load() {
   std::vector<uint8_t> bytes;
-  if (fileLoad(path_, bytes) == 0) {
+  // An INI file is named by the engine: a path of its own (the user folder's files) or a data name.
+  if ((fileIsAbsolutePath(path_) ? fileLoadPath(path_, bytes) : fileLoad(path_, bytes)) == 0) {
     dbgPrint(0, "Cannot load ini from file (%s)", path_.c_str());
     return;
   }

@@ -24,8 +24,8 @@ FileStream::~FileStream() {
 int32_t FileStream::OpenRead(const String& name, bool inUserFolder) {
   name_ = name;
   if (!sysIsSafeDataName(name.View())) ThrowGameError("cannot open \"%s\": not a data name", name.CStr());
-  const std::string path = inUserFolder ? pathJoin(appGetUserFolder(), name.View()) : name.Std();
-  FileHandle file = fileOpen(path, kFileRead);
+  FileHandle file = inUserFolder ? fileOpenPath(pathJoin(appGetUserFolder(), name.View()), kFileRead)
+                                 : fileOpen(name.View(), kFileRead);
   if (!file) ThrowGameError("cannot open \"%s\"", name.CStr());
   const uint64_t size = file->GetSize();
   if (size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {

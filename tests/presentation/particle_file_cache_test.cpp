@@ -223,13 +223,14 @@ TEST_F(ParticleFileCacheTest, WithoutKitOrCacheEffectsAreEmptyAndHarmless) {
   EXPECT_TRUE(calls_.log.empty());
 }
 
-TEST_F(ParticleFileCacheTest, TheKitLoadsFromWhereTheFileManagerFindsTheName) {
+// The kit is given the data name, which its host reads through the file manager's data-name
+// calls (never a path found beforehand, which the host would have to take unchecked).
+TEST_F(ParticleFileCacheTest, TheKitLoadsTheLowerCasedDataName) {
   testing_support::EngineEnv env;
   env.WriteProgramFile("data/particles/fire.pyro", "");
   cache_.Load("Data\\Particles\\FIRE.pyro");
   cache_.Load("data\\particles\\smoke.pyro");
-  EXPECT_THAT(calls_.log, ElementsAre("load " + env.program() + "/data/particles/fire.pyro",
-                                      "load data/particles/smoke.pyro"));
+  EXPECT_THAT(calls_.log, ElementsAre("load data/particles/fire.pyro", "load data/particles/smoke.pyro"));
   cache_.Release("data\\particles\\fire.pyro");
   cache_.Release("data\\particles\\smoke.pyro");
 }
