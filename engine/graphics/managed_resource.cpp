@@ -123,18 +123,23 @@ void CBackBuffer::ReleaseDeviceObject() {
 // ---- gResman
 
 namespace {
-// Never destroyed by the C++ run time: the exit step below empties it, and it must still be there
-// when that step runs.
-constinit Global<std::vector<gManagedResource*>> g_resources;
-}  // namespace
 
-KQ_EXIT_STEP(managed_resources) {
+// Never destroyed by the C++ run time: its exit step empties it, and it must still be there when
+// that step runs.
+constinit Global<std::vector<gManagedResource*>> g_resources;
+
+void DestroyAtExit() {
   gResman::Destroy();
   g_resources.Reset();
 }
 
+}  // namespace
+
 void gResman::Add(gManagedResource* resource) {
   if (!resource) return;
+  // The exit step is registered with the first resource listed.
+  static const bool exitStep = (RegisterExitStep("managed resources", &DestroyAtExit), true);
+  (void)exitStep;
   resource->AddRef();
   g_resources->push_back(resource);
 }
