@@ -36,7 +36,8 @@
 // "granularity", "x" and "y" must be integers (an integer value, or decimal digits with an
 // optional '-'); "isclosed" a truth value or "true", "false", "1", "0" in any case. Refused:
 //   - a value of another kind ("12.5", a float value), a text-parse error, a broken binary
-//     document, more than kMaxDocumentPoints points: GameError naming the file, nothing changed;
+//     document, a document cut short inside an element, more than kMaxDocumentPoints points:
+//     GameError naming the file, nothing changed;
 //   - a granularity below 0 or above kMaxGranularity: one log line, the granularity stays.
 // A file that cannot be opened gives an empty spline and one log line.
 //

@@ -74,7 +74,7 @@ void Spline::Load(const String& path) {
   XmlBinReader reader;
   reader.LoadFile(path, false);  // a broken binary document throws here
   if (const XMLParser* parser = reader.Parser(); parser && parser->HasError() && parser->Line() == 0) {
-    kqLog("splines", "%s: %s; the spline is empty", path.CStr(), parser->ErrorMessage().CStr());
+    kqLog("splines", "%s; the spline is empty", parser->ErrorMessage().CStr());  // names the file
     Clear();
     return;
   }
@@ -97,6 +97,7 @@ void Spline::ReadDocument(XmlBinReader& reader) {
   if (const XMLParser* parser = reader.Parser(); parser && parser->HasError()) {
     ThrowGameError("%s:%d: %s", reader.Source().CStr(), parser->Line(), parser->ErrorMessage().CStr());
   }
+  if (reader.Depth() != 0) ThrowGameError("%s: the document is cut short inside an element", reader.Source().CStr());
   granularity_ = document.granularity;
   closed_ = document.closed;
   SetPoints(document.points);

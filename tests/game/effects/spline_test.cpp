@@ -301,7 +301,8 @@ TEST(SplineDocument, WrongValuesAreRefusedAndChangeNothing) {
       "<a><point x=\"1\" y=\" 3\"/></a>",
       "<naturalcubicspline granularity=\"ten\"/>",
       "<naturalcubicspline isclosed=\"yes\"/>",
-      "<a><point x=\"1\" y=\"2\"/><point x=\"3\"",  // cut short
+      "<a><point x=\"1\" y=\"2\"/><point x=\"3\"",  // cut short in a tag
+      "<a><point x=\"1\" y=\"2\"/>",                    // cut short in an element
   };
   for (const char* text : refused) {
     Handle<Spline> spline = Through(kFive);
