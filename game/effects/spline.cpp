@@ -15,6 +15,13 @@ float Distance(Point p, Point q) {
   return SqrtF(dx * dx + dy * dy);
 }
 
+// A scratch table of n zeros.
+Array<float> Zeroed(int32_t n) {
+  Array<float> values;
+  values.ResizeZeroed(n);
+  return values;
+}
+
 // The cubic of one segment from its end values and end derivatives.
 CubicHelper SegmentCubic(float v0, float v1, float d0, float d1) {
   return {v0, d0, (v1 - v0) * 3.0f - d0 * 2.0f - d1, (v0 - v1) * 2.0f + d0 + d1};
@@ -173,12 +180,9 @@ void Spline::SolveOpen(const Array<float>& values, Array<CubicHelper>& out) {
   if (values.Count() < 3) return;
   const int32_t n = values.Count() - 1;
   const Array<float>& v = values;
-  Array<float> gamma;
-  Array<float> delta;
-  Array<float> derivative;
-  gamma.ResizeZeroed(n + 1);
-  delta.ResizeZeroed(n + 1);
-  derivative.ResizeZeroed(n + 1);
+  Array<float> gamma = Zeroed(n + 1);
+  Array<float> delta = Zeroed(n + 1);
+  Array<float> derivative = Zeroed(n + 1);
 
   gamma[0] = 0.5f;
   for (int32_t i = 1; i < n; ++i) gamma[i] = 1.0f / (4.0f - gamma[i - 1]);
@@ -202,14 +206,10 @@ void Spline::SolveClosed(const Array<float>& values, Array<CubicHelper>& out) {
   const Array<float>& v = values;
   // Elimination of the cyclic tridiagonal system D(k-1) + 4 D(k) + D(k+1) = 3 (v(k+1) - v(k-1)),
   // indices modulo n + 1: V and W are the two eliminated columns, H, F and G carry the last row.
-  Array<float> V;
-  Array<float> W;
-  Array<float> Y;
-  Array<float> D;
-  V.ResizeZeroed(n + 1);
-  W.ResizeZeroed(n + 1);
-  Y.ResizeZeroed(n + 1);
-  D.ResizeZeroed(n + 1);
+  Array<float> V = Zeroed(n + 1);
+  Array<float> W = Zeroed(n + 1);
+  Array<float> Y = Zeroed(n + 1);
+  Array<float> D = Zeroed(n + 1);
 
   V[1] = W[1] = 0.25f;
   Y[0] = (v[1] - v[n]) * 0.75f;
