@@ -145,7 +145,7 @@ Point Spline::PointAtDistance(float s) const {
   const int32_t n = points_.Count();
   if (n == 0) return {};
   if (s < 0.0f) return ControlPoint(0);
-  if (s > link.totalLength) return ControlPoint(n - 1);
+  if (!(s <= link.totalLength)) return ControlPoint(n - 1);  // past the end, or NaN
   if (!samples_.IsEmpty()) {
     float r = s;
     for (int32_t i = 0; i < segmentLengths_.Count(); ++i) {

@@ -84,6 +84,7 @@ TEST(Spline, FewerThanThreePointsHaveNoSegments) {
       {"two points, before the start", {{0, 0}, {30, 40}}, -1.0f, {0, 0}},
       {"two points, past the end", {{0, 0}, {30, 40}}, 60.0f, {30, 40}},
       {"two points, at the end", {{0, 0}, {30, 40}}, 50.0f, {30, 40}},
+      {"two points, no number", {{0, 0}, {30, 40}}, std::nanf(""), {30, 40}},
       {"two equal points", {{5, 5}, {5, 5}}, 0.0f, {5, 5}},
   };
   for (const Case& c : cases) {
