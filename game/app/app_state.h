@@ -1,6 +1,7 @@
 #pragma once
-// The state of the game's side of the engine contract (game_loop.h): the display mode wanted and
-// in force, the fixed-step clock, the pointer, the typed code words and the quit request. One
+// The state of the game's side of the engine contract (game_loop.h): the display mode wanted, the
+// fixed-step clock, the pointer, the typed code words and the quit request (the mode in force, its
+// wide flag and view offset, is the render layer's g_wideMode and g_wideOffset). One
 // instance for the program, gAppState (its strings are let go by an exit step); the start-up data
 // load puts it back to its start values (ResetAppState) before anything else reads it.
 
@@ -35,8 +36,6 @@ struct AppState {
   bool fullScreen = false;         // the wanted display mode
   bool modeApplied = false;        // the first mode has been applied (never reset)
   bool modeChangePending = false;  // a change of fullScreen waits for the next frame
-  bool wideMode = false;           // the display is wider than 1024 pixels
-  int32_t viewOffsetX = 0;         // (display width - 1024) / 2 in wide mode
   uint32_t lastStepTime = 0;       // tick up to which the fixed steps have run
   bool hasStepped = false;         // a fixed step has run: from now on every frame draws
   bool quitRequested = false;      // the game wants to end

@@ -5,10 +5,10 @@
 #include "engine/graphics/gr_device.h"
 #include "engine/platform/sys_time.h"
 #include "game/app/app_state.h"
-#include "game/app/display_mode.h"
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
+#include "game/app/video_mode.h"
 #include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
 #include "presentation/runtime_atlas.h"
@@ -47,7 +47,7 @@ Handle<GameObject> InputFocus() {
 Point PointerPoint(int32_t packed) {
   int32_t x = static_cast<int16_t>(static_cast<uint32_t>(packed) & 0xFFFF);
   const int32_t y = static_cast<int16_t>(static_cast<uint32_t>(packed) >> 16);
-  if (gAppState->wideMode) x -= gAppState->viewOffsetX;
+  if (g_wideMode) x -= g_wideOffset;
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 

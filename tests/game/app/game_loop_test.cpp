@@ -82,8 +82,8 @@ TEST_F(LoopTest, NothingIsDrawnBeforeTheFirstStepThenEveryFrameDraws) {
 
 TEST_F(LoopTest, PointerPositionsLoseTheViewOffsetInWideMode) {
   OnWindowMessage(appevent::kMove, 0, At(300, 50));
-  gAppState->wideMode = true;
-  gAppState->viewOffsetX = 171;
+  g_wideMode = 1;
+  g_wideOffset = 171;
   OnWindowMessage(appevent::kMove, 0, At(300, 50));
   OnWindowMessage(appevent::kMove, 0, At(100, -20));  // signed halves
   EXPECT_EQ(log, (Strings{"screen Hover 300,50 0", "screen Hover 129,50 0", "screen Hover -71,-20 0"}));

@@ -191,6 +191,7 @@ class LoopTest : public ScreenTest {
     logging = nullptr;
     ScreenTest::TearDown();
     *Game::gAppState = Game::AppState{};
+    g_wideMode = g_wideOffset = 0;
     sysFakeClockDisable();
   }
   Handle<LoggingScreen> logging;
