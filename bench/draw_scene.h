@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/graphics/gr_device.h"
+#include "engine/platform/gfx_window.h"
 #include "engine/platform/sys_window.h"
 
 namespace draw_scene {
@@ -77,6 +78,28 @@ class GlScreen {
  private:
   bool window_ = false;
   bool device_ = false;
+};
+
+// A window with no screen behind it, for the recording device: the scene's size, no scaling.
+class StandInWindow final : public gfx::Window {
+ public:
+  void Hide() override {}
+  void ShowAndRaise() override {}
+  void SetFullScreenStyle(bool) override {}
+  void ResizeClient(int width, int height) override {
+    w_ = width;
+    h_ = height;
+  }
+  void GetClientSize(int* width, int* height) const override {
+    *width = w_;
+    *height = h_;
+  }
+  float GetDpiScale() const override { return 1.0f; }
+  bool HasKeyboardFocus() const override { return true; }
+  SDL_Window* GetSdlWindow() const override { return nullptr; }
+
+ private:
+  int w_ = kWidth, h_ = kHeight;
 };
 
 }  // namespace draw_scene

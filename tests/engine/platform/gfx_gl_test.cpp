@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/platform/gfx.h"
-#include "tests/engine/platform/gfx_test_support.h"
+#include "tests/support/gfx_test_support.h"
 
 namespace {
 
