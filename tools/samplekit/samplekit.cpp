@@ -19,9 +19,6 @@ namespace {
 // and the lines of fonts.txt to bake.
 constexpr const char* kMinimalSources[] = {
     "game.ini",
-    "data/sound.ini",
-    "data/language.ini",
-    "data/translation.ini",
     "data/translation.ods.d",
     "data/settings/settings.ods.d",
     "data/music/music1.ogg.sound",
