@@ -235,6 +235,17 @@ TEST_F(GameStart, AfterTheShutDownNothingOfTheGameRemains) {
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
+// The engine runs the game's shut-down after any failed start, even one that made nothing.
+TEST(GameStartAlone, AShutDownWithNothingStartedFindsNothingToDo) {
+  testing_support::LogCapture log;
+  ASSERT_EQ(Game::gGame, nullptr);
+  Game::GameDone();
+  EXPECT_EQ(Game::gGame, nullptr);
+  EXPECT_EQ(g_quadBatcher, nullptr);
+  EXPECT_EQ(gSoundManager, nullptr);
+  EXPECT_FALSE(grIsInited());
+}
+
 TEST(ProgramIcon, Icon102IsA32By32PictureInARoundedSquare) {
   const std::vector<uint8_t> icon = Game::LoadProgramIcon(Game::kWindowIconId);
   ASSERT_EQ(icon.size(), 32u * 32u * 4u);
