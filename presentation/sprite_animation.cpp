@@ -119,7 +119,7 @@ class AnimationListReader final : public XmlBinReader {
 void LogParseError(const XmlBinReader& reader, const String& file) {
   if (const XMLParser* parser = reader.Parser(); parser && !parser->ErrorMessage().IsEmpty()) {
     kqLogError("animations", "%s:%d: %s; %s", file.CStr(), parser->Line(), parser->ErrorMessage().CStr(),
-          parser->Line() > 0 ? "the rest of the file is skipped" : "nothing of it is loaded");
+               parser->Line() > 0 ? "the rest of the file is skipped" : "nothing of it is loaded");
   }
 }
 
@@ -178,7 +178,7 @@ void ReadAnimationFile(AnimationXmlReader& reader, const String& file) {
       reader.PopScope();
     } catch (const GameError& error) {
       kqLogError("animations", "%s: animation \"%s\": %s; the rest of the file is skipped", file.CStr(), name.CStr(),
-            error.what());
+                 error.what());
       return;
     }
     const String key = folder + name.ToLower();

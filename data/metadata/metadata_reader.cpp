@@ -31,7 +31,7 @@ bool MetadataReader::Next() {
   if (parser && parser->HasError() && parser->Line() > 0 && !parseErrorLogged_) {
     parseErrorLogged_ = true;
     kqLogError("metadata", "%s:%d: %s; the rest of the element is not read", Source().CStr(), parser->Line(),
-          parser->ErrorMessage().CStr());
+               parser->ErrorMessage().CStr());
   }
   return false;
 }

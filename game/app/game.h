@@ -8,9 +8,10 @@
 // switch and its requests (start-up sets the first screen directly, dialogs set focusedObject).
 //
 // Destroyed by the game's shut-down: when start-up had read the profiles, the window mode in force
-// goes into the current profile and "players.xml" is saved; then the members are let go in the
-// reverse order of the list below (anm2Files first, focusedObject last), each emptied in turn, so
-// that what a screen's or player's destructor finds through gGame is empty, never half-destroyed.
+// goes into the current profile and "players.xml" is saved; then the members are let go one by one
+// (the start-up lists and the experience table, the sound, the menu, the profiles, the screens, the
+// font, the focus last), each emptied in turn, so that what a screen's or player's destructor finds
+// through gGame is empty, never half-destroyed.
 
 #include <cstdint>
 

@@ -38,8 +38,8 @@ Rgba Paint(float x, float y) {
   const float hill = 22.0f + 0.012f * (x - 16.0f) * (x - 16.0f);  // the hill's top edge
   Rgba colour = y < hill ? Lerp(kSkyTop, kSkyLow, y / hill) : Lerp(kGrass, kGrassDark, (y - hill) / (32.0f - hill));
   if (x >= 14.5f && x <= 17.5f && y >= 14.0f && y <= 24.0f) colour = kTrunk;
-  const float crown = std::min({Length(x - 16.0f, y - 11.0f) - 7.0f, Length(x - 11.5f, y - 14.5f) - 4.5f,
-                                Length(x - 20.5f, y - 14.5f) - 4.5f});
+  const float crown = std::min(
+      {Length(x - 16.0f, y - 11.0f) - 7.0f, Length(x - 11.5f, y - 14.5f) - 4.5f, Length(x - 20.5f, y - 14.5f) - 4.5f});
   if (crown <= 0.0f) colour = Length(x - 13.5f, y - 8.5f) < 3.0f ? kCrownLight : kCrown;
   return colour;
 }

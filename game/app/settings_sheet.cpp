@@ -39,7 +39,7 @@ const OdsSheet* SettingsWorkbook::FindSheet(std::string_view name, const char* w
   const OdsSheet* sheet = reader.FindSheet(name);
   if (!sheet && !missing) {
     kqLogError("settings", "%s has no sheet \"%.*s\"; %s", path.CStr(), static_cast<int>(name.size()), name.data(),
-          withoutIt);
+               withoutIt);
   }
   return sheet;
 }
@@ -53,8 +53,8 @@ int32_t LastColumnNamed(const OdsSheet& sheet, std::string_view name) {
 
 void SheetReader::LogMissing(int32_t count, const String& names) const {
   kqLogError("settings", "%.*s, sheet \"%.*s\": the header lacks %d column%s, read as empty cells: %s",
-        static_cast<int>(workbook_.size()), workbook_.data(), static_cast<int>(sheetName_.size()), sheetName_.data(),
-        count, count == 1 ? "" : "s", names.CStr());
+             static_cast<int>(workbook_.size()), workbook_.data(), static_cast<int>(sheetName_.size()),
+             sheetName_.data(), count, count == 1 ? "" : "s", names.CStr());
 }
 
 const WString& SheetReader::Cell(int32_t row, int32_t column) const {

@@ -53,7 +53,7 @@ int32_t StringsInfo::TextColumn(const OdsSheet& sheet, std::string_view language
   if (named != kMissingColumn) return named;
   if (LastColumnNamed(sheet, kLanguageNames[static_cast<int32_t>(Language::English)]) == kMissingColumn) {
     kqLogError("settings", "%s, sheet \"strings\" has no column \"english\"; the texts come from its first column",
-          workbook.CStr());
+               workbook.CStr());
   }
   return languageColumns[static_cast<int32_t>(Language::English)];
 }

@@ -51,15 +51,19 @@ TEST(SampleKit, ACopyTakesTheChangesWithoutTouchingItsBase) {
   base.Write("data/settings/objects.bin", "the base's templates");
   base.Write("data/splines/test.xml", "<naturalcubicspline/>");
   SampleTree tree(base.path());
-  tree.File("Data\\Settings\\Objects.bin", "a test's templates").File("data\\new.txt", "new").Without("data\\splines\\test.xml");
+  tree.File("Data\\Settings\\Objects.bin", "a test's templates")
+      .File("data\\new.txt", "new")
+      .Without("data\\splines\\test.xml");
   std::string error;
   ASSERT_TRUE(tree.WriteTo(first.path(), &error)) << error;
   EXPECT_EQ(ReadFile(first.path() / "data/settings/objects.bin"), "a test's templates");
   EXPECT_EQ(ReadFile(first.path() / "data/new.txt"), "new");
   EXPECT_FALSE(fs::exists(first.path() / "data/splines/test.xml"));
-  EXPECT_EQ(ReadFile(base.path() / "data/settings/objects.bin"), "the base's templates") << "never written through a link";
+  EXPECT_EQ(ReadFile(base.path() / "data/settings/objects.bin"), "the base's templates")
+      << "never written through a link";
   EXPECT_TRUE(fs::exists(base.path() / "data/splines/test.xml"));
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   ASSERT_EQ(::stat((base.path() / "game.ini").c_str(), &a), 0);
   ASSERT_EQ(::stat((first.path() / "game.ini").c_str(), &b), 0);
   EXPECT_EQ(a.st_ino, b.st_ino) << "unchanged files are linked, not copied";

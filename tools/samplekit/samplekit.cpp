@@ -56,7 +56,8 @@ std::string SelectFontLines(std::string_view text) {
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     for (const std::string_view font : kMinimalFonts) {
-      if (line.starts_with(font) && line.size() > font.size() && (line[font.size()] == ' ' || line[font.size()] == '\t')) {
+      if (line.starts_with(font) && line.size() > font.size() &&
+          (line[font.size()] == ' ' || line[font.size()] == '\t')) {
         out.append(line).push_back('\n');
       }
     }

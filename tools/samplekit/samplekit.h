@@ -50,8 +50,8 @@ class SampleTree {
  private:
   fs::path base_;
   std::map<std::string, std::optional<std::string>> changes_;  // relative path -> content, or removed
-  std::string refused_;      // the first refused name
-  std::string unavailable_;  // why the base could not be made
+  std::string refused_;                                        // the first refused name
+  std::string unavailable_;                                    // why the base could not be made
 
   friend class SampleKit;
 };

@@ -183,8 +183,8 @@ constexpr const char* kListedTree = R"(<directories>
 
 TEST_F(GameStart, TheAnimationAndParticleFilesOfTheTreeAreListedFolderByFolderDepthFirst) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::Minimal().File("data\\directories.xml", kListedTree)));
-  EXPECT_THAT(Game::gGame->anm2Files,
-              ElementsAre(String("a.anm2"), String("z.anm2"), String("01_01.anm2"), String("d.anm2"), String("f.anm2")));
+  EXPECT_THAT(Game::gGame->anm2Files, ElementsAre(String("a.anm2"), String("z.anm2"), String("01_01.anm2"),
+                                                  String("d.anm2"), String("f.anm2")));
   Array<String> pyro;
   Game::Game::CollectPyroFiles(DirectoryInfo::GetTree(), pyro);
   EXPECT_THAT(pyro, ElementsAre(String("b.pyro"), String("e.pyro"), String("c.pyro")));
@@ -195,9 +195,9 @@ TEST_F(GameStart, TheAnimationAndParticleFilesOfTheTreeAreListedFolderByFolderDe
 TEST_F(GameStart, ABrokenTemplateFileEndsTheStartWithOneLineAndStatusOne) {
   const std::string profiles = testing_support::ReadFile(testing_support::FixturePath("players/text/players.xml"));
   PutUserFile("players.xml", profiles);
-  const int status = RunProgram(SampleKit::Minimal().File(
-      "Data\\settings\\objects.bin",
-      R"(<editors><editor name="Objects\Trees\Oak" type="9" selectionx="true"/></editors>)"));
+  const int status = RunProgram(
+      SampleKit::Minimal().File("Data\\settings\\objects.bin",
+                                R"(<editors><editor name="Objects\Trees\Oak" type="9" selectionx="true"/></editors>)"));
   EXPECT_EQ(status, 1);
   const std::vector<std::string> errors = LogErrors();
   ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(LogLines());

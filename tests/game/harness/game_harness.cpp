@@ -125,9 +125,8 @@ void GameHarness::Prepare(const SampleTree& tree) {
 void GameHarness::Boot(const SampleTree& tree, BootTo to) {
   Prepare(tree);
   if (HasFatalFailure()) return;
-  ASSERT_EQ(appCreateWindow(&Game::OnWindowMessage, [](int32_t code, int32_t, int32_t) {
-              return Game::OnWindowActivate(code);
-            }),
+  ASSERT_EQ(appCreateWindow(&Game::OnWindowMessage,
+                            [](int32_t code, int32_t, int32_t) { return Game::OnWindowActivate(code); }),
             AppCreateResult::Ok);
   started_ = true;
   try {
@@ -181,9 +180,8 @@ bool GameHarness::RunUntil(const std::function<bool()>& done, int maxSteps, std:
   std::ostringstream state;
   state << "gave up waiting for " << what << " after " << maxSteps << " steps";
   if (const Game::Game* game = Game::gGame) {
-    state << "; screen "
-          << (game->currentScreen ? Game::ScreenKindName(game->currentScreen->kind) : "none") << ", fade "
-          << game->fade << ", screen asked for " << game->pendingScreen;
+    state << "; screen " << (game->currentScreen ? Game::ScreenKindName(game->currentScreen->kind) : "none")
+          << ", fade " << game->fade << ", screen asked for " << game->pendingScreen;
   }
   const std::vector<std::string> lines = LogLines();
   state << "; the last log lines:";

@@ -104,7 +104,7 @@ class GameHarness : public ::testing::Test {
   void Release(int x, int y, int button = 1);
   void Click(int x, int y, int button = 1);
   void Move(int x, int y);
-  void Wheel(int delta);  // 120 per notch
+  void Wheel(int delta);                     // 120 per notch
   void Key(int32_t code, bool alt = false);  // pressed and released
   void Type(std::u16string_view text);
 
@@ -125,7 +125,7 @@ class GameHarness : public ::testing::Test {
 
   std::unique_ptr<Environment> env_;
   DrawLog drawLog_;
-  bool started_ = false;  // GameInit ran (GameDone is due)
+  bool started_ = false;              // GameInit ran (GameDone is due)
   std::vector<uint8_t> takenBefore_;  // handle-table slots taken before Boot
   std::vector<std::pair<std::string, std::string>> userFiles_;
 };

@@ -62,8 +62,8 @@ TEST_F(HarnessTest, EachStepIsSeventeenMillisecondsAndInputReachesTheScreen) {
   Wheel(-240);
   Type(u"xQkBtCoInSx");  // the first code word, in any letter case
   EXPECT_THAT(screen->seen, ElementsAre("press 100,200 0", "release 100,200 0", "press 100,200 0", "double 100,200 0",
-                                        "release 100,200 0", "press 300,40 -1", "move 310,45 -1",
-                                        "release 310,45 -1", "wheel -2", "code qkbtcoinsx"));
+                                        "release 100,200 0", "press 300,40 -1", "move 310,45 -1", "release 310,45 -1",
+                                        "wheel -2", "code qkbtcoinsx"));
 }
 
 TEST_F(HarnessTest, TheDrawLogHoldsTheLastFramesQuadsAndAScreenIsReachedThroughTheFade) {
