@@ -158,6 +158,23 @@ class Array {
     count_ = capacity_ = n;
   }
 
+  // Makes room for n elements in all; nothing when the capacity holds them already. The elements
+  // keep their order and the count stays.
+  void Reserve(int32_t n) {
+    if (n <= capacity_) return;
+    T* data = Allocate(n);
+    try {
+      Relocate(data_, count_, data);
+    } catch (...) {
+      Deallocate(data, n);
+      throw;
+    }
+    std::destroy(data_, data_ + count_);
+    if (data_) Deallocate(data_, capacity_);
+    data_ = data;
+    capacity_ = n;
+  }
+
   // Sorts elements first..last (inclusive) by a comparator returning <0, 0 or >0 for two elements.
   // The pivot is the middle element; equal elements may change order. Both the pivot and the swaps
   // are handle-safe (copies counted, swaps balanced).
