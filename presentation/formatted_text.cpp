@@ -90,7 +90,10 @@ void FormattedText::LayOut(std::u16string_view text, int32_t maximumWidth, bool 
   int32_t wordEnd = -1;     // the blank that closed it; -1 while it is open
   int32_t lastBlank = -1;
   int32_t lastMoved = -1;   // the word that moved to a new line last; it never moves again
-  std::vector<WordSpan> words;  // closed words of the current line, kept only to justify it
+  // The closed words of the current line, kept only to justify it; the storage is kept from one
+  // layout to the next (main thread only, and layout never lays out another text).
+  static std::vector<WordSpan> words;
+  words.clear();
   for (int32_t i = 0; i < count;) {
     const BitmapFontGlyph& g = font.GetGlyph(text[static_cast<size_t>(i)]);
     append(g, pen, Clamped(lineTop));

@@ -92,6 +92,10 @@ class Array {
   template <class U>
   T* InsertAt(int32_t index, U&& element) {
     if (index < 0 || index > count_) ThrowGameError("array: insertion at %d outside 0..%d", index, count_);
+    if (index == count_ && count_ < capacity_) {  // at the end with room: built in place, nothing moves
+      std::construct_at(data_ + count_, std::forward<U>(element));
+      return data_ + count_++;
+    }
     T value(std::forward<U>(element));
     if (count_ == capacity_) {
       Grow(index, std::move(value));
