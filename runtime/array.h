@@ -173,10 +173,7 @@ class Array {
       Deallocate(data, n);
       throw;
     }
-    std::destroy(data_, data_ + count_);
-    if (data_) Deallocate(data_, capacity_);
-    data_ = data;
-    capacity_ = n;
+    TakeOver(data, n);
   }
 
   // Sorts elements first..last (inclusive) by a comparator returning <0, 0 or >0 for two elements.
@@ -241,6 +238,11 @@ class Array {
       Deallocate(data, capacity);
       throw;
     }
+    TakeOver(data, capacity);
+  }
+
+  // The elements were moved into `data`: the old ones and their block go, the new block stays.
+  void TakeOver(T* data, int32_t capacity) noexcept {
     std::destroy(data_, data_ + count_);
     if (data_) Deallocate(data_, capacity_);
     data_ = data;

@@ -22,6 +22,9 @@ using Strings = std::vector<std::string>;
 class Probe : public Game::Control {
  public:
   Probe(Strings* eventLog, std::string probeName) : log(eventLog), name(std::move(probeName)) {}
+  ~Probe() override {
+    if (parentAtDeath) *parentAtDeath = GetParent() ? "a parent" : "none";
+  }
 
   void OnPress(const Point& p, int32_t button) override {
     Note("Press", p, button);
@@ -75,6 +78,7 @@ class Probe : public Game::Control {
   std::function<void(Probe&)> onUpdate;
   std::vector<Matrix3> seen;  // the batcher's transform at each draw
   bool scribbles = false;     // leaves the batcher's transform changed
+  std::string* parentAtDeath = nullptr;  // what GetParent gave in the destructor
 };
 
 class ControlTest : public screen_test::ScreenTest {
@@ -275,10 +279,13 @@ TEST_F(ControlTest, ParentLinksAreWeakAndDieWithTheParent) {
   const Handle<Probe> child = Child("child", 0, 0, 1, 1);
   const Handle<Probe> grandchild = Child("grandchild", 0, 0, 1, 1, child);
   EXPECT_EQ(grandchild->GetParent(), child);
+  std::string parentSeen;
+  Child("dropped", 0, 0, 1, 1)->parentAtDeath = &parentSeen;
   const int32_t panelSlot = panel.Index();
   const int32_t live = HandleTable::liveCount;
   panel = nullptr;  // the tree goes from the top; the children held here stay
-  EXPECT_EQ(HandleTable::liveCount, live - 1);
+  EXPECT_EQ(HandleTable::liveCount, live - 2) << "the panel and its child held by nobody else";
+  EXPECT_EQ(parentSeen, "none") << "a dying parent is no parent";
   EXPECT_FALSE(kept->GetParent());
   EXPECT_EQ(grandchild->GetParent(), child) << "links below stay";
 
