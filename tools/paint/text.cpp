@@ -18,6 +18,7 @@ namespace {
 constexpr int kPadding = 16;                    // pixels of distance kept beyond each outline
 constexpr unsigned char kEdge = 128;            // the field's value on the outline
 constexpr float kPerPixel = 128.0f / kPadding;  // field steps per pixel
+constexpr double kFieldEm = 128;                // fields are made at most this large, then scaled
 
 struct Face {
   std::vector<uint8_t> bytes;
@@ -69,9 +70,22 @@ bool CodePoints(std::string_view text, std::vector<int>* out) {
   return true;
 }
 
+// A glyph's field, made at no more than kFieldEm pixels to the em.
 struct GlyphField {
-  int x0 = 0, y0 = 0, w = 0, h = 0;  // pixels from the pen at the baseline
+  int w = 0, h = 0;        // field pixels
+  int xoff = 0, yoff = 0;  // the field's corner from the pen at the baseline, in field pixels
   std::vector<uint8_t> field;
+};
+
+struct PlacedGlyph {
+  double x0 = 0, y0 = 0;  // the field's corner from the line's origin, in output pixels
+  const GlyphField* field = nullptr;
+};
+
+struct Line {
+  std::map<int, GlyphField> fields;  // by glyph: a letter met again is not made again
+  std::vector<PlacedGlyph> glyphs;
+  double k = 1;  // output pixels a field pixel
 };
 
 }  // namespace
@@ -87,11 +101,13 @@ bool TextShape(std::string_view text, const TextLayout& layout, Point centre, do
   }
   const double sizePx = layout.size / pixelSize;
   if (!(sizePx >= 1.0 && sizePx <= 2000.0)) {
-    *error = "a letter size of " + std::to_string(sizePx) + " pixels";
+    *error = "a letter size of " + std::to_string(static_cast<int>(sizePx)) + " pixels, not 1 .. 2000";
     return false;
   }
   const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(sizePx));
-  auto glyphs = std::make_shared<std::vector<GlyphField>>();
+  const float fieldScale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(std::min(sizePx, kFieldEm)));
+  auto line = std::make_shared<Line>();
+  line->k = static_cast<double>(scale) / fieldScale;
   double pen = 0;
   int previous = 0;
   for (int code : codes) {
@@ -103,56 +119,57 @@ bool TextShape(std::string_view text, const TextLayout& layout, Point centre, do
     if (previous) pen += scale * stbtt_GetGlyphKernAdvance(&face->info, previous, glyph);
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&face->info, glyph, &advance, &bearing);
-    GlyphField g;
-    int xoff = 0, yoff = 0;
-    unsigned char* field =
-        stbtt_GetGlyphSDF(&face->info, scale, glyph, kPadding, kEdge, kPerPixel, &g.w, &g.h, &xoff, &yoff);
-    if (field) {
-      g.x0 = static_cast<int>(std::lround(pen)) + xoff;
-      g.y0 = yoff;
-      g.field.assign(field, field + static_cast<size_t>(g.w) * g.h);
-      stbtt_FreeSDF(field, nullptr);
-      glyphs->push_back(std::move(g));
+    auto [it, made] = line->fields.try_emplace(glyph);
+    GlyphField& g = it->second;
+    if (made) {
+      if (unsigned char* field = stbtt_GetGlyphSDF(&face->info, fieldScale, glyph, kPadding, kEdge, kPerPixel, &g.w,
+                                                   &g.h, &g.xoff, &g.yoff)) {
+        g.field.assign(field, field + static_cast<size_t>(g.w) * g.h);
+        stbtt_FreeSDF(field, nullptr);
+      }
     }
+    if (!g.field.empty()) line->glyphs.push_back({pen + g.xoff * line->k, g.yoff * line->k, &g});
     pen += scale * advance + layout.spacing * sizePx;
     previous = glyph;
   }
-  if (glyphs->empty()) {
+  if (line->glyphs.empty()) {
     *error = "text \"" + std::string(text) + "\" has no ink";
     return false;
   }
   // The ink box (fields without their padding), centred on `centre`.
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
-  for (const GlyphField& g : *glyphs) {
-    x0 = std::min(x0, g.x0 + kPadding);
-    y0 = std::min(y0, g.y0 + kPadding);
-    x1 = std::max(x1, g.x0 + g.w - kPadding);
-    y1 = std::max(y1, g.y0 + g.h - kPadding);
+  const double k = line->k, pad = kPadding * k;
+  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+  for (const PlacedGlyph& g : line->glyphs) {
+    x0 = std::min(x0, g.x0 + pad);
+    y0 = std::min(y0, g.y0 + pad);
+    x1 = std::max(x1, g.x0 + g.field->w * k - pad);
+    y1 = std::max(y1, g.y0 + g.field->h * k - pad);
   }
   const double ox = centre.x - (x0 + x1) / 2.0 * pixelSize;
   const double oy = centre.y - (y0 + y1) / 2.0 * pixelSize;
-  Box bounds{ox + (x0 - kPadding) * pixelSize, oy + (y0 - kPadding) * pixelSize, (x1 - x0 + 2 * kPadding) * pixelSize,
-             (y1 - y0 + 2 * kPadding) * pixelSize};
-  *out = {bounds, [glyphs, ox, oy, pixelSize](double x, double y) {
+  const Box bounds{ox + (x0 - pad) * pixelSize, oy + (y0 - pad) * pixelSize, (x1 - x0 + 2 * pad) * pixelSize,
+                   (y1 - y0 + 2 * pad) * pixelSize};
+  *out = {bounds, [line, ox, oy, pixelSize](double x, double y) {
+            const double k = line->k;
             const double u = (x - ox) / pixelSize, v = (y - oy) / pixelSize;
-            double best = kPadding;
-            for (const GlyphField& g : *glyphs) {
-              // Field samples sit at pixel centres.
-              const double fx = u - g.x0 - 0.5, fy = v - g.y0 - 0.5;
+            double best = kPadding;  // in field pixels
+            for (const PlacedGlyph& placed : line->glyphs) {
+              const GlyphField& g = *placed.field;
+              // Field samples sit at field pixel centres.
+              const double fx = (u - placed.x0) / k - 0.5, fy = (v - placed.y0) / k - 0.5;
               if (fx < 0 || fy < 0 || fx > g.w - 1 || fy > g.h - 1) continue;
-              const int ix = std::min(static_cast<int>(fx), g.w - 2 < 0 ? 0 : g.w - 2);
-              const int iy = std::min(static_cast<int>(fy), g.h - 2 < 0 ? 0 : g.h - 2);
+              const int ix = std::min(static_cast<int>(fx), std::max(g.w - 2, 0));
+              const int iy = std::min(static_cast<int>(fy), std::max(g.h - 2, 0));
               const double tx = fx - ix, ty = fy - iy;
               const auto at = [&](int cx, int cy) {
-                cx = std::min(cx, g.w - 1);
-                cy = std::min(cy, g.h - 1);
-                return static_cast<double>(g.field[static_cast<size_t>(cy) * g.w + cx]);
+                return static_cast<double>(
+                    g.field[static_cast<size_t>(std::min(cy, g.h - 1)) * g.w + std::min(cx, g.w - 1)]);
               };
               const double value = (at(ix, iy) * (1 - tx) + at(ix + 1, iy) * tx) * (1 - ty) +
                                    (at(ix, iy + 1) * (1 - tx) + at(ix + 1, iy + 1) * tx) * ty;
               best = std::min(best, (kEdge - value) / kPerPixel);
             }
-            return best * pixelSize;
+            return best * k * pixelSize;
           }};
   return true;
 }

@@ -4,8 +4,10 @@
 //
 // The glyphs come from a TrueType face of the DejaVu folder (fontbaker::kDejaVuFolder, named by
 // its file name only), checked with fontbaker::CheckTrueType before stb_truetype reads it. Each
-// glyph becomes a signed distance field at the canvas's pixel size, reaching 16 pixels beyond its
-// outline; the line's distance is the least of its glyphs'. Faces are read once per run.
+// letter becomes a signed distance field reaching 16 pixels beyond its outline, made at the
+// canvas's pixel size up to 128 pixels to the em and scaled up beyond (a field scales smoothly);
+// a letter met twice is made once. The line's distance is the least of its letters'. Faces are read
+// once per run.
 
 #include <string>
 #include <string_view>
