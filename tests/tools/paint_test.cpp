@@ -79,6 +79,15 @@ TEST(PaintCanvas, ShapesMeasureTheirDistance) {
   for (const Case& c : cases) EXPECT_NEAR(c.shape.distance(c.at.x, c.at.y), c.distance, 1e-9) << c.what;
 }
 
+TEST(PaintCanvas, SampledFieldsInterpolateAndHoldAtTheirEdges) {
+  const paint::Sampled plane({0, 0, 10, 4}, 0.5, [](double x, double y) { return x + 2 * y; });
+  EXPECT_NEAR(plane(3.3, 1.7), 3.3 + 3.4, 1e-9) << "a plane comes back exactly between the samples";
+  EXPECT_NEAR(plane(-5, 1), 0 + 2, 1e-9) << "held at the left edge";
+  EXPECT_NEAR(plane(12, 9), 10 + 8, 1e-9) << "held past the far corner";
+  const paint::Sampled row({-2, 0, 4, 0}, 1, [](double x, double) { return x * x; });
+  EXPECT_NEAR(row(1.5, 7), 2.5, 1e-9) << "one row: between 1 and 4";
+}
+
 TEST(PaintText, LettersAreAShapeCentredOnTheirInk) {
   paint::Shape shape;
   std::string error;

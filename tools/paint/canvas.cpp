@@ -253,6 +253,29 @@ double Fbm(double x, double y, uint32_t seed, int octaves) {
   return total > 0 ? sum / total : 0.0;
 }
 
+Sampled::Sampled(Box box, double step, const std::function<double(double, double)>& f)
+    : box_(box),
+      step_(step),
+      columns_(static_cast<int>(std::ceil(box.w / step)) + 1),
+      rows_(static_cast<int>(std::ceil(box.h / step)) + 1) {
+  values_.reserve(static_cast<size_t>(columns_) * rows_);
+  for (int j = 0; j < rows_; ++j) {
+    for (int i = 0; i < columns_; ++i) values_.push_back(f(box.x + i * step, box.y + j * step));
+  }
+}
+
+double Sampled::operator()(double x, double y) const {
+  const double fx = std::clamp((x - box_.x) / step_, 0.0, columns_ - 1.0);
+  const double fy = std::clamp((y - box_.y) / step_, 0.0, rows_ - 1.0);
+  const int i = std::min(static_cast<int>(fx), std::max(columns_ - 2, 0));
+  const int j = std::min(static_cast<int>(fy), std::max(rows_ - 2, 0));
+  const double tx = fx - i, ty = fy - j;
+  const auto at = [&](int a, int b) {
+    return values_[static_cast<size_t>(std::min(b, rows_ - 1)) * columns_ + std::min(a, columns_ - 1)];
+  };
+  return (at(i, j) * (1 - tx) + at(i + 1, j) * tx) * (1 - ty) + (at(i, j + 1) * (1 - tx) + at(i + 1, j + 1) * tx) * ty;
+}
+
 double SmoothStep(double e0, double e1, double x) {
   if (e0 == e1) return x < e0 ? 0.0 : 1.0;
   const double t = Clamp01((x - e0) / (e1 - e0));
@@ -327,11 +350,11 @@ void Canvas::Stroke(const Shape& s, double width, Colour c) {
       Solid(c));
 }
 
-void Canvas::Soft(const Shape& s, double blur, Colour c) {
+void Canvas::Soft(const Shape& s, double blur, const Paint& paint) {
   const double spread = std::max(blur, pixel_);
   Cover(
       s.bounds, spread, [&](double x, double y) { return SmoothStep(spread / 2, -spread / 2, s.distance(x, y)); },
-      Solid(c));
+      paint);
 }
 
 }  // namespace paint

@@ -84,6 +84,20 @@ double Random(uint32_t seed, uint32_t a, uint32_t b = 0);
 double Noise(double x, double y, uint32_t seed);
 double Fbm(double x, double y, uint32_t seed, int octaves);
 
+// A costly function of the plane (a height map, a ridge) worked out once on a grid over a box,
+// `step` apart, and read anywhere by bilinear interpolation (held at the box's edges).
+class Sampled {
+ public:
+  Sampled(Box box, double step, const std::function<double(double x, double y)>& f);
+  double operator()(double x, double y) const;
+
+ private:
+  Box box_;
+  double step_;
+  int columns_, rows_;
+  std::vector<double> values_;
+};
+
 // Smooth step from 0 at e0 to 1 at e1 (either order).
 double SmoothStep(double e0, double e1, double x);
 
@@ -107,7 +121,8 @@ class Canvas {
   // The band of `width` centred on the shape's edge.
   void Stroke(const Shape& s, double width, Colour c);
   // The shape with its edge spread over `blur` canvas units (a shadow, a glow).
-  void Soft(const Shape& s, double blur, Colour c);
+  void Soft(const Shape& s, double blur, const Paint& paint);
+  void Soft(const Shape& s, double blur, Colour c) { Soft(s, blur, Solid(c)); }
 
  private:
   // Pixels whose centre may lie within `margin` of `b` (relative to the origin).

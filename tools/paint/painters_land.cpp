@@ -2,6 +2,7 @@
 // blues, each outlined a little darker than itself so that it reads at a glance.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "tools/paint/painters_internal.h"
@@ -67,9 +68,9 @@ bool PaintSun(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const double cx = size.w / 2, cy = size.h / 2, r = std::min(cx, cy);
   c.Fill(Circle(cx, cy, r), [=](double x, double y) {
     const double d = std::min(1.0, std::hypot(x - cx, y - cy) / r);
-    return WithAlpha(colour, 0.55 * (1 - d) * (1 - d));
+    return WithAlpha(colour, 0.6 * std::pow(1 - d, 1.6));
   });
-  c.Soft(Circle(cx, cy, r * 0.3), r * 0.04, Shade(colour, 1.05));
+  c.Soft(Circle(cx, cy, r * 0.3), r * 0.04, Radial({cx, cy}, r * 0.3, Shade(colour, 1.08), Mix(colour, kGold, 0.45)));
   return true;
 }
 
@@ -120,16 +121,18 @@ bool PaintHills(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const bool outlined = keys.Flag("outline", true);
   const Ridge ridge{size.w, waves, seed, Random(seed, 3) * 2 * std::numbers::pi};
   const double h = size.h;
-  const auto ridgeY = [=](double x) { return h * (1 - rise) + h * rise * (1 - ridge(x)); };
   const Box visible = c.Visible();
+  const auto ridgeY =
+      std::make_shared<Sampled>(Box{visible.x - 4, 0, visible.w + 8, 0}, c.PixelSize() / 2,
+                                [=](double x, double) { return h * (1 - rise) + h * rise * (1 - ridge(x)); });
   const Shape hills{{visible.x, 0, visible.w, h + visible.h}, [=](double x, double y) {
                       const double e = 1.0;
-                      const double slope = (ridgeY(x + e) - ridgeY(x - e)) / (2 * e);
-                      return (ridgeY(x) - y) / std::sqrt(1 + slope * slope);
+                      const double slope = ((*ridgeY)(x + e, 0) - (*ridgeY)(x - e, 0)) / (2 * e);
+                      return ((*ridgeY)(x, 0) - y) / std::sqrt(1 + slope * slope);
                     }};
   if (outlined) c.Fill(Grow(hills, 2), Shade(bottom, 0.6));
   c.Fill(hills, [=](double x, double y) {
-    const double depth = y - ridgeY(x);
+    const double depth = y - (*ridgeY)(x, 0);
     Colour col = Mix(top, bottom, SmoothStep(0, h * (rise + 0.2), depth));
     col = Shade(col, 0.94 + 0.12 * Fbm(x / 90, y / 45, seed + 5, 3));
     return Mix(Shade(col, 1.12), col, SmoothStep(0, 5, depth));  // light on the crest
@@ -324,10 +327,17 @@ bool PaintIslands(Canvas& c, Size size, Keys& keys, double, std::string*) {
                        0.3 * (Fbm(x / (scale * 0.6), y / (scale * 0.6), seed + 17, 3) - 0.5);
     return Fbm(x / scale, y / scale, seed, 5) - 0.6 * SmoothStep(0.55, 1.0, rim) + 0.08;
   };
+  // The height over the part of the rectangle (and its shallows) that shows, once a pixel.
+  const Box v = c.Visible();
+  const double margin = 40;
+  const double x0 = std::max(v.x, -margin), y0 = std::max(v.y, -margin);
+  const double x1 = std::min(v.x + v.w, w + margin), y1 = std::min(v.y + v.h, h + margin);
+  if (x1 <= x0 || y1 <= y0) return true;
+  const auto field = std::make_shared<Sampled>(Box{x0, y0, x1 - x0, y1 - y0}, c.PixelSize(), height);
   const Shape land{{0, 0, w, h}, [=](double x, double y) {
                      const double e = 1.5;
-                     const double f = height(x, y);
-                     const double gx = (height(x + e, y) - f) / e, gy = (height(x, y + e) - f) / e;
+                     const double f = (*field)(x, y);
+                     const double gx = ((*field)(x + e, y) - f) / e, gy = ((*field)(x, y + e) - f) / e;
                      return (level - f) / std::max(std::hypot(gx, gy), 1e-4);
                    }};
   c.Soft(Grow(land, 14), 18, WithAlpha(Mix(kWater, kWhite, 0.5), 0.5));
@@ -335,7 +345,7 @@ bool PaintIslands(Canvas& c, Size size, Keys& keys, double, std::string*) {
   c.Fill(Grow(land, 4), Shade(kSand, 0.85));
   c.Fill(Grow(land, 2.5), kSand);
   c.Fill(land, [=](double x, double y) {
-    const double up = height(x, y) - level;
+    const double up = (*field)(x, y) - level;
     Colour g = Mix(kLeafLight, kLeaf, SmoothStep(0.0, 0.12, up));
     g = Mix(g, kLeafDark, SmoothStep(0.12, 0.3, up) * 0.6);
     return Shade(g, 0.95 + 0.1 * Fbm(x / 40, y / 40, seed + 9, 3));
