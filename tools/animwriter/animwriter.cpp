@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <numbers>
-#include <sstream>
 #include <system_error>
 
 #include "engine/platform/sys_files.h"
@@ -146,69 +144,66 @@ struct AnimationStatement {
 // The statements of a recipe; false with "line N: ...".
 bool ParseStatements(std::string_view recipe, int* pageWidth, int* pageHeight, std::vector<AnimationStatement>* out,
                      std::string* error) {
-  std::istringstream in{std::string(recipe)};
-  int number = 0;
-  auto fail = [&](const std::string& what) {
-    *error = "line " + std::to_string(number) + ": " + what;
-    return false;
-  };
-  std::vector<std::string> w;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
+  const auto statement = [&](const std::vector<std::string>& w, int line) -> std::string {
     std::string why;
-    if (!paint::SplitWords(line, &w, &why)) return fail(why);
-    if (w.empty()) continue;
     if (w[0] == "page") {
-      if (!out->empty()) return fail("\"page\" comes before the first animation");
+      if (!out->empty()) return "\"page\" comes before the first animation";
       if (w.size() < 2 || w.size() > 3 || !paint::ParseInteger(w[1], 16, 4096, pageWidth) ||
           !paint::ParseInteger(w.size() == 3 ? w[2] : w[1], 16, 4096, pageHeight)) {
-        return fail("page WIDTH [HEIGHT] (16 .. 4096)");
+        return "page WIDTH [HEIGHT] (16 .. 4096)";
       }
-    } else if (w[0] == "animation") {
+      return "";
+    }
+    if (w[0] == "animation") {
       AnimationStatement a;
-      a.line = number;
+      a.line = line;
       if (w.size() < 6 || !paint::ParseInteger(w[3], 1, 1000, &a.frames) ||
           !paint::ParseInteger(w[4], 1, 4096, &a.width) || !paint::ParseInteger(w[5], 1, 4096, &a.height)) {
-        return fail("animation NAME PAINTER FRAMES WIDTH HEIGHT [key=value ...]");
+        return "animation NAME PAINTER FRAMES WIDTH HEIGHT [key=value ...]";
       }
       a.name = w[1];
-      a.painter.line = number;
+      a.painter.line = line;
       a.painter.painter = w[2];
-      if (!a.painter.keys.Parse({w.begin() + 6, w.end()}, &why)) return fail(why);
+      paint::Keys& keys = a.painter.keys;
+      if (!keys.Parse({w.begin() + 6, w.end()}, &why)) return why;
       a.view = {0, 0, static_cast<double>(a.width), static_cast<double>(a.height)};
-      if (a.painter.keys.Has("view") && !paint::ParseBox(a.painter.keys.Take("view"), &a.view)) {
-        return fail("view=X,Y,W,H with W and H above 0");
-      }
+      if (keys.Has("view") && !paint::ParseBox(keys.Take("view"), &a.view)) return "view=X,Y,W,H with W and H above 0";
       a.painter.rect = a.view;
-      if (a.painter.keys.Has("area") && !paint::ParseBox(a.painter.keys.Take("area"), &a.painter.rect)) {
-        return fail("area=X,Y,W,H with W and H above 0");
+      if (keys.Has("area") && !paint::ParseBox(keys.Take("area"), &a.painter.rect)) {
+        return "area=X,Y,W,H with W and H above 0";
       }
-      if (a.painter.keys.Has("shadow")) {
-        const std::string shadow = a.painter.keys.Take("shadow");
-        if (shadow != "0" && shadow != "1") return fail("shadow \"" + shadow + "\" is neither 0 nor 1");
+      if (keys.Has("shadow")) {
+        const std::string shadow = keys.Take("shadow");
+        if (shadow != "0" && shadow != "1") return "shadow \"" + shadow + "\" is neither 0 nor 1";
         a.ownShadow = shadow == "1";
-        if (a.ownShadow && a.painter.painter != "worker") return fail("no shadow for painter " + a.painter.painter);
-        if (a.ownShadow) a.painter.keys.Set("ground_shadow", "0");
+        if (a.ownShadow && a.painter.painter != "worker") return "no shadow for painter " + a.painter.painter;
+        if (a.ownShadow) keys.Set("ground_shadow", "0");
       }
       out->push_back(std::move(a));
-    } else if (w[0] == "layer") {
-      if (out->empty() || !out->back().mirrorOf.empty()) return fail("a layer follows an animation");
+      return "";
+    }
+    if (w[0] == "layer") {
+      if (out->empty() || !out->back().mirrorOf.empty()) return "a layer follows an animation";
       paint::Layer layer;
-      if (!paint::ParseLayer(w, number, &layer, &why)) return fail(why);
+      if (!paint::ParseLayer(w, line, &layer, &why)) return why;
       out->back().layers.push_back(std::move(layer));
-    } else if (w[0] == "mirror") {
-      if (w.size() != 3) return fail("mirror NAME SOURCE");
-      auto source = std::find_if(out->begin(), out->end(), [&](const AnimationStatement& a) { return a.name == w[2]; });
-      if (source == out->end()) return fail("no animation \"" + w[2] + "\" before this line");
+      return "";
+    }
+    if (w[0] == "mirror") {
+      if (w.size() != 3) return "mirror NAME SOURCE";
+      if (std::none_of(out->begin(), out->end(), [&](const AnimationStatement& a) { return a.name == w[2]; })) {
+        return "no animation \"" + w[2] + "\" before this line";
+      }
       AnimationStatement m;
-      m.line = number;
+      m.line = line;
       m.name = w[1];
       m.mirrorOf = w[2];
       out->push_back(std::move(m));
-    } else {
-      return fail("unknown statement \"" + w[0] + "\"");
+      return "";
     }
-  }
+    return "unknown statement \"" + w[0] + "\"";
+  };
+  if (!paint::ForEachStatement(recipe, statement, error)) return false;
   if (out->empty()) {
     *error = "the recipe has no animation";
     return false;

@@ -37,6 +37,15 @@ Colour Greyed(Colour c) {
   return Mix(Mix(c, {grey, grey, grey, c.a}, 0.8), {200, 196, 188, c.a}, 0.25);
 }
 
+// A wooden board in its ink outline, a light line along its top.
+void WoodenBoard(Canvas& c, Box b, double radius, Colour light, Colour dark, Colour ink, uint32_t seed) {
+  c.Fill(Rect(b, radius), ink);
+  const Box wood{b.x + 2, b.y + 2, b.w - 4, b.h - 4};
+  const Shape board = Rect(wood, radius - 2);
+  c.Fill(board, Wood(wood, light, dark, seed));
+  c.Fill(Intersect(board, Rect({wood.x, wood.y, wood.w, 2.5}, 0)), WithAlpha(kWhite, 0.28));
+}
+
 struct Look {
   Colour woodLight = kWoodLight, woodDark = kWoodDark;
   Colour face = kParchment, faceDark = kParchmentDark;
@@ -54,10 +63,7 @@ void Body(Canvas& c, Box body, double radius, double rim, const Look& look, bool
   const Shape outer = Rect(body, radius);
   if (look.shadow > 0) c.Soft(Move(outer, 0, 3 - look.lift), 5, WithAlpha(kShadow, look.shadow));
   if (look.glow > 0) c.Soft(Grow(outer, 1.5), 5, WithAlpha(kGold, look.glow));
-  c.Fill(outer, look.ink);
-  const Box wood{body.x + 2, body.y + 2, body.w - 4, body.h - 4};
-  c.Fill(Rect(wood, radius - 2), Wood(wood, look.woodLight, look.woodDark, seed));
-  c.Fill(Intersect(Rect(wood, radius - 2), Rect({wood.x, wood.y, wood.w, 2.5}, 0)), WithAlpha(kWhite, 0.28));
+  WoodenBoard(c, body, radius, look.woodLight, look.woodDark, look.ink, seed);
   const Box face{body.x + rim, body.y + rim, body.w - 2 * rim, body.h - 2 * rim};
   if (face.w <= 2 || face.h <= 2) return;
   const double faceRadius = std::max(1.0, radius - rim + 2);
@@ -79,7 +85,7 @@ bool PaintPanel(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const double radius = keys.Number("radius", 14, 0, 1000);
   const double rim = keys.Number("rim", 9, 2, 1000);
   const bool shadow = keys.Flag("shadow", true);
-  const uint32_t seed = static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30));
+  const uint32_t seed = Seed(keys);
   Look look;
   look.shadow = shadow ? 0.35 : 0;
   const double margin = shadow ? 6 : 0;
@@ -91,7 +97,7 @@ bool PaintButton(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const std::string state = keys.Choice("state", {"normal", "over", "pressed", "innactive"});
   const double radius = keys.Number("radius", 12, 0, 1000);
   const double rim = keys.Number("rim", 6, 2, 1000);
-  const uint32_t seed = static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30));
+  const uint32_t seed = Seed(keys);
   Look look;
   if (state == "over") {
     look.woodLight = Mix(kWoodLight, kGold, 0.45);
@@ -151,7 +157,7 @@ bool PaintBar(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const std::string part = keys.Choice("part", {"frame", "fill", "shine"});
   const bool full = keys.Flag("full", false);
   const double rim = keys.Number("rim", 6, 2, 1000);
-  const uint32_t seed = static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30));
+  const uint32_t seed = Seed(keys);
   const Box bar{0, 0, size.w, size.h};
   const Box ch{rim, rim, size.w - 2 * rim, size.h - 2 * rim};
   if (ch.w <= 0 || ch.h <= 0) {
@@ -161,10 +167,7 @@ bool PaintBar(Canvas& c, Size size, Keys& keys, double, std::string*) {
   }
   const Shape channel = Rect(ch, ch.h / 2);
   if (part == "frame") {
-    c.Fill(Rect(bar, size.h / 2), kInk);
-    const Box wood{2, 2, size.w - 4, size.h - 4};
-    c.Fill(Rect(wood, wood.h / 2), Wood(wood, kWoodLight, kWoodDark, seed));
-    c.Fill(Intersect(Rect(wood, wood.h / 2), Rect({0, wood.y, size.w, 2.5}, 0)), WithAlpha(kWhite, 0.3));
+    WoodenBoard(c, bar, size.h / 2, kWoodLight, kWoodDark, kInk, seed);
     c.Fill(Grow(channel, 1.5), WithAlpha(kInk, 0.8));
     if (full) {
       Channel(c, channel, ch, BarFill(ch));

@@ -1,6 +1,7 @@
 #pragma once
 // What the painter families share: their table entries and the palette.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ const std::vector<Painter>& FigurePainters();     // painters_figures.cpp
 const std::vector<Painter>& InterfacePainters();  // painters_interface.cpp
 const std::vector<Painter>& LandPainters();       // painters_land.cpp
 const std::vector<Painter>& MarkPainters();       // painters_marks.cpp
+
+// The key "seed" (default 1): what picks a painter's random choices.
+inline uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }
 
 // A tree with its foot at (x, y), `height` tall: a round crown or a pine, `tint` times its greens.
 void Tree(Canvas& canvas, double x, double y, double height, bool pine, double tint);

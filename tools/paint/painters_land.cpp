@@ -49,8 +49,6 @@ void Tree(Canvas& c, double x, double y, double height, bool pine, double tint) 
 
 namespace {
 
-uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }
-
 bool PaintGradient(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const std::string kind = keys.Choice("kind", {"vertical", "radial"});
   const Colour from = keys.ColourOf("from", "78c4f0");

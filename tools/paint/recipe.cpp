@@ -1,7 +1,5 @@
 #include "tools/paint/recipe.h"
 
-#include <sstream>
-
 #include "runtime/log.h"
 #include "tools/common/tool_files.h"
 #include "tools/paint/words.h"
@@ -44,36 +42,28 @@ bool PaintLayers(Canvas& canvas, const std::vector<Layer>& layers, double phase,
 
 bool ParsePicture(std::string_view text, PictureRecipe* out, std::string* error) {
   PictureRecipe recipe;
-  std::istringstream in{std::string(text)};
-  int number = 0;
-  auto fail = [&](const std::string& what) {
-    *error = "line " + std::to_string(number) + ": " + what;
-    return false;
-  };
-  std::vector<std::string> w;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
+  const auto statement = [&](const std::vector<std::string>& w, int line) -> std::string {
     std::string why;
-    if (!SplitWords(line, &w, &why)) return fail(why);
-    if (w.empty()) continue;
     if (w[0] == "picture") {
-      if (recipe.width) return fail("a second \"picture\"");
+      if (recipe.width) return "a second \"picture\"";
       Keys keys;
       if (w.size() < 3 || !ParseInteger(w[1], 1, kMaxSide, &recipe.width) ||
           !ParseInteger(w[2], 1, kMaxSide, &recipe.height) || !keys.Parse({w.begin() + 3, w.end()}, &why)) {
-        return fail(why.empty() ? "picture WIDTH HEIGHT (1 .. 4096) [quality=Q]" : why);
+        return why.empty() ? "picture WIDTH HEIGHT (1 .. 4096) [quality=Q]" : why;
       }
       recipe.quality = keys.Integer("quality", 90, 1, 100);
-      if (std::string mistake = keys.Mistake("picture"); !mistake.empty()) return fail(mistake);
-    } else if (w[0] == "layer") {
-      if (!recipe.width) return fail("\"picture WIDTH HEIGHT\" comes first");
-      Layer layer;
-      if (!ParseLayer(w, number, &layer, &why)) return fail(why);
-      recipe.layers.push_back(std::move(layer));
-    } else {
-      return fail("unknown statement \"" + w[0] + "\"");
+      return keys.Mistake("picture");
     }
-  }
+    if (w[0] == "layer") {
+      if (!recipe.width) return "\"picture WIDTH HEIGHT\" comes first";
+      Layer layer;
+      if (!ParseLayer(w, line, &layer, &why)) return why;
+      recipe.layers.push_back(std::move(layer));
+      return "";
+    }
+    return "unknown statement \"" + w[0] + "\"";
+  };
+  if (!ForEachStatement(text, statement, error)) return false;
   if (!recipe.width) {
     *error = "the recipe has no \"picture WIDTH HEIGHT\"";
     return false;

@@ -34,6 +34,24 @@ bool SplitWords(std::string_view line, std::vector<std::string>* words, std::str
   return true;
 }
 
+bool ForEachStatement(std::string_view recipe,
+                      const std::function<std::string(const std::vector<std::string>& words, int line)>& statement,
+                      std::string* error) {
+  std::istringstream in{std::string(recipe)};
+  int number = 0;
+  std::vector<std::string> words;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    std::string why;
+    if (SplitWords(line, &words, &why) && !words.empty()) why = statement(words, number);
+    if (!why.empty()) {
+      *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ParseNumber(const std::string& word, double low, double high, double* out) {
   if (word.empty() || word.find_first_not_of("0123456789+-.") != std::string::npos) return false;
   char* end = nullptr;
