@@ -21,7 +21,7 @@
 // The search (FindPath) is a weighted best-first search over the eight neighbours of a cell and the
 // cell's spline links (ferry routes and similar crossings): a step costs 3,570 (diagonal) or 2,550
 // (straight) divided by the walk ease of the cell it starts from, a link ten times its spline's
-// length; the estimate is 10 per column or row of distance to the goal, so the search prefers
+// length (at most 200,000, so that no route cost overflows); the estimate is 10 per column or row of distance to the goal, so the search prefers
 // straight approaches and is not a shortest-path search. Cells are taken smallest key (cost +
 // estimate) first, the newest among equal keys first, and the goal is accepted when it is first
 // reached. Walkers take exactly these routes, so the order is part of the behaviour. A diagonal step
@@ -37,7 +37,7 @@
 // open list, shared by every grid, is a bucket queue (presentation/search_open_list.h) in the order
 // of a sorted list that inserts before equal keys, and keeps its storage; marks are reset by a
 // generation stamp, not a pass over the cells. A flood of the whole grid that ends in failure takes a
-// few hundred microseconds, a typical route a few dozen.
+// few hundred microseconds, a typical route tens of microseconds.
 //
 // Main thread only. The open list and the marks are shared, so no search may start another.
 

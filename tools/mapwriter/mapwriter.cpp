@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <sstream>
 
 #include "engine/platform/sys_files.h"
 #include "runtime/byte_order.h"
@@ -15,28 +16,21 @@ namespace {
 constexpr int32_t kOlderRecordSize = 24;
 constexpr size_t kMaxPictureBytes = 64u << 20;  // a 4096 x 4096 picture with its line breaks is 16 MB
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+// The lines of a text without their line breaks (LF or CR LF).
+std::vector<std::string> Lines(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
   }
   return lines;
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
-  }
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(std::move(word));
   return words;
 }
 
@@ -76,7 +70,7 @@ bool ParsePicture(std::string_view text, GridPicture* out, std::string* error) {
   legend['.'] = 1;
 
   GridPicture picture;
-  const std::vector<std::string_view> lines = Lines(text);
+  const std::vector<std::string> lines = Lines(text);
   const auto fail = [&](size_t line, const std::string& what) {
     *error = "line " + std::to_string(line + 1) + ": " + what;
     return false;
@@ -84,7 +78,7 @@ bool ParsePicture(std::string_view text, GridPicture* out, std::string* error) {
   size_t at = 0;
   bool sawPicture = false;
   for (; at < lines.size() && !sawPicture; ++at) {
-    const std::vector<std::string_view> w = Words(lines[at]);
+    const std::vector<std::string> w = Words(lines[at]);
     if (w.empty() || w[0][0] == '#') continue;
     if (w[0] == "size" && w.size() == 3) {
       const auto width = Number(w[1], 1, kMaxSide);
@@ -113,7 +107,7 @@ bool ParsePicture(std::string_view text, GridPicture* out, std::string* error) {
   picture.cells.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
   for (int32_t row = 0; row < picture.height; ++row, ++at) {
     if (at >= lines.size()) return fail(at, "the picture has " + std::to_string(row) + " of " + std::to_string(picture.height) + " rows");
-    const std::string_view line = lines[at];
+    const std::string& line = lines[at];
     if (line.size() != static_cast<size_t>(picture.width)) {
       return fail(at, "a row of " + std::to_string(line.size()) + " characters, not " + std::to_string(picture.width));
     }
