@@ -21,10 +21,10 @@
 // The search (FindPath) is a weighted best-first search over the eight neighbours of a cell and the
 // cell's spline links (ferry routes and similar crossings): a step costs 3,570 (diagonal) or 2,550
 // (straight) divided by the walk ease of the cell it starts from, a link ten times its spline's
-// length (at most 200,000, so that no route cost overflows); the estimate is 10 per column or row of distance to the goal, so the search prefers
-// straight approaches and is not a shortest-path search. Cells are taken smallest key (cost +
-// estimate) first, the newest among equal keys first, and the goal is accepted when it is first
-// reached. Walkers take exactly these routes, so the order is part of the behaviour. A diagonal step
+// length (at most 200,000, so that no route cost overflows). The estimate is 10 per column or row
+// of distance to the goal, so the search prefers straight approaches and is not a shortest-path
+// search. Cells are taken smallest key (cost + estimate) first, the newest among equal keys first,
+// and the goal is accepted when it is first reached. Walkers take exactly these routes, so the order is part of the behaviour. A diagonal step
 // needs nothing of the two cells beside it, and the start cell is never tested: a walker standing
 // on a blocked cell still gets out. SmoothPath then drops collinear points and points a straight
 // walk can cut, keeping the points where a route steps onto or off a spline.
@@ -255,7 +255,10 @@ class MapGrid final : public ResourceObject {
   [[noreturn]] static void ThrowOutside(int32_t column, int32_t row);
   [[noreturn]] static void ThrowFlagOutside(size_t index, size_t count);
   void MakeCells();
-  int32_t IndexOf(const MapGridCell& cell) const { return static_cast<int32_t>(&cell - cells_.begin()); }
+  // The index of this grid's cell at the cell's place (GameError for a place outside the grid).
+  int32_t IndexOf(const MapGridCell& cell) const {
+    return static_cast<int32_t>(&CellAt(cell.column, cell.row) - cells_.begin());
+  }
   uint16_t MarkWord(uint8_t marks) const { return static_cast<uint16_t>(searchStamp_ << 2 | marks); }
   uint8_t MarksAt(int32_t index) const {
     const uint16_t word = markWords_[index];

@@ -103,7 +103,7 @@ inline MapGrid::Step MapGrid::StepFrom(int32_t index, CellFlagView flags, int32_
     const GridLinkState& state = *link.state;
     if (!state.enabled || (!link.usable && !allowAnyLink)) return {};
     if (state.allowedWalker != -1 && state.allowedWalker != walker) return {};
-    target = IndexOf(CellAt(link.targetColumn, link.targetRow));
+    target = link.targetRow * kGridColumns + link.targetColumn;  // inside: SetSplineLinks checked it
   }
   if (!flags.empty()) {
     if (static_cast<size_t>(target) >= flags.size()) [[unlikely]] {
@@ -119,7 +119,7 @@ inline MapGrid::Step MapGrid::StepFrom(int32_t index, CellFlagView flags, int32_
 
 GridStep MapGrid::Neighbour(const MapGridCell& cell, CellFlagView flags, int32_t i, int32_t walker,
                             bool allowAnyLink) {
-  const Step step = StepFrom(IndexOf(CellAt(cell.column, cell.row)), flags, i, walker, allowAnyLink);
+  const Step step = StepFrom(IndexOf(cell), flags, i, walker, allowAnyLink);
   if (step.cell < 0) return {};
   return {&cells_[step.cell], step.cost, step.linkId};
 }
@@ -141,7 +141,7 @@ bool MapGrid::SearchRoute(Point start, Point goal, CellFlagView flags, Array<Pat
   const auto estimate = [&](int32_t cell) {
     return kEstimatePerCell * (std::abs(cells_[cell].column - to.column) + std::abs(cells_[cell].row - to.row));
   };
-  const int32_t startCell = IndexOf(CellAt(from.column, from.row));
+  const int32_t startCell = from.row * kGridColumns + from.column;
   SearchNode& s = nodes_[startCell];
   s = SearchNode{0, estimate(startCell), -1, -1, 0};
   markWords_[startCell] = MarkWord(kMarkOpen);
