@@ -1,5 +1,6 @@
 // The path search on a walk grid, its neighbours, the straight-line test and route smoothing.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "presentation/map_grid.h"
@@ -117,6 +118,24 @@ inline MapGrid::Step MapGrid::StepFrom(int32_t index, CellFlagView flags, int32_
   return {target, LinkCost(link.state->totalLength), link.linkId};
 }
 
+inline uint32_t MapGrid::OpenSteps(int32_t index, const uint8_t* blocked) const {
+  // A step out of the grid looks at the cell itself, which is closed.
+  const uint32_t inside = kInsideMasks.byCell[index];
+  uint32_t steps = 0;
+  for (int32_t i = 0; i < 8; ++i) {
+    const int32_t target = (inside >> i & 1) ? index + kStepOffset[i] : index;
+    const bool open = (walkEase_[target] != 0) & !(blocked && (blocked[target] & kCellBlocked)) &
+                      !(MarksAt(target) & kMarkClosed);
+    steps |= static_cast<uint32_t>(open) << i;
+  }
+  return steps;
+}
+
+bool MapGrid::Found(int32_t goal, Array<PathWaypoint>* route) const {
+  if (route) CollectRoute(goal, *route);
+  return true;
+}
+
 GridStep MapGrid::Neighbour(const MapGridCell& cell, CellFlagView flags, int32_t i, int32_t walker,
                             bool allowAnyLink) {
   const Step step = StepFrom(IndexOf(cell), flags, i, walker, allowAnyLink);
@@ -146,36 +165,48 @@ bool MapGrid::SearchRoute(Point start, Point goal, CellFlagView flags, Array<Pat
   s = SearchNode{0, estimate(startCell), -1, -1, 0};
   markWords_[startCell] = MarkWord(kMarkOpen);
   s.openOrder = open.Push(startCell, s.estimate);
+  // Opens or improves a neighbour; true when it is the goal.
+  const auto reach = [&](int32_t current, const Step& step) {
+    SearchNode& next = nodes_[step.cell];
+    const int32_t cost = nodes_[current].pathCost + step.cost;
+    if (!(MarksAt(step.cell) & kMarkOpen)) {
+      next.linkId = step.linkId;
+      next.parent = current;
+      next.pathCost = cost;
+      markWords_[step.cell] = MarkWord(kMarkOpen);
+      next.estimate = estimate(step.cell);
+      if (next.estimate == 0) return true;  // the goal, accepted as soon as it is reached
+      next.openOrder = open.Push(step.cell, cost + next.estimate);
+    } else if (cost < next.pathCost) {
+      next.parent = current;
+      next.pathCost = cost;
+      next.linkId = step.linkId;
+      next.openOrder = open.Push(step.cell, cost + next.estimate);
+    }
+    return false;
+  };
+  // With no flags or a whole flag array, the grid steps of a cell are sorted out at once, without
+  // a branch per step; a short array takes the step-by-step way, which throws where it runs out.
+  const uint8_t* const blocked = flags.size() >= static_cast<size_t>(kGridCellCount) ? flags.data() : nullptr;
+  const bool stepsAtOnce = flags.empty() || blocked;
   int32_t current = 0;
   uint32_t order = 0;
   while (open.PopFirst(current, order)) {
-    SearchNode& node = nodes_[current];
-    if (node.openOrder != order) continue;  // an older entry of a cell improved since
+    if (nodes_[current].openOrder != order) continue;  // an older entry of a cell improved since
     markWords_[current] = MarkWord(kMarkClosed);
     const bool fromStart = current == startCell;
-    const int32_t neighbours = NeighbourCount(cells_[current]);
-    for (int32_t i = 0; i < neighbours; ++i) {
-      const Step step = StepFrom(current, flags, i, walker, fromStart);
-      if (step.cell < 0) continue;
-      SearchNode& next = nodes_[step.cell];
-      const int32_t cost = node.pathCost + step.cost;
-      if (!(MarksAt(step.cell) & kMarkOpen)) {
-        next.linkId = step.linkId;
-        next.parent = current;
-        next.pathCost = cost;
-        markWords_[step.cell] = MarkWord(kMarkOpen);
-        next.estimate = estimate(step.cell);
-        if (next.estimate == 0) {  // the goal, accepted as soon as it is reached
-          if (route) CollectRoute(step.cell, *route);
-          return true;
-        }
-        next.openOrder = open.Push(step.cell, cost + next.estimate);
-      } else if (cost < next.pathCost) {
-        next.parent = current;
-        next.pathCost = cost;
-        next.linkId = step.linkId;
-        next.openOrder = open.Push(step.cell, cost + next.estimate);
+    int32_t i = 0;
+    if (stepsAtOnce) {
+      for (uint32_t steps = OpenSteps(current, blocked); steps != 0; steps &= steps - 1) {
+        const int32_t k = std::countr_zero(steps);
+        const Step step{current + kStepOffset[k], kStepCosts.byKind[cells_[current].kind][k], -1};
+        if (reach(current, step)) return Found(step.cell, route);
       }
+      i = 8;
+    }
+    for (const int32_t neighbours = NeighbourCount(cells_[current]); i < neighbours; ++i) {
+      const Step step = StepFrom(current, flags, i, walker, fromStart);
+      if (step.cell >= 0 && reach(current, step)) return Found(step.cell, route);
     }
   }
   return false;
