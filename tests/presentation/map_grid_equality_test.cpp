@@ -78,17 +78,17 @@ class LiteralSearch {
   // Sets `next`, `cost` and `link`; false for none.
   bool Neighbour(int32_t cell, const uint8_t* flags, int32_t i, int32_t walker, bool allowAnyLink, int32_t& next,
                  int32_t& cost, int32_t& link) {
-    static const int32_t dc[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-    static const int32_t dr[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
     const Cell& c = cells_[cell];
     if (i < 8) {
-      const int32_t column = c.column + dc[i], row = c.row + dr[i];
+      const int32_t dc = i == 0 || i == 3 || i == 5 ? -1 : i == 1 || i == 6 ? 0 : 1;
+      const int32_t dr = i < 3 ? -1 : i < 5 ? 0 : 1;
+      const int32_t column = c.column + dc, row = c.row + dr;
       if (column < 0 || column > 101 || row < 0 || row > 75) return false;
       if (!IsWalkableAt(column, row, flags)) return false;
       next = row * 102 + column;
       if (cells_[next].marks & 2) return false;
       const int32_t ease = Ease(c.kind) == 0 ? 255 : Ease(c.kind);
-      cost = (dc[i] != 0 && dr[i] != 0 ? 3570 : 2550) / ease;
+      cost = (dc != 0 && dr != 0 ? 3570 : 2550) / ease;
       link = -1;
       return true;
     }
