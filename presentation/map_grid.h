@@ -266,7 +266,10 @@ class MapGrid final : public ResourceObject {
   }
   [[gnu::always_inline]] Step StepFrom(int32_t index, CellFlagView flags, int32_t i, int32_t walker,
                                        bool allowAnyLink) const;
-  // The grid steps of a cell that a search may take (bit i for step i), with whole flags or none.
+  // Whether a step may enter the cell: walkable, not blocked (`blocked`: whole flags or null), not
+  // closed.
+  [[gnu::always_inline]] bool Enterable(int32_t target, const uint8_t* blocked) const;
+  // The grid steps a search may take from a closed cell (bit i for step i).
   [[gnu::always_inline]] uint32_t OpenSteps(int32_t index, const uint8_t* blocked) const;
   bool Found(int32_t goal, Array<PathWaypoint>* route) const;
   void CollectRoute(int32_t goal, Array<PathWaypoint>& route) const;

@@ -106,16 +106,17 @@ inline MapGrid::Step MapGrid::StepFrom(int32_t index, CellFlagView flags, int32_
     if (state.allowedWalker != -1 && state.allowedWalker != walker) return {};
     target = link.targetRow * kGridColumns + link.targetColumn;  // inside: SetSplineLinks checked it
   }
-  if (!flags.empty()) {
-    if (static_cast<size_t>(target) >= flags.size()) [[unlikely]] {
-      ThrowFlagOutside(static_cast<size_t>(target), flags.size());
-    }
-    if (flags[static_cast<size_t>(target)] & kCellBlocked) return {};
+  if (static_cast<size_t>(target) >= flags.size() && !flags.empty()) [[unlikely]] {
+    ThrowFlagOutside(static_cast<size_t>(target), flags.size());
   }
-  if (walkEase_[target] == 0 || (MarksAt(target) & kMarkClosed)) return {};
+  if (!Enterable(target, flags.empty() ? nullptr : flags.data())) return {};
   if (i < 8) return {target, kStepCosts.byKind[cell.kind][i], -1};
   const GridLink& link = cell.links[i - 8];
   return {target, LinkCost(link.state->totalLength), link.linkId};
+}
+
+inline bool MapGrid::Enterable(int32_t target, const uint8_t* blocked) const {
+  return (walkEase_[target] != 0) & !(blocked && (blocked[target] & kCellBlocked)) & !(MarksAt(target) & kMarkClosed);
 }
 
 inline uint32_t MapGrid::OpenSteps(int32_t index, const uint8_t* blocked) const {
@@ -123,10 +124,7 @@ inline uint32_t MapGrid::OpenSteps(int32_t index, const uint8_t* blocked) const 
   const uint32_t inside = kInsideMasks.byCell[index];
   uint32_t steps = 0;
   for (int32_t i = 0; i < 8; ++i) {
-    const int32_t target = (inside >> i & 1) ? index + kStepOffset[i] : index;
-    const bool open = (walkEase_[target] != 0) & !(blocked && (blocked[target] & kCellBlocked)) &
-                      !(MarksAt(target) & kMarkClosed);
-    steps |= static_cast<uint32_t>(open) << i;
+    steps |= static_cast<uint32_t>(Enterable((inside >> i & 1) ? index + kStepOffset[i] : index, blocked)) << i;
   }
   return steps;
 }
