@@ -116,7 +116,11 @@ inline MapGrid::Step MapGrid::StepFrom(int32_t index, CellFlagView flags, int32_
 }
 
 inline bool MapGrid::Enterable(int32_t target, const uint8_t* blocked) const {
-  return (walkEase_[target] != 0) & !(blocked && (blocked[target] & kCellBlocked)) & !(MarksAt(target) & kMarkClosed);
+  // Three tests joined without branches: which of them fails is hard to foretell.
+  const uint32_t walkable = walkEase_[target] != 0;
+  const uint32_t free = !(blocked && (blocked[target] & kCellBlocked));
+  const uint32_t notClosed = !(MarksAt(target) & kMarkClosed);
+  return (walkable & free & notClosed) != 0;
 }
 
 inline uint32_t MapGrid::OpenSteps(int32_t index, const uint8_t* blocked) const {
