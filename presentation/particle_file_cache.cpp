@@ -11,6 +11,9 @@ ParticleFileCache* gParticleFileCache = nullptr;
 namespace {
 
 constexpr float kSlice = 0.05f;
+// The most slices one Advance runs (10 s). A longer gap runs only its last 10 s: beyond that the
+// walk would take millions of slices, and near 2^20 s a slice no longer changes a float time.
+constexpr int kMaxSlices = 200;
 
 // The name the kit loads: the lower-cased data name with '/' separators. The engine's host reads
 // it through the file manager, which refuses a name that would leave the data folders.
@@ -72,7 +75,11 @@ ParticleEffect::~ParticleEffect() {
 void ParticleEffect::Advance(float target, float stop) {
   float remaining = target - emitterTime;
   if (emitter && std::isfinite(remaining)) {
-    while (remaining > 0.0f) {
+    if (remaining > kSlice * kMaxSlices) {
+      remaining = kSlice * kMaxSlices;
+      emitterTime = target - remaining;
+    }
+    for (int slice = 0; slice < kMaxSlices && remaining > 0.0f; ++slice) {
       const float step = remaining >= kSlice ? kSlice : remaining;
       emitter->Move(emitterTime, step);
       emitter->Prepare(emitterTime, step, x, y, 0.0f, stop >= emitterTime);

@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "engine/app/ini_text.h"
-#include "engine/app/message_box.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
 
@@ -297,8 +296,8 @@ class PackIndexBuilder {
     const uint32_t size = Get32(record + 24);
     const uint64_t header = uint64_t{Get32(record + 42)} + before;
     if (method == kDeflated) {
-      appMessageBoxOkCancel("Respack error", strFormat("Respack %.*s must be an archive with NO COMPRESSION",
-                                                       static_cast<int>(shown_.size()), shown_.data()));
+      kqLog("files", "Respack error: Respack %.*s must be an archive with NO COMPRESSION; its later entries are not read",
+            static_cast<int>(shown_.size()), shown_.data());
       return false;
     }
     if (method != kStored) {

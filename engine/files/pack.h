@@ -15,8 +15,8 @@
 // Refused with a log line while indexing: an entry whose bytes lie past the end of the pack (as
 // far as its directory entry tells), whose two sizes differ, whose local header would lie past the
 // end, that has no name, whose name would leave the data folder (absolute, "..", NUL bytes), or
-// that is compressed by a method other than deflate. A deflated entry ends the indexing with the
-// "Respack error" message box; the entries indexed before it stay. Entries of size 0 (folders,
+// that is compressed by a method other than deflate. A deflated entry ends the indexing with a
+// "Respack error" log line; the entries indexed before it stay. Entries of size 0 (folders,
 // empty files) are not indexed. Packs beyond 4 GiB and zip64 records are not read; neither is a
 // directory whose records run past its end (the entries before the damage stay).
 //

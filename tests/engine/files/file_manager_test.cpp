@@ -102,12 +102,12 @@ TEST_F(FileManager, ACompressedEntryStopsTheIndexingOnceAndKeepsTheEntriesBefore
   LogCapture log;
   Pack({{"data/first.txt", "first"}, {"data/deflated.txt", std::string(100, 'z'), true}, {"data/after.txt", "after"}});
   files()->OpenPack("data.zip", 0, 0);
-  int boxes = 0;
+  int lines = 0;
   for (const std::string& line : log.Lines()) {
-    boxes += line.find("message box \"Respack error\": Respack data.zip must be an archive with NO COMPRESSION") !=
-             std::string::npos;
+    lines += line.find("Respack error: Respack data.zip must be an archive with NO COMPRESSION") != std::string::npos;
   }
-  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(lines, 1);
+  EXPECT_FALSE(log.Contains("message box")) << "logged, not a box that stops the player";
   EXPECT_EQ(ReadWhole("data\\first.txt"), "first");
   EXPECT_FALSE(fileExists("data\\deflated.txt"));
   EXPECT_FALSE(fileExists("data\\after.txt"));

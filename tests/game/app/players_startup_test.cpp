@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/gr_device.h"
-#include "engine/graphics/video_mode.h"
 #include "engine/platform/gfx_recording.h"
 #include "engine/sound/sound_lib.h"
+#include "game/app/video_mode.h"
 #include "presentation/game_sound.h"
 #include "tests/engine/platform/gfx_test_support.h"
 #include "tests/game/app/players_test_support.h"
@@ -34,7 +34,7 @@ TEST_F(PlayerStartUp, AProfileWithFullScreenOffStartsWindowedAt1024By768) {
   ASSERT_TRUE(started->currentPlayer);
   EXPECT_FALSE(started->StartupFullScreen());
 
-  ApplyVideoMode(started->StartupFullScreen());
+  Game::ApplyVideoMode(started->StartupFullScreen());
   int width = 0, height = 0, depth = 0, fullScreen = -1;
   grGetVideoMode(&width, &height, &depth, &fullScreen);
   EXPECT_EQ(width, 1024);
