@@ -14,6 +14,7 @@
 #include "tools/cursorgen/cursorgen.h"
 #include "tools/dirlist/dirlist.h"
 #include "tools/fontbaker/fontbaker.h"
+#include "tools/mapwriter/mapwriter.h"
 #include "tools/odswriter/ods_writer.h"
 #include "tools/paint/recipe.h"
 #include "tools/soundgen/soundgen.h"
@@ -32,6 +33,7 @@ const std::vector<Converter>& FileConverters() {
       {".anim.txt", ".xml", animwriter::ConvertRecipe},  // sprite animations and their pages (tools/animwriter)
       {".png.picture", ".png", paint::ConvertPicture},   // single pictures (tools/paint/recipe.h)
       {".jpg.picture", ".jpg", paint::ConvertPicture},
+      {".map.txt", ".map", mapwriter::ConvertPicture},    // walk grids from text pictures (tools/mapwriter)
   };
   return converters;
 }
