@@ -92,6 +92,10 @@ class Array {
   template <class U>
   T* InsertAt(int32_t index, U&& element) {
     if (index < 0 || index > count_) ThrowGameError("array: insertion at %d outside 0..%d", index, count_);
+    if (index == count_ && count_ < capacity_) {  // at the end with room: built in place, nothing moves
+      std::construct_at(data_ + count_, std::forward<U>(element));
+      return data_ + count_++;
+    }
     T value(std::forward<U>(element));
     if (count_ == capacity_) {
       Grow(index, std::move(value));
@@ -158,6 +162,20 @@ class Array {
     count_ = capacity_ = n;
   }
 
+  // Makes room for n elements in all; nothing when the capacity holds them already. The elements
+  // keep their order and the count stays.
+  void Reserve(int32_t n) {
+    if (n <= capacity_) return;
+    T* data = Allocate(n);
+    try {
+      Relocate(data_, count_, data);
+    } catch (...) {
+      Deallocate(data, n);
+      throw;
+    }
+    TakeOver(data, n);
+  }
+
   // Sorts elements first..last (inclusive) by a comparator returning <0, 0 or >0 for two elements.
   // The pivot is the middle element; equal elements may change order. Both the pivot and the swaps
   // are handle-safe (copies counted, swaps balanced).
@@ -220,6 +238,11 @@ class Array {
       Deallocate(data, capacity);
       throw;
     }
+    TakeOver(data, capacity);
+  }
+
+  // The elements were moved into `data`: the old ones and their block go, the new block stays.
+  void TakeOver(T* data, int32_t capacity) noexcept {
     std::destroy(data_, data_ + count_);
     if (data_) Deallocate(data_, capacity_);
     data_ = data;
