@@ -1,16 +1,38 @@
-// The engine's draw batch and OpenGL device against SDL_Renderer's OpenGL geometry path, on the
-// same scene: 2,000 blended 64 x 64 textured quads per frame at 1024 x 768, each handed over by
-// its own call, presented and finished. Run headless (SDL_VIDEODRIVER=offscreen) with the same
-// LP_NUM_THREADS for both.
+// The engine's drawing against SDL_Renderer's OpenGL geometry path, in one program, each on its own
+// hidden 1024 x 768 window, every frame cleared, drawn, presented and finished (glFinish), so that
+// the software rasteriser's threads have done the frame's work before the clocks are read.
+//
+// - BM_EngineSprites / BM_SdlSprites: the game's case. Tinted 32 x 32 sprites from 256 x 256
+//   atlas pages (64 pictures each), at random places, 1,000, 10,000 and 50,000 per frame, all from
+//   one page or each from one of four pages at random (a texture change every few sprites). The
+//   engine draws them through the quad batcher (QuadBatcher::DrawImage, one call per sprite),
+//   SDL through SDL_RenderGeometry (four vertices and six indices per sprite).
+// - BM_EngineBatch / BM_SdlRendererGeometry: 2,000 blended 64 x 64 quads (bench/draw_scene.h),
+//   the engine's own quad list (grDrawVertices) against SDL_RenderGeometry.
+//
+// Each run reports the main thread's CPU time per frame (main_ms), the whole process's (proc_ms,
+// which adds the rasteriser's threads), the main thread's page faults per frame (main_faults) and
+// the wall time; at the end a table gives, per case, the
+// medians of both sides and their ratio (engine / SDL_Renderer; below 1 the engine is cheaper).
+// Compare with several interleaved repetitions on a quiet machine:
+//   bench_gfx_batch --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// `--smoke` runs every case for one frame (a check that both sides still draw, no timing).
+// Run headless (SDL_VIDEODRIVER=offscreen) with the same LP_NUM_THREADS for both sides.
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <ctime>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "bench/bench_main.h"
@@ -18,7 +40,9 @@
 #include "engine/graphics/base_texture.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/render_batch.h"
+#include "engine/graphics/sprite.h"
 #include "engine/platform/gfx.h"
+#include "presentation/quad_batcher.h"
 
 namespace {
 
@@ -30,35 +54,112 @@ using draw_scene::Picture;
 using draw_scene::Placement;
 using draw_scene::Scene;
 
-SDL_Window* OpenWindow() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-  return SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
-                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+// ---- The sprite scene.
+
+constexpr int kPageSize = 256, kSprite = 32, kCells = kPageSize / kSprite;  // 8 x 8 pictures a page
+constexpr float kCell = 1.0f / kCells;
+
+// An atlas page as ARGB, rows top-down: 64 soft-edged discs, each with colours of its own.
+std::vector<uint32_t> AtlasPage(int page) {
+  std::vector<uint32_t> p(static_cast<size_t>(kPageSize) * kPageSize);
+  for (int y = 0; y < kPageSize; ++y)
+    for (int x = 0; x < kPageSize; ++x) {
+      const int cell = (y / kSprite) * kCells + x / kSprite;
+      const int dx = x % kSprite - 16, dy = y % kSprite - 16;
+      const int d2 = dx * dx + dy * dy;
+      const uint32_t a = d2 >= 256 ? 0 : static_cast<uint32_t>(255 - d2 * 255 / 256);
+      const auto r = static_cast<uint32_t>((cell * 37 + page * 60) & 0xFF);
+      const auto g = static_cast<uint32_t>((x % kSprite) * 8);
+      const auto b = static_cast<uint32_t>((y % kSprite) * 8);
+      p[static_cast<size_t>(y) * kPageSize + x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  return p;
 }
 
-void CloseWindow(SDL_Window* w) {
-  if (w) SDL_DestroyWindow(w);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+struct Sprite {
+  float x, y;    // top-left, whole pixels
+  float u, v;    // the picture's corner on its page
+  int page;
+  Color tint;
+};
+
+std::vector<Sprite> SpriteScene(int count, int pages) {
+  std::vector<Sprite> s;
+  s.reserve(static_cast<size_t>(count));
+  uint32_t r = 2024;
+  auto next = [&r] { return r = r * 214013u + 2531011u, (r >> 16) & 0x7FFF; };
+  for (int i = 0; i < count; ++i) {
+    Sprite sp;
+    sp.x = static_cast<float>(next() % (kWidth - kSprite));
+    sp.y = static_cast<float>(next() % (kHeight - kSprite));
+    const uint32_t cell = next() % (kCells * kCells);
+    sp.u = static_cast<float>(cell % kCells) * kCell;
+    sp.v = static_cast<float>(cell / kCells) * kCell;
+    sp.page = static_cast<int>(next() % static_cast<uint32_t>(pages));
+    auto channel = [&next] { return static_cast<uint8_t>(0x80u + next() % 0x80); };
+    sp.tint = Color{channel(), channel(), channel(), 255};
+    s.push_back(sp);
+  }
+  return s;
+}
+
+std::string PageFile(int page) { return "page" + std::to_string(page) + ".png"; }
+
+// ---- CPU clocks: the main thread's and the whole process's, over the timed frames.
+
+double Seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Page faults of the main thread so far (fresh memory touched: each costs a kernel entry).
+long MainThreadFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
+// Times frames: two first, untimed (shaders are compiled, buffers grown, caches filled), then the
+// run's frames, reporting both CPU clocks per frame in milliseconds as the run's counters.
+template <class Frame>
+void Measure(benchmark::State& state, Frame& frame) {
+  for (int i = 0; i < 2; ++i) frame();
+  const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID), process = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+  const long faults = MainThreadFaults();
+  for (auto _ : state) frame();
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["main_ms"] = (Seconds(CLOCK_THREAD_CPUTIME_ID) - thread) * 1e3 / frames;
+  state.counters["proc_ms"] = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process) * 1e3 / frames;
+  state.counters["main_faults"] = static_cast<double>(MainThreadFaults() - faults) / frames;
+}
+
+// ---- The engine.
+
+gfx::Texture* ManagedTexture(int width, int height, const std::vector<uint32_t>& argb) {
+  gfx::Texture* t = nullptr;
+  if (gfx::Failed(grGetDevice()->CreateTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, 0,
+                                               gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &t)))
+    return nullptr;
+  gfx::LockedRect lr;
+  t->LockRect(0, &lr, nullptr, 0);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &argb[static_cast<size_t>(y) * width],
+                static_cast<size_t>(width) * 4);
+  t->UnlockRect(0);
+  return t;
 }
 
 void BM_EngineBatch(benchmark::State& state) {
   GlScreen screen(state);
   if (!screen.Ok()) return;
-  gfx::Texture* t = nullptr;
-  grGetDevice()->CreateTexture(kSize, kSize, 1, 0, gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &t);
-  gfx::LockedRect lr;
-  t->LockRect(0, &lr, nullptr, 0);
-  const std::vector<uint32_t> pic = Picture();
-  for (int y = 0; y < kSize; ++y)
-    std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &pic[static_cast<size_t>(y) * kSize], kSize * 4);
-  t->UnlockRect(0);
   auto* texture = new CBitmapTexture(kSize, kSize);
-  texture->texture = t;
+  texture->texture = ManagedTexture(kSize, kSize, Picture());
   texture->AddRef();
 
   const GrStateBlock block = {{1, 1, 0, 0}, 4, 4, 1, 0x65, 0x0F};  // texture x colour, alpha blended
   const std::vector<Placement> scene = Scene();
-  for (auto _ : state) {
+  auto frame = [&] {
     grBeginFrame();
     for (const Placement& p : scene) {
       const sVertexXYZDST2 v[4] = {{p.x, p.y, 0, p.argb, 0, 0, 0, 0, 0},
@@ -69,52 +170,230 @@ void BM_EngineBatch(benchmark::State& state) {
     }
     grEndFrame(nullptr, nullptr);
     glFinish();
-  }
+  };
+  Measure(state, frame);
   texture->DropRef();
 }
 
-void BM_SdlRendererGeometry(benchmark::State& state) {
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  SDL_Window* sdl = OpenWindow();
-  SDL_Renderer* r = sdl ? SDL_CreateRenderer(sdl, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  SDL_RendererInfo info{};
-  if (!r || SDL_GetRendererInfo(r, &info) != 0 || SDL_strcmp(info.name, "opengl") != 0) {
-    state.SkipWithError("no OpenGL SDL_Renderer");
-    if (r) SDL_DestroyRenderer(r);
-    CloseWindow(sdl);
-    return;
-  }
-  SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
-  const std::vector<uint32_t> pic = Picture();
-  SDL_UpdateTexture(tex, nullptr, pic.data(), kSize * 4);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  const int indices[6] = {0, 1, 2, 2, 1, 3};
-  const std::vector<Placement> scene = Scene();
-  for (auto _ : state) {
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (const Placement& p : scene) {
-      const SDL_Color c{static_cast<Uint8>(p.argb >> 16), static_cast<Uint8>(p.argb >> 8),
-                        static_cast<Uint8>(p.argb), static_cast<Uint8>(p.argb >> 24)};
-      const SDL_Vertex v[4] = {{{p.x, p.y}, c, {0, 0}},
-                               {{p.x + kSize, p.y}, c, {1, 0}},
-                               {{p.x, p.y + kSize}, c, {0, 1}},
-                               {{p.x + kSize, p.y + kSize}, c, {1, 1}}};
-      SDL_RenderGeometry(r, tex, v, 4, indices, 6);
+void BM_EngineSprites(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0)), pageCount = static_cast<int>(state.range(1));
+  draw_scene::PictureFolder folder("bench_gfx_batch");
+  for (int p = 0; p < pageCount; ++p) folder.Write(PageFile(p), kPageSize, kPageSize, AtlasPage(p));
+  GlScreen screen(state);
+  if (!screen.Ok()) return;
+  grInstallSpriteLibrary();
+  {
+    QuadBatcher batcher;
+    std::vector<ResourceRef<Image>> pages;
+    for (int p = 0; p < pageCount; ++p) {
+      pages.push_back(MakeResource<Image>());
+      pages.back()->LoadFromFile(PageFile(p).c_str());
     }
-    SDL_RenderPresent(r);
-    glFinish();
+    const std::vector<Sprite> scene = SpriteScene(count, pageCount);
+    const Matrix4 game = Matrix4::Scaling(2.0f / kWidth, 2.0f / kHeight, 1) * Matrix4::TranslationXYZ(-1, -1, 0) *
+                         Matrix4::Scaling(1, -1, 1);
+    auto frame = [&] {
+      batcher.BeginFrame();
+      batcher.SetTransform(game);
+      for (const Sprite& s : scene)
+        batcher.DrawImage(pages[static_cast<size_t>(s.page)], {s.x, s.y, kSprite, kSprite}, {s.u, s.v, kCell, kCell},
+                          s.tint);
+      batcher.EndFrame();
+      grEndFrame(nullptr, nullptr);
+      glFinish();
+    };
+    Measure(state, frame);
+    batcher.SetImage(ResourceRef<Image>());
   }
-  SDL_DestroyTexture(tex);
-  SDL_DestroyRenderer(r);
-  CloseWindow(sdl);
 }
 
-BENCHMARK(BM_EngineBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_SdlRendererGeometry)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// ---- SDL_Renderer.
+
+// SDL's OpenGL renderer on a hidden window, for as long as it lives; the run is skipped without one.
+class SdlScreen {
+ public:
+  explicit SdlScreen(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      state.SkipWithError("no video");
+      return;
+    }
+    video_ = true;
+    window_ = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || SDL_strcmp(info.name, "opengl") != 0) {
+      state.SkipWithError("no OpenGL SDL_Renderer");
+      if (renderer_) SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  ~SdlScreen() {
+    for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SdlScreen(const SdlScreen&) = delete;
+  SdlScreen& operator=(const SdlScreen&) = delete;
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+
+  // A blended, linearly filtered texture of an ARGB picture.
+  SDL_Texture* Texture(int width, int height, const std::vector<uint32_t>& argb) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_UpdateTexture(t, nullptr, argb.data(), width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    textures_.push_back(t);
+    return t;
+  }
+
+  // One textured rectangle as four vertices and six indices.
+  void Quad(SDL_Texture* t, float x, float y, float size, float u, float v, float du, uint32_t argb) const {
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    const SDL_Color c{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb),
+                      static_cast<Uint8>(argb >> 24)};
+    const SDL_Vertex q[4] = {{{x, y}, c, {u, v}},
+                             {{x + size, y}, c, {u + du, v}},
+                             {{x, y + size}, c, {u, v + du}},
+                             {{x + size, y + size}, c, {u + du, v + du}}};
+    SDL_RenderGeometry(renderer_, t, q, 4, kIndices, 6);
+  }
+
+  void Clear() const {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+
+ private:
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<SDL_Texture*> textures_;
+};
+
+void BM_SdlRendererGeometry(benchmark::State& state) {
+  SdlScreen screen(state);
+  if (!screen.Renderer()) return;
+  SDL_Texture* tex = screen.Texture(kSize, kSize, Picture());
+  const std::vector<Placement> scene = Scene();
+  auto frame = [&] {
+    screen.Clear();
+    for (const Placement& p : scene) screen.Quad(tex, p.x, p.y, kSize, 0, 0, 1, p.argb);
+    SDL_RenderPresent(screen.Renderer());
+    glFinish();
+  };
+  Measure(state, frame);
+}
+
+void BM_SdlSprites(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0)), pageCount = static_cast<int>(state.range(1));
+  SdlScreen screen(state);
+  if (!screen.Renderer()) return;
+  std::vector<SDL_Texture*> pages;
+  for (int p = 0; p < pageCount; ++p) pages.push_back(screen.Texture(kPageSize, kPageSize, AtlasPage(p)));
+  const std::vector<Sprite> scene = SpriteScene(count, pageCount);
+  auto frame = [&] {
+    screen.Clear();
+    for (const Sprite& s : scene)
+      screen.Quad(pages[static_cast<size_t>(s.page)], s.x, s.y, kSprite, s.u, s.v, kCell, s.tint.ToArgb());
+    SDL_RenderPresent(screen.Renderer());
+    glFinish();
+  };
+  Measure(state, frame);
+}
+
+// ---- The ratio table.
+
+// The console table as usual, then per case the medians of both sides' CPU times per frame and
+// their ratio.
+class RatioReporter final : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      const auto main = r.counters.find("main_ms"), proc = r.counters.find("proc_ms");
+      if (main == r.counters.end() || proc == r.counters.end()) continue;
+      Side& side = cases_[Case(r)][IsEngine(r) ? 0 : 1];
+      side.main.push_back(main->second.value);
+      side.proc.push_back(proc->second.value);
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    if (cases_.empty()) return;
+    std::printf("\nCPU per frame, median of the runs (ms); ratio = engine / SDL_Renderer\n");
+    std::printf("%-34s %10s %10s %7s   %10s %10s %7s\n", "case", "main: eng", "SDL", "ratio", "proc: eng", "SDL",
+                "ratio");
+    for (auto& [name, sides] : cases_) {
+      if (sides[0].main.empty() || sides[1].main.empty()) continue;
+      const double em = Median(sides[0].main), sm = Median(sides[1].main);
+      const double ep = Median(sides[0].proc), sp = Median(sides[1].proc);
+      std::printf("%-34s %10.3f %10.3f %7.2f   %10.3f %10.3f %7.2f\n", name.c_str(), em, sm, em / sm, ep, sp,
+                  ep / sp);
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  struct Side {
+    std::vector<double> main, proc;
+  };
+
+  static bool IsEngine(const Run& r) { return r.run_name.function_name.starts_with("BM_Engine"); }
+
+  // The case a run measures: its arguments, or the quad scene of bench/draw_scene.h.
+  static std::string Case(const Run& r) {
+    if (r.run_name.function_name == "BM_EngineBatch" || r.run_name.function_name == "BM_SdlRendererGeometry")
+      return "quads 64px, 2000, engine quad list";
+    return r.run_name.args;
+  }
+
+  static double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+
+  std::map<std::string, std::array<Side, 2>> cases_;
+};
+
+// Every case on both sides; the time of each run is --benchmark_min_time's, one frame in a smoke run.
+void Register(bool smoke) {
+  auto timing = [smoke](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (smoke) b->Iterations(1);
+  };
+  for (auto [name, fn] : {std::pair{"BM_EngineSprites", &BM_EngineSprites}, std::pair{"BM_SdlSprites", &BM_SdlSprites}}) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);
+    b->ArgNames({"sprites", "pages"});
+    for (int pages : {1, 4})
+      for (int count : {1000, 10000, 50000}) b->Args({count, pages});
+    timing(b);
+  }
+  timing(benchmark::RegisterBenchmark("BM_EngineBatch", &BM_EngineBatch));
+  timing(benchmark::RegisterBenchmark("BM_SdlRendererGeometry", &BM_SdlRendererGeometry));
+}
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_main::Run(argc, argv); }
+int main(int argc, char** argv) {
+  bool smoke = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--smoke") == 0)
+      smoke = true;
+    else
+      argv[kept++] = argv[i];
+  }
+  Register(smoke);
+  RatioReporter reporter;
+  return bench_main::Run(kept, argv, &reporter);
+}

@@ -118,6 +118,23 @@ ProgramKey ProgramKey::From(const core::DeviceState& s) {
   return k;
 }
 
+bool ProgramKey::SamplesWith(uint32_t pair) const {
+  for (const StageKey& st : stage) {
+    if (st.colorOp == TOP_DISABLE) break;
+    if (st.hasTexture && st.texCoord == pair && pair < texCoordCount) return true;
+  }
+  return false;
+}
+
+bool ProgramKey::ReadsSpecular() const {
+  for (const StageKey& st : stage) {
+    if (st.colorOp == TOP_DISABLE) break;
+    for (uint8_t arg : {st.colorArg1, st.colorArg2, st.alphaArg1, st.alphaArg2})
+      if ((arg & TA_SELECTMASK) == TA_SPECULAR) return true;
+  }
+  return false;
+}
+
 size_t ProgramKeyHash::operator()(const ProgramKey& k) const {
   unsigned char bytes[sizeof(ProgramKey)];
   std::memcpy(bytes, &k, sizeof k);
@@ -126,51 +143,62 @@ size_t ProgramKeyHash::operator()(const ProgramKey& k) const {
   return h;
 }
 
-std::string VertexShaderSource() {
-  return R"(#version 330 core
+std::string VertexShaderSource(bool compact) {
+  // The compact layout gives the position two components: z reads 0, so both layouts compute the
+  // position alike.
+  std::string s = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aDiffuse;
-layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aTex0;
-layout(location = 4) in vec2 aTex1;
 uniform mat4 uTransform;  // world x view x projection, row vectors, as the device keeps it
 // One pixel of the viewport in clip units (2 / width, 2 / height), and -1 when the target's rows
 // run top-down in memory (render targets) or 1 when they run bottom-up (the window).
 uniform vec3 uPixel;
 out vec4 vDiffuse;
-out vec4 vSpecular;
 out vec2 vTex0;
+)";
+  if (!compact)
+    s += R"(layout(location = 2) in vec4 aSpecular;
+layout(location = 4) in vec2 aTex1;
+out vec4 vSpecular;
 out vec2 vTex1;
-void main() {
+)";
+  s += R"(void main() {
   vec4 c = uTransform * vec4(aPosition, 1.0);
   // Pixel centres sit half a pixel further right and down than in Direct3D; a target whose rows
   // are top-down turns y over; depth runs 0..1 there and -1..1 here.
   gl_Position = vec4(c.x + 0.5 * uPixel.x * c.w, uPixel.z * (c.y - 0.5 * uPixel.y * c.w),
                      2.0 * c.z - c.w, c.w);
   vDiffuse = aDiffuse;
-  vSpecular = aSpecular;
   vTex0 = aTex0;
-  vTex1 = aTex1;
-}
 )";
+  if (!compact) s += "  vSpecular = aSpecular;\n  vTex1 = aTex1;\n";
+  return s + "}\n";
 }
 
 std::string FragmentShaderSource(const ProgramKey& key) {
-  std::string s = R"(#version 330 core
+  // The compact layout has no specular colour (the device takes it only where it is 0) and no
+  // second coordinate pair (no stage samples with it).
+  std::string s = key.compact ? R"(#version 330 core
+in vec4 vDiffuse;
+in vec2 vTex0;
+)"
+                              : R"(#version 330 core
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vTex0;
 in vec2 vTex1;
-uniform sampler2D uTex0;
+)";
+  s += R"(uniform sampler2D uTex0;
 uniform sampler2D uTex1;
 uniform vec4 uFactor;
 uniform float uAlphaRef;
 out vec4 oColor;
 void main() {
   vec4 diffuse = vDiffuse;
-  vec4 specular = vSpecular;
-  vec4 current = diffuse;
 )";
+  s += key.compact ? "  vec4 specular = vec4(0.0);\n" : "  vec4 specular = vSpecular;\n";
+  s += "  vec4 current = diffuse;\n";
   for (uint32_t i = 0; i < kStageCount; ++i) {
     const StageKey& st = key.stage[i];
     if (st.colorOp == TOP_DISABLE) break;
