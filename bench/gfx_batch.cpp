@@ -1,22 +1,25 @@
-// The engine's drawing against SDL_Renderer's OpenGL geometry path, in one program, each on its own
-// hidden 1024 x 768 window, every frame cleared, drawn, presented and finished (glFinish), so that
-// the software rasteriser's threads have done the frame's work before the clocks are read.
+// The engine's drawing against SDL_Renderer's OpenGL geometry path, in one program: each side on
+// its own hidden 1024 x 768 window and OpenGL context, every frame cleared, drawn, presented and
+// finished (glFinish), so that the software rasteriser's threads have done the frame's work before
+// the clocks are read.
 //
-// - BM_EngineSprites / BM_SdlSprites: the game's case. Tinted 32 x 32 sprites from 256 x 256
-//   atlas pages (64 pictures each), at random places, 1,000, 10,000 and 50,000 per frame, all from
-//   one page or each from one of four pages at random (a texture change every few sprites). The
-//   engine draws them through the quad batcher (QuadBatcher::DrawImage, one call per sprite),
-//   SDL through SDL_RenderGeometry (four vertices and six indices per sprite).
-// - BM_EngineBatch / BM_SdlRendererGeometry: 2,000 blended 64 x 64 quads (bench/draw_scene.h),
-//   the engine's own quad list (grDrawVertices) against SDL_RenderGeometry.
+// - BM_Sprites: the game's case. Tinted 32 x 32 sprites from 256 x 256 atlas pages (64 pictures
+//   each), at random places, 1,000, 10,000 and 50,000 a frame, all from one page or each from one
+//   of four pages at random (a texture change every few sprites). The engine draws them through
+//   the quad batcher (QuadBatcher::DrawImage, one call a sprite), SDL through SDL_RenderGeometry
+//   (four vertices and six indices a sprite).
+// - BM_Quads: 2,000 blended 64 x 64 quads (bench/draw_scene.h), the engine's own quad list
+//   (grDrawVertices) against SDL_RenderGeometry.
 //
-// Each run reports the main thread's CPU time per frame (main_ms), the whole process's (proc_ms,
-// which adds the rasteriser's threads), the main thread's page faults per frame (main_faults) and
-// the wall time; at the end a table gives, per case, the
-// medians of both sides and their ratio (engine / SDL_Renderer; below 1 the engine is cheaper).
-// Compare with several interleaved repetitions on a quiet machine:
-//   bench_gfx_batch --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-// `--smoke` runs every case for one frame (a check that both sides still draw, no timing).
+// The two sides draw in turns, frame about (which goes first alternates), so that whatever else
+// the machine does weighs on both alike. Each run reports per side the median over its frames of
+// the main thread's CPU time (eng_main, sdl_main, ms), of the whole process's (eng_proc, sdl_proc:
+// the rasteriser's threads added) and their ratios (main_ratio, proc_ratio: engine / SDL_Renderer,
+// below 1 the engine is cheaper), and the main thread's page faults in an engine frame
+// (eng_faults). At the end a table gives per case the medians over the runs. Compare with
+// several repetitions:
+//   bench_gfx_batch --benchmark_repetitions=5
+// `--smoke` runs every case for one pair of frames (a check that both sides still draw, no timing).
 // Run headless (SDL_VIDEODRIVER=offscreen) with the same LP_NUM_THREADS for both sides.
 
 #include <SDL.h>
@@ -26,7 +29,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -105,7 +107,7 @@ std::vector<Sprite> SpriteScene(int count, int pages) {
 
 std::string PageFile(int page) { return "page" + std::to_string(page) + ".png"; }
 
-// ---- CPU clocks: the main thread's and the whole process's, over the timed frames.
+// ---- Clocks.
 
 double Seconds(clockid_t clock) {
   timespec t{};
@@ -120,94 +122,61 @@ long MainThreadFaults() {
   return u.ru_minflt + u.ru_majflt;
 }
 
-// Times frames: two first, untimed (shaders are compiled, buffers grown, caches filled), then the
-// run's frames, reporting both CPU clocks per frame in milliseconds as the run's counters.
-template <class Frame>
-void Measure(benchmark::State& state, Frame& frame) {
-  for (int i = 0; i < 2; ++i) frame();
-  const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID), process = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-  const long faults = MainThreadFaults();
-  for (auto _ : state) frame();
-  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["main_ms"] = (Seconds(CLOCK_THREAD_CPUTIME_ID) - thread) * 1e3 / frames;
-  state.counters["proc_ms"] = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - process) * 1e3 / frames;
-  state.counters["main_faults"] = static_cast<double>(MainThreadFaults() - faults) / frames;
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// ---- The engine.
+// One side's frames: the CPU time of each, main thread and process, in milliseconds.
+struct Frames {
+  std::vector<double> main, proc;
+  long faults = 0;
 
-gfx::Texture* ManagedTexture(int width, int height, const std::vector<uint32_t>& argb) {
-  gfx::Texture* t = nullptr;
-  if (gfx::Failed(grGetDevice()->CreateTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, 0,
-                                               gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &t)))
-    return nullptr;
-  gfx::LockedRect lr;
-  t->LockRect(0, &lr, nullptr, 0);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &argb[static_cast<size_t>(y) * width],
-                static_cast<size_t>(width) * 4);
-  t->UnlockRect(0);
-  return t;
-}
-
-void BM_EngineBatch(benchmark::State& state) {
-  GlScreen screen(state);
-  if (!screen.Ok()) return;
-  auto* texture = new CBitmapTexture(kSize, kSize);
-  texture->texture = ManagedTexture(kSize, kSize, Picture());
-  texture->AddRef();
-
-  const GrStateBlock block = {{1, 1, 0, 0}, 4, 4, 1, 0x65, 0x0F};  // texture x colour, alpha blended
-  const std::vector<Placement> scene = Scene();
-  auto frame = [&] {
-    grBeginFrame();
-    for (const Placement& p : scene) {
-      const sVertexXYZDST2 v[4] = {{p.x, p.y, 0, p.argb, 0, 0, 0, 0, 0},
-                                   {p.x + kSize, p.y, 0, p.argb, 0, 1, 0, 0, 0},
-                                   {p.x, p.y + kSize, 0, p.argb, 0, 0, 1, 0, 0},
-                                   {p.x + kSize, p.y + kSize, 0, p.argb, 0, 1, 1, 0, 0}};
-      grDrawVertices(v, kGrQuadList, 1, block, texture, nullptr);
-    }
-    grEndFrame(nullptr, nullptr);
-    glFinish();
-  };
-  Measure(state, frame);
-  texture->DropRef();
-}
-
-void BM_EngineSprites(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0)), pageCount = static_cast<int>(state.range(1));
-  draw_scene::PictureFolder folder("bench_gfx_batch");
-  for (int p = 0; p < pageCount; ++p) folder.Write(PageFile(p), kPageSize, kPageSize, AtlasPage(p));
-  GlScreen screen(state);
-  if (!screen.Ok()) return;
-  grInstallSpriteLibrary();
-  {
-    QuadBatcher batcher;
-    std::vector<ResourceRef<Image>> pages;
-    for (int p = 0; p < pageCount; ++p) {
-      pages.push_back(MakeResource<Image>());
-      pages.back()->LoadFromFile(PageFile(p).c_str());
-    }
-    const std::vector<Sprite> scene = SpriteScene(count, pageCount);
-    const Matrix4 game = Matrix4::Scaling(2.0f / kWidth, 2.0f / kHeight, 1) * Matrix4::TranslationXYZ(-1, -1, 0) *
-                         Matrix4::Scaling(1, -1, 1);
-    auto frame = [&] {
-      batcher.BeginFrame();
-      batcher.SetTransform(game);
-      for (const Sprite& s : scene)
-        batcher.DrawImage(pages[static_cast<size_t>(s.page)], {s.x, s.y, kSprite, kSprite}, {s.u, s.v, kCell, kCell},
-                          s.tint);
-      batcher.EndFrame();
-      grEndFrame(nullptr, nullptr);
-      glFinish();
-    };
-    Measure(state, frame);
-    batcher.SetImage(ResourceRef<Image>());
+  template <class Frame>
+  void Time(Frame& frame) {
+    const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID), process = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const long f = MainThreadFaults();
+    frame();
+    main.push_back((Seconds(CLOCK_THREAD_CPUTIME_ID) - thread) * 1e3);
+    proc.push_back((Seconds(CLOCK_PROCESS_CPUTIME_ID) - process) * 1e3);
+    faults += MainThreadFaults() - f;
   }
+};
+
+// Draws the two sides' frames in turns: two pairs first, untimed (shaders are compiled, buffers
+// grown, caches filled), then a pair each iteration, the side that goes first alternating. The
+// medians per side and their ratios become the run's counters.
+template <class EngineFrame, class SdlFrame>
+void Compare(benchmark::State& state, EngineFrame& engineFrame, SdlFrame& sdlFrame) {
+  for (int i = 0; i < 2; ++i) {
+    engineFrame();
+    sdlFrame();
+  }
+  Frames engine, sdl;
+  bool engineFirst = true;
+  for (auto _ : state) {
+    if (engineFirst) {
+      engine.Time(engineFrame);
+      sdl.Time(sdlFrame);
+    } else {
+      sdl.Time(sdlFrame);
+      engine.Time(engineFrame);
+    }
+    engineFirst = !engineFirst;
+  }
+  const double em = Median(engine.main), sm = Median(sdl.main), ep = Median(engine.proc), sp = Median(sdl.proc);
+  state.counters["eng_main"] = em;
+  state.counters["sdl_main"] = sm;
+  state.counters["main_ratio"] = sm > 0 ? em / sm : 0;
+  state.counters["eng_proc"] = ep;
+  state.counters["sdl_proc"] = sp;
+  state.counters["proc_ratio"] = sp > 0 ? ep / sp : 0;
+  state.counters["eng_faults"] = static_cast<double>(engine.faults) / static_cast<double>(std::max<size_t>(engine.main.size(), 1));
 }
 
-// ---- SDL_Renderer.
+// ---- The two sides.
 
 // SDL's OpenGL renderer on a hidden window, for as long as it lives; the run is skipped without one.
 class SdlScreen {
@@ -275,41 +244,101 @@ class SdlScreen {
   std::vector<SDL_Texture*> textures_;
 };
 
-void BM_SdlRendererGeometry(benchmark::State& state) {
-  SdlScreen screen(state);
-  if (!screen.Renderer()) return;
-  SDL_Texture* tex = screen.Texture(kSize, kSize, Picture());
+gfx::Texture* ManagedTexture(int width, int height, const std::vector<uint32_t>& argb) {
+  gfx::Texture* t = nullptr;
+  if (gfx::Failed(grGetDevice()->CreateTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, 0,
+                                               gfx::FMT_A8R8G8B8, gfx::POOL_MANAGED, &t)))
+    return nullptr;
+  gfx::LockedRect lr;
+  t->LockRect(0, &lr, nullptr, 0);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &argb[static_cast<size_t>(y) * width],
+                static_cast<size_t>(width) * 4);
+  t->UnlockRect(0);
+  return t;
+}
+
+// The engine's quad list against SDL_RenderGeometry on the scene of bench/draw_scene.h.
+void BM_Quads(benchmark::State& state) {
+  GlScreen screen(state);
+  SdlScreen sdl(state);
+  if (!screen.Ok() || !sdl.Renderer()) return;
+  auto* texture = new CBitmapTexture(kSize, kSize);
+  texture->texture = ManagedTexture(kSize, kSize, Picture());
+  texture->AddRef();
+  SDL_Texture* sdlTexture = sdl.Texture(kSize, kSize, Picture());
+
+  const GrStateBlock block = {{1, 1, 0, 0}, 4, 4, 1, 0x65, 0x0F};  // texture x colour, alpha blended
   const std::vector<Placement> scene = Scene();
-  auto frame = [&] {
-    screen.Clear();
-    for (const Placement& p : scene) screen.Quad(tex, p.x, p.y, kSize, 0, 0, 1, p.argb);
-    SDL_RenderPresent(screen.Renderer());
+  auto engineFrame = [&] {
+    grBeginFrame();
+    for (const Placement& p : scene) {
+      const sVertexXYZDST2 v[4] = {{p.x, p.y, 0, p.argb, 0, 0, 0, 0, 0},
+                                   {p.x + kSize, p.y, 0, p.argb, 0, 1, 0, 0, 0},
+                                   {p.x, p.y + kSize, 0, p.argb, 0, 0, 1, 0, 0},
+                                   {p.x + kSize, p.y + kSize, 0, p.argb, 0, 1, 1, 0, 0}};
+      grDrawVertices(v, kGrQuadList, 1, block, texture, nullptr);
+    }
+    grEndFrame(nullptr, nullptr);
     glFinish();
   };
-  Measure(state, frame);
+  auto sdlFrame = [&] {
+    sdl.Clear();
+    for (const Placement& p : scene) sdl.Quad(sdlTexture, p.x, p.y, kSize, 0, 0, 1, p.argb);
+    SDL_RenderPresent(sdl.Renderer());
+    glFinish();
+  };
+  Compare(state, engineFrame, sdlFrame);
+  texture->DropRef();
 }
 
-void BM_SdlSprites(benchmark::State& state) {
+// The game's sprites: the quad batcher against SDL_RenderGeometry.
+void BM_Sprites(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0)), pageCount = static_cast<int>(state.range(1));
-  SdlScreen screen(state);
-  if (!screen.Renderer()) return;
-  std::vector<SDL_Texture*> pages;
-  for (int p = 0; p < pageCount; ++p) pages.push_back(screen.Texture(kPageSize, kPageSize, AtlasPage(p)));
+  draw_scene::PictureFolder folder("bench_gfx_batch");
+  for (int p = 0; p < pageCount; ++p) folder.Write(PageFile(p), kPageSize, kPageSize, AtlasPage(p));
+  GlScreen screen(state);
+  SdlScreen sdl(state);
+  if (!screen.Ok() || !sdl.Renderer()) return;
+  grInstallSpriteLibrary();
+  QuadBatcher batcher;
+  std::vector<ResourceRef<Image>> pages;
+  std::vector<SDL_Texture*> sdlPages;
+  for (int p = 0; p < pageCount; ++p) {
+    pages.push_back(MakeResource<Image>());
+    pages.back()->LoadFromFile(PageFile(p).c_str());
+    sdlPages.push_back(sdl.Texture(kPageSize, kPageSize, AtlasPage(p)));
+  }
   const std::vector<Sprite> scene = SpriteScene(count, pageCount);
-  auto frame = [&] {
-    screen.Clear();
+  const Matrix4 game = Matrix4::Scaling(2.0f / kWidth, 2.0f / kHeight, 1) * Matrix4::TranslationXYZ(-1, -1, 0) *
+                       Matrix4::Scaling(1, -1, 1);
+  auto engineFrame = [&] {
+    batcher.BeginFrame();
+    batcher.SetTransform(game);
     for (const Sprite& s : scene)
-      screen.Quad(pages[static_cast<size_t>(s.page)], s.x, s.y, kSprite, s.u, s.v, kCell, s.tint.ToArgb());
-    SDL_RenderPresent(screen.Renderer());
+      batcher.DrawImage(pages[static_cast<size_t>(s.page)], {s.x, s.y, kSprite, kSprite}, {s.u, s.v, kCell, kCell},
+                        s.tint);
+    batcher.EndFrame();
+    grEndFrame(nullptr, nullptr);
     glFinish();
   };
-  Measure(state, frame);
+  auto sdlFrame = [&] {
+    sdl.Clear();
+    for (const Sprite& s : scene)
+      sdl.Quad(sdlPages[static_cast<size_t>(s.page)], s.x, s.y, kSprite, s.u, s.v, kCell, s.tint.ToArgb());
+    SDL_RenderPresent(sdl.Renderer());
+    glFinish();
+  };
+  Compare(state, engineFrame, sdlFrame);
+  batcher.SetImage(ResourceRef<Image>());
+  pages.clear();
+  batcher.Destroy();
 }
 
-// ---- The ratio table.
+// ---- The table.
 
-// The console table as usual, then per case the medians of both sides' CPU times per frame and
-// their ratio.
+// The console table as usual, then per case the medians over its runs of both sides' CPU times per
+// frame and of their ratios.
 class RatioReporter final : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
@@ -317,69 +346,48 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      const auto main = r.counters.find("main_ms"), proc = r.counters.find("proc_ms");
-      if (main == r.counters.end() || proc == r.counters.end()) continue;
-      Side& side = cases_[Case(r)][IsEngine(r) ? 0 : 1];
-      side.main.push_back(main->second.value);
-      side.proc.push_back(proc->second.value);
+      if (r.run_type != Run::RT_Iteration || r.error_occurred || !r.counters.count("main_ratio")) continue;
+      std::map<std::string, std::vector<double>>& c = cases_[Case(r)];
+      for (const char* name : kColumns) c[name].push_back(r.counters.at(name).value);
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (cases_.empty()) return;
-    std::printf("\nCPU per frame, median of the runs (ms); ratio = engine / SDL_Renderer\n");
-    std::printf("%-34s %10s %10s %7s   %10s %10s %7s\n", "case", "main: eng", "SDL", "ratio", "proc: eng", "SDL",
+    std::printf("\nCPU per frame, ms (medians); ratio = engine / SDL_Renderer, below 1 the engine is cheaper\n");
+    std::printf("%-28s %10s %10s %7s   %10s %10s %7s\n", "case", "main: eng", "SDL", "ratio", "proc: eng", "SDL",
                 "ratio");
-    for (auto& [name, sides] : cases_) {
-      if (sides[0].main.empty() || sides[1].main.empty()) continue;
-      const double em = Median(sides[0].main), sm = Median(sides[1].main);
-      const double ep = Median(sides[0].proc), sp = Median(sides[1].proc);
-      std::printf("%-34s %10.3f %10.3f %7.2f   %10.3f %10.3f %7.2f\n", name.c_str(), em, sm, em / sm, ep, sp,
-                  ep / sp);
-    }
+    for (auto& [name, c] : cases_)
+      std::printf("%-28s %10.3f %10.3f %7.2f   %10.3f %10.3f %7.2f\n", name.c_str(), Median(c["eng_main"]),
+                  Median(c["sdl_main"]), Median(c["main_ratio"]), Median(c["eng_proc"]), Median(c["sdl_proc"]),
+                  Median(c["proc_ratio"]));
     std::fflush(stdout);
   }
 
  private:
-  struct Side {
-    std::vector<double> main, proc;
-  };
+  static constexpr const char* kColumns[] = {"eng_main", "sdl_main", "main_ratio", "eng_proc", "sdl_proc", "proc_ratio"};
 
-  static bool IsEngine(const Run& r) { return r.run_name.function_name.starts_with("BM_Engine"); }
-
-  // The case a run measures: its arguments, or the quad scene of bench/draw_scene.h.
+  // The case a run measures: the sprites' arguments, or the quads.
   static std::string Case(const Run& r) {
-    if (r.run_name.function_name == "BM_EngineBatch" || r.run_name.function_name == "BM_SdlRendererGeometry")
-      return "quads 64px, 2000, engine quad list";
-    return r.run_name.args;
+    return r.run_name.args.empty() ? "quads 64px x 2000" : r.run_name.args;
   }
 
-  static double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  }
-
-  std::map<std::string, std::array<Side, 2>> cases_;
+  std::map<std::string, std::map<std::string, std::vector<double>>> cases_;
 };
 
-// Every case on both sides; the time of each run is --benchmark_min_time's, one frame in a smoke run.
+// Every case; each run takes --benchmark_min_time, a smoke run one pair of frames.
 void Register(bool smoke) {
   auto timing = [smoke](benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     if (smoke) b->Iterations(1);
   };
-  for (auto [name, fn] : {std::pair{"BM_EngineSprites", &BM_EngineSprites}, std::pair{"BM_SdlSprites", &BM_SdlSprites}}) {
-    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);
-    b->ArgNames({"sprites", "pages"});
-    for (int pages : {1, 4})
-      for (int count : {1000, 10000, 50000}) b->Args({count, pages});
-    timing(b);
-  }
-  timing(benchmark::RegisterBenchmark("BM_EngineBatch", &BM_EngineBatch));
-  timing(benchmark::RegisterBenchmark("BM_SdlRendererGeometry", &BM_SdlRendererGeometry));
+  benchmark::internal::Benchmark* sprites = benchmark::RegisterBenchmark("BM_Sprites", &BM_Sprites);
+  sprites->ArgNames({"sprites", "pages"});
+  for (int pages : {1, 4})
+    for (int count : {1000, 10000, 50000}) sprites->Args({count, pages});
+  timing(sprites);
+  timing(benchmark::RegisterBenchmark("BM_Quads", &BM_Quads));
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ struct Program {
   GLuint name = 0;
   GLint transform = -1, pixel = -1, factor = -1, alphaRef = -1;
   float lastTransform[16] = {};
+  uint64_t transformsSeen = 0;  // the device's transform count when lastTransform was checked
   float lastPixel[3] = {-1, -1, 0};
   uint32_t lastFactor = 0;
   float lastAlphaRef = -1.0f;
@@ -223,6 +224,30 @@ class GlDevice final : public core::DeviceCore {
     glGetError();  // a window without depth answers the query with an error
     CreateImplicitSurfaces();
     ChooseBackBuffer();
+  }
+
+  // The transforms, the states and the textures a program depends on are watched, so that a draw
+  // multiplies the matrices and looks the program up only after they changed.
+  Result SetTransform(uint32_t state, const Matrix& m) override {
+    ++transformsSet_;
+    transformDirty_ = true;
+    return DeviceCore::SetTransform(state, m);
+  }
+  Result SetRenderState(uint32_t state, uint32_t value) override {
+    if (state == RS_SPECULARENABLE || state == RS_ALPHATESTENABLE || state == RS_ALPHAFUNC) keyDirty_ = true;
+    return DeviceCore::SetRenderState(state, value);
+  }
+  Result SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override {
+    keyDirty_ = true;
+    return DeviceCore::SetTextureStageState(stage, type, value);
+  }
+  Result SetTexture(uint32_t stage, Texture* texture) override {
+    if (stage < kStageCount && !state_.textures[stage] != !texture) keyDirty_ = true;
+    return DeviceCore::SetTexture(stage, texture);
+  }
+  Result SetFVF(uint32_t fvf) override {
+    keyDirty_ = true;
+    return DeviceCore::SetFVF(fvf);
   }
 
   Result BeginScene() override {
@@ -367,6 +392,8 @@ class GlDevice final : public core::DeviceCore {
 
   void OnReset() override {
     applied_ = Applied{};
+    keyDirty_ = transformDirty_ = true;
+    ++transformsSet_;
     pendingDepth_.clear();
     ChooseBackBuffer();
   }
@@ -666,10 +693,16 @@ class GlDevice final : public core::DeviceCore {
   }
 
   void ApplyUniforms(Program& p) {
-    const Matrix m = state_.world * state_.view * state_.projection;
-    if (p.fresh || std::memcmp(p.lastTransform, m.m, sizeof p.lastTransform) != 0) {
-      glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
-      std::memcpy(p.lastTransform, m.m, sizeof p.lastTransform);
+    if (p.fresh || p.transformsSeen != transformsSet_) {
+      if (transformDirty_) {
+        transform_ = state_.world * state_.view * state_.projection;
+        transformDirty_ = false;
+      }
+      if (p.fresh || std::memcmp(p.lastTransform, transform_.m, sizeof p.lastTransform) != 0) {
+        glUniformMatrix4fv(p.transform, 1, GL_FALSE, &transform_.m[0][0]);
+        std::memcpy(p.lastTransform, transform_.m, sizeof p.lastTransform);
+      }
+      p.transformsSeen = transformsSet_;
     }
     const float px[3] = {2.0f / static_cast<float>(state_.viewport.width),
                          2.0f / static_cast<float>(state_.viewport.height), applied_.bottomUp ? 1.0f : -1.0f};
@@ -924,9 +957,17 @@ class GlDevice final : public core::DeviceCore {
     ApplyViewport();
     ApplyRenderStates();
     if (applied_.zEnable && !pendingDepth_.empty()) DepthClearBeforeTest();
-    gl::ProgramKey key = gl::ProgramKey::From(state_);
+    if (keyDirty_) {
+      stateKey_ = gl::ProgramKey::From(state_);
+      keyDirty_ = false;
+    }
+    gl::ProgramKey key = stateKey_;
     const Streamed v = Stream(d, &key);
-    Program* p = ProgramFor(key);
+    if (!(lastProgram_ && key == lastKey_)) {
+      lastProgram_ = ProgramFor(key);
+      lastKey_ = key;
+    }
+    Program* p = lastProgram_;
     if (!p) return;
     if (applied_.program != p) {
       glUseProgram(p->name);
@@ -969,6 +1010,13 @@ class GlDevice final : public core::DeviceCore {
   uint32_t streamSize_ = 0, streamWrite_ = 0;
   GLuint quadIndices_ = 0;
   std::vector<gl::CompactVertex> compact_;
+  gl::ProgramKey stateKey_{};  // the key the states give, before a draw's vertices adjust it
+  bool keyDirty_ = true;
+  gl::ProgramKey lastKey_{};
+  Program* lastProgram_ = nullptr;  // the program of lastKey_
+  Matrix transform_{};              // world x view x projection
+  bool transformDirty_ = true;
+  uint64_t transformsSet_ = 0;
   std::unordered_map<gl::ProgramKey, Program, gl::ProgramKeyHash> programs_;
   Applied applied_;
   std::vector<std::pair<GLuint, float>> pendingDepth_;
