@@ -3,8 +3,13 @@
 // Render targets are framebuffer objects whose row 0 is the top of the picture, as in Direct3D;
 // the shaders turn y over to get there. The back buffer is the window itself while the window's
 // drawable has the back buffer's size; otherwise it is a framebuffer object of its own that
-// Present copies into the window, scaled (as Direct3D's present stretches). Lockable textures and
-// all buffers keep a memory copy; an unlock uploads a texture's or an index buffer's.
+// Present copies into the window, scaled (as Direct3D's present stretches). The window has no
+// depth buffer: depth surfaces are the device's own, attached to a target only once a draw of the
+// frame tests depth (a frame drawn into the window then goes on in the back buffer's framebuffer,
+// with what it holds so far). A target without depth and with BGRA pixels lets Mesa's software
+// rasteriser take screen-aligned rectangles whole instead of as two triangles, which is most of
+// what a 2D frame draws. Lockable textures and all buffers keep a memory copy; an unlock uploads a
+// texture's or an index buffer's.
 //
 // Vertex buffers stay in memory. Each draw copies the vertices it reads into one stream buffer,
 // filled front to back and orphaned once per scene, so the driver sees one buffer and one fresh
@@ -44,8 +49,8 @@ struct PixelTransfer {
 
 PixelTransfer TransferOf(Format f) {
   switch (f) {
-    case FMT_A8R8G8B8:
-      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    case FMT_A8R8G8B8:  // unsized: the texture keeps the bytes as given (BGRA), uploads copy them as they are
+      return {GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case FMT_X8R8G8B8:
       return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case FMT_R5G6B5:
@@ -216,12 +221,6 @@ class GlDevice final : public core::DeviceCore {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     vertexShaders_[0] = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(false));
     vertexShaders_[1] = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(true));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint depthBits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                          &depthBits);
-    windowDepth_ = depthBits >= 16;
-    glGetError();  // a window without depth answers the query with an error
     CreateImplicitSurfaces();
     ChooseBackBuffer();
   }
@@ -253,7 +252,7 @@ class GlDevice final : public core::DeviceCore {
   Result BeginScene() override {
     const Result r = DeviceCore::BeginScene();
     if (!Failed(r)) {
-      ChooseBackBuffer();
+      if (presented_) ChooseBackBuffer();
       OrphanStream();
     }
     return r;
@@ -401,7 +400,20 @@ class GlDevice final : public core::DeviceCore {
   void DoClear(const std::vector<Rect>& rects, uint32_t flags, uint32_t argb, float z,
                uint32_t /*stencil*/) override {
     MakeCurrent();
-    BindTargets();
+    // Depth is read only by the depth test: a clear of the whole depth buffer waits for the first
+    // draw that tests, and most frames never have one.
+    bool depthNow = false;
+    if ((flags & CLEAR_ZBUFFER) && state_.depthStencil) {
+      const Rect& r = rects.front();
+      const bool whole = rects.size() == 1 && r.x1 == 0 && r.y1 == 0 &&
+                         static_cast<uint32_t>(r.x2) >= state_.depthStencil->desc.width &&
+                         static_cast<uint32_t>(r.y2) >= state_.depthStencil->desc.height;
+      if (whole)
+        DeferDepthClear(state_.depthStencil->name[0], z);
+      else
+        depthNow = true;
+    }
+    BindTargets(depthNow);
     float c[4];
     ArgbToFloats(argb, c);
     glClearColor(c[0], c[1], c[2], c[3]);
@@ -411,19 +423,8 @@ class GlDevice final : public core::DeviceCore {
     applied_.colorWrite = applied_.zWrite = ~0u;
     GLbitfield bits = 0;
     if (flags & CLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
+    if (depthNow) bits |= GL_DEPTH_BUFFER_BIT;
     const Target t = TargetOf(state_.renderTarget);
-    if ((flags & CLEAR_ZBUFFER) && state_.depthStencil) {
-      // Depth is read only by the depth test: a clear of the whole depth buffer waits for the
-      // first draw that tests, and most frames never have one.
-      const Rect& r = rects.front();
-      const bool whole = rects.size() == 1 && r.x1 == 0 && r.y1 == 0 &&
-                         static_cast<uint32_t>(r.x2) >= state_.depthStencil->desc.width &&
-                         static_cast<uint32_t>(r.y2) >= state_.depthStencil->desc.height;
-      if (whole)
-        DeferDepthClear(applied_.depth, z);
-      else
-        bits |= GL_DEPTH_BUFFER_BIT;
-    }
     if (bits == 0) return;
     glClearDepth(z);
     for (const Rect& r : rects) {
@@ -434,7 +435,7 @@ class GlDevice final : public core::DeviceCore {
     if (bits & GL_DEPTH_BUFFER_BIT) DeferDepthClear(applied_.depth, -1.0f);  // done now
   }
 
-  // Depth clears not done yet, by depth buffer (0: the window's).
+  // Depth clears not done yet, by depth surface.
   void DeferDepthClear(GLuint depth, float z) {
     for (auto it = pendingDepth_.begin(); it != pendingDepth_.end(); ++it)
       if (it->first == depth) {
@@ -460,6 +461,7 @@ class GlDevice final : public core::DeviceCore {
 
   void DoPresent() override {
     MakeCurrent();
+    presented_ = true;
     if (direct_) {
       SDL_GL_SwapWindow(window_);
       return;
@@ -536,27 +538,47 @@ class GlDevice final : public core::DeviceCore {
     return {s->container ? s->container->name[1] : s->name[1], false, h};
   }
 
-  // The back buffer is the window while the window's drawable has its size (and a depth buffer
-  // when one is asked for); the choice holds for a whole frame.
+  // The back buffer is the window while the window's drawable has its size. The choice is made
+  // when the back buffer holds nothing to keep: at the start and after a present.
   void ChooseBackBuffer() {
     int w = 0, h = 0;
     DrawableSize(&w, &h);
     const bool direct = backBuffer_ && static_cast<uint32_t>(w) == backBuffer_->desc.width &&
-                        static_cast<uint32_t>(h) == backBuffer_->desc.height &&
-                        (!params_.enableAutoDepthStencil || windowDepth_);
+                        static_cast<uint32_t>(h) == backBuffer_->desc.height;
     if (direct != direct_) applied_.framebuffer = ~0u;
     direct_ = direct;
+    presented_ = false;
   }
 
-  void BindTargets() {
+  // A frame drawn into the window that needs a depth buffer goes on in the back buffer's own
+  // framebuffer, which takes what the window holds so far; Present copies the frame back.
+  void LeaveWindow() {
+    const auto w = static_cast<GLint>(backBuffer_->desc.width), h = static_cast<GLint>(backBuffer_->desc.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer_->name[1]);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);  // rows turn over
+    glEnable(GL_SCISSOR_TEST);
+    direct_ = false;
+    applied_.framebuffer = ~0u;
+  }
+
+  // Binds the current target, with the bound depth surface attached when `depth` is needed (a
+  // depth surface once attached stays until the target changes).
+  void BindTargets(bool depth) {
+    if (state_.renderTarget == backBuffer_) {
+      presented_ = false;
+      if (direct_ && depth && state_.depthStencil) LeaveWindow();
+    }
     const Target t = TargetOf(state_.renderTarget);
-    // The window has its own depth buffer; a framebuffer object takes the bound depth surface.
-    const GLuint depth = (t.fbo != 0 && state_.depthStencil) ? state_.depthStencil->name[0] : 0;
-    if (applied_.framebuffer == t.fbo && applied_.depth == depth) return;
+    GLuint ds = 0;
+    if (t.fbo != 0 && state_.depthStencil)
+      ds = depth ? state_.depthStencil->name[0] : applied_.framebuffer == t.fbo ? applied_.depth : 0;
+    if (applied_.framebuffer == t.fbo && applied_.depth == ds) return;
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    if (t.fbo != 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (t.fbo != 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ds);
     applied_.framebuffer = t.fbo;
-    applied_.depth = depth;
+    applied_.depth = ds;
     if (applied_.bottomUp != t.bottomUp) {
       applied_.bottomUp = t.bottomUp;
       applied_.cull = 0;  // the winding turns over with the rows
@@ -953,7 +975,7 @@ class GlDevice final : public core::DeviceCore {
   void DoDraw(const core::DrawCall& d) override {
     MakeCurrent();
     if (d.indexed) SendBuffer(state_.indices);
-    BindTargets();
+    BindTargets(state_.rs[RS_ZENABLE] != 0);
     ApplyViewport();
     ApplyRenderStates();
     if (applied_.zEnable && !pendingDepth_.empty()) DepthClearBeforeTest();
@@ -1020,8 +1042,8 @@ class GlDevice final : public core::DeviceCore {
   std::unordered_map<gl::ProgramKey, Program, gl::ProgramKeyHash> programs_;
   Applied applied_;
   std::vector<std::pair<GLuint, float>> pendingDepth_;
-  bool windowDepth_ = false;  // the window's drawable has a depth buffer
-  bool direct_ = false;       // the back buffer is the window's drawable this frame
+  bool direct_ = false;     // the back buffer is the window's drawable
+  bool presented_ = true;  // nothing was drawn into the back buffer since the last present
 };
 
 class GlSystem final : public System {
