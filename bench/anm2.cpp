@@ -40,16 +40,19 @@ std::vector<uint8_t> ComicBytes() {
   return anm2writer::Anm2Bytes(root);
 }
 
+// Reads a file from memory, makes its copies and times it, as a comic's creation does.
+void Load(const std::vector<uint8_t>& bytes) {
+  N_Animation root(1);
+  Anm2Stream in(bytes.data(), bytes.size(), "bench.anm2");
+  root.Load("bench.anm2", &in, true, "");
+  uint32_t seed = 1;
+  root.Instantiate(&seed);
+  benchmark::DoNotOptimize(root.ComputeEndTime());
+}
+
 void BM_Anm2Read(benchmark::State& state) {
   const std::vector<uint8_t> bytes = ComicBytes();
-  for (auto _ : state) {
-    N_Animation root(1);
-    Anm2Stream in(bytes.data(), bytes.size(), "comic.anm2");
-    root.Load("comic.anm2", &in, true, "");
-    uint32_t seed = 1;
-    root.Instantiate(&seed);
-    benchmark::DoNotOptimize(root.ComputeEndTime());
-  }
+  for (auto _ : state) Load(bytes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_Anm2Read);
@@ -74,6 +77,27 @@ void BM_Anm2Evaluate(benchmark::State& state) {
   anm2SetEngine(nullptr);
 }
 BENCHMARK(BM_Anm2Evaluate);
+
+// Loading a file whose one node asks for N copies of itself (a node of one key per channel), then
+// instantiating and timing it: the cost per copy stays flat as N grows, up to the copy budget.
+std::vector<uint8_t> CopiesBytes(int copies) {
+  anm2writer::Node root, node;
+  node.instanceCount = copies;
+  anm2writer::FillDefaultKeys(node);
+  for (anm2writer::Key& key : node.channels[0]) key.range = 5.0f;
+  root.children.push_back(node);
+  anm2writer::FillDefaultKeys(root);
+  return anm2writer::Anm2Bytes(root);
+}
+
+void BM_Anm2LoadCopies(benchmark::State& state) {
+  const int copies = static_cast<int>(state.range(0));
+  const std::vector<uint8_t> bytes = CopiesBytes(copies);
+  for (auto _ : state) Load(bytes);
+  state.counters["per_copy"] =
+      benchmark::Counter(copies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Anm2LoadCopies)->RangeMultiplier(4)->Range(64, 4096);
 
 }  // namespace
 

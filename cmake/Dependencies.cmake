@@ -25,4 +25,8 @@ if(KQ_TESTS)
 endif()
 if(KQ_BENCH)
   find_package(benchmark REQUIRED)
+  # The reference the resource-pack benchmark measures against. Its zip.h shares its name with
+  # minizip's, whose folder comes first on the include path: the benchmark names it by path.
+  pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+  pkg_get_variable(LIBZIP_INCLUDEDIR libzip includedir)
 endif()

@@ -64,9 +64,11 @@ void ReadTable(OdsSheet& sheet, ContentReader& reader) {
         const XmlBinValue* value = reader.GetAttribute(i);
         if (value->nameId == reader.repeated) repeat = std::max<int64_t>(1, value->AsInt());
       }
+      // The cell's own paragraphs: one inside a comment (office:annotation) is no cell text.
+      const int32_t paragraphDepth = reader.Depth() + 1;
       XmlScope cellScope(reader);
       while (reader.NextNode()) {
-        if (!reader.IsStart(reader.paragraph)) continue;
+        if (!reader.IsStart(reader.paragraph) || reader.Depth() != paragraphDepth) continue;
         const WString text = ParagraphText(reader);
         if (startColumn < 0) {
           if (text == u"table_start") {
@@ -147,7 +149,8 @@ void OdsReader::OpenMemory(const void* data, size_t size, const String& source) 
   for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
     unz_file_info64 info{};
     char name[1024] = {};
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
+    // minizip does not end a name that fills the buffer: the last byte stays the terminating zero.
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
     if (String(name).ToLower() != "content.xml") continue;
     std::vector<uint8_t> content;
     if (ReadMember(zip, info, source, content)) ParseContent(content.data(), content.size(), source);

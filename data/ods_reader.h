@@ -11,7 +11,8 @@
 //   5                   7               <- no key: dropped
 //
 // Rows above the marker's row and cells left of the marker's column are not read. Cells keep their
-// 16-bit text; names and keys are reduced to 8 bits. A cell repeated across columns
+// 16-bit text (the text of its own paragraphs: a comment on the cell, office:annotation, is not
+// read); names and keys are reduced to 8 bits. A cell repeated across columns
 // ("table:number-columns-repeated") fills that many cells, clipped at the last column; a repeated
 // row is read once. Numbers are converted by the caller with WString::ToIntOrDefault and
 // WString::ToFloatOrDefault, so an empty cell means the caller's default.

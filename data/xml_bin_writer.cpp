@@ -36,6 +36,9 @@ class ByteSink {
 XmlBinWriter::XmlBinWriter(const String& path, int32_t) : path_(path) {}
 
 int32_t XmlBinWriter::InternName(const String& name) {
+  if (name.View().find('\0') != std::string_view::npos) {
+    ThrowGameError("xml: the name \"%s...\" holds a zero byte, which ends a name in the binary form", name.CStr());
+  }
   const String lower = name.ToLower();
   if (const int32_t* id = nameIds_.Find(lower)) return *id;
   const int32_t id = nameIds_.Count();
@@ -79,6 +82,10 @@ void XmlBinWriter::WriteIntAttribute(const String& name, int32_t value) {
 }
 
 void XmlBinWriter::WriteStringAttribute(const String& name, const WString& value) {
+  if (value.View().find(u'\0') != std::u16string_view::npos) {
+    ThrowGameError("xml: the text of attribute \"%s\" holds U+0000, which ends a text in the binary form",
+                   name.CStr());
+  }
   NewAttribute(name, XmlValueKind::Text).text = value;
 }
 

@@ -13,7 +13,9 @@
 // Names are lower-cased; each gets an id in order of first use, and the saved name table lists
 // them sorted by text. Attributes belong to the element begun last and must come before any child:
 // an attribute written after an element's end is refused (GameError), as are an EndElement without
-// an open element, an attribute before any element and a 256th attribute of one element.
+// an open element, an attribute before any element and a 256th attribute of one element. A name
+// holding a zero byte and a text holding U+0000 are refused when they are written: the binary
+// form ends names and texts there, so they could not be read back.
 
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "data/xml_text_writer.h"
 
+#include <algorithm>
+
 #include "engine/app/ini_text.h"
 
 XmlTextWriter::XmlTextWriter() { out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"; }
@@ -16,6 +18,11 @@ void XmlTextWriter::EscapeUtf8(std::string_view text) {
   }
 }
 
+void XmlTextWriter::NewLine() {
+  out_.push_back('\n');
+  out_.append(2 * std::min(open_.size(), kMaxIndentLevels), ' ');
+}
+
 void XmlTextWriter::CloseStartTag() {
   if (startTagOpen_) out_.push_back('>');
   startTagOpen_ = false;
@@ -26,8 +33,7 @@ void XmlTextWriter::BeginElement(std::string_view name, bool inlineElement) {
   const bool isInline = inlineElement || (!open_.empty() && open_.back().isInline);
   if (!isInline) {
     if (!open_.empty()) open_.back().hasLines = true;
-    out_.push_back('\n');
-    out_.append(2 * open_.size(), ' ');
+    NewLine();
   }
   out_.push_back('<');
   out_.append(name);
@@ -64,10 +70,7 @@ void XmlTextWriter::EndElement() {
     startTagOpen_ = false;
     return;
   }
-  if (element.hasLines) {
-    out_.push_back('\n');
-    out_.append(2 * open_.size(), ' ');
-  }
+  if (element.hasLines) NewLine();
   out_ += "</" + element.name + ">";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // XmlTextWriter: writes XML text that XMLParser reads back as written (and any XML reader too):
-// UTF-8 after a declaration, one element per line indented by two spaces, text inline
+// UTF-8 after a declaration, one element per line indented by two spaces per level (up to
+// kMaxIndentLevels, so that a deeply nested document stays linear in size), text inline
 // (<p>text</p>), elements without content closed in their start tag. An inline element, and every
 // element inside one, is written where it stands, without a line break (markup inside a text). The data tools write their
 // text documents with it (bin2xml, the directory list, the spreadsheet content).
@@ -10,6 +11,7 @@
 // last attribute value ending in '/' on an element with content (the parser takes the '/' as the
 // end of an empty element).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,8 @@
 
 class XmlTextWriter {
  public:
+  static constexpr size_t kMaxIndentLevels = 32;
+
   XmlTextWriter();
 
   void BeginElement(std::string_view name, bool inlineElement = false);
@@ -37,6 +41,7 @@ class XmlTextWriter {
     bool isInline = false;
     bool hasLines = false;  // children on lines of their own
   };
+  void NewLine();  // and the indentation of the open elements
   void CloseStartTag();
   void EscapeUtf8(std::string_view text);
 

@@ -10,7 +10,7 @@
 #include "fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzQuietLog();  // invalid headers log a message box
+  FuzzQuietLog();  // invalid headers are logged
   gINI ini("fuzz.ini");
   ini.LoadFromBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const std::string& name : ini.GetSectionNames()) {

@@ -75,6 +75,7 @@ class N_Animation {
   static constexpr int32_t kChannelCount = 12;
   static constexpr int32_t kMaxDepth = 100;             // nodes in nodes, nested files included
   static constexpr int64_t kMaxInstanceNodes = 16384;   // nodes one instantiation may make
+  static constexpr int64_t kMaxInstanceKeys = 65536;    // and keys
 
   explicit N_Animation(int32_t rootFlag = 0);
   virtual ~N_Animation();
@@ -103,7 +104,9 @@ class N_Animation {
   // their own); `rename`: the copy is named "Object<counter>".
   N_Animation* Clone(int32_t counter, bool skip, bool rename);
   // Makes the random copies and adds the random offsets to the keys, once per node, drawing from
-  // the generator state *state (nothing for a null state).
+  // the generator state *state (nothing for a null state). The copies of one instantiation hold
+  // at most kMaxInstanceNodes nodes and kMaxInstanceKeys keys (more are not made, with a log
+  // line), and subtree sizes are counted once, so it takes time in proportion to what it makes.
   void Instantiate(uint32_t* state);
   // The latest key time of the subtree; stored as the node's loop length.
   float ComputeEndTime();
@@ -187,8 +190,13 @@ class N_Animation {
   void ReadBody(Anm2Stream& in);
   void ReadTrackList(const std::string& fileName);
   void LoadSprite(const std::string& path);
-  void Instantiate(uint32_t* state, int64_t& budget);
-  int64_t SubtreeSize() const;
+  struct InstanceBudget {
+    int64_t nodes = 0, keys = 0;
+  };
+  void CountSubtrees();
+  void Instantiate(uint32_t* state, InstanceBudget& budget);
+
+  InstanceBudget subtree_;  // this node's subtree, counted before instantiation
 };
 
 // ---- File names

@@ -1,5 +1,7 @@
 // The node tree: copies, random instances, end times, track order and clearing.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -93,30 +95,39 @@ N_Animation* N_Animation::Clone(int32_t counter, bool skip, bool rename) {
   return copy.release();
 }
 
-int64_t N_Animation::SubtreeSize() const {
-  int64_t n = 1;
-  for (const N_Animation* child : children) n += child->SubtreeSize();
-  return n;
+void N_Animation::CountSubtrees() {
+  subtree_ = {1, 0};
+  for (const PtrList<N_Key>& channel : channels) subtree_.keys += channel.Count();
+  for (N_Animation* child : children) {
+    child->CountSubtrees();
+    subtree_.nodes += child->subtree_.nodes;
+    subtree_.keys += child->subtree_.keys;
+  }
 }
 
 void N_Animation::Instantiate(uint32_t* state) {
-  int64_t budget = kMaxInstanceNodes;
+  if (!state || instantiated) return;
+  CountSubtrees();  // once: a copy's size is its original's
+  InstanceBudget budget{kMaxInstanceNodes, kMaxInstanceKeys};
   Instantiate(state, budget);
 }
 
-void N_Animation::Instantiate(uint32_t* state, int64_t& budget) {
+void N_Animation::Instantiate(uint32_t* state, InstanceBudget& budget) {
   if (!state || instantiated) return;
   instances.DeleteAll();
   int32_t count = instanceCount > 0 ? instanceCount : 0;
   if (count > 0) {
-    const int64_t size = SubtreeSize();
-    if (count * size > budget) {
-      const int64_t allowed = budget / size;
-      kqLog("anm2", "\"%s\": %d copies of %lld nodes are too many; %lld are made", name.c_str(), count,
-            static_cast<long long>(size), static_cast<long long>(allowed));
+    // The copies made here and below count their nodes and their keys against the budget.
+    const int64_t allowed = std::min(budget.nodes / std::max<int64_t>(subtree_.nodes, 1),
+                                     subtree_.keys > 0 ? budget.keys / subtree_.keys : INT64_MAX);
+    if (count > allowed) {
+      kqLog("anm2", "\"%s\": %d copies of %lld nodes with %lld keys are too many; %lld are made", name.c_str(), count,
+            static_cast<long long>(subtree_.nodes), static_cast<long long>(subtree_.keys),
+            static_cast<long long>(allowed));
       count = static_cast<int32_t>(allowed);
     }
-    budget -= count * size;
+    budget.nodes -= count * subtree_.nodes;
+    budget.keys -= count * subtree_.keys;
   }
   instances.Reserve(count);
   for (int32_t i = 0; i < count; ++i) instances.Push(Clone(objectCounter, true, true));

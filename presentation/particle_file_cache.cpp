@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/files/file_manager.h"
 #include "engine/platform/particles/pyro.h"
 
 ParticleFileCache* gParticleFileCache = nullptr;
@@ -12,14 +11,16 @@ ParticleFileCache* gParticleFileCache = nullptr;
 namespace {
 
 constexpr float kSlice = 0.05f;
+// The most slices one Advance runs (10 s). A longer gap runs only its last 10 s: beyond that the
+// walk would take millions of slices, and near 2^20 s a slice no longer changes a float time.
+constexpr int kMaxSlices = 200;
 
-// The path the kit loads a name from: where the file manager finds the lower-cased name with '/'
-// separators, or that name itself when it finds nothing (the kit then reports it missing).
-std::string KitPath(const String& key) {
+// The name the kit loads: the lower-cased data name with '/' separators. The engine's host reads
+// it through the file manager, which refuses a name that would leave the data folders.
+std::string KitName(const String& key) {
   std::string name = key.Std();
   std::replace(name.begin(), name.end(), '\\', '/');
-  std::string path = fileFindPath(name);
-  return path.empty() ? name : path;
+  return name;
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ PyroParticles::IFile* ParticleFileCache::Load(const String& name) {
     return entry->file;
   }
   if (!library) return nullptr;
-  PyroParticles::IFile* file = library->LoadFile(KitPath(key).c_str());
+  PyroParticles::IFile* file = library->LoadFile(KitName(key).c_str());
   const int32_t at = Find(key);
   InsertAt(at < 0 ? 0 : at, key, {file, 1});
   return file;
@@ -74,7 +75,11 @@ ParticleEffect::~ParticleEffect() {
 void ParticleEffect::Advance(float target, float stop) {
   float remaining = target - emitterTime;
   if (emitter && std::isfinite(remaining)) {
-    while (remaining > 0.0f) {
+    if (remaining > kSlice * kMaxSlices) {
+      remaining = kSlice * kMaxSlices;
+      emitterTime = target - remaining;
+    }
+    for (int slice = 0; slice < kMaxSlices && remaining > 0.0f; ++slice) {
       const float step = remaining >= kSlice ? kSlice : remaining;
       emitter->Move(emitterTime, step);
       emitter->Prepare(emitterTime, step, x, y, 0.0f, stop >= emitterTime);

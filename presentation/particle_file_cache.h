@@ -78,7 +78,8 @@ class ParticleEffect final : public ResourceObject {
 
   // Runs the emitter from emitterTime to `target` in slices of at most 0.05 s at the point (x,
   // y), emitting in a slice while its start is not after `stop`. Time never runs backwards:
-  // a target behind emitterTime only sets it.
+  // a target behind emitterTime only sets it. At most 200 slices (10 s) run per call: of a longer
+  // gap only its last 10 s are run.
   void Advance(float target, float stop);
   // Hands the emitter the identity matrix when a transform was set (hasTransform), and clears it.
   void ClearTransform();

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/graphics/gr_device.h"
-#include "engine/graphics/video_mode.h"
 #include "presentation/bitmap_font.h"
 #include "presentation/formatted_text.h"
 #include "presentation/material.h"
@@ -12,6 +11,8 @@
 #include "runtime/log.h"
 
 QuadBatcher* g_quadBatcher = nullptr;
+int g_wideMode = 0;
+int g_wideOffset = 0;
 
 namespace {
 

@@ -35,6 +35,12 @@ namespace Game {
 class FormattedText;
 }
 
+// The wide mode the game's display mode left (the game sets both when it starts the graphics):
+// 1 when the display mode is wider than 1024 pixels, and the offset the picture is shifted by,
+// (display width - 1024) / 2, 0 when not wide.
+extern int g_wideMode;
+extern int g_wideOffset;
+
 // A vertex as draws and game code hand it to the batcher.
 struct QuadVertex {
   float x = 0.0f, y = 0.0f;

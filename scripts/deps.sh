@@ -15,6 +15,8 @@ packages=(
   unicode-data fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # reference library the resource-pack benchmark measures against
+  libzip-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 # the crashing input is kept in <build>/fuzz-artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/env.sh  # headless: no message box per refused input
 build="${1:-build/fuzz}"
 seconds="${KQ_FUZZ_SECONDS:-5}"
 artifacts="$build/fuzz-artifacts"

@@ -6,5 +6,5 @@ scripts/deps.sh
 jobs="${KQ_JOBS:-$(nproc)}"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" --target game sample_data
-cd build/default/sample
+cd build/default/sample_tree
 exec ../game "$@"

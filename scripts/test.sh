@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, the AddressSanitizer + UndefinedBehaviorSanitizer
 # build, the ThreadSanitizer build of the tests that run threads (the sound library and its
-# audio output), and a short regression run of every fuzz target over its committed corpus.
+# audio output, the single-instance channel's answering thread), one short smoke run of the
+# benchmarks that measure against a reference library, and a short regression run of every fuzz
+# target over its committed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
@@ -16,10 +18,15 @@ for preset in ci asan; do
   ctest --preset "$preset" -j "$KQ_JOBS"
 done
 
+echo "== ci: one short run of each benchmark that measures against a reference library"
+for bench in bench_pack_index; do
+  "build/ci/bench/$bench" --benchmark_min_time=0.001 >/dev/null
+done
+
 echo "== tsan: the threaded tests"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$KQ_JOBS" --target tests_engine
-ctest --preset tsan -j "$KQ_JOBS" -R '^engine\.(Sound|Audio)'
+ctest --preset tsan -j "$KQ_JOBS" -R '^engine\.(Sound|Audio|Instance)'
 
 echo "== fuzz: build and regression run"
 cmake --preset fuzz >/dev/null

@@ -3,14 +3,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "engine/app/app_hash.h"
+#include "engine/app/message_box.h"
 #include "engine/app/message_loop.h"
 #include "engine/app/window.h"
 #include "engine/app/window_state.h"
 #include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_window.h"
+#include "runtime/error.h"
 #include "runtime/log.h"
 
 namespace {
@@ -18,17 +21,17 @@ namespace {
 constexpr const char* kInstanceName = "KQEngine_FindGameInstance";
 constexpr uint32_t kInstanceSeed = 0x4B51E7A3;
 
-// The channel's name: the instance name, the identifier's hash and the user, so that copies of
-// other games and other users' copies never meet.
-std::string InstanceChannel(std::string_view instanceId) {
+}  // namespace
+
+uint32_t appInstanceHash(std::string_view instanceId) { return strMurmurHash2(instanceId, kInstanceSeed); }
+
+// The instance name, the identifier's hash and the user, so that copies of other games and other
+// users' copies never meet.
+std::string appInstanceChannel(std::string_view instanceId) {
   char tail[48];
   std::snprintf(tail, sizeof tail, "_%08X_%u", appInstanceHash(instanceId), static_cast<unsigned>(::getuid()));
   return std::string(kInstanceName) + tail;
 }
-
-}  // namespace
-
-uint32_t appInstanceHash(std::string_view instanceId) { return strMurmurHash2(instanceId, kInstanceSeed); }
 
 bool appCheckSingleInstance(const char* instanceId) {
   AppState& s = appState();
@@ -36,9 +39,10 @@ bool appCheckSingleInstance(const char* instanceId) {
   if (s.instanceId.empty()) return false;
   s.instanceMessage = sysRegisterWindowMessage(kInstanceName);
   if (s.instanceMessage == 0) return false;
-  const std::string channel = InstanceChannel(s.instanceId);
+  const std::string channel = appInstanceChannel(s.instanceId);
   const uint32_t expected = appInstanceHash(s.instanceId);
-  // Ask; when nobody answers, listen. Should another copy start listening between the two, ask again.
+  // Ask; when nobody answers, take the channel. Should another copy take it between the two, ask
+  // again.
   for (int attempt = 0; attempt < 2; ++attempt) {
     uint32_t reply = 0;
     switch (sysInstanceAsk(channel, s.instanceId, &reply)) {
@@ -49,26 +53,60 @@ bool appCheckSingleInstance(const char* instanceId) {
         }
         kqLog("app", "a copy of another game answered on this game's channel; starting anyway");
         return false;
-      case SysInstanceAsk::Failed: return false;
+      case SysInstanceAsk::Failed:
+        // It holds the channel, so it runs, stuck or not: starting too would share its folders.
+        kqLog("app", "the game is already running (it does not answer); this copy ends");
+        return true;
+      case SysInstanceAsk::Foreign: return false;
       case SysInstanceAsk::NoCopy: break;
     }
-    if (sysInstanceListen(channel, s.instanceMessage)) return false;
+    if (sysInstanceListen(channel, s.instanceId, expected, s.instanceMessage)) return false;
   }
   return false;
 }
 
+namespace {
+
+// Runs a piece of the game (game_interface.h); a failure it reports is logged and shown, and
+// gives false.
+template <class F>
+bool RunGame(const char* routine, F&& run) {
+  std::string why;
+  try {
+    run();
+    return true;
+  } catch (const GameError& e) {
+    why = e.what();
+  } catch (const std::bad_alloc&) {
+    why = "out of memory";
+  }
+  appReportFatal(std::string("the game cannot go on (") + routine + "): " + why);
+  return false;
+}
+
+}  // namespace
+
 int appMain(const GameRoutines& game, const char* instanceId) {
   if (appCheckSingleInstance(instanceId)) return 0;
-  switch (appCreateWindow(game.onMessage, game.onActivate)) {
+  AppCreateResult created = AppCreateResult::Ok;
+  // appCreateWindow ends by calling the game's activation routine.
+  bool ok = RunGame("start-up", [&] { created = appCreateWindow(game.onMessage, game.onActivate); });
+  switch (created) {
     case AppCreateResult::Ok: break;
     case AppCreateResult::WindowExists: return 0;
     case AppCreateResult::NoWindow:
+    case AppCreateResult::NoGame:
       appShutdown();
       return 1;
   }
-  if (game.init) game.init();
-  appMessageLoop(game.frame);
-  if (game.done) game.done();
+  ok = ok && RunGame("start-up", [&] {
+         if (game.init) game.init();
+       });
+  ok = ok && RunGame("frame", [&] { appMessageLoop(game.frame); });
+  // The game's shut-down runs after a failure too: it frees what the game had made.
+  const bool done = RunGame("shut-down", [&] {
+    if (game.done) game.done();
+  });
   appShutdown();
-  return 0;
+  return ok && done ? 0 : 1;
 }

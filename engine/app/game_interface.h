@@ -5,6 +5,19 @@
 // Order of calls (appMain): the single-instance check, appCreateWindow with `onMessage` (which
 // calls `onActivate` with code 5 at its end), `init`, the message loop calling `frame` once per
 // pass, `done`, and the engine's shut-down.
+//
+// Failure. A routine that cannot go on throws GameError (runtime/error.h) with a message that says
+// what failed ("cannot read data\settings\metadata.bin"); a full handle table throws it too, and
+// std::bad_alloc counts the same. appMain then
+//  - logs one line ("app: the game cannot go on (<routine>): <message>") and, outside headless
+//    mode, shows the message in an error box;
+//  - ends the message loop (a failure in `init` means the loop never starts: the game never runs
+//    on half-loaded data);
+//  - calls `done` all the same, so that the game frees what it had made and stops the graphics
+//    and the sound: `done` must therefore cope with a start-up that stopped half-way, and a
+//    failure inside `done` is logged and the shut-down goes on;
+//  - runs the engine's shut-down and returns 1, the process's exit status.
+// Any other exception is a fault of the program and ends it through the crash handler.
 
 #include <cstdint>
 
@@ -18,7 +31,7 @@ using AppActivateRoutine = int (*)(int32_t code, int32_t, int32_t);
 struct GameRoutines {
   void (*init)() = nullptr;               // GameInit: once the window exists, before the loop
   AppFrameRoutine frame = nullptr;        // GameFrame
-  void (*done)() = nullptr;               // GameDone: after the loop has ended
+  void (*done)() = nullptr;               // GameDone: after the loop has ended, or after a failure
   AppInputRoutine onMessage = nullptr;    // OnWindowMessage
   AppActivateRoutine onActivate = nullptr;  // OnWindowActivate
 };

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/app/log.h"
-#include "engine/app/message_box.h"
 #include "engine/files/file_manager.h"
+#include "runtime/log.h"
 
 namespace {
 
@@ -151,7 +151,8 @@ void gINI::SetString(std::string_view section, std::string_view key, std::string
 
 void gINI::Load() {
   std::vector<uint8_t> bytes;
-  if (fileLoad(path_, bytes) == 0) {
+  // An INI file is named by the engine: a path of its own (the user folder's files) or a data name.
+  if ((fileIsAbsolutePath(path_) ? fileLoadPath(path_, bytes) : fileLoad(path_, bytes)) == 0) {
     dbgPrint(0, "Cannot load ini from file (%s)", path_.c_str());
     return;
   }
@@ -178,6 +179,7 @@ void gINI::LoadFromBytes(std::string_view data) {
       ParseKQBuffer(utf8FromCp1251(data));
     }
   }
+  if (damaged_) original_ = data;
 }
 
 template <class Ch>
@@ -194,9 +196,12 @@ void gINI::Parse(std::basic_string_view<Ch> text) {
           close == std::basic_string_view<Ch>::npos ? std::basic_string_view<Ch>()
                                                    : Trim(line.key.substr(1, close - 1));
       if (name.empty()) {
-        appMessageBoxOkCancel("gINI::ParseKQBuffer::Invalid section detected in file " + path_,
-                              ToUtf8(line.key));
-        return;  // the rest of the file is not read
+        // Reading on keeps the keys after the line (in the section before it): stopping here would
+        // lose them at the next save. The file as it was is copied aside before that save.
+        kqLog("ini", "%s: invalid section header \"%s\" skipped; the file will be copied to \"%s.bak\" before it is saved",
+              path_.c_str(), ToUtf8(line.key).c_str(), path_.c_str());
+        damaged_ = true;
+        continue;
       }
       current = &AddSection(ToUtf8(name));
       continue;
@@ -224,10 +229,27 @@ void gINI::ParseKQBufferWide(std::u16string_view text) { Parse(text); }
 
 size_t gINI::Save(bool force) {
   if (!dirty_ && !force) return 0;
+  if (damaged_ && !KeepDamagedCopy()) return 0;
   const std::string out = Serialize();
   if (cFileManager::Instance()->SaveFile(path_, out.data(), out.size()) != out.size()) return 0;
   dirty_ = false;
   return out.size();
+}
+
+bool gINI::KeepDamagedCopy() {
+  if (!original_.empty()) {
+    const std::string copy = path_ + ".bak";
+    if (cFileManager::Instance()->SaveFile(copy, original_.data(), original_.size()) != original_.size()) {
+      kqLog("ini", "%s was not saved: the file as it was cannot be copied to \"%s\" first", path_.c_str(),
+            copy.c_str());
+      return false;
+    }
+    kqLog("ini", "%s: the file as it was is kept as \"%s\"", path_.c_str(), copy.c_str());
+  }
+  damaged_ = false;
+  original_.clear();
+  original_.shrink_to_fit();
+  return true;
 }
 
 std::string gINI::Serialize() {
@@ -265,14 +287,16 @@ std::u16string iniGetWideString(std::string_view file, std::string_view section,
   return k ? WithoutLeadingQuote(k->GetWideValue()) : std::u16string(def);
 }
 
+// Numbers are read from the text iniGetString gives (without its leading quote), so that a value
+// stored quoted reads back as its number.
 int32_t iniGetInt(std::string_view file, std::string_view section, std::string_view key, int32_t def) {
   gIniKey* k = FindKey(file, section, key);
-  return k ? strParseInt(k->GetValue()) : def;
+  return k ? strParseInt(WithoutLeadingQuote(k->GetValue())) : def;
 }
 
 float iniGetFloat(std::string_view file, std::string_view section, std::string_view key, float def) {
   gIniKey* k = FindKey(file, section, key);
-  return k ? strParseFloat(k->GetValue()) : def;
+  return k ? strParseFloat(WithoutLeadingQuote(k->GetValue())) : def;
 }
 
 std::vector<std::string> iniGetSectionNames(std::string_view file) { return iniOpen(file)->GetSectionNames(); }

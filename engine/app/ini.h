@@ -10,8 +10,9 @@
 // blanks and '=' that follow (so "my key = 5" is key "my", value "key = 5"). "[name]" opens a
 // section; keys before the first header belong to the section "kqengine_default_section", as does
 // every lookup with an empty section name. Section and key names compare ASCII-case-insensitively.
-// An invalid header ("[main", "[]", "[ main ]") raises a message box and ends the reading of that
-// file; what was read before it stays.
+// An invalid header ("[main", "[]", "[ main ]") is skipped with a log line and the reading goes on,
+// the keys after it staying in the section before it. Such a damaged file is copied as it was to
+// "<path>.bak" before it is first saved over; when that copy cannot be made, it is not saved.
 //
 // Files are always saved as UTF-8 with the mark and CR LF line ends, sections and keys in the order
 // they were first added and in their first spellings. A save replaces the file atomically, so a
@@ -86,11 +87,12 @@ class gINI {
   void Load();
   // Parses a whole file's bytes by their encoding (the mark, else UTF-8 or code page 1251).
   void LoadFromBytes(std::string_view data);
-  // Parses 8-bit (UTF-8) text, or 16-bit text whose values stay 16-bit. Stop at an invalid header.
+  // Parses 8-bit (UTF-8) text, or 16-bit text whose values stay 16-bit. An invalid header is
+  // skipped and marks the file damaged.
   void ParseKQBuffer(std::string_view text);
   void ParseKQBufferWide(std::u16string_view text);
   // Writes the file when it is dirty or `force` is set; returns the bytes written, 0 when nothing
-  // was written (the dirty flag then stays).
+  // was written (the dirty flag then stays). A damaged file is first copied to "<path>.bak".
   size_t Save(bool force);
   // The file as Save writes it.
   std::string Serialize();
@@ -107,11 +109,15 @@ class gINI {
  private:
   template <class Ch>
   void Parse(std::basic_string_view<Ch> text);
+  // Writes the damaged file's bytes as read to "<path>.bak" (once); false when that fails.
+  bool KeepDamagedCopy();
 
   std::string path_;
   std::deque<gIniSection> sections_;  // in the order they were added
   std::unordered_map<std::string, size_t, NoCaseAsciiHash, NoCaseAsciiEqual> index_;
   bool dirty_ = false;
+  bool damaged_ = false;  // a line was skipped: the file did not parse whole
+  std::string original_;  // the damaged file's bytes as read, until they are copied aside
 };
 
 // The cached object of a path, loaded on its first use.
@@ -124,7 +130,8 @@ std::string iniGetString(std::string_view file, std::string_view section, std::s
 // The same for the wide value; `def` also for an empty key name.
 std::u16string iniGetWideString(std::string_view file, std::string_view section, std::string_view key,
                                  std::u16string_view def);
-// strParseInt / strParseFloat of the value; `def` when the key is missing ("x=" gives 0).
+// strParseInt / strParseFloat of the text iniGetString gives (a leading quote dropped); `def` when
+// the key is missing ("x=" gives 0).
 int32_t iniGetInt(std::string_view file, std::string_view section, std::string_view key, int32_t def);
 float iniGetFloat(std::string_view file, std::string_view section, std::string_view key, float def);
 // A text that may be localised: the value itself (UTF-8 to 16-bit), or for a value beginning with

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "engine/app/app_events.h"
-#include "engine/app/app_main.h"
 #include "engine/app/app_services.h"
 #include "engine/app/window.h"
 #include "engine/app/window_state.h"
-#include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_joystick.h"
 #include "engine/platform/sys_keys.h"
 #include "engine/platform/sys_window.h"
@@ -228,16 +226,13 @@ bool UpdateActive(bool active) {
 
 void PostActivity(bool active) { appPostEvent(appevent::kWindow, appevent::kActivity, active ? 1 : 0); }
 
-// Another copy asks whether we are the same game: the hash of our identifier when its request
-// holds our identifier; and then we come to the front, as that copy would have brought us.
-int64_t AnswerInstance() {
-  const AppState& s = appState();
-  const char* asked = sysInstanceRequest();
-  if (!asked || s.instanceId.empty() || s.instanceId != asked) return 0;
+// Another copy of the game was started (and answered on the channel's thread): we come to the
+// front, as that copy would have brought us.
+int64_t ComeToTheFront() {
   kqLog("app", "another copy of the game was started; this window comes to the front");
   sysRestoreWindow();
   sysRaiseWindow();
-  return appInstanceHash(s.instanceId);
+  return 0;
 }
 
 // ---- joystick ----
@@ -274,7 +269,7 @@ void appPostEvent(int32_t message, int32_t argument, int32_t value) {
 int64_t appWindowProc(uint32_t message, uint64_t wParam, int64_t lParam) {
   AppState& s = appState();
   const AppServices& sv = appServices();
-  if (s.instanceMessage != 0 && message == s.instanceMessage) return AnswerInstance();
+  if (s.instanceMessage != 0 && message == s.instanceMessage) return ComeToTheFront();
   switch (message) {
     case wm::kDestroy:
       if (!s.fullScreen) sysGetWindowPosition(&s.x, &s.y);

@@ -65,11 +65,16 @@ void EngineSink(const char* subsystem, const char* line) {
     return;
   }
   t_inSink = true;
+  bool toStderr = g_verbosity.load(std::memory_order_relaxed) >= 1 || sysHeadless();
   if (g_switch.load(std::memory_order_acquire)) {
     std::lock_guard<std::mutex> lock(g_fileMutex);
-    if (OpenLocked()) WriteEntryLocked(std::string(subsystem) + ": " + line);
+    if (OpenLocked()) {
+      WriteEntryLocked(std::string(subsystem) + ": " + line);
+    } else {
+      toStderr = true;  // a line that was asked for never vanishes
+    }
   }
-  if (g_verbosity.load(std::memory_order_relaxed) >= 1 || sysHeadless()) WriteStderr(subsystem, line);
+  if (toStderr) WriteStderr(subsystem, line);
   t_inSink = false;
 }
 

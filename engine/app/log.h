@@ -6,7 +6,8 @@
 //  - "gerr.log" in the engine's temporary folder, when game.ini [main] log is set: the file is
 //    created anew by the first line of each run and opens with a start banner and the build's date
 //    and time; each line reads "DD-MM-YYYY hh:mm:ss -> subsystem: text" and ends with CR LF;
-//  - stderr, when the engine is verbose ("KQEngine.ini" [KQEngine] verbose >= 1) or headless.
+//  - stderr, when the engine is verbose ("KQEngine.ini" [KQEngine] verbose >= 1) or headless, and
+//    whenever the switch is on but "gerr.log" cannot be made.
 // One event is one line. The sink may be called from any thread.
 
 #include <cstdint>

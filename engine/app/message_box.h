@@ -16,6 +16,10 @@ inline constexpr unsigned kMbIconWarning = 0x30;
 // A box without owner window; both texts are UTF-8.
 void appMessageBox(std::string_view text, std::string_view caption, unsigned flags);
 
+// A failure the program ends on: one log line ("app: <text>") and, outside headless mode, an error
+// box with the text.
+void appReportFatal(std::string_view text);
+
 // An OK/Cancel box; `onResult`, when given, receives 0 for OK and 1 for Cancel.
 void appMessageBoxOkCancel(std::string_view caption, std::string_view text,
                            const std::function<void(int)>& onResult = {});

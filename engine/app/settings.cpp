@@ -157,11 +157,7 @@ void dbgReadVerbosity() {
 
 bool dirCreate(std::string_view path) { return sysMakeFolders(path); }
 
-void dirDeleteFiles(std::string_view path) {
-  for (const SysFolderEntry& entry : sysListFolder(path)) {
-    if (!entry.folder) sysDeleteFile(pathJoin(path, entry.name));
-  }
-}
+void dirDeleteFiles(std::string_view path) { sysDeleteFilesIn(path); }
 
 void appResetSettings() {
   cSingletonBase::DestroyAll();  // the file manager keeps the program folder it was made with

@@ -57,7 +57,8 @@ void dbgReadVerbosity();
 
 // Creates the folder with its missing parents; true when it was created (false when it existed).
 bool dirCreate(std::string_view path);
-// Deletes every file directly inside the folder; subfolders and their contents stay.
+// Deletes every regular file directly inside the folder; subfolders and their contents stay, and
+// no link is followed out of it (a folder that is a link is refused, links inside it stay).
 void dirDeleteFiles(std::string_view path);
 
 // Forgets every computed folder and path, the cached INI files, the verbosity, the current

@@ -16,11 +16,14 @@ struct SysIcon;
 enum class AppCreateResult {
   Ok = 0,
   WindowExists = 1,  // a window of the same name exists already (it was brought to the front)
-  NoWindow = 2,      // a window name is set but the window cannot be made
+  NoWindow = 2,      // the window cannot be made
+  NoGame = 3,        // game.ini is missing, empty or unreadable, or has no [main] name
 };
 
 // Start-up and window creation. `input` receives every application event once the message loop
-// runs; `activate` is called with code 5 at the end.
+// runs; `activate` is called with code 5 at the end. game.ini is read first: without it, or
+// without its [main] name, nothing else is done (no folder made, nothing deleted) and the failure
+// is reported (appReportFatal).
 AppCreateResult appCreateWindow(AppInputRoutine input, AppActivateRoutine activate);
 // The checks and clean-up at the end.
 void appShutdown();

@@ -35,6 +35,25 @@ std::string CutUtf8(std::string text, size_t max) {
 // A left edge outside the screen centres the window instead (the same for the top edge).
 int Placed(int position, int screen, int size) { return position < 0 || position >= screen ? (screen - size) / 2 : position; }
 
+// A client size the window can have: at least 1 and at most the screen (when its size is known).
+// A size below 1 takes `fallback` (game.ini's), and without a usable one the screen's.
+int FittedSize(int size, int fallback, int screen) {
+  if (size < 1) size = fallback;
+  if (size < 1) size = screen > 0 ? screen : 1;
+  return screen > 0 && size > screen ? screen : size;
+}
+
+// game.ini names the game, and so its window, its folders and its settings: without it nothing
+// can start. Nothing has been made or deleted yet when this fails.
+bool GameIniNamesTheGame() {
+  if (!iniGetSectionNames(kGameIni).empty() && !iniGetString(kGameIni, "main", "name", "").empty()) return true;
+  const std::string where = appGetProgramFolder() + kGameIni;
+  appReportFatal(iniGetSectionNames(kGameIni).empty()
+                     ? "The game cannot start: \"" + where + "\" is missing, empty or cannot be read."
+                     : "The game cannot start: \"" + where + "\" names no game ([main] name).");
+  return false;
+}
+
 std::string ChooseLanguage() {
   std::string code = CutUtf8(cfgGetString("main", "language", ""), kLanguageMax);
   if (code.empty()) code = appGetSystemLanguage();
@@ -54,20 +73,41 @@ bool MakeWindow(AppState& s) {
   if (!sysVideoInit()) return false;
   int screenWidth = 0, screenHeight = 0;
   sysGetScreenSize(&screenWidth, &screenHeight);
-  s.x = Placed(s.x, screenWidth, s.xs);
-  s.y = Placed(s.y, screenHeight, s.ys);
 
-  SysWindowDesc desc;
-  desc.title = s.windowName;
-  desc.x = s.x;
-  desc.y = s.y;
-  desc.clientWidth = s.xs;
-  desc.clientHeight = s.ys;
-  desc.fullScreenStyle = s.fullScreen;
-  desc.proc = appWindowProc;
-  if (!sysCreateWindow(desc)) return false;
-  sysSetTimer(kAppKeepAwakeTimer, kAppKeepAwakePeriodMs);
-  return true;
+  // A size from the player's settings that no window can have (0, negative, larger than the
+  // screen) is fitted, so that one bad value cannot stop every later start; should the window
+  // still not be made, game.ini's own size is tried.
+  const int gameWidth = cfgLookupInt("main", "xs", 0), gameHeight = cfgLookupInt("main", "ys", 0);
+  const int width = FittedSize(s.xs, gameWidth, screenWidth), height = FittedSize(s.ys, gameHeight, screenHeight);
+  if (width != s.xs || height != s.ys) {
+    kqLog("app", "the window size %d x %d cannot be used; %d x %d instead", s.xs, s.ys, width, height);
+  }
+  struct Size {
+    int width, height;
+  };
+  const Size tries[] = {{width, height},
+                        {FittedSize(gameWidth, 0, screenWidth), FittedSize(gameHeight, 0, screenHeight)}};
+  for (const Size& size : tries) {
+    SysWindowDesc desc;
+    desc.title = s.windowName;
+    desc.x = Placed(s.x, screenWidth, size.width);
+    desc.y = Placed(s.y, screenHeight, size.height);
+    desc.clientWidth = size.width;
+    desc.clientHeight = size.height;
+    desc.fullScreenStyle = s.fullScreen;
+    desc.proc = appWindowProc;
+    if (!sysCreateWindow(desc)) {
+      kqLog("app", "a window of %d x %d cannot be made", size.width, size.height);
+      continue;
+    }
+    s.x = desc.x;
+    s.y = desc.y;
+    s.xs = size.width;
+    s.ys = size.height;
+    sysSetTimer(kAppKeepAwakeTimer, kAppKeepAwakePeriodMs);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -77,6 +117,7 @@ AppCreateResult appCreateWindow(AppInputRoutine input, AppActivateRoutine activa
   const AppServices& sv = appServices();
   s.input = input;
   s.activate = activate;
+  if (!GameIniNamesTheGame()) return AppCreateResult::NoGame;
   dbgReadVerbosity();
   logInstallSink();
   dirDeleteFiles(appGetTempFolder());

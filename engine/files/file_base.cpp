@@ -1,5 +1,8 @@
 #include "engine/files/file_base.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
 
 bool cFileBase::SeekRelative(int64_t delta) {
@@ -58,25 +61,41 @@ void cFileUsual::Flush() {
   if (stream_) std::fflush(stream_);
 }
 
-// ---- cFileArchive ----
-
-void cFileArchive::Close() {
-  if (stream_) std::fclose(stream_);
-  stream_ = nullptr;
+size_t fileReadAt(FILE* stream, uint64_t position, void* buffer, size_t bytes) {
+  if (!stream || bytes == 0 || position > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return 0;
+  const int fd = ::fileno(stream);
+  if (fd < 0) {
+    if (fseeko(stream, static_cast<off_t>(position), SEEK_SET) != 0) return 0;
+    return std::fread(buffer, 1, bytes, stream);
+  }
+  size_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::pread(fd, static_cast<char*>(buffer) + done, bytes - done, static_cast<off_t>(position + done));
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  return done;
 }
 
+cPackFile::~cPackFile() {
+  if (stream_) std::fclose(stream_);
+}
+
+// ---- cFileArchive ----
+
 size_t cFileArchive::Read(void* buffer, size_t bytes) {
-  if (!stream_ || position_ >= size_ || bytes == 0) return 0;
+  if (!pack_ || position_ >= size_ || bytes == 0) return 0;
   const size_t left = size_ - position_;
-  const size_t want = bytes < left ? bytes : left;
-  if (fseeko(stream_, static_cast<off_t>(start_ + position_), SEEK_SET) != 0) return 0;
-  const size_t got = std::fread(buffer, 1, want, stream_);
+  const size_t got = pack_->ReadAt(start_ + position_, buffer, bytes < left ? bytes : left);
   position_ += static_cast<uint32_t>(got);
   return got;
 }
 
 bool cFileArchive::Seek(uint64_t position) {
-  if (!stream_ || position > size_) return false;
+  if (!pack_ || position > size_) return false;
   position_ = static_cast<uint32_t>(position);
   return true;
 }

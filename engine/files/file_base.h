@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 class cFileBase {
  public:
@@ -57,15 +58,43 @@ class cFileUsual final : public cFileBase {
   FILE* stream_;
 };
 
-// A read-only view of one pack entry: its own stream on the pack file, the absolute start of the
-// entry's bytes, its size and the position in it. Reads stop at the entry's end; a position past
-// the end is refused, so a read never gets a negative size.
+// Reads up to `bytes` at an absolute position of a stream without moving a position that others
+// share: pread on the stream's descriptor, or a seek and a read for a stream without one (a memory
+// stream). Returns how many bytes were read.
+size_t fileReadAt(FILE* stream, uint64_t position, void* buffer, size_t bytes);
+
+// One open pack file, shared by the entries read from it. Reads go to positions (pread), so
+// entries read on several threads never move each other's place. A stream without a descriptor (a
+// memory stream, in tests) is read with a seek and a read and belongs to one reader.
+class cPackFile {
+ public:
+  explicit cPackFile(FILE* stream) : stream_(stream) {}  // takes the stream over
+  ~cPackFile();
+  cPackFile(const cPackFile&) = delete;
+  cPackFile& operator=(const cPackFile&) = delete;
+
+  FILE* Stream() const { return stream_; }
+  size_t ReadAt(uint64_t position, void* buffer, size_t bytes) const {
+    return fileReadAt(stream_, position, buffer, bytes);
+  }
+
+ private:
+  FILE* stream_;
+};
+
+// A read-only view of one pack entry: the shared pack file, the absolute start of the entry's
+// bytes, its size and the position in it. Reads stop at the entry's end; a position past the end
+// is refused, so a read never gets a negative size.
 class cFileArchive final : public cFileBase {
  public:
-  cFileArchive(FILE* pack, uint64_t start, uint32_t size) : stream_(pack), start_(start), size_(size) {}
+  cFileArchive(std::shared_ptr<const cPackFile> pack, uint64_t start, uint32_t size)
+      : pack_(std::move(pack)), start_(start), size_(size) {}
+  // A view on a stream of its own (which it closes).
+  cFileArchive(FILE* pack, uint64_t start, uint32_t size)
+      : cFileArchive(pack ? std::make_shared<cPackFile>(pack) : nullptr, start, size) {}
   ~cFileArchive() override { cFileArchive::Close(); }
 
-  void Close() override;
+  void Close() override { pack_.reset(); }
   size_t Read(void* buffer, size_t bytes) override;
   size_t Write(const void*, size_t) override { return 0; }
   uint64_t GetSize() override { return size_; }
@@ -75,7 +104,7 @@ class cFileArchive final : public cFileBase {
   void Flush() override {}
 
  private:
-  FILE* stream_;
+  std::shared_ptr<const cPackFile> pack_;
   uint64_t start_;
   uint32_t size_;
   uint32_t position_ = 0;

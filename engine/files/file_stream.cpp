@@ -14,8 +14,8 @@ FileStream::FileStream(const void* block, int32_t size)
     : size_(size < 0 ? 0 : size), memory_(static_cast<const uint8_t*>(block)) {}
 
 FileStream::~FileStream() {
-  if (std::uncaught_exceptions() > exceptionsAtStart_) {
-    if (writing_) kqLog("files", "\"%s\" was not saved: its writing was interrupted", writePath_.c_str());
+  if (writing_) {
+    kqLog("files", "\"%s\" was not saved: its writer was not closed; the old file is kept", writePath_.c_str());
     writing_ = false;
   }
   Close();
@@ -24,8 +24,8 @@ FileStream::~FileStream() {
 int32_t FileStream::OpenRead(const String& name, bool inUserFolder) {
   name_ = name;
   if (!sysIsSafeDataName(name.View())) ThrowGameError("cannot open \"%s\": not a data name", name.CStr());
-  const std::string path = inUserFolder ? pathJoin(appGetUserFolder(), name.View()) : name.Std();
-  FileHandle file = fileOpen(path, kFileRead);
+  FileHandle file = inUserFolder ? fileOpenPath(pathJoin(appGetUserFolder(), name.View()), kFileRead)
+                                 : fileOpen(name.View(), kFileRead);
   if (!file) ThrowGameError("cannot open \"%s\"", name.CStr());
   const uint64_t size = file->GetSize();
   if (size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
@@ -52,10 +52,10 @@ void FileStream::OpenWrite(const String& name) {
   position_ = 0;
 }
 
-bool FileStream::Close() {
-  bool ok = true;
+void FileStream::Close() {
+  bool saved = true;
   if (writing_) {
-    ok = cFileManager::Instance()->SaveFile(writePath_, written_.data(), written_.size()) == written_.size();
+    saved = cFileManager::Instance()->SaveFile(writePath_, written_.data(), written_.size()) == written_.size();
     writing_ = false;
     written_.clear();
     written_.shrink_to_fit();
@@ -64,7 +64,7 @@ bool FileStream::Close() {
   memory_ = nullptr;
   position_ = 0;
   name_ = String();
-  return ok;
+  if (!saved) ThrowGameError("\"%s\" was not saved; the old file is kept", writePath_.c_str());
 }
 
 void FileStream::Read(void* buffer, int32_t n) {

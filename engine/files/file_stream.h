@@ -5,16 +5,18 @@
 // resource packs), a file in the user's folder, or a block already in memory (a zip member), so the
 // readers of the data formats work the same on all three. A writer makes a file in the user's
 // folder: it collects the bytes and, when closed, replaces the file atomically, so an interrupted
-// save never leaves a torn file behind. Names are data names: relative, without "..".
+// save never leaves a torn file behind. Only Close saves: a writer destroyed without it (forgotten,
+// or left by an exception) keeps the old file and says so in the log. Names are data names:
+// relative, without "..".
 //
-// Every failure (an open that fails, a short read, reading past the end of a memory block) throws
-// GameError, the game layer's one failure; the stream keeps what it had. Main thread only.
+// Every failure (an open that fails, a short read, reading past the end of a memory block, a save
+// that cannot be made) throws GameError, the game layer's one failure; the stream keeps what it
+// had. Main thread only.
 //
 // (The runtime keeps the game layer's other helpers; this one lives in the engine because it reads
 // through the engine's file manager.)
 
 #include <cstdint>
-#include <exception>
 #include <string>
 
 #include "engine/files/file_base.h"
@@ -26,7 +28,7 @@ class FileStream {
   // A stream over `size` bytes at `block`, which must outlive the stream.
   FileStream(const void* block, int32_t size);
   static FileStream FromMemory(const void* block, int32_t size) { return FileStream(block, size); }
-  // Closes the stream (a writer saves what it wrote), unless an exception is on its way.
+  // Closes the stream; a writer that was not closed saves nothing (the old file stays).
   ~FileStream();
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
@@ -35,9 +37,10 @@ class FileStream {
   int32_t OpenRead(const String& name, bool inUserFolder);
   // Starts a file in the user's folder.
   void OpenWrite(const String& name);
-  // Closes the file and forgets the memory block; a writer's file is saved now (false, with a
-  // log line, when it cannot be). The size stays as it was.
-  bool Close();
+  // Closes the file and forgets the memory block; a writer's file is saved now. A save that
+  // cannot be made throws GameError (the old file stays, the stream is closed all the same). The
+  // size stays as it was.
+  void Close();
 
   // Reads n bytes; throws (advancing the position of a file by n) when fewer are there.
   void Read(void* buffer, int32_t n);
@@ -64,5 +67,4 @@ class FileStream {
   bool writing_ = false;
   std::string writePath_;
   std::string written_;
-  int exceptionsAtStart_ = std::uncaught_exceptions();
 };

@@ -80,15 +80,16 @@ void CollectRows(pugi::xml_node parent, std::vector<pugi::xml_node>& rows) {
   }
 }
 
-// The column of the language in the title row: each cell counts as one column.
-int32_t LanguageColumn(pugi::xml_node titleRow, std::string_view language) {
-  int32_t column = 0;
-  int32_t english = -1;
+// The column of the language in the title row. A cell repeated across columns stands for that many
+// columns (an office suite writes equal adjacent titles so); the first of them counts.
+int64_t LanguageColumn(pugi::xml_node titleRow, std::string_view language) {
+  int64_t column = 0;
+  int64_t english = -1;
   for (pugi::xml_node cell : titleRow.children("table:table-cell")) {
     const std::string text = CellText(cell);
     if (strEqualNoCaseAscii(text, language)) return column;
     if (strEqualNoCaseAscii(text, "en")) english = column;
-    ++column;
+    column += CellSpan(cell);
   }
   return english >= 0 ? english : 0;
 }
@@ -129,7 +130,7 @@ class cLocalisationImpl final : public cLocalisation {
     if (path.empty()) return false;
     std::vector<uint8_t> ods;
     std::string xml;
-    if (files->LoadFile(path, ods) == 0 || !ReadContent(ods, xml)) {
+    if (files->LoadPath(path, ods) == 0 || !ReadContent(ods, xml)) {
       kqLog("loc", "\"%s\" is not a readable spreadsheet; no localised texts", path.c_str());
       return false;
     }
@@ -197,13 +198,13 @@ bool locParseContent(std::string_view xml, std::string_view language, std::strin
   std::vector<pugi::xml_node> rows;
   CollectRows(sheet, rows);
   if (rows.empty()) return true;
-  const int32_t languageColumn = LanguageColumn(rows.front(), language);
+  const int64_t languageColumn = LanguageColumn(rows.front(), language);
 
   for (pugi::xml_node row : rows) {
     std::string key;
     std::string tag;
     std::string value;
-    int32_t column = 0;
+    int64_t column = 0;
     for (pugi::xml_node cell : row.children("table:table-cell")) {
       const int32_t span = CellSpan(cell);
       if (column == 0) {

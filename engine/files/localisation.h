@@ -5,9 +5,10 @@
 // The table's first sheet has the column titles in its first row ("key", "tag", then one language
 // code per column, such as "en" and "de"); each further row holds a key, an optional variant tag
 // and the texts. The language's column is the one whose title equals the language (letter case
-// ignored), else the "en" column, else the first. Keys are compared with their ASCII letters
-// upper-cased; of two rows with one key the first counts; rows with a variant tag count only for
-// that variant (the program sets none). The table loads on the first lookup and again when the
+// ignored), else the "en" column, else the first; in the title row as in the others, a cell
+// repeated across columns (table:number-columns-repeated) stands for that many columns. Keys are
+// compared with their ASCII letters upper-cased; of two rows with one key the first counts; rows
+// with a variant tag count only for that variant (the program sets none). The table loads on the first lookup and again when the
 // language changes or a resource pack opens. A missing or broken table is simply empty.
 // Main thread only.
 

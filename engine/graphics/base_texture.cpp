@@ -29,8 +29,8 @@ CBitmapTexture::CBitmapTexture(int width, int height) : CBaseTexture(width, heig
   TextureLib.Insert({}, this);
 }
 
-CSurfaceTexture::CSurfaceTexture(int width, int height) : CBaseTexture(width, height, nullptr) {
-  TextureLib.Insert({}, this);
+CSurfaceTexture::CSurfaceTexture(int width, int height, bool unlisted) : CBaseTexture(width, height, nullptr) {
+  if (!unlisted) TextureLib.Insert({}, this);
 }
 
 uint8_t* CBaseTexture::Lock(int* pitch, const GrRect* rect, bool readOnly) {

@@ -7,8 +7,9 @@
 //
 // Every texture is registered in the texture library (TextureLib, texture_lib.h) from its creation
 // to its destruction: bitmap and surface textures under generated names, the textures of picture
-// files under their file names. The last reference deletes a texture; deleting one releases its
-// device object and takes it out of the library.
+// files under their file names (all but the two wrappers of the back buffer's own surfaces). The
+// last reference deletes a texture; deleting one releases its device object and takes it out of
+// the library.
 
 #include <cstdint>
 #include <string_view>
@@ -94,9 +95,9 @@ class CBitmapTexture : public CBaseTexture {
 };
 
 // A device surface (a render target's colour or depth surface), registered under a generated
-// name.
+// name; the back buffer's own surfaces are made `unlisted` (the library's clean-ups never see them).
 class CSurfaceTexture : public CBaseTexture {
  public:
-  CSurfaceTexture(int width, int height);
+  CSurfaceTexture(int width, int height, bool unlisted = false);
   bool IsSurface() const override { return true; }
 };

@@ -322,7 +322,13 @@ void grGetDesktopMode(int* width, int* height) {
   *height = static_cast<int>(mode.height);
 }
 
-float grGetDpiScale(gfx::Window* window) { return window ? window->GetDpiScale() : 1.0f; }
+float grGetDpiScale(gfx::Window* window) {
+  const float scale = window ? window->GetDpiScale() : 1.0f;
+  // A desktop within five DPI of 96 is drawn 1:1: a back buffer a few percent off the game size
+  // would only blur the picture.
+  if (!std::isfinite(scale) || scale <= 0.0f || std::fabs(scale - 1.0f) <= kGrDpiSnap + 1e-6f) return 1.0f;
+  return scale;
+}
 
 void grSetGameSize(int width, int height) {
   if (!g.d3d || width <= 0 || height <= 0) return;

@@ -51,6 +51,9 @@ void grFlush();
 
 void grGetVideoMode(int* width, int* height, int* depth, int* fullScreen);
 void grGetDesktopMode(int* width, int* height);
+// The window's logical DPI scale (sys_window.h), 1.0 without a window. A scale within about 5 %
+// of 1.0 (five DPI either side of 96: 91 to 101 DPI) counts as 1.0.
+inline constexpr float kGrDpiSnap = 5.0f / 96.0f;
 float grGetDpiScale(gfx::Window* window);
 void grSetGameSize(int width, int height);
 void grResizeWindow(int width, int height);

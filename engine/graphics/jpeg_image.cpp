@@ -1,7 +1,7 @@
 // JPEG files through libjpeg: decoded from a memory buffer scan line by scan line into RGB (grey
-// pictures too); sized by stb_image from the start of the file.
+// pictures too); sized by walking the markers to the frame header (jpeg_size_probe.h).
 
-#include <stb_image.h>
+#include <algorithm>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <csetjmp>
@@ -9,10 +9,11 @@
 #include <jpeglib.h>
 
 #include "engine/graphics/image_file.h"
+#include "engine/graphics/jpeg_size_probe.h"
 
 namespace {
 
-constexpr size_t kProbeBytes = 2048;
+constexpr size_t kProbeChunk = 4096;
 
 struct JpegError {
   jpeg_error_mgr mgr;
@@ -88,13 +89,66 @@ int cJPGImage::LoadMemory(std::vector<uint8_t> file) {
 }
 
 bool cJPGImage::ReadSize(std::string_view name) {
-  std::vector<uint8_t> start;
-  if (!imgReadFileStart(name, kProbeBytes, start) || start.empty()) return false;
-  int w = 0, h = 0, components = 0;
-  if (!stbi_info_from_memory(start.data(), static_cast<int>(start.size()), &w, &h, &components)) {
-    return false;
-  }
-  width = w;
-  height = h;
+  JpegSizeProbe probe;
+  JpegSizeProbe::Result result = JpegSizeProbe::Result::More;
+  const bool opened = imgReadFileChunks(name, kProbeChunk, [&](const uint8_t* data, size_t size) {
+    result = probe.Feed(data, size);
+    return result == JpegSizeProbe::Result::More;
+  });
+  if (!opened || result != JpegSizeProbe::Result::Found) return false;
+  width = probe.width;
+  height = probe.height;
   return true;
+}
+
+JpegSizeProbe::Result JpegSizeProbe::Feed(const uint8_t* data, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    const uint8_t b = data[i];
+    switch (step_) {
+      case Step::Start:  // the start-of-image marker, FF D8
+        if (b != 0xFF) return Result::NotFound;
+        step_ = Step::StartCode;
+        break;
+      case Step::StartCode:
+        if (b != 0xD8) return Result::NotFound;
+        step_ = Step::Marker;
+        break;
+      case Step::Marker:  // stray bytes before a marker are passed, as the decoder does
+        if (b == 0xFF) step_ = Step::Code;
+        break;
+      case Step::Code:
+        if (b == 0xFF) break;  // a fill byte
+        if (b == 0x00 || b == 0x01 || (b >= 0xD0 && b <= 0xD8)) {
+          step_ = Step::Marker;  // not a marker, or one without a segment
+          break;
+        }
+        if (b == 0xD9 || b == 0xDA) return Result::NotFound;  // the end, or a scan before any frame
+        // SOF0..SOF15 but DHT (C4), JPG (C8) and DAC (CC).
+        frame_ = b >= 0xC0 && b <= 0xCF && b != 0xC4 && b != 0xC8 && b != 0xCC;
+        step_ = Step::Length;
+        count_ = value_ = 0;
+        break;
+      case Step::Length:
+        value_ = value_ << 8 | b;
+        if (++count_ < 2) break;
+        if (value_ < 2 || (frame_ && value_ < 2 + sizeof fields_)) return Result::NotFound;
+        count_ = frame_ ? 0 : value_ - 2;
+        step_ = frame_ ? Step::Frame : count_ > 0 ? Step::Skip : Step::Marker;
+        break;
+      case Step::Skip: {
+        const size_t n = std::min<size_t>(count_, size - i);
+        i += n - 1;
+        count_ -= static_cast<uint32_t>(n);
+        if (count_ == 0) step_ = Step::Marker;
+        break;
+      }
+      case Step::Frame:
+        fields_[count_++] = b;
+        if (count_ < sizeof fields_) break;
+        height = fields_[1] << 8 | fields_[2];
+        width = fields_[3] << 8 | fields_[4];
+        return width > 0 && height > 0 ? Result::Found : Result::NotFound;
+    }
+  }
+  return Result::More;
 }

@@ -5,6 +5,7 @@
 #include "engine/graphics/base_texture.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/platform/gfx.h"
+#include "runtime/globals.h"
 
 int gRefCounter::DropRef() {
   const int left = --refCount;
@@ -103,9 +104,11 @@ bool CBackBuffer::CreateDeviceObject() {
   gfx::Surface* depth = nullptr;
   d->GetBackBuffer(&colourSurf);
   d->GetDepthStencilSurface(&depth);
-  colourSurface = new CSurfaceTexture(width, height);
+  // The wrappers are the back buffer's alone: not in the texture library, whose clean-ups delete
+  // what they find there.
+  colourSurface = new CSurfaceTexture(width, height, true);
   colourSurface->surface = colourSurf;
-  depthSurface = new CSurfaceTexture(width, height);
+  depthSurface = new CSurfaceTexture(width, height, true);
   depthSurface->surface = depth;
   return true;
 }
@@ -120,34 +123,46 @@ void CBackBuffer::ReleaseDeviceObject() {
 // ---- gResman
 
 namespace {
-std::vector<gManagedResource*> g_list;
+
+// Never destroyed by the C++ run time: its exit step empties it, and it must still be there when
+// that step runs.
+constinit Global<std::vector<gManagedResource*>> g_resources;
+
+void DestroyAtExit() {
+  gResman::Destroy();
+  g_resources.Reset();
 }
+
+}  // namespace
 
 void gResman::Add(gManagedResource* resource) {
   if (!resource) return;
+  // The exit step is registered with the first resource listed.
+  static const bool exitStep = (RegisterExitStep("managed resources", &DestroyAtExit), true);
+  (void)exitStep;
   resource->AddRef();
-  g_list.push_back(resource);
+  g_resources->push_back(resource);
 }
 
 void gResman::Release(gManagedResource* resource) {
-  auto it = std::find(g_list.begin(), g_list.end(), resource);
-  if (it == g_list.end()) return;
-  if (resource->refCount - 1 == 0) g_list.erase(it);
+  auto it = std::find(g_resources->begin(), g_resources->end(), resource);
+  if (it == g_resources->end()) return;
+  if (resource->refCount - 1 == 0) g_resources->erase(it);
   resource->DropRef();
 }
 
 void gResman::ReloadAll() {
-  for (size_t i = 0; i < g_list.size(); ++i) g_list[i]->EnsureCreated();
+  for (size_t i = 0; i < g_resources->size(); ++i) (*g_resources)[i]->EnsureCreated();
 }
 
 // The trace of what is left goes to the engine's debug trace, which writes nothing.
 void gResman::UnloadAllResources(bool /*trace*/) {
-  for (gManagedResource* r : g_list) r->Unload();
+  for (gManagedResource* r : *g_resources) r->Unload();
 }
 
 void gResman::DeleteAllResources(bool deleteThem) {
   std::vector<gManagedResource*> list;
-  list.swap(g_list);
+  list.swap(*g_resources);
   for (gManagedResource* r : list) r->Unload();
   if (deleteThem)
     for (gManagedResource* r : list) delete r;
@@ -155,12 +170,13 @@ void gResman::DeleteAllResources(bool deleteThem) {
 
 void gResman::Destroy() {
   DeleteAllResources(false);
-  // Nothing stays listed once the list is emptied; what was listed belongs to its holders.
+  // Nothing stays listed once the list is emptied: the resources themselves belong to their
+  // holders, who may still release them (a release of an unlisted resource does nothing).
 }
 
-int gResman::Count() { return static_cast<int>(g_list.size()); }
+int gResman::Count() { return static_cast<int>(g_resources->size()); }
 
-const std::vector<gManagedResource*>& gResman::List() { return g_list; }
+const std::vector<gManagedResource*>& gResman::List() { return *g_resources; }
 
 CRenderTarget* grCreateRenderTarget(int width, int height) {
   auto* rt = new CRenderTarget(width, height);

@@ -74,7 +74,8 @@ class CRenderTarget : public gManagedResource {
   CSurfaceTexture* depthSurface = nullptr;
 };
 
-// The device's back buffer seen as a render target. Owned by the graphics state, not listed.
+// The device's back buffer seen as a render target. Owned by the graphics state, not listed; its
+// two surface wrappers are not in the texture library either.
 class CBackBuffer final : public CRenderTarget {
  public:
   using CRenderTarget::CRenderTarget;
@@ -99,7 +100,7 @@ class gResman {
   static void UnloadAllResources(bool trace);
   // Unloads every resource and empties the list; `deleteThem` also deletes them.
   static void DeleteAllResources(bool deleteThem);
-  // At program exit: unloads everything, then deletes what is still listed.
+  // At program exit (a registered exit step): unloads everything still listed and empties the list.
   static void Destroy();
 
   static int Count();

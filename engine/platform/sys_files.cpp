@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "runtime/log.h"
 
@@ -149,6 +150,31 @@ bool IsReadOnlyMode(const char* mode) {
   return mode && mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
 }
 
+// Deletes the regular files directly inside `folder` whose names `take` accepts; links and
+// subfolders are never touched. The folder is opened once (with `openFlags` added, O_NOFOLLOW to
+// refuse a folder that is a link) and every entry is looked at and deleted relative to it, so
+// nothing swapped in meanwhile leads elsewhere. False when the folder cannot be opened.
+template <class Take>
+bool DeleteRegularFiles(const std::string& folder, int openFlags, Take take) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | openFlags);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
+  std::vector<std::string> files;
+  while (dirent* e = ::readdir(dir)) {
+    struct stat entry{};
+    if (::fstatat(fd, e->d_name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(entry.st_mode) && take(e->d_name)) {
+      files.push_back(e->d_name);
+    }
+  }
+  for (const std::string& name : files) ::unlinkat(fd, name.c_str(), 0);
+  ::closedir(dir);  // closes fd too
+  return true;
+}
+
 }  // namespace
 
 std::string sysNativePath(std::string_view path) {
@@ -243,6 +269,17 @@ std::vector<SysFolderEntry> sysListFolder(std::string_view path) {
   return entries;
 }
 
+void sysDeleteFilesIn(std::string_view path) {
+  const std::string folder = sysResolvePath(path);
+  if (folder.empty()) return;
+  // O_NOFOLLOW refuses a folder that is itself a link.
+  struct stat st{};
+  if (!DeleteRegularFiles(folder, O_NOFOLLOW, [](std::string_view) { return true; }) &&
+      ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    kqLog("files", "\"%s\" is a link; its files are not deleted", folder.c_str());
+  }
+}
+
 bool sysMakeFolders(std::string_view path) {
   const std::string native = sysNativePath(path);
   if (native.empty()) return false;
@@ -273,14 +310,59 @@ bool sysReadFile(std::string_view path, std::vector<uint8_t>& out, size_t maxByt
   return ok;
 }
 
+namespace {
+
+// A save writes "<file>.XXXXXX.tmp" (six letters or digits) and renames it over the file.
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr size_t kTempRandom = 6;
+
+bool IsTempOf(std::string_view entry, std::string_view file) {
+  if (entry.size() != file.size() + 1 + kTempRandom + kTempSuffix.size()) return false;
+  if (entry.substr(0, file.size()) != file || entry[file.size()] != '.') return false;
+  if (entry.substr(entry.size() - kTempSuffix.size()) != kTempSuffix) return false;
+  for (char c : entry.substr(file.size() + 1, kTempRandom)) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+std::pair<std::string, std::string> SplitFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Deletes the temporary files that earlier saves of `target` left when they were interrupted.
+void RemoveLeftovers(const std::string& target) {
+  const auto [folder, file] = SplitFolder(target);
+  DeleteRegularFiles(folder, 0, [&file = file](std::string_view name) {
+    if (!IsTempOf(name, file)) return false;
+    kqLog("files", "removing \"%.*s\", left by an interrupted save", static_cast<int>(name.size()), name.data());
+    return true;
+  });
+}
+
+// Makes the rename itself last: the folder's entries go to disk.
+void SyncFolder(const std::string& target) {
+  const std::string folder = SplitFolder(target).first;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    kqLog("files", "\"%s\" was written, but its folder cannot be synced: %s", target.c_str(), std::strerror(errno));
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
 bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size) {
   const std::string target = sysResolveWritePath(path);
   if (target.empty()) {
     kqLog("files", "cannot write \"%s\": its folder does not exist", std::string(path).c_str());
     return false;
   }
-  std::string temp = target + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  RemoveLeftovers(target);
+  std::string temp = target + "." + std::string(kTempRandom, 'X') + std::string(kTempSuffix);
+  const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
   if (fd < 0) {
     kqLog("files", "cannot write \"%s\": %s", target.c_str(), std::strerror(errno));
     return false;
@@ -298,7 +380,10 @@ bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size) {
   }
   if (!error && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) error = errno;
   if (::close(fd) != 0 && !error) error = errno;
-  if (!error && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+  if (!error && ::rename(temp.c_str(), target.c_str()) == 0) {
+    SyncFolder(target);
+    return true;
+  }
   if (!error) error = errno;
   kqLog("files", "cannot write \"%s\": %s; the previous file is kept", target.c_str(), std::strerror(error));
   ::unlink(temp.c_str());

@@ -52,6 +52,10 @@ bool sysRenameFile(std::string_view from, std::string_view to);
 // The entries of a folder (without "." and ".."), sorted by name; empty when it cannot be read.
 std::vector<SysFolderEntry> sysListFolder(std::string_view path);
 
+// Deletes the regular files directly inside the folder. Nothing is followed out of it: links in
+// it and subfolders stay, and a folder that is itself a link is refused with a log line.
+void sysDeleteFilesIn(std::string_view path);
+
 // Creates the folder with all missing parents; true when it was created, false when it existed
 // already or cannot be made.
 bool sysMakeFolders(std::string_view path);
@@ -59,7 +63,8 @@ bool sysMakeFolders(std::string_view path);
 // Reads a whole file; false when it is missing, unreadable or larger than maxBytes.
 bool sysReadFile(std::string_view path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
 
-// Writes a file safely: into a temporary file in the same folder, flushed to disk, then renamed
-// over the old one. On any failure the old file is left as it was, the failure is logged and
-// false is returned.
+// Writes a file safely: into a temporary file in the same folder ("<file>.XXXXXX.tmp"), flushed to
+// disk, then renamed over the old one, and the folder synced. On any failure the old file is left
+// as it was, the failure is logged and false is returned. Temporary files that interrupted saves
+// of the same file left behind are removed first.
 bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size);

@@ -1,11 +1,16 @@
 #include "engine/platform/sys_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <bitset>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/gfx_window.h"
@@ -477,12 +482,58 @@ void sysSetClientSize(int width, int height) {
   if (W().window && width > 0 && height > 0) SDL_SetWindowSize(W().window, width, height);
 }
 
+float sysDpiScaleFrom(int drawableWidth, int windowWidth, float xftDpi) {
+  if (drawableWidth > 0 && windowWidth > 0 && drawableWidth != windowWidth) {
+    return static_cast<float>(drawableWidth) / static_cast<float>(windowWidth);
+  }
+  return xftDpi > 0.0f && std::isfinite(xftDpi) ? xftDpi / 96.0f : 1.0f;
+}
+
+float sysParseXftDpi(const char* resources) {
+  if (!resources) return 0.0f;
+  constexpr std::string_view kKey = "Xft.dpi:";
+  const std::string_view text(resources);
+  for (size_t line = 0; line < text.size();) {
+    size_t end = text.find('\n', line);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view entry = text.substr(line, end - line);
+    if (entry.substr(0, kKey.size()) == kKey) {
+      const std::string value(entry.substr(kKey.size()));
+      char* stop = nullptr;
+      const float dpi = std::strtof(value.c_str(), &stop);
+      return stop != value.c_str() && dpi > 0.0f && std::isfinite(dpi) ? dpi : 0.0f;
+    }
+    line = end + 1;
+  }
+  return 0.0f;
+}
+
+namespace {
+
+// The desktop's Xft.dpi on X11, read from the resource text of SDL's display connection through
+// the X library SDL has loaded; 0 on any other video driver or when it is not set.
+float XftDpi(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0.0f;
+  void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return 0.0f;
+  using ResourceString = char* (*)(Display*);
+  const auto resources = reinterpret_cast<ResourceString>(::dlsym(x11, "XResourceManagerString"));
+  const float dpi = resources ? sysParseXftDpi(resources(info.info.x11.display)) : 0.0f;
+  ::dlclose(x11);
+  return dpi;
+}
+
+}  // namespace
+
 float sysGetDpiScale() {
-  if (!W().videoUp) return 1.0f;
-  const int display = W().window ? SDL_GetWindowDisplayIndex(W().window) : 0;
-  float hdpi = 0.0f;
-  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, nullptr, &hdpi, nullptr) != 0 || hdpi <= 0.0f) return 1.0f;
-  return hdpi / 96.0f;
+  WindowState& s = W();
+  if (!s.videoUp || !s.window) return 1.0f;
+  int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
+  SDL_GL_GetDrawableSize(s.window, &drawableWidth, &drawableHeight);
+  SDL_GetWindowSize(s.window, &windowWidth, &windowHeight);
+  return sysDpiScaleFrom(drawableWidth, windowWidth, XftDpi(s.window));
 }
 
 // ---- messages ----

@@ -101,8 +101,14 @@ void sysGetWindowPosition(int* x, int* y);
 void sysSetWindowPosition(int x, int y);
 void sysGetClientSize(int* width, int* height);
 void sysSetClientSize(int width, int height);
-// The display's horizontal DPI divided by 96; 1.0 when it cannot be read.
+// The desktop's logical scale for the window: its drawable size over its size when the two
+// differ (a scaled desktop), else the font DPI the desktop sets (X11's Xft.dpi) divided by 96,
+// else 1.0. The display's physical DPI is not used: an ordinary monitor would get 0.96 or 1.06.
 float sysGetDpiScale();
+// The rule above from its inputs (0 or less: not known).
+float sysDpiScaleFrom(int drawableWidth, int windowWidth, float xftDpi);
+// The "Xft.dpi" value of an X resource text ("Xft.dpi:\t120\n..."); 0 when it has none.
+float sysParseXftDpi(const char* resources);
 
 // Message queue. sysPeekMessage takes the next waiting message (reading SDL's events, due timers
 // and single-instance requests first); sysWaitMessage blocks until a message waits (on the fake

@@ -378,10 +378,12 @@ void OpenVoice(SoundVoice& voice, int group, bool loop, bool stream) {
     return;
   }
   AudioLock lock;
-  if (voice.buffer->Lock(0, size, &lock)) {
-    decoder->Read(lock.ptr1, lock.bytes1, false);
-    voice.buffer->Unlock(lock);
+  if (!voice.buffer->Lock(0, size, &lock)) {
+    kqLog("sound", "%s: the sound's buffer cannot be filled; the sound is silent", voice.file.c_str());
+    return;
   }
+  decoder->Read(lock.ptr1, lock.bytes1, false);
+  voice.buffer->Unlock(lock);
 }
 
 }  // namespace sound_detail

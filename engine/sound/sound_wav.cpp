@@ -55,6 +55,10 @@ int CFileWAV::Attach(FileHandle file, const char* name) {
       format_.blockAlign == 0 || format_.bitsPerSample == 0) {
     return refuse("the format has a zero field");
   }
+  if (format_.bitsPerSample % 8 != 0 ||
+      format_.blockAlign != static_cast<uint32_t>(format_.channels) * (format_.bitsPerSample / 8)) {
+    return refuse("the block size does not match the channels and bits per sample");
+  }
   uint64_t pos = 12 + 8 + Padded(fmtSize);  // an 18-byte format chunk's extra size is skipped here
 
   while (pos + 8 <= end) {
@@ -69,6 +73,13 @@ int CFileWAV::Attach(FileHandle file, const char* name) {
               size);
       }
       dataSize_ = static_cast<uint32_t>(std::min<uint64_t>(size, held));
+      // Only whole frames play: a partial frame at the end (a file cut short leaves one) would
+      // shift every later frame of a loop by its bytes.
+      if (const uint32_t partial = dataSize_ % format_.blockAlign; partial != 0) {
+        kqLog("sound", "%s: the data ends inside a frame; its last %u bytes are dropped", name,
+              static_cast<unsigned>(partial));
+        dataSize_ -= partial;
+      }
       Rewind();
       return 0;
     }

@@ -153,9 +153,7 @@ void AmbientSoundManager::StopAll() {
   for (const ResourceRef<SoundInstance>& animal : animalSounds) StopSound(animal);
   animalSounds.Clear();
   UpdateObjectSounds(false);
-  // What was stopped here belongs to a screen that is ending: it is not resumed by the next
-  // screen's dialogues, and the next StartMenu starts the menu music again.
-  heldObjectSounds.Clear();
+  // The next StartMenu starts the menu music again.
   menuMode = false;
 }
 
@@ -183,6 +181,9 @@ void AmbientSoundManager::UpdateObjectSounds(bool pause) {
       sndPause(held->sound);
     }
   }
+  // Stopped sounds belong to a level that is ending (StopAll, the end-of-level sequence): a
+  // dialogue that closes later must not resume them.
+  if (!pause) heldObjectSounds.Clear();
 }
 
 void AmbientSoundManager::ResumeSounds() {

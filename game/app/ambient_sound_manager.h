@@ -44,7 +44,8 @@ class AmbientSoundManager final : public GameObject {
   // Pauses (true) or resumes (false) the ambient loop and the level's rain.
   void PauseAmbience(bool paused);
   // Adds the playing looping sounds of the current screen's sound owners to the held list, then
-  // pauses (true) or stops (false) every held sound.
+  // pauses (true) or stops (false) every held sound. Stopped sounds leave the held list, so that
+  // ResumeSounds cannot restart them.
   void UpdateObjectSounds(bool pause);
   // Plays the held sounds again and empties the held list (a dialogue or the pause menu closed).
   void ResumeSounds();

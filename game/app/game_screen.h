@@ -20,6 +20,7 @@ class GameScreen : public BaseClass {
 
   // The level behind a screen that is a level; null for every other screen.
   virtual LevelServices* AsLevel() { return nullptr; }
+  virtual void RefreshInterface() {}  // takes up new settings and texts
 
   Array<Handle<GameObject>> objects;
 };

@@ -2,10 +2,12 @@
 
 #include "data/metadata/metadata.h"
 #include "engine/graphics/particle_kit.h"
+#include "game/app/game.h"
 #include "presentation/animation_player.h"
 #include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
 #include "presentation/sprite_animation.h"
+#include "runtime/error.h"
 
 namespace {
 
@@ -32,5 +34,7 @@ void LoadGameData() {
   // 6: the object templates.
   LoadAnimationList();
   Game::InstallAnimationFollower();  // the metadata views serve players of their animation records
-  // 8-9: the spreadsheets, Game::Game::Initialize.
+  if (!Game::gGame) ThrowGameError("start-up: the game object must exist before the settings are read");
+  Game::gGame->LoadSettings();
+  // 9: Game::Game::Initialize.
 }

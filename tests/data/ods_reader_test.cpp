@@ -7,6 +7,7 @@
 
 #include "runtime/error.h"
 #include "tests/data/xml_test_util.h"
+#include "tests/engine/files/zip_writer.h"
 #include "tests/support/test_support.h"
 #include "tools/odswriter/ods_writer.h"
 
@@ -109,6 +110,22 @@ TEST(OdsReader, HeaderAndCellDetails) {
   EXPECT_EQ(sheet->GetRow(4)[1].ToIntOrDefault(-1), -1);
 }
 
+TEST(OdsReader, ACommentOnACellIsNotItsText) {
+  // As an office suite writes a comment: an office:annotation with its own paragraphs, before the
+  // cell's paragraph.
+  const auto commented = [](const std::string& text) {
+    return "<table:table-cell office:value-type=\"string\"><office:annotation><dc:creator>Ann</dc:creator>"
+           "<text:p>a note</text:p><text:p>two lines</text:p></office:annotation><text:p>" +
+           text + "</text:p></table:table-cell>";
+  };
+  const OdsReader ods = Parse(Content({Table(
+      "s", {Row({Cell("table_start"), commented("a"), Cell("b")}), Row({commented("k"), Cell("1"), commented("2")})})}));
+  const OdsSheet* sheet = ods.FindSheet("s");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(Columns(*sheet), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Rows(*sheet), (std::vector<std::string>{"k: 1| 2|"}));
+}
+
 TEST(OdsReader, ARepeatCountBelowOneCountsAsOneCell) {
   // Otherwise the counter would go back to the key column and the next cell would become the key.
   const OdsReader bad = Parse(Content({Table(
@@ -175,6 +192,18 @@ TEST(OdsReader, ReadsTheArchive) {
   none.OpenMemory(nullptr, 0, "empty.ods");
   EXPECT_TRUE(none.sheets.IsEmpty());
   EXPECT_TRUE(log.Contains("text.ods: not a spreadsheet"));
+}
+
+TEST(OdsReader, MemberNamesLongerThanTheNameBufferAreCut) {
+  testing_support::TempDir dir;
+  const std::string content = Content({Table("s", {Row({Cell("table_start"), Cell("a")}), Row({Cell("k"), Cell("1")})})});
+  const std::string path = (dir.path() / "long.ods").string();
+  ASSERT_TRUE(testing_support::WriteZip(path, {{std::string(1100, 'x') + "content.xml", content}, {"content.xml", content}}));
+  const std::string bytes = testing_support::ReadFile(path);
+  OdsReader ods;
+  ods.OpenMemory(bytes.data(), bytes.size(), "long.ods");
+  ASSERT_NE(ods.FindSheet("s"), nullptr);
+  EXPECT_EQ(Rows(*ods.FindSheet("s")), (std::vector<std::string>{"k: 1|"}));
 }
 
 }  // namespace

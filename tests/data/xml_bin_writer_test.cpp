@@ -91,6 +91,11 @@ TEST(XmlBinWriter, RefusesMisplacedCalls) {
   writer.BeginElement("wide");
   for (int i = 0; i < 255; ++i) writer.WriteIntAttribute(String("n") + String::FromInt(i).View(), i);
   EXPECT_THROW(writer.WriteIntAttribute("one_more", 0), GameError);  // the count is one byte
+  // The binary form ends names at a zero byte and texts at U+0000: refused when written.
+  EXPECT_THROW(writer.BeginElement(String(std::string_view("a\0b", 3))), GameError);
+  writer.BeginElement("b");
+  EXPECT_THROW(writer.WriteStringAttribute("t", WString(std::u16string_view(u"x\0y", 3))), GameError);
+  EXPECT_THROW(writer.WriteIntAttribute(String(std::string_view("n\0", 2)), 1), GameError);
 }
 
 TEST(XmlBinWriter, SavingReplacesTheFileWholeOrNotAtAll) {

@@ -95,13 +95,22 @@ TEST_F(Anm2Animations, OffsetsAreDrawnInTheChannelOrderOfTheFormat) {
 }
 
 TEST_F(Anm2Animations, TooManyCopiesAreCapped) {
-  anm2writer::Node node;
-  node.instanceCount = 2000000000;
-  WriteData("data\\many.anm2", anm2writer::Anm2Bytes(node));
-  testing_support::LogCapture log;
-  SecondRef<Anm2Animation> anim = CreateAnm2Animation("data\\many.anm2");
-  EXPECT_EQ(anim->root->instances.Count(), N_Animation::kMaxInstanceNodes);
-  EXPECT_TRUE(log.Contains("too many"));
+  // The copies count their nodes and their keys: a small file cannot make millions of keys.
+  struct Case {
+    int keys;
+    int64_t copies;
+  };
+  const Case cases[] = {{0, N_Animation::kMaxInstanceNodes}, {100, N_Animation::kMaxInstanceKeys / 100}};
+  for (const Case& c : cases) {
+    anm2writer::Node node;
+    node.instanceCount = 2000000000;
+    node.channels[0].resize(static_cast<size_t>(c.keys));
+    WriteData("data\\many.anm2", anm2writer::Anm2Bytes(node));
+    testing_support::LogCapture log;
+    SecondRef<Anm2Animation> anim = CreateAnm2Animation("data\\many.anm2");
+    EXPECT_EQ(anim->root->instances.Count(), c.copies) << c.keys << " keys";
+    EXPECT_TRUE(log.Contains("too many"));
+  }
 }
 
 TEST_F(Anm2Animations, TheEndIsTheLatestKeyOfTheTreeAndTracksSkipAhead) {

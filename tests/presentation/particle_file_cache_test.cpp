@@ -173,6 +173,25 @@ TEST_F(ParticleFileCacheTest, AdvanceRunsTheEmitterInSlicesAndNeverBackwards) {
   EXPECT_FLOAT_EQ(effect->emitterTime, 0.1f);
 }
 
+TEST_F(ParticleFileCacheTest, AHugeTimeGapRunsOnlyItsLastSlicesAndEnds) {
+  SecondRef<ParticleEffect> effect = GetParticleEffect("fire.pyro");
+  effect->emitterTime = 1.0f;
+  calls_.log.clear();
+  // Near 2^21 s a float no longer changes by a 0.05 s slice: the gap must not be walked slice by
+  // slice, and the slices that do run end at the target.
+  effect->Advance(2097152.0f, 2097152.0f);
+  EXPECT_EQ(calls_.log.size(), 2u * 200) << "at most 200 slices (10 s) per call";
+  EXPECT_EQ(effect->emitterTime, 2097152.0f);
+
+  calls_.log.clear();
+  effect->emitterTime = 0.0f;
+  effect->Advance(12.0f, 0.0f);
+  ASSERT_EQ(calls_.log.size(), 2u * 200);
+  EXPECT_EQ(calls_.log.front(), "move 2 0.05") << "the first 2 s of the gap are skipped";
+  EXPECT_THAT(calls_.log.back(), testing::StartsWith("prepare 11.95 0.0")) << "the last slice ends the gap";
+  EXPECT_FLOAT_EQ(effect->emitterTime, 12.0f);
+}
+
 TEST_F(ParticleFileCacheTest, ClearTransformHandsTheIdentityOnceAfterATransform) {
   SecondRef<ParticleEffect> effect = GetParticleEffect("fire.pyro");
   calls_.log.clear();
@@ -204,13 +223,14 @@ TEST_F(ParticleFileCacheTest, WithoutKitOrCacheEffectsAreEmptyAndHarmless) {
   EXPECT_TRUE(calls_.log.empty());
 }
 
-TEST_F(ParticleFileCacheTest, TheKitLoadsFromWhereTheFileManagerFindsTheName) {
+// The kit is given the data name, which its host reads through the file manager's data-name
+// calls (never a path found beforehand, which the host would have to take unchecked).
+TEST_F(ParticleFileCacheTest, TheKitLoadsTheLowerCasedDataName) {
   testing_support::EngineEnv env;
   env.WriteProgramFile("data/particles/fire.pyro", "");
   cache_.Load("Data\\Particles\\FIRE.pyro");
   cache_.Load("data\\particles\\smoke.pyro");
-  EXPECT_THAT(calls_.log, ElementsAre("load " + env.program() + "/data/particles/fire.pyro",
-                                      "load data/particles/smoke.pyro"));
+  EXPECT_THAT(calls_.log, ElementsAre("load data/particles/fire.pyro", "load data/particles/smoke.pyro"));
   cache_.Release("data\\particles\\fire.pyro");
   cache_.Release("data\\particles\\smoke.pyro");
 }

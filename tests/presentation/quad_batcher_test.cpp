@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "engine/graphics/gr_device.h"
-#include "engine/graphics/video_mode.h"
 #include "presentation/formatted_text.h"
 #include "presentation/material.h"
 #include "presentation/runtime_atlas.h"

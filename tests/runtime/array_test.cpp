@@ -161,6 +161,21 @@ TEST(SortedMaps, LowerBound) {
   map.Insert("\xE9", 0);  // a signed byte orders before every ASCII key
   EXPECT_EQ(map.EntryAt(0).key, "\xE9");
   EXPECT_THROW(map.EntryAt(4), GameError);
+
+  // The same search on int keys (the editor registry's type map).
+  IntMap<int> ints;
+  EXPECT_EQ(ints.LowerBound(3), -1);
+  for (int32_t key : {5, 1, 3}) ints.Insert(key, key * 10);
+  struct IntCase {
+    int32_t key;
+    int32_t expected;
+  };
+  for (const IntCase& c : {IntCase{0, 0}, IntCase{1, 0}, IntCase{3, 1}, IntCase{4, 2}, IntCase{5, 2}, IntCase{6, 3}}) {
+    EXPECT_EQ(ints.LowerBound(c.key), c.expected) << c.key;
+  }
+  EXPECT_THROW(ints.Insert(3, 99), GameError);
+  EXPECT_EQ(ints.Count(), 3) << "a refused insertion changes nothing";
+  EXPECT_EQ(*ints.Find(3), 30);
 }
 
 TEST(SortedMaps, DuplicatesRefusedOrKeptNewerFirst) {

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <system_error>
 
+#include "engine/platform/sys_files.h"
+#include "runtime/log.h"
 #include "tools/animwriter/animwriter_paint.h"
+#include "tools/common/tool_files.h"
 
 namespace animwriter {
 
@@ -211,6 +213,10 @@ bool RenderRecipe(std::string_view recipe, std::vector<Animation>* animations, s
       return fail("unknown statement \"" + w[0] + "\"");
     }
   }
+  if (result.empty()) {
+    *error = "the recipe has no animation";
+    return false;
+  }
   *animations = std::move(result);
   *pages = builder ? builder->Pages() : std::vector<Picture>();
   return true;
@@ -218,17 +224,16 @@ bool RenderRecipe(std::string_view recipe, std::vector<Animation>* animations, s
 
 namespace {
 
-bool WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
-}
+constexpr size_t kMaxRecipeBytes = 1 << 20;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+// The first bytes of a file ("" when it cannot be read).
+std::string FileHead(const fs::path& path, size_t bytes) {
+  std::string head(bytes, '\0');
+  FILE* f = sysOpenFile(path.string(), "rb");
+  const size_t got = f ? std::fread(head.data(), 1, head.size(), f) : 0;
+  if (f) std::fclose(f);
+  head.resize(got);
+  return head;
 }
 
 }  // namespace
@@ -236,21 +241,27 @@ std::string ReadText(const fs::path& path) {
 bool ConvertRecipe(const fs::path& source, const fs::path& target) {
   std::vector<Animation> animations;
   std::vector<Picture> pages;
-  std::string error;
-  if (!RenderRecipe(ReadText(source), &animations, &pages, &error)) {
-    std::fprintf(stderr, "animwriter: %s: %s\n", source.c_str(), error.c_str());
+  std::string recipe, error;
+  if (!toolfiles::ReadText(source, kMaxRecipeBytes, &recipe, &error)) {
+    kqLog("animwriter", "%s", error.c_str());
     return false;
   }
-  if (!WriteText(target, DescriptionXml(animations))) return false;
+  if (!RenderRecipe(recipe, &animations, &pages, &error)) {
+    kqLog("animwriter", "%s: %s", source.c_str(), error.c_str());
+    return false;
+  }
+  toolfiles::OutputSet outputs;
+  outputs.Add(target, DescriptionXml(animations));
   const std::string base = (target.parent_path() / target.stem()).string();
   for (size_t i = 0; i < pages.size(); ++i) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "_%02zu", i);
-    if (!imagegen::WriteBytes(base + suffix + ".png", imagegen::PngBytes(pages[i], true)) ||
-        !imagegen::WriteBytes(base + suffix + ".alpha", HitMaskBytes(pages[i]))) {
-      std::fprintf(stderr, "animwriter: cannot write the pages of %s\n", target.c_str());
-      return false;
-    }
+    outputs.Add(base + suffix + ".png", imagegen::PngBytes(pages[i], true));
+    outputs.Add(base + suffix + ".alpha", HitMaskBytes(pages[i]));
+  }
+  if (!outputs.Commit(&error)) {
+    kqLog("animwriter", "%s", error.c_str());
+    return false;
   }
   return true;
 }
@@ -258,10 +269,14 @@ bool ConvertRecipe(const fs::path& source, const fs::path& target) {
 bool BuildList(const fs::path&, const fs::path& outDir) {
   std::vector<std::string> files;
   std::error_code ec;
+  if (!fs::is_directory(outDir, ec)) {
+    kqLog("animwriter", "\"%s\": no such folder", outDir.c_str());
+    return false;
+  }
   for (auto it = fs::recursive_directory_iterator(outDir, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file() || it->path().extension() != ".xml") continue;
-    const std::string head = ReadText(it->path()).substr(0, 80);
+    const std::string head = FileHead(it->path(), 80);
     if (head.find("<animations>\n  <animation name=") == std::string::npos &&
         head.find("<animations>\n</animations>") == std::string::npos) {
       continue;  // not a description file of ours
@@ -270,10 +285,17 @@ bool BuildList(const fs::path&, const fs::path& outDir) {
     std::replace(name.begin(), name.end(), '/', '\\');
     files.push_back(name);
   }
-  if (ec) return false;
+  if (ec) {
+    kqLog("animwriter", "cannot list \"%s\": %s", outDir.c_str(), ec.message().c_str());
+    return false;
+  }
   std::sort(files.begin(), files.end());
-  fs::create_directories(outDir / "data");
-  return WriteText(outDir / "data" / "animations.xml", ListXml(files));
+  std::string error;
+  if (!toolfiles::WriteFile(outDir / "data" / "animations.xml", ListXml(files), &error)) {
+    kqLog("animwriter", "%s", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace animwriter

@@ -84,11 +84,13 @@ class PageBuilder {
   std::vector<Placed> placed_;
 };
 
-// Renders a recipe: the animations and their pages. False with a message ("line N: ...").
+// Renders a recipe: the animations and their pages. False with a message ("line N: ...", or for a
+// recipe without an animation).
 bool RenderRecipe(std::string_view recipe, std::vector<Animation>* animations,
                   std::vector<imagegen::Picture>* pages, std::string* error);
 
-// Writes `target` (the description file) and its pages and masks beside it from a recipe file.
+// Writes `target` (the description file) and its pages and masks beside it from a recipe file, all
+// of them or none (tools/common/tool_files.h); false with a log line.
 bool ConvertRecipe(const fs::path& source, const fs::path& target);
 
 // The list of every description file under `outDir` (sorted, data names with '\'), written as

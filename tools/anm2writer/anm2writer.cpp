@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "runtime/log.h"
+#include "tools/common/tool_files.h"
 
 namespace anm2writer {
 
@@ -107,24 +109,21 @@ void PutNode(std::vector<uint8_t>& out, const Node& n) {
   for (const Node& child : n.children) PutNode(out, child);
 }
 
-bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) std::fprintf(stderr, "anm2writer: cannot write %s\n", path.c_str());
-  return static_cast<bool>(out);
+constexpr size_t kMaxSourceBytes = 16 << 20;
+
+bool Report(const std::string& error) {
+  kqLog("anm2writer", "%s", error.c_str());
+  return false;
+}
+
+bool WriteBytes(const std::filesystem::path& path, std::vector<uint8_t> bytes) {
+  std::string error;
+  return toolfiles::WriteFile(path, std::move(bytes), &error) || Report(error);
 }
 
 bool ReadText(const std::filesystem::path& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "anm2writer: cannot read %s\n", path.c_str());
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
+  std::string error;
+  return toolfiles::ReadText(path, kMaxSourceBytes, text, &error) || Report(error);
 }
 
 // ---- Description
@@ -459,11 +458,15 @@ bool ParseMask(std::string_view text, std::vector<uint8_t>* out, std::string* er
 }
 
 bool WriteAnimation(const Animation& animation, const std::filesystem::path& anm2Path) {
-  if (!WriteBytes(anm2Path, Anm2Bytes(animation.root))) return false;
-  std::filesystem::path apl = anm2Path;
-  apl.replace_extension(".apl");
-  if (animation.tracks.empty()) return true;
-  return WriteBytes(apl, AplBytes(animation.tracks));
+  toolfiles::OutputSet outputs;
+  outputs.Add(anm2Path, Anm2Bytes(animation.root));
+  if (!animation.tracks.empty()) {
+    std::filesystem::path apl = anm2Path;
+    apl.replace_extension(".apl");
+    outputs.Add(apl, AplBytes(animation.tracks));
+  }
+  std::string error;
+  return outputs.Commit(&error) || Report(error);
 }
 
 bool ConvertDescription(const std::filesystem::path& source, const std::filesystem::path& target) {
@@ -471,10 +474,7 @@ bool ConvertDescription(const std::filesystem::path& source, const std::filesyst
   if (!ReadText(source, &text)) return false;
   Animation animation;
   std::string error;
-  if (!ParseDescription(text, &animation, &error)) {
-    std::fprintf(stderr, "anm2writer: %s: %s\n", source.c_str(), error.c_str());
-    return false;
-  }
+  if (!ParseDescription(text, &animation, &error)) return Report(source.string() + ": " + error);
   return WriteAnimation(animation, target);
 }
 
@@ -483,11 +483,8 @@ bool ConvertMask(const std::filesystem::path& source, const std::filesystem::pat
   if (!ReadText(source, &text)) return false;
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ParseMask(text, &bytes, &error)) {
-    std::fprintf(stderr, "anm2writer: %s: %s\n", source.c_str(), error.c_str());
-    return false;
-  }
-  return WriteBytes(target, bytes);
+  if (!ParseMask(text, &bytes, &error)) return Report(source.string() + ": " + error);
+  return WriteBytes(target, std::move(bytes));
 }
 
 }  // namespace anm2writer

@@ -91,7 +91,8 @@ std::vector<uint8_t> MaskBytes(int32_t width, int32_t height, int32_t frames, co
 bool ParseDescription(std::string_view text, Animation* out, std::string* error);
 bool ParseMask(std::string_view text, std::vector<uint8_t>* out, std::string* error);
 
-// Writes "x.anm2" and, when the animation has tracks, "x.apl" beside it.
+// Writes "x.anm2" and, when the animation has tracks, "x.apl" beside it: both or neither
+// (tools/common/tool_files.h); false with a log line.
 bool WriteAnimation(const Animation& animation, const std::filesystem::path& anm2Path);
 
 // The sample-data converters: "x.anm2.txt" -> "x.anm2" (+ "x.apl"), "x.raw.txt" -> "x.raw".

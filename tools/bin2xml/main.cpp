@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/platform/sys_files.h"
 #include "runtime/error.h"
 #include "tools/bin2xml/bin2xml.h"
+#include "tools/common/tool_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
@@ -13,11 +13,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<uint8_t> bytes;
-  if (!sysReadFile(argv[1], bytes)) {
-    std::fprintf(stderr, "bin2xml: cannot read %s\n", argv[1]);
+  std::string text, error;
+  if (!toolfiles::ReadFile(argv[1], 64u << 20, &bytes, &error)) {
+    std::fprintf(stderr, "bin2xml: %s\n", error.c_str());
     return 1;
   }
-  std::string text;
   try {
     text = bin2xml::Convert(bytes.data(), bytes.size(), argv[1]);
   } catch (const GameError& e) {
@@ -25,9 +25,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (argc == 2) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !written) {
+      std::fprintf(stderr, "bin2xml: cannot write to standard output\n");
+      return 1;
+    }
     return 0;
   }
-  if (!sysWriteFileAtomic(argv[2], text.data(), text.size())) return 1;
+  if (!toolfiles::WriteFile(argv[2], text, &error)) {
+    std::fprintf(stderr, "bin2xml: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -1,17 +1,18 @@
 #include "tools/cursorgen/cursorgen.h"
 
 #include <array>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "runtime/byte_order.h"
+#include "runtime/log.h"
+#include "tools/common/tool_files.h"
 
 namespace cursorgen {
 
 namespace {
 
 constexpr int kMaxSide = 256;
+constexpr size_t kMaxRecipeBytes = 1 << 20;  // a 256 x 256 picture and its colours are 70 KB
 
 struct Recipe {
   int hotX = 0;
@@ -123,18 +124,21 @@ bool RenderRecipe(const std::string& recipe, std::vector<uint8_t>* file, std::st
 }
 
 bool ConvertRecipe(const std::filesystem::path& source, const std::filesystem::path& target) {
-  std::ifstream in(source, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text, error;
   std::vector<uint8_t> file;
-  std::string error;
-  if (!in || !RenderRecipe(text.str(), &file, &error)) {
-    std::fprintf(stderr, "cursorgen: %s: %s\n", source.c_str(), error.empty() ? "cannot read" : error.c_str());
+  if (!toolfiles::ReadText(source, kMaxRecipeBytes, &text, &error)) {
+    kqLog("cursorgen", "%s", error.c_str());
     return false;
   }
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return static_cast<bool>(out);
+  if (!RenderRecipe(text, &file, &error)) {
+    kqLog("cursorgen", "%s: %s", source.c_str(), error.c_str());
+    return false;
+  }
+  if (!toolfiles::WriteFile(target, std::move(file), &error)) {
+    kqLog("cursorgen", "%s", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace cursorgen

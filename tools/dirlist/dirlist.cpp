@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "data/xml_text_writer.h"
-#include "engine/platform/sys_files.h"
 #include "runtime/log.h"
+#include "tools/common/tool_files.h"
 
 namespace dirlist {
 
@@ -53,9 +53,10 @@ bool WriteList(const fs::path& root, const fs::path& target) {
     kqLog("dirlist", "cannot list %s: %s", root.c_str(), e.what());
     return false;
   }
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  return sysWriteFileAtomic(target.string(), text.data(), text.size());
+  std::string error;
+  if (toolfiles::WriteFile(target, text, &error)) return true;
+  kqLog("dirlist", "%s", error.c_str());
+  return false;
 }
 
 bool BuildStep(const fs::path&, const fs::path& outDir) { return WriteList(outDir, outDir / "data" / "directories.xml"); }

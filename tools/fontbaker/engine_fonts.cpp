@@ -1,8 +1,7 @@
 #include "tools/fontbaker/engine_fonts.h"
 
-#include <fstream>
-
 #include "data/xml_text_writer.h"
+#include "tools/common/tool_files.h"
 #include "tools/imagegen/imagegen.h"
 
 namespace fontbaker {
@@ -10,11 +9,6 @@ namespace fontbaker {
 namespace {
 
 constexpr int kFhGap = 1;  // transparent columns between the cells of an fh row
-
-bool Fail(std::string* error, const std::string& message) {
-  if (error) *error = message;
-  return false;
-}
 
 // The baked page (white, coverage in alpha) in another colour.
 imagegen::Picture Tinted(const imagegen::Picture& page, uint32_t rgb) {
@@ -33,20 +27,6 @@ imagegen::Picture FxmlPage(const BakedFont& font) {
   for (size_t i = 0; i < page.rgba.size(); i += 4) page.rgba[i] = page.rgba[i + 1] = page.rgba[i + 2] = 255;
   std::copy(font.rgba.begin(), font.rgba.end(), page.rgba.begin());
   return page;
-}
-
-bool WriteFile(const fs::path& path, const void* data, size_t size, std::string* error) {
-  std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  std::ofstream f(path, std::ios::binary);
-  f.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  f.close();
-  return f ? true : Fail(error, "cannot write " + path.string());
-}
-
-bool WritePicture(const fs::path& path, const imagegen::Picture& picture, std::string* error) {
-  const std::vector<uint8_t> png = imagegen::PngBytes(picture, true);
-  return WriteFile(path, png.data(), png.size(), error);
 }
 
 }  // namespace
@@ -94,15 +74,17 @@ bool WriteFxmlFont(const BakedFont& font, const fs::path& fxmlPath, bool states,
   const std::string document = FxmlDocument(font, name, pageName, states);
   const fs::path folder = fxmlPath.parent_path();
   const imagegen::Picture page = FxmlPage(font);
-  if (!WriteFile(fxmlPath, document.data(), document.size(), error)) return false;
-  if (!WritePicture(folder / pageName, page, error)) return false;
-  if (!states) return true;
-  const char* const suffixes[3] = {"_disabled.png", "_selected.png", "_pressed.png"};
-  const uint32_t colours[3] = {kStateColours[0], kStateColours[2], kStateColours[3]};
-  for (int i = 0; i < 3; ++i) {
-    if (!WritePicture(folder / (name + "_0" + suffixes[i]), Tinted(page, colours[i]), error)) return false;
+  toolfiles::OutputSet outputs;
+  outputs.Add(fxmlPath, document);
+  outputs.Add(folder / pageName, imagegen::PngBytes(page, true));
+  if (states) {
+    const char* const suffixes[3] = {"_disabled.png", "_selected.png", "_pressed.png"};
+    const uint32_t colours[3] = {kStateColours[0], kStateColours[2], kStateColours[3]};
+    for (int i = 0; i < 3; ++i) {
+      outputs.Add(folder / (name + "_0" + suffixes[i]), imagegen::PngBytes(Tinted(page, colours[i]), true));
+    }
   }
-  return true;
+  return outputs.Commit(error);
 }
 
 FhFont MakeFhFont(const BakedFont& font) {
@@ -153,7 +135,10 @@ bool WriteFhFont(const BakedFont& font, const fs::path& fhPath, std::string* err
   picture.rgba = std::move(fh.rgba);
   fs::path picturePath = fhPath;
   picturePath.replace_extension(".png");
-  return WriteFile(fhPath, fh.metrics.data(), fh.metrics.size(), error) && WritePicture(picturePath, picture, error);
+  toolfiles::OutputSet outputs;
+  outputs.Add(fhPath, fh.metrics);
+  outputs.Add(picturePath, imagegen::PngBytes(picture, true));
+  return outputs.Commit(error);
 }
 
 }  // namespace fontbaker

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <sstream>
+#include <string_view>
 
 #include "data/xml_text_writer.h"
+#include "tools/common/tool_files.h"
 #include "tools/fontbaker/engine_fonts.h"
 #include "tools/imagegen/imagegen.h"
 
@@ -60,7 +62,96 @@ bool Pack(const std::vector<int>& widths, int rowHeight, int w, int h, std::vect
   return true;
 }
 
+uint32_t U16At(const std::vector<uint8_t>& b, uint64_t at) { return static_cast<uint32_t>(b[at] << 8 | b[at + 1]); }
+uint32_t U32At(const std::vector<uint8_t>& b, uint64_t at) { return U16At(b, at) << 16 | U16At(b, at + 2); }
+
+std::string TagText(uint32_t tag) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const char c = static_cast<char>(tag >> shift);
+    text.push_back(c >= 0x20 && c < 0x7F ? c : '?');
+  }
+  return text;
+}
+
+// A table tag of four characters as the file stores it.
+constexpr uint32_t Tag(std::string_view t) {
+  uint32_t tag = 0;
+  for (const char c : t.substr(0, 4)) tag = tag << 8 | static_cast<uint8_t>(c);
+  return tag;
+}
+
 }  // namespace
+
+bool CheckTrueType(const std::vector<uint8_t>& ttf, int* fontStart, std::string* error) {
+  const uint64_t size = ttf.size();
+  const auto refuse = [&](const std::string& why) { return Fail(error, "not a readable TrueType font: " + why); };
+  if (size < 12) return refuse("only " + std::to_string(size) + " bytes");
+  // A collection's header leads to its first font.
+  uint64_t start = 0;
+  if (U32At(ttf, 0) == Tag("ttcf")) {
+    const uint32_t version = U32At(ttf, 4);
+    if (size < 16 || (version != 0x00010000 && version != 0x00020000) || U32At(ttf, 8) == 0) {
+      return refuse("a broken collection header");
+    }
+    start = U32At(ttf, 12);
+    if (start > size - 12) return refuse("the collection's first font lies past the end of the file");
+  }
+  const uint32_t version = U32At(ttf, start);
+  if (version != 0x00010000 && version != Tag("true") && version != Tag("OTTO") && version != Tag("typ1") &&
+      version != 0x31000000) {
+    return refuse("no font header");
+  }
+  // The table directory, and every table inside the file.
+  const uint32_t tableCount = U16At(ttf, start + 4);
+  if (start + 12 + 16ull * tableCount > size) {
+    return refuse("the file ends inside its table directory (" + std::to_string(tableCount) + " tables, " +
+                  std::to_string(size) + " bytes)");
+  }
+  struct Table {
+    uint64_t offset = 0, length = 0;
+    bool found = false;
+  };
+  const auto find = [&](uint32_t tag) {
+    Table t;
+    for (uint32_t i = 0; i < tableCount && !t.found; ++i) {
+      const uint64_t record = start + 12 + 16ull * i;
+      if (U32At(ttf, record) != tag) continue;
+      t = {U32At(ttf, record + 8), U32At(ttf, record + 12), true};
+    }
+    return t;
+  };
+  for (uint32_t i = 0; i < tableCount; ++i) {
+    const uint64_t record = start + 12 + 16ull * i;
+    const uint64_t offset = U32At(ttf, record + 8), length = U32At(ttf, record + 12);
+    if (offset + length > size) {
+      return refuse("table '" + TagText(U32At(ttf, record)) + "' (" + std::to_string(length) + " bytes at " +
+                    std::to_string(offset) + ") runs past the end of the file (" + std::to_string(size) + " bytes)");
+    }
+  }
+  // The tables the font set-up reads, and the fields it reads at fixed places in them.
+  if (!find(Tag("glyf")).found) return refuse("no TrueType outlines (no 'glyf' table)");
+  const struct {
+    const char* tag;
+    uint64_t minLength;
+  } required[] = {{"cmap", 4}, {"head", 54}, {"hhea", 36}, {"hmtx", 0}, {"loca", 0}};
+  for (const auto& r : required) {
+    const Table t = find(Tag(r.tag));
+    if (!t.found) return refuse(std::string("no '") + r.tag + "' table");
+    if (t.length < r.minLength) return refuse(std::string("the '") + r.tag + "' table is too short");
+  }
+  if (const Table maxp = find(Tag("maxp")); maxp.found && maxp.length < 6) return refuse("the 'maxp' table is too short");
+  const Table cmap = find(Tag("cmap"));
+  const uint32_t encodings = U16At(ttf, cmap.offset + 2);
+  if (4 + 8ull * encodings > cmap.length) return refuse("the 'cmap' table is too short for its encodings");
+  for (uint32_t i = 0; i < encodings; ++i) {
+    if (U32At(ttf, cmap.offset + 4 + 8ull * i + 4) >= cmap.length) {
+      return refuse("a 'cmap' encoding lies outside the table");
+    }
+  }
+  *fontStart = static_cast<int>(start);
+  return true;
+}
 
 std::vector<int32_t> GlyphSet(const std::string& sets, std::string* error) {
   std::vector<int32_t> codes;
@@ -90,8 +181,9 @@ bool Bake(const std::vector<uint8_t>& ttf, float pixelSize, const std::vector<in
           std::string* error) {
   *out = BakedFont();
   stbtt_fontinfo info;
-  const int offset = ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(ttf.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) return Fail(error, "not a TrueType font");
+  int offset = 0;
+  if (!CheckTrueType(ttf, &offset, error)) return false;
+  if (!stbtt_InitFont(&info, ttf.data(), offset)) return Fail(error, "not a TrueType font fontbaker can read");
   if (!(pixelSize >= 4.0f && pixelSize <= 200.0f)) return Fail(error, "pixel size outside 4..200");
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, pixelSize);
   int ascent = 0, descent = 0, lineGap = 0;
@@ -196,26 +288,18 @@ std::string FontDocument(const BakedFont& font) {
 bool WriteFont(const BakedFont& font, const fs::path& fontPath, std::string* error) {
   imagegen::Picture page(font.pageWidth, font.pageHeight);
   page.rgba = font.rgba;
-  const std::vector<uint8_t> png = imagegen::PngBytes(page, true);
-  const std::string document = FontDocument(font);
   fs::path pagePath = fontPath;
   pagePath.replace_extension(".png");
-  std::error_code ec;
-  if (fontPath.has_parent_path()) fs::create_directories(fontPath.parent_path(), ec);
-  std::ofstream f(fontPath, std::ios::binary), p(pagePath, std::ios::binary);
-  f.write(document.data(), static_cast<std::streamsize>(document.size()));
-  p.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  f.close();
-  p.close();
-  if (!f || !p) return Fail(error, "cannot write " + fontPath.string());
-  return true;
+  toolfiles::OutputSet outputs;
+  outputs.Add(fontPath, FontDocument(font));
+  outputs.Add(pagePath, imagegen::PngBytes(page, true));
+  return outputs.Commit(error);
 }
 
 bool BakeFile(const fs::path& ttfPath, float pixelSize, const std::string& sets, const fs::path& fontPath,
               std::string* error, bool states) {
-  std::ifstream in(ttfPath, std::ios::binary);
-  if (!in) return Fail(error, "cannot read " + ttfPath.string());
-  const std::vector<uint8_t> ttf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> ttf;
+  if (!toolfiles::ReadFile(ttfPath, kMaxFontBytes, &ttf, error)) return false;
   const std::vector<int32_t> codes = GlyphSet(sets, error);
   if (codes.empty()) return false;
   BakedFont font;
@@ -228,8 +312,14 @@ bool BakeFile(const fs::path& ttfPath, float pixelSize, const std::string& sets,
 }
 
 bool BuildStep(const fs::path& sampleDir, const fs::path& outDir) {
-  std::ifstream list(sampleDir / "fonts.txt");
-  if (!list) return true;  // no fonts in this sample
+  std::error_code ec;
+  if (!fs::exists(sampleDir / "fonts.txt", ec)) return true;  // no fonts in this sample
+  std::string text, error;
+  if (!toolfiles::ReadText(sampleDir / "fonts.txt", 1 << 20, &text, &error)) {
+    std::fprintf(stderr, "fontbaker: %s\n", error.c_str());
+    return false;
+  }
+  std::istringstream list(text);
   std::string line;
   int number = 0;
   while (std::getline(list, line)) {
@@ -248,7 +338,6 @@ bool BuildStep(const fs::path& sampleDir, const fs::path& outDir) {
       return c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     });
     const fs::path ttf = face.find('/') != std::string::npos ? fs::path(face) : fs::path(kDejaVuFolder) / face;
-    std::string error;
     if (!BakeFile(ttf, pixelSize, sets, outDir / name, &error, option == "states")) {
       std::fprintf(stderr, "fontbaker: fonts.txt line %d: %s\n", number, error.c_str());
       return false;

@@ -17,6 +17,7 @@
 // the sets are a comma-separated choice of "ascii" (32-126), "latin1" (160-255) and "cyrillic"
 // (0x401, 0x410-0x44F, 0x451). '#' starts a comment.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
 inline constexpr int kMaxPageSize = 512;
+inline constexpr size_t kMaxFontBytes = 64u << 20;  // a large CJK collection is 30 MB
 
 struct Glyph {
   int32_t code = 0;
@@ -44,6 +46,12 @@ struct BakedFont {
 
 // The codes of a comma-separated list of glyph sets; empty (and `error` set) for an unknown set.
 std::vector<int32_t> GlyphSet(const std::string& sets, std::string* error);
+
+// Checks a TrueType file before stb_truetype reads it: the header (of the first font of a
+// collection), the table directory, every table lying inside the file, the tables the font set-up
+// needs ('glyf' outlines: CFF fonts are refused) and the fields it reads at fixed places in them.
+// False with `error` set for a truncated or broken file; else the first font's start.
+bool CheckTrueType(const std::vector<uint8_t>& ttf, int* fontStart, std::string* error);
 
 // Renders the codes the font has (the space always) at `pixelSize` pixels per em. False, with
 // `error` set, when the font cannot be read or the glyphs do not fit one page.

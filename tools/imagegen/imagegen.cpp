@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+
+#include "runtime/log.h"
+#include "tools/common/tool_files.h"
 
 namespace imagegen {
 
@@ -252,11 +254,10 @@ std::vector<uint8_t> TgaBytes(const Picture& picture, const TgaOptions& o) {
 }
 
 bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  std::string error;
+  if (toolfiles::WriteFile(path, bytes, &error)) return true;
+  kqLog("imagegen", "%s", error.c_str());
+  return false;
 }
 
 }  // namespace imagegen

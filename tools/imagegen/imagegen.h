@@ -59,6 +59,7 @@ std::vector<uint8_t> TgaBytes(int width, int height, const std::vector<uint8_t>&
 // A picture as a 32-, 24- or 16-bit TGA, or 8-bit grey.
 std::vector<uint8_t> TgaBytes(const Picture& picture, const TgaOptions& options);
 
+// Writes a file safely (tools/common/tool_files.h), making its folders; false with a log line.
 bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace imagegen

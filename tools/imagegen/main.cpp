@@ -19,8 +19,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "imagegen: bad size\n");
     return 2;
   }
-  const imagegen::Picture p = imagegen::TestPattern(w, h, alpha);
   const std::string ext = out.size() > 4 ? out.substr(out.size() - 4) : "";
+  if (ext != ".png" && ext != ".jpg" && ext != ".tga") {
+    std::fprintf(stderr, "imagegen: %s: the name must end in .png, .jpg or .tga\n", out.c_str());
+    return 2;
+  }
+  const imagegen::Picture p = imagegen::TestPattern(w, h, alpha);
   std::vector<uint8_t> bytes;
   if (ext == ".png") {
     bytes = imagegen::PngBytes(p, alpha);
@@ -31,9 +35,10 @@ int main(int argc, char** argv) {
     o.bits = alpha ? 32 : 24;
     bytes = imagegen::TgaBytes(p, o);
   }
-  if (bytes.empty() || !imagegen::WriteBytes(out, bytes)) {
-    std::fprintf(stderr, "imagegen: cannot write %s\n", out.c_str());
+  if (bytes.empty()) {
+    std::fprintf(stderr, "imagegen: the encoder refused a %d x %d picture\n", w, h);
     return 1;
   }
+  if (!imagegen::WriteBytes(out, bytes)) return 1;  // the message names the file
   return 0;
 }

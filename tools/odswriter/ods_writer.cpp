@@ -3,11 +3,12 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 #include "data/xml_text_writer.h"
-#include "engine/platform/sys_files.h"
 #include "runtime/log.h"
+#include "tools/common/tool_files.h"
 
 namespace odswriter {
 
@@ -16,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMimeType = "application/vnd.oasis.opendocument.spreadsheet";
+constexpr size_t kMaxSheetBytes = 16 << 20;
 
 // A cell's text inside its paragraph: a run of spaces keeps its first space as it is (unless it
 // opens the paragraph) and the others as <text:s/>; a tab is <text:tab/>.
@@ -79,6 +81,35 @@ std::string ManifestXml() {
   out.EndElement();
   return out.Finish();
 }
+
+// minizip writing into memory: the archive grows in a vector; a seek back (to complete a local
+// header) overwrites in place.
+struct MemoryZip {
+  std::vector<uint8_t> bytes;
+  size_t position = 0;
+};
+
+voidpf ZCALLBACK MemoryOpen(voidpf opaque, const void*, int) { return opaque; }
+uLong ZCALLBACK MemoryRead(voidpf, voidpf, void*, uLong) { return 0; }
+uLong ZCALLBACK MemoryWrite(voidpf, voidpf stream, const void* data, uLong size) {
+  auto* zip = static_cast<MemoryZip*>(stream);
+  if (zip->position + size > zip->bytes.size()) zip->bytes.resize(zip->position + size);
+  std::memcpy(zip->bytes.data() + zip->position, data, size);
+  zip->position += size;
+  return size;
+}
+ZPOS64_T ZCALLBACK MemoryTell(voidpf, voidpf stream) { return static_cast<MemoryZip*>(stream)->position; }
+long ZCALLBACK MemorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* zip = static_cast<MemoryZip*>(stream);
+  const uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR ? zip->position
+                        : origin == ZLIB_FILEFUNC_SEEK_END ? zip->bytes.size()
+                                                           : 0;
+  if (base + offset > zip->bytes.size()) return -1;
+  zip->position = static_cast<size_t>(base + offset);
+  return 0;
+}
+int ZCALLBACK MemoryClose(voidpf, voidpf) { return 0; }
+int ZCALLBACK MemoryError(voidpf, voidpf) { return 0; }
 
 bool AddEntry(zipFile zip, const char* name, std::string_view data, bool compress) {
   zip_fileinfo info{};
@@ -160,24 +191,28 @@ std::string ContentXml(const std::vector<Sheet>& sheets) {
   return out.Finish();
 }
 
-bool WriteOds(const std::vector<Sheet>& sheets, const fs::path& target) {
-  const fs::path temp = target.string() + ".tmp";
-  zipFile zip = zipOpen64(temp.c_str(), APPEND_STATUS_CREATE);
-  if (!zip) {
-    kqLog("odswriter", "cannot create %s", temp.c_str());
-    return false;
-  }
+std::vector<uint8_t> OdsBytes(const std::vector<Sheet>& sheets) {
+  MemoryZip memory;
+  zlib_filefunc64_def io{MemoryOpen, MemoryRead, MemoryWrite, MemoryTell, MemorySeek, MemoryClose, MemoryError, &memory};
+  zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &io);
+  if (!zip) return {};
   const bool written = AddEntry(zip, "mimetype", kMimeType, false) &&
                        AddEntry(zip, "content.xml", ContentXml(sheets), true) &&
                        AddEntry(zip, "META-INF/manifest.xml", ManifestXml(), true);
   const bool closed = zipClose(zip, nullptr) == ZIP_OK;
-  std::error_code ec;
-  if (!written || !closed || (fs::rename(temp, target, ec), ec)) {
-    kqLog("odswriter", "cannot write %s", target.c_str());
-    fs::remove(temp, ec);
-    return false;
+  return written && closed ? std::move(memory.bytes) : std::vector<uint8_t>();
+}
+
+bool WriteOds(const std::vector<Sheet>& sheets, const fs::path& target) {
+  std::vector<uint8_t> bytes = OdsBytes(sheets);
+  std::string error;
+  if (bytes.empty()) {
+    error = "cannot make the archive of " + target.string();
+  } else if (toolfiles::WriteFile(target, std::move(bytes), &error)) {
+    return true;
   }
-  return true;
+  kqLog("odswriter", "%s", error.c_str());
+  return false;
 }
 
 bool ConvertFolder(const fs::path& folder, const fs::path& target) {
@@ -187,18 +222,22 @@ bool ConvertFolder(const fs::path& folder, const fs::path& target) {
     if (entry.is_regular_file() && entry.path().extension() == ".tsv") files.push_back(entry.path());
   }
   if (ec) {
-    kqLog("odswriter", "cannot list %s", folder.c_str());
+    kqLog("odswriter", "cannot list \"%s\": %s", folder.c_str(), ec.message().c_str());
+    return false;
+  }
+  if (files.empty()) {
+    kqLog("odswriter", "\"%s\" holds no sheets (no .tsv files)", folder.c_str());
     return false;
   }
   std::sort(files.begin(), files.end());
   std::vector<Sheet> sheets;
   for (const fs::path& file : files) {
-    std::vector<uint8_t> bytes;
-    if (!sysReadFile(file.string(), bytes)) {
-      kqLog("odswriter", "cannot read %s", file.c_str());
+    std::string text, error;
+    if (!toolfiles::ReadText(file, kMaxSheetBytes, &text, &error)) {
+      kqLog("odswriter", "%s", error.c_str());
       return false;
     }
-    sheets.push_back({file.stem().string(), ParseTsv(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))});
+    sheets.push_back({file.stem().string(), ParseTsv(text)});
   }
   return WriteOds(sheets, target);
 }

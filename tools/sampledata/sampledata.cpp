@@ -1,11 +1,16 @@
 #include "tools/sampledata/sampledata.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 #include "tools/animwriter/animwriter.h"
 #include "tools/anm2writer/anm2writer.h"
+#include "runtime/log.h"
+#include "tools/common/tool_files.h"
 #include "tools/cursorgen/cursorgen.h"
 #include "tools/dirlist/dirlist.h"
 #include "tools/fontbaker/fontbaker.h"
@@ -81,14 +86,14 @@ bool BuildFolder(const fs::path& source, const fs::path& out) {
       }
     } else if (const Converter* c = FindConverter(FileConverters(), name)) {
       if (!c->convert(entry.path(), Target(out, name, *c))) {
-        std::fprintf(stderr, "sampledata: cannot convert %s\n", entry.path().c_str());
+        kqLog("sampledata", "cannot convert %s", entry.path().c_str());
         return false;
       }
     } else {
       std::error_code ec;
       fs::copy_file(entry.path(), out / name, fs::copy_options::overwrite_existing, ec);
       if (ec) {
-        std::fprintf(stderr, "sampledata: cannot copy %s: %s\n", entry.path().c_str(), ec.message().c_str());
+        kqLog("sampledata", "cannot copy %s: %s", entry.path().c_str(), ec.message().c_str());
         return false;
       }
     }
@@ -96,24 +101,91 @@ bool BuildFolder(const fs::path& source, const fs::path& out) {
   return true;
 }
 
+// The absolute path with links resolved as far as it exists, without a trailing '/'.
+fs::path Resolved(const fs::path& path, std::error_code& ec) {
+  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+  return p;
+}
+
+// True when `inner` is `outer` or lies inside it.
+bool Within(const fs::path& inner, const fs::path& outer) {
+  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// A new folder beside `path`, named after it: "<path><tag>XXXXXX".
+fs::path MakeFolderBeside(const fs::path& path, const char* tag) {
+  std::string pattern = path.string() + tag + "XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    throw fs::filesystem_error("cannot make a folder beside the output", path,
+                               std::error_code(errno, std::generic_category()));
+  }
+  return pattern;
+}
+
 }  // namespace
 
-bool Build(const fs::path& sampleDir, const fs::path& outDir) {
-  const fs::path temp = outDir.string() + ".tmp";
+std::string RefusalReason(const fs::path& sampleDir, const fs::path& outDir) {
+  if (outDir.empty()) return "no folder named";
   std::error_code ec;
-  fs::remove_all(temp, ec);
+  const fs::path out = Resolved(outDir, ec);
+  if (ec) return "its path cannot be resolved (" + ec.message() + ")";
+  if (out == out.root_path()) return "it is the root folder";
+  if (Within(Resolved(fs::current_path(ec), ec), out)) return "it holds the current folder";
+  if (const char* home = std::getenv("HOME"); home && *home && Within(Resolved(home, ec), out)) {
+    return "it holds the home folder";
+  }
+  const fs::path sample = Resolved(sampleDir, ec);
+  if (Within(sample, out)) return "it holds the sample sources";
+  if (Within(out, sample)) return "it lies inside the sample sources";
+  if (!fs::exists(out, ec)) return "";
+  if (!fs::is_directory(out, ec)) return "it is a file, not a folder";
+  if (fs::is_empty(out, ec) || fs::is_regular_file(out / kMarkerName, ec)) return "";
+  return "it is not empty and no earlier sample build made it (it has no \"" + std::string(kMarkerName) +
+         "\" file); remove it or choose another folder";
+}
+
+bool Build(const fs::path& sampleDir, const fs::path& outDir) {
+  if (const std::string why = RefusalReason(sampleDir, outDir); !why.empty()) {
+    kqLog("sampledata", "will not build into \"%s\": %s", outDir.c_str(), why.c_str());
+    return false;
+  }
+  std::error_code ec;
+  const fs::path target = Resolved(outDir, ec);  // a link's folder is replaced, not the link
+  fs::path temp, old;
   try {
-    if (!BuildFolder(sampleDir / "tree", temp)) return false;
+    fs::create_directories(target.parent_path());
+    temp = MakeFolderBeside(target, ".new-");
+    bool built = BuildFolder(sampleDir / "tree", temp);
     for (const FinalStep& step : FinalSteps()) {
-      if (!step.run(sampleDir, temp)) {
-        std::fprintf(stderr, "sampledata: step \"%s\" failed\n", step.name.c_str());
-        return false;
-      }
+      if (!built) break;
+      built = step.run(sampleDir, temp);
+      if (!built) kqLog("sampledata", "step \"%s\" failed", step.name.c_str());
     }
-    fs::remove_all(outDir);
-    fs::rename(temp, outDir);
+    std::string error;
+    if (built && !toolfiles::WriteFile(temp / kMarkerName, kMarkerText, &error)) {
+      kqLog("sampledata", "%s", error.c_str());
+      built = false;
+    }
+    if (!built) {
+      fs::remove_all(temp, ec);
+      kqLog("sampledata", "the build failed; \"%s\" is left as it was", outDir.c_str());
+      return false;
+    }
+    // The swap: the old tree aside, the new one in its place, the old one removed.
+    if (fs::exists(target)) {
+      old = MakeFolderBeside(target, ".old-");
+      fs::rename(target, old);  // over the empty folder just made
+      fs::rename(temp, target);
+      if (fs::remove_all(old, ec); ec) kqLog("sampledata", "the old tree stays in \"%s\": %s", old.c_str(), ec.message().c_str());
+    } else {
+      fs::rename(temp, target);
+    }
   } catch (const fs::filesystem_error& e) {
-    std::fprintf(stderr, "sampledata: %s\n", e.what());
+    if (!old.empty() && !fs::exists(target, ec)) fs::rename(old, target, ec);  // the old tree back
+    if (!old.empty()) fs::remove_all(old, ec);
+    if (!temp.empty()) fs::remove_all(temp, ec);
+    kqLog("sampledata", "%s", e.what());
     return false;
   }
   return true;

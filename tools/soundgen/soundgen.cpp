@@ -10,9 +10,10 @@
 #include <numbers>
 #include <sstream>
 
-#include "engine/platform/sys_files.h"
 #include "engine/sound/sound_names.h"
 #include "runtime/byte_order.h"
+#include "runtime/log.h"
+#include "tools/common/tool_files.h"
 
 namespace soundgen {
 
@@ -122,6 +123,7 @@ bool RenderRecipe(std::string_view recipe, Pcm* out, float* quality, std::string
   std::istringstream lines{std::string(recipe)};
   std::string line;
   int number = 0;
+  bool sounds = false;
   const auto fail = [&](const std::string& why) {
     if (error) *error = "line " + std::to_string(number) + ": " + why;
     return false;
@@ -183,6 +185,11 @@ bool RenderRecipe(std::string_view recipe, Pcm* out, float* quality, std::string
     }
     if (op == "silence") amplitude = 0;
     Append(s, freqs, op == "noise", seconds, amplitude, decay, static_cast<uint32_t>(number));
+    sounds = true;
+  }
+  if (!sounds) {
+    if (error) *error = "the recipe holds no sound (tone, chord, noise or silence)";
+    return false;
   }
   *out = Quantise(s, bits);
   if (quality) *quality = q;
@@ -314,8 +321,9 @@ bool WriteSound(const std::filesystem::path& path, const Pcm& pcm, float quality
     if (error) *error = "the file name must end in .wav or .ogg";
     return false;
   }
-  if (!sysWriteFileAtomic(name, bytes.data(), bytes.size())) {
-    if (error) *error = "cannot write " + name;
+  std::string why;
+  if (!toolfiles::WriteFile(path, std::move(bytes), &why)) {
+    if (error) *error = why;
     return false;
   }
   return true;
@@ -326,14 +334,16 @@ bool ConvertRecipe(const std::filesystem::path& source, const std::filesystem::p
   std::string error;
   Pcm pcm;
   float quality = 0.3f;
-  if (!sysReadFile(source.string(), text, 1 << 20)) {
-    error = "cannot read it";
-  } else if (RenderRecipe(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), &pcm,
-                          &quality, &error) &&
-             WriteSound(target, pcm, quality, &error)) {
+  if (!toolfiles::ReadFile(source, 1 << 20, &text, &error)) {
+    kqLog("soundgen", "%s", error.c_str());
+    return false;
+  }
+  if (RenderRecipe(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), &pcm, &quality,
+                   &error) &&
+      WriteSound(target, pcm, quality, &error)) {
     return true;
   }
-  std::fprintf(stderr, "soundgen: %s: %s\n", source.string().c_str(), error.c_str());
+  kqLog("soundgen", "%s: %s", source.string().c_str(), error.c_str());
   return false;
 }
 

@@ -39,7 +39,8 @@ Pcm Tone(double frequency, double seconds, uint32_t rate = 44100, uint16_t chann
 Pcm NoiseBurst(double seconds, uint32_t rate = 44100, uint16_t channels = 1, double amplitude = 0.5,
                uint32_t seed = 1);
 
-// Renders a recipe; false with a message ("line N: ...") on a mistake.
+// Renders a recipe; false with a message ("line N: ...") on a mistake, or for a recipe without a
+// sound statement.
 bool RenderRecipe(std::string_view recipe, Pcm* out, float* quality, std::string* error);
 
 struct WavOptions {

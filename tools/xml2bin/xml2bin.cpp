@@ -1,17 +1,25 @@
 #include "tools/xml2bin/xml2bin.h"
 
 #include "data/xml_bin_reader.h"
-#include "engine/platform/sys_files.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
+#include "tools/common/tool_files.h"
 
 namespace xml2bin {
+
+namespace {
+
+constexpr size_t kMaxSourceBytes = 64u << 20;
+
+}  // namespace
 
 void Convert(std::vector<uint8_t> text, const std::string& source, XmlBinWriter& writer) {
   XmlBinReader reader;
   reader.LoadBytes(std::move(text), String(source));
+  bool elements = false;
   while (reader.NextNodeStrict()) {
     if (reader.IsElementStart()) {
+      elements = true;
       writer.BeginElement(reader.GetElementName());
       for (int32_t i = 0; i < reader.AttributeCount(); ++i) {
         const XmlBinValue* value = reader.GetAttribute(i);
@@ -31,23 +39,25 @@ void Convert(std::vector<uint8_t> text, const std::string& source, XmlBinWriter&
     }
   }
   if (writer.OpenElementCount() > 0) ThrowGameError("%s: %d element(s) not closed", source.c_str(), writer.OpenElementCount());
+  if (!elements) ThrowGameError("%s: no root element", source.c_str());
 }
 
 bool ConvertFile(const std::filesystem::path& source, const std::filesystem::path& target) {
   std::vector<uint8_t> text;
-  if (!sysReadFile(source.string(), text)) {
-    kqLog("xml2bin", "cannot read %s", source.c_str());
+  std::string error;
+  if (!toolfiles::ReadFile(source, kMaxSourceBytes, &text, &error)) {
+    kqLog("xml2bin", "%s", error.c_str());
     return false;
   }
   try {
     XmlBinWriter writer(String(target.string()));
     Convert(std::move(text), source.string(), writer);
-    writer.SaveToPath(target.string());
+    if (toolfiles::WriteFile(target, writer.ToBytes(), &error)) return true;
+    kqLog("xml2bin", "%s", error.c_str());
   } catch (const GameError& e) {
     kqLog("xml2bin", "%s", e.what());
-    return false;
   }
-  return true;
+  return false;
 }
 
 }  // namespace xml2bin

@@ -13,8 +13,8 @@
 
 namespace xml2bin {
 
-// Fills `writer` with the document; GameError (with the line) for a text-parse error or an element
-// left open.
+// Fills `writer` with the document; GameError (with the line) for a text-parse error, an element
+// left open or a document without a root element (an empty file).
 void Convert(std::vector<uint8_t> text, const std::string& source, XmlBinWriter& writer);
 
 // Reads `source`, writes `target`; false (and a log line) on failure.

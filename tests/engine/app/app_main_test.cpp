@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +22,10 @@
 #include "engine/app/window_state.h"
 #include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_window.h"
+#include "runtime/error.h"
+#include "runtime/handle_table.h"
 #include "tests/engine/app/engine_env.h"
+#include "tests/engine/platform/stuck_instance.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -95,7 +99,12 @@ class GameProcess {
   bool exited_ = false;
 };
 
-TEST(SingleInstance, ASecondCopyEndsAndTheFirstComesToTheFront) {
+// game/main.cpp's identifier: the copies of the game program meet on its channel.
+constexpr const char* kGameId = "3f0c6a52-9d1e-4b7a-a8c5-6e21d4f09b73";
+
+// The copies of the game program all meet on one channel, so every case that runs them is here,
+// one after the other.
+TEST(SingleInstance, ASecondCopyNeverRunsBesideTheFirst) {
   EngineEnv env;
   env.WriteProgramFile("game.ini", "[main]\r\nname=KQ Instance Test\r\nxs=320\r\nys=240\r\n");
   GameProcess first(env, "first.log");
@@ -119,6 +128,32 @@ TEST(SingleInstance, ASecondCopyEndsAndTheFirstComesToTheFront) {
   first.Terminate();  // as the desktop asks a program to end: the window closes normally
   EXPECT_EQ(first.WaitForExit(), 0) << first.Log();
   EXPECT_NE(ReadFile(env.roaming() + "/KQ_Instance_Test/profgame.ini").find("xs=320\r\nys=240\r\n"), std::string::npos);
+
+  // The rule holds while the first copy is busy (a long data load, a modal box): it answers from
+  // the channel's own thread. This test process plays that first copy and never pumps messages.
+  const std::string marker = env.Write("xdg-state/KQ_Instance_Test/org.kqengine.runtime.temp/in use", "the first copy's");
+  {
+    appResetState();
+    ASSERT_FALSE(appCheckSingleInstance(kGameId));
+    GameProcess second(env, "busy.log");
+    EXPECT_EQ(second.WaitForExit(), 0) << second.Log();
+    EXPECT_NE(second.Log().find("the game runs already"), std::string::npos) << second.Log();
+    EXPECT_EQ(second.Log().find("the window stays empty"), std::string::npos) << "the second copy did not run";
+    EXPECT_EQ(ReadFile(marker), "the first copy's") << "nor did it empty the first copy's temporary folder";
+    sysInstanceClose();
+    appResetState();
+  }
+
+  // A copy that holds the channel but does not answer at all (stuck): the new copy does not start.
+  {
+    testing_support::StuckInstance stuck(appInstanceChannel(kGameId));
+    ASSERT_TRUE(stuck.ok());
+    GameProcess third(env, "stuck.log");
+    EXPECT_EQ(third.WaitForExit(), 0) << third.Log();
+    EXPECT_NE(third.Log().find("already running"), std::string::npos) << third.Log();
+    EXPECT_EQ(third.Log().find("the window stays empty"), std::string::npos);
+    EXPECT_EQ(ReadFile(marker), "the first copy's");
+  }
 }
 
 TEST(SingleInstance, AMissingIdentifierChecksNothing) {
@@ -175,10 +210,100 @@ TEST_F(AppMain, RunsTheGameRoutinesAroundTheLoop) {
   EXPECT_FALSE(sysInstanceListening());
 }
 
-TEST_F(AppMain, WithoutANameTheGameStartsAndEndsWithoutAWindow) {
+TEST_F(AppMain, AGameIniWithoutANameEndsWithAFailureBeforeTheGameStarts) {
   env_.WriteProgramFile("game.ini", "[main]\r\nlog=0\r\n");
-  EXPECT_EQ(appMain(Recording(), Id().c_str()), 0);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"activate 5", "init", "done"}));
+  testing_support::LogCapture log;
+  EXPECT_EQ(appMain(Recording(), Id().c_str()), 1);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(log.Contains("names no game ([main] name)"));
+  EXPECT_FALSE(sysInstanceListening());
+}
+
+// Where the game fails, and with what: the routines that ran, and the one log line.
+std::vector<int32_t> g_slots;  // handle-table slots a failing start-up took (freed by its done)
+
+TEST_F(AppMain, AFailureOfTheGameEndsTheProgramWithAFailureAfterItsShutDown) {
+  env_.WriteProgramFile("game.ini", "[main]\r\nname=KQ Main Test\r\nxs=200\r\nys=100\r\n");
+  const struct {
+    const char* what;
+    void (*change)(GameRoutines&);
+    std::vector<std::string> calls;
+    const char* line;
+  } cases[] = {
+      {"init throws",
+       [](GameRoutines& g) {
+         g.init = [] {
+           g_calls.push_back("init");
+           ThrowGameError("cannot read %s", "data\\settings\\metadata.bin");
+         };
+       },
+       {"activate 5", "init", "done"},
+       "app: the game cannot go on (start-up): cannot read data\\settings\\metadata.bin"},
+      {"init runs out of memory",
+       [](GameRoutines& g) {
+         g.init = [] {
+           g_calls.push_back("init");
+           throw std::bad_alloc();
+         };
+       },
+       {"activate 5", "init", "done"},
+       "app: the game cannot go on (start-up): out of memory"},
+      {"init fills the handle table",
+       [](GameRoutines& g) {
+         g.init = [] {
+           g_calls.push_back("init");
+           for (;;) g_slots.push_back(HandleTable::Allocate(8));
+         };
+         g.done = [] {
+           g_calls.push_back("done");
+           for (int32_t slot : g_slots) HandleTable::ReleaseRaw(slot);
+           g_slots.clear();
+         };
+       },
+       {"activate 5", "init", "done"},
+       "app: the game cannot go on (start-up): handle table: all"},
+      {"a frame throws",
+       [](GameRoutines& g) {
+         g.frame = [] {
+           g_calls.push_back("frame");
+           ThrowGameError("a level file is broken");
+           return 0;
+         };
+       },
+       {"activate 5", "init", "frame", "done"},
+       "app: the game cannot go on (frame): a level file is broken"},
+      {"done throws",
+       [](GameRoutines& g) {
+         g.done = [] {
+           g_calls.push_back("done");
+           ThrowGameError("the profiles cannot be saved");
+         };
+       },
+       {"activate 5", "init", "frame", "done"},
+       "app: the game cannot go on (shut-down): the profiles cannot be saved"},
+      {"the activation throws",
+       [](GameRoutines& g) {
+         g.onActivate = [](int32_t code, int32_t, int32_t) -> int {
+           g_calls.push_back("activate " + std::to_string(code));
+           ThrowGameError("no");
+         };
+       },
+       {"activate 5", "done"},
+       "app: the game cannot go on (start-up): no"},
+  };
+  for (const auto& c : cases) {
+    g_calls.clear();
+    appResetState();
+    appResetSettings();
+    GameRoutines game = Recording();
+    c.change(game);
+    testing_support::LogCapture log;
+    EXPECT_EQ(appMain(game, Id().c_str()), 1) << c.what;
+    EXPECT_EQ(g_calls, c.calls) << c.what;
+    EXPECT_TRUE(log.Contains(c.line)) << c.what;
+    EXPECT_FALSE(sysWindowExists()) << c.what << ": the engine was shut down";
+    EXPECT_FALSE(sysInstanceListening()) << c.what;
+  }
 }
 
 TEST_F(AppMain, EndsWithAFailureWhenTheWindowCannotBeMade) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/app/ini_text.h"
@@ -82,7 +83,7 @@ TEST_F(IniFiles, SavingWritesTheMarkCrLfAndTheFirstSpellings) {
   EXPECT_EQ(ReadFile(wide), "\xEF\xBB\xBF[S]\r\nk=\xC3\xA9\r\nn=-3\r\n");
 }
 
-TEST_F(IniFiles, AnInvalidHeaderStopsTheReadingWithAMessageBox) {
+TEST_F(IniFiles, AnInvalidHeaderIsSkippedWithALogLineAndTheKeysAfterItAreKept) {
   struct Case {
     const char* header;
     bool valid;
@@ -93,13 +94,41 @@ TEST_F(IniFiles, AnInvalidHeaderStopsTheReadingWithAMessageBox) {
   for (const Case& c : cases) {
     LogCapture log;
     const std::string file = "h" + std::to_string(n++) + ".ini";
-    const std::string path = env.WriteProgramFile(file, std::string("before=1\n") + c.header + "\nafter=2\n");
+    const std::string path =
+        env.WriteProgramFile(file, std::string("before=1\n") + c.header + "\nafter=2\n[next]\nlast=3\n");
     EXPECT_EQ(iniGetInt(path, "", "before", 0), 1) << c.header;
     EXPECT_EQ(iniGetInt(path, "main", "after", 0), c.valid ? 2 : 0) << c.header;
-    EXPECT_EQ(iniGetInt(path, "", "after", 0), 0) << c.header;
-    EXPECT_EQ(log.Contains("gINI::ParseKQBuffer::Invalid section detected in file " + path), !c.valid)
-        << c.header;
+    EXPECT_EQ(iniGetInt(path, "", "after", 0), c.valid ? 0 : 2) << c.header << ": kept in the section before it";
+    EXPECT_EQ(iniGetInt(path, "next", "last", 0), 3) << c.header << ": the reading goes on";
+    EXPECT_EQ(log.Contains(path + ": invalid section header \"["), !c.valid) << c.header;
+    EXPECT_FALSE(log.Contains("message box")) << c.header << ": a damaged file is no reason to stop the player";
   }
+}
+
+TEST_F(IniFiles, ADamagedFileIsKeptAsABakBeforeItIsFirstSavedOver) {
+  const std::string damaged = "\xEF\xBB\xBF[main]\r\nx=10\r\n[]\r\ny=20\r\n[engine]\r\nz=1\r\n";
+  const std::string path = env.WriteProgramFile("user.ini", damaged);
+  iniSetInt(path, "main", "w", 5, true);
+  EXPECT_EQ(ReadFile(path), "\xEF\xBB\xBF[main]\r\nx=10\r\ny=20\r\nw=5\r\n[engine]\r\nz=1\r\n")
+      << "every key is saved back";
+  EXPECT_EQ(ReadFile(path + ".bak"), damaged) << "the file as it was";
+
+  // Once saved whole, the file is no longer damaged: the copy is not made again.
+  env.WriteProgramFile("user.ini.bak", "an older copy");
+  iniSetInt(path, "main", "w", 6, true);
+  EXPECT_EQ(ReadFile(path + ".bak"), "an older copy");
+
+  // A clean file gets no copy; one whose copy cannot be written is not saved over.
+  const std::string clean = env.WriteProgramFile("clean.ini", "[a]\nb=1\n");
+  iniSetInt(clean, "a", "b", 2, true);
+  EXPECT_FALSE(std::filesystem::exists(clean + ".bak"));
+  const std::string stuck = env.WriteProgramFile("stuck.ini", "[a\nb=1\n");
+  std::filesystem::create_directories(stuck + ".bak/in the way");
+  LogCapture log;
+  iniSetInt(stuck, "a", "b", 2, true);
+  EXPECT_EQ(ReadFile(stuck), "[a\nb=1\n") << "without its copy the damaged file stays as it is";
+  EXPECT_TRUE(iniOpen(stuck)->IsDirty());
+  EXPECT_TRUE(log.Contains("not saved"));
 }
 
 TEST_F(IniFiles, LinesSplitIntoKeyAndValueAsTheDialectSays) {
@@ -142,7 +171,8 @@ TEST_F(IniFiles, LinesSplitIntoKeyAndValueAsTheDialectSays) {
 }
 
 TEST_F(IniFiles, GettersTreatEmptyValuesQuotesAndMissingKeys) {
-  const std::string path = env.WriteProgramFile("g.ini", "[m]\nx=\nq = \"hello\"\nf=-.5\nn= -12abc\n");
+  const std::string path =
+      env.WriteProgramFile("g.ini", "[m]\nx=\nq = \"hello\"\nf=-.5\nn= -12abc\nqf=\"0.5\nqi=\"12\"\n");
   EXPECT_EQ(iniGetString(path, "m", "x", "default"), "");
   EXPECT_EQ(iniGetInt(path, "m", "x", 99), 0);
   EXPECT_EQ(iniGetInt(path, "m", "nope", 99), 99);
@@ -152,6 +182,10 @@ TEST_F(IniFiles, GettersTreatEmptyValuesQuotesAndMissingKeys) {
   EXPECT_EQ(iniGetWideString(path, "m", "", u"dflt"), u"dflt");
   EXPECT_FLOAT_EQ(iniGetFloat(path, "m", "f", 9.0f), -0.5f);
   EXPECT_EQ(iniGetInt(path, "m", "n", 0), -12);
+  // Numbers are read from the text iniGetString gives, so a value saved with its leading quote
+  // reads back as the number.
+  EXPECT_FLOAT_EQ(iniGetFloat(path, "m", "qf", 9.0f), 0.5f);
+  EXPECT_EQ(iniGetInt(path, "m", "qi", 0), 12);
 
   // Results are owned: many calls in a row leave the first one intact.
   const std::string first = iniGetString(path, "m", "q", "");

@@ -1,7 +1,10 @@
 #include "engine/app/log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/app/settings.h"
@@ -84,6 +87,50 @@ TEST_F(EngineLog, TheFirstLineMakesTheFileAnewWithTheBanner) {
   logClose();
   kqLog("files", "second run");
   EXPECT_EQ(CrLfLines(ReadFile(path)).size(), 3u);
+}
+
+// Sends what the process writes to stderr into a file while it lives.
+class StderrToFile {
+ public:
+  explicit StderrToFile(const std::string& path) {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, 2);
+    ::close(fd);
+  }
+  ~StderrToFile() {
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  StderrToFile(const StderrToFile&) = delete;
+  StderrToFile& operator=(const StderrToFile&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+TEST_F(EngineLog, LinesGoToStderrWhenTheLogFileCannotBeMade) {
+  testing_support::ScopedEnv shown("KQ_HEADLESS", "0");
+  dbgSetVerbosity(0);
+  fs::create_directories(logGetPath());  // a folder where the file would be
+  logSetSwitch(true);
+  const std::string captured = env.root() + "/stderr.txt";
+  {
+    StderrToFile redirect(captured);
+    kqLog("files", "pack %s opened", "data.zip");
+    kqLog("files", "and another line");
+  }
+  EXPECT_EQ(ReadFile(captured), "files: pack data.zip opened\nfiles: and another line\n");
+
+  // With the switch off nothing was asked for: no line is written anywhere.
+  logSetSwitch(false);
+  {
+    StderrToFile redirect(captured);
+    kqLog("files", "nobody reads this");
+  }
+  EXPECT_EQ(ReadFile(captured), "");
 }
 
 TEST(LogTimestamp, ReadsDayMonthYearAndTime) {

@@ -102,7 +102,7 @@ TEST(EngineVerbosity, IsReadOnceFromKQEngineIni) {
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"engine: detail 1"});
 }
 
-TEST(Folders, DeleteFilesKeepsSubfolders) {
+TEST(Folders, DeleteFilesKeepsSubfoldersAndNeverFollowsALink) {
   EngineEnv env;
   env.Write("t/a.txt", "a");
   env.Write("t/b", "b");
@@ -111,6 +111,22 @@ TEST(Folders, DeleteFilesKeepsSubfolders) {
   EXPECT_FALSE(fs::exists(env.root() + "/t/a.txt"));
   EXPECT_FALSE(fs::exists(env.root() + "/t/b"));
   EXPECT_TRUE(fs::exists(env.root() + "/t/sub/c.txt"));
+  // Links are never followed out of the folder: a link inside it stays, and so does its target.
+  env.Write("outside/keep.txt", "keep");
+  fs::create_symlink(env.root() + "/outside/keep.txt", env.root() + "/t/link.txt");
+  fs::create_symlink(env.root() + "/outside", env.root() + "/t/folder-link");
+  dirDeleteFiles(env.root() + "/t");
+  EXPECT_TRUE(fs::is_symlink(env.root() + "/t/link.txt"));
+  EXPECT_TRUE(fs::is_symlink(env.root() + "/t/folder-link"));
+  EXPECT_TRUE(fs::exists(env.root() + "/outside/keep.txt"));
+
+  // A folder that is itself a link is refused, with a log line.
+  fs::create_symlink(env.root() + "/outside", env.root() + "/linked");
+  LogCapture log;
+  dirDeleteFiles(env.root() + "/linked");
+  EXPECT_TRUE(fs::exists(env.root() + "/outside/keep.txt"));
+  EXPECT_TRUE(log.Contains("is a link"));
+
   EXPECT_TRUE(dirCreate(env.root() + "/x\\y/z"));
   EXPECT_TRUE(fs::is_directory(env.root() + "/x/y/z"));
   EXPECT_FALSE(dirCreate(env.root() + "/x/y/z")) << "an existing folder gives false";

@@ -27,6 +27,12 @@ std::string ReadWhole(std::string_view name) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+std::string ReadPath(std::string_view path) {
+  std::vector<uint8_t> bytes;
+  fileLoadPath(path, bytes);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 class FileManager : public ::testing::Test {
  protected:
   cFileManager* files() { return cFileManager::Instance(); }
@@ -54,14 +60,14 @@ TEST_F(FileManager, APackEntryWinsOverTheDiskAndLookupsIgnoreCaseAndSlashes) {
   EXPECT_TRUE(fileExists("data\\sounds\\click.wav"));
   EXPECT_FALSE(fileExists("data\\sounds\\missing.wav"));
 
-  // By absolute path: inside the program folder the pack answers; a program folder spelled in
-  // another letter case is not the data root, so the disk answers.
-  EXPECT_EQ(ReadWhole(env.program() + "/data/images/a.png"), "pack a");
+  // By the engine's own path: inside the program folder the pack answers; a program folder
+  // spelled in another letter case is not the data root, so the disk answers.
+  EXPECT_EQ(ReadPath(env.program() + "/data/images/a.png"), "pack a");
   std::string shouted = env.program() + "/data/images/a.png";
   for (char& c : shouted) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  EXPECT_EQ(ReadWhole(shouted), "disk a");
+  EXPECT_EQ(ReadPath(shouted), "disk a");
 }
 
 TEST_F(FileManager, TheLanguageFolderWinsAndFollowsTheLanguage) {
@@ -96,12 +102,12 @@ TEST_F(FileManager, ACompressedEntryStopsTheIndexingOnceAndKeepsTheEntriesBefore
   LogCapture log;
   Pack({{"data/first.txt", "first"}, {"data/deflated.txt", std::string(100, 'z'), true}, {"data/after.txt", "after"}});
   files()->OpenPack("data.zip", 0, 0);
-  int boxes = 0;
+  int lines = 0;
   for (const std::string& line : log.Lines()) {
-    boxes += line.find("message box \"Respack error\": Respack data.zip must be an archive with NO COMPRESSION") !=
-             std::string::npos;
+    lines += line.find("Respack error: Respack data.zip must be an archive with NO COMPRESSION") != std::string::npos;
   }
-  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(lines, 1);
+  EXPECT_FALSE(log.Contains("message box")) << "logged, not a box that stops the player";
   EXPECT_EQ(ReadWhole("data\\first.txt"), "first");
   EXPECT_FALSE(fileExists("data\\deflated.txt"));
   EXPECT_FALSE(fileExists("data\\after.txt"));
@@ -147,20 +153,33 @@ TEST_F(FileManager, APackInsideALargerFileIsReadThroughItsWindow) {
   EXPECT_EQ(ReadWhole("data\\w.txt"), "windowed");
 }
 
-TEST_F(FileManager, AbsoluteNamesAreTakenAsTheyAreAndDataNamesStayInside) {
-  LogCapture log;
-  env.Write("secret.txt", "outside");
-  const std::string missing = env.program() + "/nothing/here.txt";
-  EXPECT_EQ(fileFindPath(missing), missing);
-  EXPECT_FALSE(fileExists(missing));
-  EXPECT_EQ(ReadWhole(env.root() + "/secret.txt"), "outside") << "an engine path";
-  EXPECT_EQ(fileFindPath("..\\secret.txt"), "");
-  EXPECT_EQ(fileFindPath("data/../../secret.txt"), "");
-  EXPECT_TRUE(log.Contains("refused data name"));
-  EXPECT_EQ(fileOpen("..\\secret.txt", kFileRead), nullptr);
-
+// A name from a data file reaches only the data folders, whichever data-name call it goes to; the
+// engine's own paths have calls of their own.
+TEST_F(FileManager, DataNamesCannotLeaveTheDataFoldersAndEnginePathsHaveTheirOwnCalls) {
+  const std::string secret = env.Write("secret.txt", "outside");
+  env.WriteProgramFile("secret.txt", "inside");
   env.WriteProgramFile("data/x.txt", "x");
+  const std::string refused[] = {secret, "./secret.txt", ".\\secret.txt", "C:\\secret.txt", "c:/secret.txt",
+                                 "/secret.txt", "..\\secret.txt", "data/../../secret.txt", "\\..\\secret.txt",
+                                 std::string("data/x.txt\0", 11)};
+  for (const std::string& name : refused) {
+    LogCapture log;
+    EXPECT_EQ(fileFindPath(name), "") << name;
+    EXPECT_FALSE(fileExists(name)) << name;
+    EXPECT_EQ(files()->GetFileSize(name), 0u) << name;
+    EXPECT_EQ(fileOpen(name, kFileRead), nullptr) << name;
+    EXPECT_EQ(ReadWhole(name), "") << name;
+    EXPECT_EQ(files()->FindFont(name).path, "") << name;
+    EXPECT_EQ(log.Lines().size(), 6u) << name << ": one refusal per call";
+    EXPECT_TRUE(log.Contains("refused data name")) << name;
+  }
+
+  EXPECT_EQ(ReadPath(secret), "outside") << "an engine path";
+  EXPECT_TRUE(files()->ExistsRaw(secret));
+  EXPECT_NE(fileOpenPath(secret, kFileRead), nullptr);
+  EXPECT_EQ(ReadPath(env.program() + "/nothing/here.txt"), "");
   EXPECT_EQ(ReadWhole("\\data\\x.txt"), "x") << "a leading '\\' alone is still a relative name";
+  EXPECT_EQ(ReadWhole("secret.txt"), "inside");
   EXPECT_TRUE(fileIsAbsolutePath("/a"));
   EXPECT_TRUE(fileIsAbsolutePath("C:\\a"));
   EXPECT_TRUE(fileIsAbsolutePath(".\\a"));
@@ -168,18 +187,53 @@ TEST_F(FileManager, AbsoluteNamesAreTakenAsTheyAreAndDataNamesStayInside) {
   EXPECT_FALSE(fileIsAbsolutePath("a:b"));
 }
 
+// The language joins the search folders' names: a code that is not one stays out of them.
+TEST_F(FileManager, ALanguageThatIsNoCodeGetsNoLanguageFolders) {
+  env.WriteProgramFile("data/text.txt", "plain");
+  env.Write("data/text.txt", "outside the program folder");  // where "../../.." would lead
+  env.WriteProgramFile("data/_localization/pt-BR_x/data/text.txt", "portugues");
+  LogCapture log;
+  for (const std::string& code : {std::string("../../.."), std::string("de/../../.."), std::string("d e"),
+                                  std::string("de\\x"), std::string(64, 'a')}) {
+    locSetLanguage(code);
+    EXPECT_EQ(ReadWhole("data\\text.txt"), "plain") << code;
+    EXPECT_EQ(ReadWhole("data\\text.txt"), "plain") << code;
+    EXPECT_TRUE(log.Contains("is not a language code; no language folders are searched")) << code;
+  }
+  EXPECT_EQ(log.Lines().size(), 5u) << "one line per code";
+  locSetLanguage("pt-BR_x");
+  EXPECT_EQ(ReadWhole("data\\text.txt"), "portugues");
+}
+
+// Whether a language folder exists is looked at when the language changes, not at every search.
+TEST_F(FileManager, ALanguageFolderIsLookedAtWhenTheLanguageChanges) {
+  env.WriteProgramFile("data/text.txt", "plain");
+  locSetLanguage("de");
+  EXPECT_EQ(ReadWhole("data\\text.txt"), "plain");
+  env.WriteProgramFile("data/_localization/de/data/text.txt", "deutsch");
+  EXPECT_EQ(ReadWhole("data\\text.txt"), "plain") << "the folder was missing when the language was set";
+  locSetLanguage("fr");
+  EXPECT_EQ(ReadWhole("data\\text.txt"), "plain");
+  locSetLanguage("de");
+  EXPECT_EQ(ReadWhole("data\\text.txt"), "deutsch");
+  env.WriteProgramFile("data/_localization/de/data/more.txt", "mehr");
+  EXPECT_EQ(ReadWhole("data\\more.txt"), "mehr") << "an existing folder is searched on disk every time";
+}
+
 TEST_F(FileManager, FontsAreFoundInTheirXmlFormBeforeTheirSpriteForm) {
-  locSetLanguage("en");
   env.WriteProgramFile("data/fonts/big.fh", "fh");
   env.WriteProgramFile("data/fonts/small.fh", "fh");
   env.WriteProgramFile("data/_localization/en/data/fonts/small.fxml", "fxml");
+  locSetLanguage("en");  // language folders are looked at when the language is set
   EXPECT_EQ(files()->FindFont("data\\fonts\\big.png").path, env.program() + "/data/fonts/big.fh");
   EXPECT_EQ(files()->FindFont("data\\fonts\\big.png").form, 0);
   const FontPath small = files()->FindFont("data\\fonts\\small");
   EXPECT_EQ(small.path, env.program() + "/data/_localization/en/data/fonts/small.fxml");
   EXPECT_EQ(small.form, 1);
   EXPECT_EQ(files()->FindFont("data\\fonts\\none.png").path, "");
-  EXPECT_EQ(files()->FindFont(env.program() + "/data/fonts/x.y/big.png").path, env.program() + "/data/fonts/x.y/big.fh");
+  env.WriteProgramFile("data/fonts.v2/big.fh", "fh");
+  EXPECT_EQ(files()->FindFont("data\\fonts.v2\\big").path, env.program() + "/data/fonts.v2/big.fh");
+  EXPECT_EQ(files()->FindFont(env.program() + "/data/fonts/big.png").path, "") << "an absolute name is no data name";
 }
 
 TEST_F(FileManager, TheStartUpPackAndTheIniFilesInsideIt) {

@@ -91,7 +91,7 @@ TEST_F(FileStreams, TheWriterMakesACrLfDocumentInTheUserFolder) {
     out.WriteLine("Ann");
     EXPECT_EQ(out.Size(), 13);
     EXPECT_EQ(ReadFile(path), "the old file") << "nothing replaces the file before it is closed";
-    EXPECT_TRUE(out.Close());
+    out.Close();
     EXPECT_EQ(out.Size(), 13) << "the size stays";
   }
   EXPECT_EQ(ReadFile(path), "x\r\nname=Ann\r\n");
@@ -106,13 +106,28 @@ TEST_F(FileStreams, TheWriterMakesACrLfDocumentInTheUserFolder) {
   }
   EXPECT_EQ(ReadFile(path), "x\r\nname=Ann\r\n");
 
-  // A writer closed by its owner's clean-up saves what it wrote.
+  // Nor does a writer its owner forgot to close: only Close saves, and it can report a failure.
   {
-    FileStream out;
-    out.OpenWrite("players.txt");
-    out.WriteLine("y");
+    LogCapture log;
+    {
+      FileStream out;
+      out.OpenWrite("players.txt");
+      out.WriteLine("y");
+    }
+    EXPECT_TRUE(log.Contains("players.txt\" was not saved: its writer was not closed"));
   }
-  EXPECT_EQ(ReadFile(path), "y\r\n");
+  EXPECT_EQ(ReadFile(path), "x\r\nname=Ann\r\n");
+}
+
+TEST_F(FileStreams, ASaveThatFailsThrowsAndLeavesTheOldFile) {
+  fs::create_directories(appGetUserFolder() + "/taken/in the way");  // a folder where the file would go
+  FileStream out;
+  out.OpenWrite("taken");
+  out.WriteLine("lost");
+  LogCapture log;
+  EXPECT_THROW(out.Close(), GameError);
+  EXPECT_TRUE(fs::is_directory(appGetUserFolder() + "/taken/in the way"));
+  EXPECT_THROW(out.Write("more"), GameError) << "a failed writer is closed";
 }
 
 }  // namespace

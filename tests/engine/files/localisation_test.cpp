@@ -72,6 +72,17 @@ TEST_F(Localisation, RepeatedCellsCoverTheirColumns) {
                        {{"key", "tag", "en", "de", "fr"}, {"k", "", kRepeat3, "after"}}));
   cLocalisation::Instance()->Reload();
   EXPECT_EQ(Text("k"), u"");
+
+  // Equal adjacent titles, as an office suite writes them: one cell standing for two columns.
+  ASSERT_TRUE(WriteOds(env.program() + "/data/localization.ods",
+                       {{"key", "tag",
+                         "<table:table-cell table:number-columns-repeated=\"2\"><text:p>en</text:p></table:table-cell>",
+                         "de"},
+                        {"hello", "", "Hello", "Hello", "Hallo"}}));
+  cLocalisation::Instance()->Reload();
+  EXPECT_EQ(Text("hello"), u"Hallo");
+  locSetLanguage("en");
+  EXPECT_EQ(Text("hello"), u"Hello");
 }
 
 TEST_F(Localisation, MissingKeysFallBackToTheLegacyFileUnlessSwitchedOff) {

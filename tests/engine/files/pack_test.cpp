@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/engine/files/zip_writer.h"
 #include "tests/support/test_support.h"
@@ -125,6 +128,149 @@ TEST(PackIndex, DamagedArchivesAreRefusedWithALogLine) {
     EXPECT_TRUE(Index("just some text, no archive").empty());
     EXPECT_TRUE(Index(std::string()).empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Keys are folded a word at a time: names of every length around the word size, past the stack
+// buffer of a lookup, and bytes next to the folded ranges must each find exactly their entry.
+TEST(PackIndex, LookupsFoldLetterCaseAndSeparatorsOfNamesOfAnyLength) {
+  std::vector<ZipMember> members;
+  std::vector<std::string> stored;
+  for (size_t length : {1, 2, 7, 8, 9, 15, 16, 17, 24, 31, 255, 256, 257, 300}) {
+    std::string name;
+    for (size_t i = 0; i < length; ++i) name.push_back("AbZ/yq@[`{_9"[i % 12]);
+    stored.push_back(name);
+    members.push_back({name, "entry of " + std::to_string(length)});
+  }
+  members.push_back({"data/\xC3\x84.png", "upper umlaut"});
+  members.push_back({"data/\xC3\xA4.png", "lower umlaut"});
+  const std::string bytes = ZipBytes(members);
+  const PackIndex index = Index(bytes);
+  ASSERT_EQ(index.size(), members.size());
+
+  for (const std::string& name : stored) {
+    std::string asked = name;  // the other letter case, and '\' for '/'
+    for (char& c : asked) {
+      if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+      } else if (c >= 'A' && c <= 'Z') {
+        c = static_cast<char>(c - 'A' + 'a');
+      } else if (c == '/') {
+        c = '\\';
+      }
+    }
+    const PackEntry* entry = index.Find(asked);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(bytes.substr(entry->offset, entry->size), "entry of " + std::to_string(name.size()));
+    EXPECT_EQ(index.KeyOf(*entry), packKey(name));
+    // Bytes beside the folded ranges ('@' '[' '`' '{') are not letters: changing them misses.
+    for (const auto& [from, to] : {std::pair{'@', '`'}, std::pair{'[', '{'}, std::pair{'_', '\x7F'}}) {
+      std::string near = name;
+      const size_t at = near.find(from);
+      if (at == std::string::npos) continue;
+      near[at] = to;
+      EXPECT_EQ(index.Find(near), nullptr) << near;
+    }
+    for (const std::string& other : {name.substr(0, name.size() - 1), name + "x"}) {  // a shorter, a longer name
+      const PackEntry* found = index.Find(other);
+      EXPECT_TRUE(!found || found->size == std::to_string(other.size()).size() + 9) << other;
+    }
+  }
+  // Only ASCII letters fold: two UTF-8 letters of another case are two names.
+  EXPECT_EQ(bytes.substr(index.at("DATA/\xC3\x84.PNG").offset, 12), "upper umlaut");
+  EXPECT_EQ(bytes.substr(index.at("data/\xC3\xA4.png").offset, 12), "lower umlaut");
+  EXPECT_EQ(index.Find(""), nullptr);
+  EXPECT_EQ(index.count("absent"), 0u);
+  EXPECT_THROW(index.at("absent"), std::out_of_range);
+}
+
+TEST(PackIndex, TheLaterOfTwoEntriesOfOneNameWinsAndACaseTwinKeepsTheFirst) {
+  LogCapture log;
+  const std::string bytes = ZipBytes({
+      {"data/a.txt", "first"},
+      {"DATA/A.txt", "twin"},
+      {"data\\a.txt", "second"},  // the same name with the other separator
+      {"data/b.txt", "b"},
+      {"data/a.txt", "third"},
+  });
+  const PackIndex index = Index(bytes);
+  EXPECT_EQ(index.size(), 2u);
+  const PackEntry& a = index.at("data\\a.txt");
+  EXPECT_EQ(bytes.substr(a.offset, a.size), "third");
+  EXPECT_TRUE(log.Contains("entry \"DATA/A.txt\" refused: another entry has the same name in another letter case"));
+  std::vector<std::string> keys;
+  for (const auto& [key, entry] : index) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"data\\a.txt", "data\\b.txt"})) << "in directory order";
+}
+
+// Where the directory sits: behind an archive comment, after bytes before the archive (the
+// positions move with them), beyond the end of the file that the first read takes.
+TEST(PackIndex, TheDirectoryIsFoundBehindACommentAfterLeadingBytesAndFarFromTheEnd) {
+  const std::string plain = ZipBytes({{"data/a.txt", "0123456789"}, {"data/b.txt", "abc"}});
+  std::string commented = plain;
+  const size_t end = commented.rfind("PK\x05\x06", std::string::npos, 4);
+  const std::string comment = "a comment that holds PK\x05 and \x06 bytes" + std::string(3000, '#');
+  commented[end + 20] = static_cast<char>(comment.size() & 0xFF);
+  commented[end + 21] = static_cast<char>(comment.size() >> 8);
+  commented += comment;
+
+  std::vector<ZipMember> many;
+  for (int i = 0; i < 2000; ++i) many.push_back({"data/a/rather/long/folder/name/file_" + std::to_string(i) + ".bin", "x"});
+  many.push_back({"data/a.txt", "0123456789"});
+
+  for (const std::string& bytes : {commented, std::string(5000, '\x01') + plain, ZipBytes(many)}) {
+    LogCapture log;
+    const PackIndex index = Index(bytes);
+    ASSERT_GE(index.size(), 2u);
+    const PackEntry& a = index.at("data\\a.txt");
+    EXPECT_EQ(bytes.substr(a.offset, a.size), "0123456789");
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+// The pack reader keeps one descriptor: its entries read from it even after the pack file is
+// renamed, and an entry's local header is read on its first open only.
+TEST(PackReader, EntriesShareOneDescriptorAndALocalHeaderIsCheckedOnTheFirstOpen) {
+  TempDir dir;
+  std::string bytes = ZipBytes({{"data/a.txt", "0123456789"}, {"data/bad.txt", "bad"}, {"data/c.txt", "c"}});
+  bytes[Records(bytes, "PK\x03\x04").at(1) + 26] = 9;  // the local header's name length lies
+  const std::string path = dir.str() + "/Pack.ZIP";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  cZipReader reader;
+  ASSERT_TRUE(reader.Open(dir.str() + "/pack.zip", 0, 0, "pack.zip")) << "the path's letter case is resolved once";
+  EXPECT_EQ(reader.EntryCount(), 3u) << "local headers are not read while indexing";
+  std::filesystem::rename(path, dir.str() + "/moved.zip");
+
+  std::vector<FileHandle> open;
+  for (int i = 0; i < 100; ++i) open.push_back(reader.OpenEntry(*reader.Find("DATA\\A.TXT")));
+  for (FileHandle& file : open) {
+    ASSERT_NE(file, nullptr);
+    char buffer[16] = {};
+    ASSERT_TRUE(file->Seek(6));
+    EXPECT_EQ(file->Read(buffer, sizeof buffer), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+  }
+
+  LogCapture log;
+  const PackEntry* bad = reader.Find("data/bad.txt");
+  ASSERT_NE(bad, nullptr);
+  EXPECT_EQ(reader.OpenEntry(*bad), nullptr);
+  EXPECT_TRUE(log.Contains("entry \"data\\bad.txt\" refused: its local header does not repeat its directory entry"));
+  EXPECT_EQ(reader.Find("data/bad.txt"), nullptr) << "refused for good";
+  EXPECT_EQ(reader.EntryCount(), 2u);
+  FileHandle c = reader.OpenEntry(*reader.Find("data/c.txt"));
+  ASSERT_NE(c, nullptr);
+  char one = 0;
+  EXPECT_EQ(c->Read(&one, 1), 1u);
+  EXPECT_EQ(one, 'c');
 }
 
 }  // namespace

@@ -23,10 +23,7 @@ namespace fs = std::filesystem;
 using testing_support::EngineEnv;
 using testing_support::LogCapture;
 
-class GrDump : public sprite_test::SpriteGraphics {
- protected:
-  EngineEnv env;
-};
+class GrDump : public sprite_test::SpriteGraphics {};
 
 TEST_F(GrDump, TheTypedWordListsSpritesAndTexturesAndWritesTheTexturesToTheLocalFolder) {
   const std::string path = Write("hero.png", imagegen::PngBytes(sprite_test::Positions(16, 32)));
@@ -57,7 +54,8 @@ TEST_F(GrDump, TheTypedWordListsSpritesAndTexturesAndWritesTheTexturesToTheLocal
     }
     ++written;
     cTGAImage image;
-    ASSERT_EQ(image.LoadFile(file.string()), 0) << file;
+    const std::string bytes = testing_support::ReadFile(file);  // in the user folder: not a data name
+    ASSERT_EQ(image.LoadMemory(std::vector<uint8_t>(bytes.begin(), bytes.end())), 0) << file;
     EXPECT_EQ(image.width, t->width);
     EXPECT_EQ(image.height, t->height);
   }

@@ -23,7 +23,6 @@ class Fonts : public sprite_test::SpriteGraphics {
  protected:
   std::filesystem::path Folder() const { return std::filesystem::path(env.program()) / "data" / "fonts"; }
   static float Width(CGraphFont* f, const std::u16string& text) { return f->GetTextWidthW(text.c_str(), INT_MAX); }
-  EngineEnv env;
 };
 
 TEST_F(Fonts, LoadsOfOneKeyShareOneFontUntilItsLastRelease) {

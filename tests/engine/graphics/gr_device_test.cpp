@@ -9,7 +9,6 @@
 #include "engine/app/app_events.h"
 #include "engine/app/window_state.h"
 #include "engine/graphics/managed_resource.h"
-#include "engine/graphics/video_mode.h"
 #include "tests/engine/graphics/gr_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -63,27 +62,18 @@ TEST_F(GrModes, BackBufferScaleAndOffsetsFollowTheModeDesktopAndDpi) {
   }
 }
 
-TEST_F(GrModes, VideoModeIsWideOnlyInFullScreenOnADesktopWiderThanThreeToTwo) {
-  EXPECT_EQ(ChooseDisplayWidth(false, 1920, 1080), 1024);
-  EXPECT_EQ(ChooseDisplayWidth(true, 1920, 1080), 1365);  // 768 x 16/9 = 1365.33
-  EXPECT_EQ(ChooseDisplayWidth(true, 1366, 768), 1366);
-  EXPECT_EQ(ChooseDisplayWidth(true, 2560, 1080), 1366) << "at most 1366";
-  EXPECT_EQ(ChooseDisplayWidth(true, 1440, 960), 1024) << "exactly 3:2 is not wider";
-  EXPECT_EQ(ChooseDisplayWidth(true, 1280, 1024), 1024);
-
-  gfx::RecordingConfig cfg;
-  cfg.desktop = gfx::DisplayMode{1920, 1080, 60, gfx::FMT_X8R8G8B8};
-  gfx::UseRecordingBackend(cfg);
-  ApplyVideoMode(true);
-  EXPECT_EQ(g_wideMode, 1);
-  EXPECT_EQ(g_wideOffset, 170);
-  int w, h, depth, fs;
-  grGetVideoMode(&w, &h, &depth, &fs);
-  EXPECT_EQ(w, 1365);
-  EXPECT_EQ(depth, 32);
-  ApplyVideoMode(false);
-  EXPECT_EQ(g_wideMode, 0);
-  EXPECT_EQ(g_wideOffset, 0);
+TEST_F(GrModes, ADpiScaleWithinFivePercentOfOneIsOne) {
+  const struct {
+    float platform;  // what the window reports
+    int backWidth;
+  } cases[] = {{92.0f / 96, 1024}, {101.0f / 96, 1024}, {91.0f / 96, 1024}, {102.0f / 96, 1088},
+               {1.25f, 1280}, {2.0f, 2048}, {0.9f, 921}, {0.0f, 1024}};
+  for (const auto& c : cases) {
+    window.dpiScale = c.platform;
+    ASSERT_EQ(Start(gfx::RecordingConfig{}, 1024, 768, 0), kGrInitOk);
+    EXPECT_EQ(Dev()->Params().backBufferWidth, static_cast<uint32_t>(c.backWidth)) << c.platform;
+    grDone(false);
+  }
 }
 
 TEST_F(GrModes, WindowToGameCoordinatesUndoScaleAndOffsetRoundingToNearest) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/image_test_support.h"
 #include "tests/support/test_support.h"
 #include "tools/imagegen/imagegen.h"
@@ -16,8 +17,8 @@ namespace {
 using image_test::Colours;
 using image_test::Decode;
 using image_test::DecodeResult;
+using testing_support::EngineEnv;
 using testing_support::LogCapture;
-using testing_support::TempDir;
 
 uint32_t Argb(const uint8_t* rgba) {
   return static_cast<uint32_t>(rgba[3]) << 24 | rgba[0] << 16 | rgba[1] << 8 | rgba[2];
@@ -159,11 +160,12 @@ TEST(ImageFile, TgaHeadersThatClaimMoreThanTheFileHoldsAreRefusedWithALogLine) {
 }
 
 TEST(ImageFile, TgaSaveWritesTheTopDownDescriptorForANegativeHeightAndReadsBack) {
-  TempDir dir;
+  EngineEnv env;  // pictures are read by data name, from the program folder
   const uint8_t pixels[] = {1, 2, 3, 4, 5, 6};  // 2 x 1, 24-bit
   cTGAImage writer;
   for (int h : {-1, 1}) {
-    const std::string path = (dir.path() / (h < 0 ? "down.tga" : "up.tga")).string();
+    const std::string name = h < 0 ? "down.tga" : "up.tga";
+    const std::string path = env.program() + "/" + name;
     ASSERT_EQ(writer.SaveFile(path, pixels, 24, 2, h), 0);
     const std::string bytes = testing_support::ReadFile(path);
     ASSERT_EQ(bytes.size(), 18u + 6u);
@@ -171,20 +173,20 @@ TEST(ImageFile, TgaSaveWritesTheTopDownDescriptorForANegativeHeightAndReadsBack)
     EXPECT_EQ(bytes[2], 2) << "a new TGA image saves as uncompressed true colour";
     EXPECT_EQ(bytes.substr(18), std::string("\1\2\3\4\5\6", 6));
     cTGAImage reader;
-    ASSERT_EQ(reader.LoadFile(path), 0);
+    ASSERT_EQ(reader.LoadFile(name), 0);
     EXPECT_EQ(Colours(reader), (std::vector<uint32_t>{0xFF030201, 0xFF060504}));
-    ASSERT_TRUE(reader.ReadSize(path));
+    ASSERT_TRUE(reader.ReadSize(name));
     EXPECT_EQ(reader.width, 2);
     EXPECT_EQ(reader.height, 1);
   }
-  EXPECT_EQ(writer.SaveFile((dir.path() / "x.tga").string(), pixels, 12, 2, 1), -1);
+  EXPECT_EQ(writer.SaveFile(env.program() + "/x.tga", pixels, 12, 2, 1), -1);
   {
     LogCapture log;
-    EXPECT_EQ(writer.SaveFile((dir.path() / "no" / "folder" / "x.tga").string(), pixels, 24, 2, 1), -1);
+    EXPECT_EQ(writer.SaveFile(env.program() + "/no/folder/x.tga", pixels, 24, 2, 1), -1);
   }
   cTGAImage missing;
-  EXPECT_EQ(missing.LoadFile((dir.path() / "missing.tga").string()), 1);
-  EXPECT_FALSE(missing.ReadSize((dir.path() / "missing.tga").string()));
+  EXPECT_EQ(missing.LoadFile("missing.tga"), 1);
+  EXPECT_FALSE(missing.ReadSize("missing.tga"));
 }
 
 TEST(ImageFile, TgaReadRowsCopiesTheRowsTopDown) {
@@ -299,26 +301,25 @@ TEST(ImageFile, PngThatIsNotOneOrIsCutShortIsRefusedWithALogLine) {
 }
 
 TEST(ImageFile, PngSizeProbeReadsOnlyTheHeaderAndTheWriterWritesWhatTheReaderReads) {
-  TempDir dir;
+  EngineEnv env;  // pictures are read by data name, from the program folder
   const imagegen::Picture picture = imagegen::TestPattern(300, 7, true);
-  const std::string path = (dir.path() / "p.png").string();
   cPNGImage writer;
-  ASSERT_EQ(writer.SaveFile(path, picture.rgba.data(), 32, 300, 7), 0);
+  ASSERT_EQ(writer.SaveFile(env.program() + "/p.png", picture.rgba.data(), 32, 300, 7), 0);
   cPNGImage probe;
-  ASSERT_TRUE(probe.ReadSize(path));
+  ASSERT_TRUE(probe.ReadSize("p.png"));
   EXPECT_TRUE(probe.headerSeen);
   EXPECT_EQ(probe.width, 300);
   EXPECT_EQ(probe.height, 7);
   std::vector<uint8_t> bytes;
-  ASSERT_TRUE(imgLoadFile(path, bytes));
+  ASSERT_TRUE(imgLoadFile("p.png", bytes));
   auto image = Decode("p.png", bytes);
   ASSERT_TRUE(image);
   EXPECT_EQ(Colours(*image), ArgbOf(picture));
 
-  EXPECT_FALSE(probe.ReadSize((dir.path() / "missing.png").string()));
-  dir.Write("junk.png", std::string(500, 'x'));
-  EXPECT_FALSE(probe.ReadSize((dir.path() / "junk.png").string()));
-  EXPECT_EQ(probe.LoadFile(path), -1) << "the PNG reader loads from memory only";
+  EXPECT_FALSE(probe.ReadSize("missing.png"));
+  env.WriteProgramFile("junk.png", std::string(500, 'x'));
+  EXPECT_FALSE(probe.ReadSize("junk.png"));
+  EXPECT_EQ(probe.LoadFile("p.png"), -1) << "the PNG reader loads from memory only";
 }
 
 // ---- JPEG
@@ -363,18 +364,66 @@ TEST(ImageFile, JpegThatIsCorruptIsRefusedAndOneCutShortStillDecodes) {
 }
 
 TEST(ImageFile, JpegSizeProbeReadsTheStartOfTheFile) {
-  TempDir dir;
-  const auto path = dir.path() / "p.jpg";
-  ASSERT_TRUE(imagegen::WriteBytes(path, imagegen::JpegBytes(imagegen::TestPattern(33, 17, false))));
+  EngineEnv env;  // pictures are read by data name, from the program folder
+  ASSERT_TRUE(imagegen::WriteBytes(env.program() + "/p.jpg", imagegen::JpegBytes(imagegen::TestPattern(33, 17, false))));
   cJPGImage probe;
-  ASSERT_TRUE(probe.ReadSize(path.string()));
+  ASSERT_TRUE(probe.ReadSize("p.jpg"));
   EXPECT_EQ(probe.width, 33);
   EXPECT_EQ(probe.height, 17);
-  EXPECT_FALSE(probe.ReadSize((dir.path() / "none.jpg").string()));
+  EXPECT_FALSE(probe.ReadSize("none.jpg"));
   cJPGImage loaded;
-  EXPECT_EQ(loaded.LoadFile(path.string()), 0);
+  EXPECT_EQ(loaded.LoadFile("p.jpg"), 0);
   EXPECT_EQ(loaded.width, 33);
-  EXPECT_EQ(loaded.LoadFile((dir.path() / "none.jpg").string()), 1);
+  EXPECT_EQ(loaded.LoadFile("none.jpg"), 1);
+}
+
+// The probe walks the markers to the frame header wherever it lies, as the decoder does.
+TEST(ImageFile, JpegSizeProbeWalksTheMarkersToTheFrame) {
+  const std::vector<uint8_t> jpeg = imagegen::JpegBytes(imagegen::TestPattern(33, 17, false));
+  // A segment of `length` bytes (its length field included) of kind `code`.
+  const auto segment = [](uint8_t code, size_t length) {
+    std::vector<uint8_t> s = {0xFF, code, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)};
+    s.resize(2 + length, 0x5A);
+    return s;
+  };
+  // The picture with `inserted` after its start marker.
+  const auto after = [&](std::vector<uint8_t> inserted) {
+    inserted.insert(inserted.begin(), jpeg.begin(), jpeg.begin() + 2);
+    inserted.insert(inserted.end(), jpeg.begin() + 2, jpeg.end());
+    return inserted;
+  };
+  std::vector<uint8_t> metadata;
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<uint8_t> app = segment(static_cast<uint8_t>(0xE1 + i), 60000);  // EXIF, ICC, ...
+    metadata.insert(metadata.end(), app.begin(), app.end());
+  }
+  std::vector<uint8_t> scanFirst = segment(0xDA, 12);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    bool found;
+  };
+  const Case cases[] = {
+      {"a plain picture", jpeg, true},
+      {"180 KB of metadata before the frame", after(metadata), true},
+      {"fill bytes and stray bytes between segments", after({0xFF, 0xFF, 0x00, 0x12, 0xFF, 0xFE, 0x00, 0x02}), true},
+      {"cut before the frame", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20), false},
+      {"a scan before any frame", after(scanFirst), false},
+      {"a segment length below 2", after({0xFF, 0xE0, 0x00, 0x01}), false},
+      {"no start marker", std::vector<uint8_t>(jpeg.begin() + 2, jpeg.end()), false},
+      {"empty", {}, false},
+  };
+  EngineEnv env;  // pictures are read by data name, from the program folder
+  for (const Case& c : cases) {
+    ASSERT_TRUE(imagegen::WriteBytes(env.program() + "/p.jpg", c.file));
+    cJPGImage probe;
+    EXPECT_EQ(probe.ReadSize("p.jpg"), c.found) << c.what;
+    if (c.found) {
+      EXPECT_EQ(probe.width, 33) << c.what;
+      EXPECT_EQ(probe.height, 17) << c.what;
+      EXPECT_EQ(probe.LoadFile("p.jpg"), 0) << c.what << ": the decoder reads it too";
+    }
+  }
 }
 
 }  // namespace

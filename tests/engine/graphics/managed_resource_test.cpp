@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/graphics/base_texture.h"
 #include "engine/graphics/managed_resource.h"
+#include "engine/graphics/texture_lib.h"
 #include "tests/engine/graphics/gr_test_support.h"
 
 namespace {
@@ -81,6 +84,25 @@ TEST(GResman, FailedCreationLeavesTheResourceListedToBeTriedAgain) {
   EXPECT_EQ(gResman::Count(), 0);
 }
 
+// Writes to stderr when its device objects are released.
+class ReleasedAtExit final : public gManagedResource {
+ public:
+  bool CreateDeviceObject() override { return true; }
+  void ReleaseDeviceObject() override { std::fputs("device objects released\n", stderr); }
+};
+
+TEST(GResmanDeathTest, WhatIsStillListedAtExitIsUnloaded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto* r = new ReleasedAtExit;
+        r->EnsureCreated();
+        gResman::Add(r);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "device objects released");
+}
+
 class RenderTargets : public gr_test::RecordingGraphics {
  protected:
   void SetUp() override {
@@ -122,6 +144,21 @@ TEST_F(RenderTargets, TheBackBufferIsNotListedAndUnloadingGivesBackEveryDeviceOb
   EXPECT_EQ(rt->created, 1);
   EXPECT_EQ(gResman::Count(), before + 1);
   grReleaseRenderTarget(rt);
+}
+
+TEST_F(RenderTargets, TheBackBuffersSurfacesAreNotTexturesOfTheLibrary) {
+  EXPECT_EQ(TextureLib.Size(), 0u) << "the back buffer's two surface wrappers are its own";
+  // Deleting every texture of the library leaves the back buffer whole.
+  grReleaseAllTextures();
+  grSetRenderTarget(nullptr);
+  gfx::Surface* surface = nullptr;
+  ASSERT_EQ(Dev()->GetRenderTarget(0, &surface), gfx::kOk);
+  EXPECT_NE(surface, nullptr);
+  if (surface) surface->Release();
+  CRenderTarget* rt = grCreateRenderTarget(8, 8);
+  EXPECT_EQ(TextureLib.Size(), 3u) << "an off-screen target's texture and surfaces are listed";
+  grReleaseRenderTarget(rt);
+  EXPECT_EQ(TextureLib.Size(), 0u);
 }
 
 TEST_F(RenderTargets, WithoutADeviceATargetStaysListedWithoutObjectsUntilOneExists) {

@@ -261,6 +261,13 @@ TEST_F(ParticleAdaptor, AKitEffectSendsItsQuadsThroughTheEngine) {
                        "<particles version=\"1\"><emitter name=\"sparks\"><layer image=\"data\\images\\particles\\spark\" "
                        "burst=\"3\" life=\"10\"><size><key t=\"0\" v=\"10\"/></size></layer></emitter></particles>");
   grLoadParticleKit();
+  {  // An effect name from a data file cannot leave the data folders, even for a file that exists.
+    testing_support::LogCapture log;
+    const std::string outside = env.program() + "/data/particles/sparks.pyro";
+    std::unique_ptr<IFile> refused(grGetParticleKit()->LoadFile(outside.c_str()));
+    EXPECT_TRUE(log.Contains("refused data name"));
+    EXPECT_TRUE(log.Contains("effect file not found; the effect stays empty"));
+  }
   std::unique_ptr<IFile> file(grGetParticleKit()->LoadFile("data/particles/sparks.pyro"));
   ASSERT_EQ(file->CreateTextures(), 0);
   std::unique_ptr<IEmitterInstance> instance(file->CreateInstance("sparks"));
@@ -325,8 +332,10 @@ TEST_F(ParticleAdaptorGl, ASampleEffectDraws) {
   grInstallSpriteLibrary();
   grLoadParticleKit();
   {
-    const std::string path = (testing_support::SourceDir() / "sample/tree/data/particles/level_completed.pyro").string();
-    std::unique_ptr<IFile> file(grGetParticleKit()->LoadFile(path.c_str()));
+    sysSetProgramFolder((testing_support::SourceDir() / "sample/tree").string());  // effects load by data name
+    appResetSettings();
+    std::unique_ptr<IFile> file(grGetParticleKit()->LoadFile("data/particles/level_completed.pyro"));
+    ASSERT_NE(file, nullptr);
     ASSERT_EQ(file->CreateTextures(), 0);
     std::unique_ptr<IEmitterInstance> instance(file->CreateInstance(file->GetEmitter(0)->GetName()));
     for (float t = 0.0f; t < 0.4f; t += 0.05f) {
@@ -363,6 +372,8 @@ TEST_F(ParticleAdaptorGl, ASampleEffectDraws) {
     EXPECT_GT(same, 256 * 192 * 99 / 100);
   }
   grUnloadParticleKit();
+  appResetSettings();
+  sysSetProgramFolder("");
 }
 
 }  // namespace

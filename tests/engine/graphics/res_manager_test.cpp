@@ -177,10 +177,7 @@ TEST_F(ResManager, OversizedListsAreRefused) {
   EXPECT_TRUE(log.Contains("more than a resource list may hold"));
 }
 
-class ResManagerSprites : public sprite_test::SpriteGraphics {
- protected:
-  EngineEnv env;
-};
+class ResManagerSprites : public sprite_test::SpriteGraphics {};
 
 TEST_F(ResManagerSprites, TheSpriteLoaderTakesPathAndFramesFromTheList) {
   const std::vector<uint8_t> png = imagegen::PngBytes(sprite_test::Positions(16, 32));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/sprite.h"
+#include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/gr_test_support.h"
 #include "tests/support/test_support.h"
 #include "tools/imagegen/imagegen.h"
@@ -35,11 +36,12 @@ class SpriteDraw : public gr_test::GlGraphics {
     grInstallSpriteLibrary();
     return !IsSkipped() && !HasFatalFailure();
   }
+  // Writes a picture into the program folder and returns its data name.
   std::string File(const std::string& name, const std::vector<uint8_t>& bytes) {
-    EXPECT_TRUE(imagegen::WriteBytes(dir.path() / name, bytes));
-    return (dir.path() / name).string();
+    EXPECT_TRUE(imagegen::WriteBytes(env.program() + "/" + name, bytes));
+    return name;
   }
-  testing_support::TempDir dir;
+  testing_support::EngineEnv env;
 };
 
 TEST_F(SpriteDraw, SpritesFromPicturesLandTexelForPixel) {

@@ -258,7 +258,7 @@ TEST_F(Sprites, ADescriptionBesideThePictureGivesItsPartsAndPages) {
   grReleaseSprite(s);
 
   // Without the description the picture itself is the sprite.
-  std::filesystem::remove(Path("tree.xml"));
+  std::filesystem::remove(DiskPath("tree.xml"));
   CBaseSprite* plain = grLoadSprite(Path("tree.png"), {});
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->width, 64);

@@ -36,16 +36,14 @@ void SpriteGraphics::Restart(const gfx::RecordingConfig& c) {
 }
 
 std::string SpriteGraphics::Write(const std::string& relative, const std::vector<uint8_t>& bytes) {
-  EXPECT_TRUE(imagegen::WriteBytes(dir.path() / relative, bytes));
+  EXPECT_TRUE(imagegen::WriteBytes(DiskPath(relative), bytes));
   return Path(relative);
 }
 
 std::string SpriteGraphics::Write(const std::string& relative, const std::string& text) {
-  dir.Write(relative, text);
+  env.WriteProgramFile(relative, text);
   return Path(relative);
 }
-
-std::string SpriteGraphics::Path(const std::string& relative) const { return (dir.path() / relative).string(); }
 
 uint32_t Texel(CBaseTexture* texture, int x, int y) {
   int pitch = 0;

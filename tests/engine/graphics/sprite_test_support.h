@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures of the texture and sprite tests: the graphics on the recording device with the sprite
-// library installed, a folder of picture files, and reading texels back from textures.
+// library installed, a folder of picture files (the program folder, so pictures load by data
+// name), and reading texels back from textures.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/texture_lib.h"
+#include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/gr_test_support.h"
 #include "tests/support/test_support.h"
 #include "tools/imagegen/imagegen.h"
@@ -24,12 +26,15 @@ class SpriteGraphics : public gr_test::RecordingGraphics {
   // Starts the graphics again with another configuration (a 16-bit desktop, a smaller device).
   void Restart(const gfx::RecordingConfig& config);
 
-  // Writes a file under the folder and returns its full path ('/' separated).
+  // Writes a file under the folder and returns its data name.
   std::string Write(const std::string& relative, const std::vector<uint8_t>& bytes);
   std::string Write(const std::string& relative, const std::string& text);
-  std::string Path(const std::string& relative) const;
+  // The data name of a file in the folder (as given: the folder is the program folder).
+  std::string Path(const std::string& relative) const { return relative; }
+  // Its full path on disk.
+  std::string DiskPath(const std::string& relative) const { return env.program() + "/" + relative; }
 
-  testing_support::TempDir dir;
+  testing_support::EngineEnv env;
 };
 
 // The texel at (x, y) of a 32-bit texture, as ARGB.

@@ -165,7 +165,7 @@ TEST_F(Textures, ADumpWritesABottomUpTgaAndATextureWithoutFormatOnlyALogLine) {
   const uint8_t pixels[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
                             17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
   page->CopyBitmapWithBorder({0, 0, 4, 2}, 0, 0, pixels);
-  const std::string path = Path("000.tga");
+  const std::string path = DiskPath("000.tga");
   page->Dump(path);
   const std::string file = testing_support::ReadFile(path);
   ASSERT_EQ(file.size(), 18u + 4 * 2 * 4);
@@ -177,9 +177,9 @@ TEST_F(Textures, ADumpWritesABottomUpTgaAndATextureWithoutFormatOnlyALogLine) {
 
   CRenderTarget* rt = grCreateRenderTarget(16, 16);
   LogCapture log;
-  rt->GetTexture()->Dump(Path("001.tga"));
+  rt->GetTexture()->Dump(DiskPath("001.tga"));
   EXPECT_TRUE(log.Contains("unable to dump the file, because format is unknown!"));
-  EXPECT_FALSE(std::filesystem::exists(Path("001.tga")));
+  EXPECT_FALSE(std::filesystem::exists(DiskPath("001.tga")));
   grReleaseRenderTarget(rt);
 }
 

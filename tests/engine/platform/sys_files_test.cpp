@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/support/test_support.h"
@@ -118,6 +119,26 @@ TEST(Writing, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   for (const auto& e : fs::directory_iterator(root.path())) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"profile.bin", "taken"})) << "no temporary file is left";
+}
+
+TEST(Writing, AnInterruptedSavesLeftoversGoAtTheNextSaveOfThatFile) {
+  TempDir root;
+  // What interrupted saves leave: the temporary files of this file, and of another one.
+  for (const char* leftover : {"profile.bin.a1B2c3.tmp", "profile.bin.ZZZZZZ.tmp", "other.bin.a1B2c3.tmp"}) {
+    root.Write(leftover, "half");
+  }
+  // Files of the player's that merely look alike stay.
+  for (const char* kept : {"profile.bin.backup", "profile.bin.a1B2c3", "profile.bin.a1-2c3.tmp", "profile.bin.bak"}) {
+    root.Write(kept, "mine");
+  }
+  fs::create_directory(root.path() / "profile.bin.folder.tmp");
+  ASSERT_TRUE(sysWriteFileAtomic(root.str() + "/profile.bin", "whole", 5));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root.path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"other.bin.a1B2c3.tmp", "profile.bin", "profile.bin.a1-2c3.tmp",
+                                             "profile.bin.a1B2c3", "profile.bin.backup", "profile.bin.bak",
+                                             "profile.bin.folder.tmp"}));
 }
 
 TEST(Folders, MakeListDeleteAndRename) {

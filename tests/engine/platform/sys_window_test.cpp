@@ -266,3 +266,30 @@ TEST(WindowParams, SignedHalvesRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop's logical scale: a drawable larger than the window (a scaled desktop), else the
+// font DPI the desktop sets (X11's Xft.dpi) over 96, else 1.
+TEST(WindowDpi, TheScaleIsTheDrawableOverTheWindowElseTheDesktopsFontDpi) {
+  const struct {
+    int drawable, window;
+    float xftDpi;
+    float scale;
+  } cases[] = {
+      {2048, 1024, 0.0f, 2.0f},  {2048, 1024, 96.0f, 2.0f}, {1024, 1024, 144.0f, 1.5f},
+      {1024, 1024, 92.0f, 92.0f / 96}, {1024, 1024, 0.0f, 1.0f}, {0, 0, 0.0f, 1.0f},
+      {1024, 1024, -5.0f, 1.0f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(sysDpiScaleFrom(c.drawable, c.window, c.xftDpi), c.scale)
+        << c.drawable << "/" << c.window << " " << c.xftDpi;
+  }
+  EXPECT_EQ(sysParseXftDpi("Xft.antialias:\t1\nXft.dpi:\t120\nXft.hinting:\t1\n"), 120.0f);
+  EXPECT_EQ(sysParseXftDpi("Xft.dpi: 96.5"), 96.5f);
+  EXPECT_EQ(sysParseXftDpi("*.Xft.dpi:\t120\nXcursor.size:\t24\n"), 0.0f) << "only the plain key";
+  EXPECT_EQ(sysParseXftDpi("Xft.dpi:\tlots\n"), 0.0f);
+  EXPECT_EQ(sysParseXftDpi(nullptr), 0.0f);
+}
+
+}  // namespace

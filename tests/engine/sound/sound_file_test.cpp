@@ -150,6 +150,8 @@ TEST(SoundFile, BrokenWavFilesAreRefusedWithALogLine) {
       {"floating point", edit(20, "\x03\x00", 2), "not integer PCM"},
       {"no channels", edit(22, "\x00\x00", 2), "the format has a zero field"},
       {"no block size", edit(32, "\x00\x00", 2), "the format has a zero field"},
+      {"block size of two channels", edit(32, "\x04\x00", 2), "the block size does not match"},
+      {"12-bit samples", edit(34, "\x0C\x00", 2), "the block size does not match"},
       {"no data chunk", noData, "no data chunk"},
   };
   for (const Case& c : cases) {

@@ -32,6 +32,43 @@ TEST_F(SoundLib, AWavWithAListChunkAndAnEighteenByteFormatChunkPlays) {
   EXPECT_EQ(sndIsPlaying(s), 0) << "a sound played once ends by itself";
 }
 
+// A truncated file can end in the middle of a frame: the partial frame is dropped (with a log line)
+// so that every path plays whole frames: the static buffer, its loop, and a stream past its loop.
+TEST_F(SoundLib, AWavCutInsideAFramePlaysItsWholeFramesLoadedWholeLoopedOrStreamed) {
+  const soundgen::Pcm pcm = soundgen::Tone(440, 1.6, 44100, 1);  // 70,560 mono frames, more than a ring
+  std::vector<uint8_t> bytes = soundgen::WavBytes(pcm);
+  bytes.pop_back();  // the last sample loses a byte
+  WriteFile("data\\cut.wav", bytes);
+  WriteFile("data\\cut_music.wav", bytes);
+  std::vector<int16_t> whole = Samples(pcm);
+  whole.pop_back();
+  const size_t frames = whole.size();
+  const auto stereo = [&](size_t n) {
+    std::vector<int16_t> out(n * 2);
+    for (size_t i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = whole[i % frames];
+    return out;
+  };
+
+  LogCapture log;
+  SoundLibItem* once = sndLoad("data\\cut.wav", 0);
+  EXPECT_TRUE(log.Contains("data\\cut.wav: the data ends inside a frame; its last 1 bytes are dropped"));
+  sndPlay(once, 0);
+  std::vector<int16_t> expected = stereo(frames);
+  expected.resize(expected.size() + 200, 0);
+  EXPECT_TRUE(Mix(static_cast<uint32_t>(frames) + 100) == expected) << "loaded whole, played once";
+  sndStop(once);
+
+  SoundLibItem* looped = sndLoad("data\\cut.wav", 0);
+  sndPlay(looped, 1);
+  EXPECT_TRUE(Mix(static_cast<uint32_t>(2 * frames + 7)) == stereo(2 * frames + 7)) << "loaded whole, looped";
+  sndStop(looped);
+
+  SoundLibItem* streamed = sndLoad("data\\cut_music.wav", 1);  // music streams
+  ASSERT_TRUE(Locked([&] { return streamed->voices[0].decoder != nullptr; }));
+  sndPlay(streamed, 1);
+  EXPECT_TRUE(Run(40) == stereo(40 * sound_test::kStepFrames)) << "streamed, looped";
+}
+
 TEST_F(SoundLib, VolumeAndPanFollowTheLibrarysLaws) {
   EXPECT_EQ(sndAttenuation(255), 0);
   EXPECT_EQ(sndAttenuation(0), -10000);

@@ -222,6 +222,15 @@ TEST_F(AmbientSound, ObjectSoundsArePausedWhileADialogIsOpenAndResumedAfter) {
   EXPECT_EQ(manager_->heldObjectSounds.Count(), 0);
   manager_->ResumeSounds();
   EXPECT_FALSE(owner->sounds[0]->IsPlaying()) << "not restarted after its level is gone";
+
+  // The end-of-level sequence stops the object sounds itself while a dialogue is open: the
+  // dialogue that closes afterwards does not bring them back.
+  sndPlay(owner->sounds[0]->sound, -1);
+  manager_->UpdateObjectSounds(true);
+  manager_->UpdateObjectSounds(false);
+  EXPECT_EQ(manager_->heldObjectSounds.Count(), 0);
+  manager_->ResumeSounds();
+  EXPECT_FALSE(owner->sounds[0]->IsPlaying()) << "not restarted after the level ended";
 }
 
 TEST_F(AmbientSound, PauseAmbiencePausesTheLoopAndTheLevelsRain) {

@@ -5,20 +5,25 @@
 #include "data/metadata/metadata_views.h"
 #include "engine/platform/sys_folders.h"
 #include "engine/graphics/particle_kit.h"
+#include "game/app/game.h"
 #include "game/app/load_game_data.h"
 #include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
 #include "presentation/resource_caches.h"
+#include "runtime/goal_kind_names.h"
 #include "tests/engine/app/engine_env.h"
 
 namespace {
 
 using namespace MetadataNative;
 
-TEST(LoadGameData, ReadsTheSampleMetadataAndTheFirstLevelsFile) {
+TEST(LoadGameData, ReadsTheSampleMetadataTheFirstLevelsFileAndTheSpreadsheets) {
   testing_support::EngineEnv env;
   sysSetProgramFolder(testing_support::SampleDir().string());
   gMetadata.Reset();
+  GoalKindNames->ResizeZeroed(Game::kGoalKindCount);
+  Handle<Game::Game> game = Create<Game::Game>();
+  Game::gGame = game.Get();
   LoadGameData();
   ASSERT_NE(gParticleFileCache, nullptr);
   EXPECT_NE(gParticleFileCache->library, nullptr) << "the particle kit is loaded";
@@ -51,6 +56,21 @@ TEST(LoadGameData, ReadsTheSampleMetadataAndTheFirstLevelsFile) {
   gParticleFileCache = nullptr;
   grUnloadParticleKit();
   gMetadata.Reset();
+
+  // The spreadsheets: the objects, the four first levels, the texts, the experience points.
+  EXPECT_EQ(game->objectsInfo[Game::ObjectKind::Tree].woodProfit, 10);
+  EXPECT_EQ(game->objectsInfo[Game::ObjectKind::House1].timeCollectCost, 1.5f);
+  EXPECT_EQ(game->objectsInfo[Game::ObjectKind::House1].availableOnLevel, 1);
+  ASSERT_EQ(game->levelsInfo.Count(), 4);
+  EXPECT_EQ(game->levelsInfo.At(0).goals[static_cast<int32_t>(Game::GoalKind::Wood)].target, 10);
+  EXPECT_EQ(game->levelsInfo.At(0).time3, 120.0f);
+  EXPECT_EQ(game->levelsInfo.At(0).chapterNumeration, 0);
+  EXPECT_EQ(game->levelsInfo.At(3).chapterNumeration, 1);
+  EXPECT_EQ(game->stringsInfo.GetText("loading"), u"Loading...");
+  EXPECT_EQ(game->experience->PointsOf("action_gather_wood"), 5);
+  Game::gGame = nullptr;
+  game = nullptr;
+  GoalKindNames.Reset();
 }
 
 }  // namespace

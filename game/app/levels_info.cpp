@@ -1,0 +1,189 @@
+#include "game/app/levels_info.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+
+#include "runtime/char_class.h"
+#include "runtime/error.h"
+#include "runtime/goal_kind_names.h"
+
+namespace Game {
+
+namespace {
+
+using Level = LevelInfo;
+
+// The value columns of the levels sheet, with what an empty cell gives. The star times are whole
+// seconds, kept as floats.
+constexpr SheetValue<Level> kLevelValues[] = {
+    IntValue("wood_start", &Level::woodStart),
+    IntValue("stone_start", &Level::stoneStart),
+    IntValue("silver_start", &Level::silverStart),
+    IntValue("food_start", &Level::foodStart),
+    IntAsFloatValue("time1", &Level::time1),
+    IntAsFloatValue("time2", &Level::time2),
+    IntAsFloatValue("time3", &Level::time3),
+    IntAsFloatValue("time1_hardcore", &Level::time1Hardcore),
+    IntAsFloatValue("time2_hardcore", &Level::time2Hardcore),
+    IntAsFloatValue("time3_hardcore", &Level::time3Hardcore),
+    IntValue("max house level", &Level::maxHouseLevel, 1),
+    IntValue("max main building level", &Level::maxMainBuildingLevel, 1),
+    IntValue("chapter_numeration", &Level::chapterNumeration, -1),
+    IntValue("level_numeration", &Level::levelNumeration, -1),
+};
+constexpr int32_t kLevelValueCount = static_cast<int32_t>(std::size(kLevelValues));
+
+// Where each value and each goal kind finds its column among kLevelColumns.
+constexpr auto kValueColumn = [] {
+  std::array<int32_t, kLevelValueCount> at{};
+  for (int32_t i = 0; i < kLevelValueCount; ++i) at[i] = LevelColumnOf(kLevelValues[i].column);
+  return at;
+}();
+constexpr auto kGoalColumn = [] {
+  std::array<int32_t, kGoalKindCount> at{};
+  for (int32_t k = 0; k < kGoalKindCount; ++k) at[k] = LevelColumnOf(kGoalColumns[k]);
+  return at;
+}();
+
+// Every column of kLevelColumns feeds exactly one value or one goal kind.
+static_assert(kLevelValueCount + kGoalKindCount == kLevelColumnCount);
+static_assert([] {
+  std::array<int32_t, kLevelColumnCount> uses{};
+  for (const int32_t at : kValueColumn) {
+    if (at < 0) return false;
+    ++uses[at];
+  }
+  for (const int32_t at : kGoalColumn) {
+    if (at < 0) return false;
+    ++uses[at];
+  }
+  return std::all_of(uses.begin(), uses.end(), [](int32_t n) { return n == 1; });
+}());
+
+// The value of the decimal digit text[i]. The character-class table marks every Unicode decimal
+// digit; in the 16-bit range they come in runs of whole tens that start with a zero, so a digit's
+// value is its distance from the start of its run, modulo 10.
+int32_t DigitValue(std::u16string_view text, size_t i) {
+  const char16_t unit = text[i];
+  if (unit >= u'0' && unit <= u'9') return unit - u'0';
+  int32_t distance = 0;
+  while (unit - distance > 0 && IsDigitUnit(static_cast<char16_t>(unit - distance - 1))) ++distance;
+  return distance % 10;
+}
+
+bool IsOrderTag(std::u16string_view prefix) {
+  return prefix == u"#" || prefix == u"N" || prefix == u"n" || prefix == u"\u2116";
+}
+
+// The first goal kind whose order number is `order`, or -1.
+int32_t KindWithOrder(const FixedArray<GoalInfo>& goals, int32_t order) {
+  for (int32_t k = 0; k < kGoalKindCount; ++k) {
+    if (goals[k].orderNumber == order) return k;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void LevelInfo::Reset() {
+  stale = false;
+  woodStart = stoneStart = silverStart = foodStart = 0;
+  time1 = time2 = time3 = 5.0f;
+  time1Hardcore = time2Hardcore = time3Hardcore = 5.0f;
+  goals.AllocateZeroed(GoalKindNames->Count());
+}
+
+const LevelInfo& LevelsInfo::At(int32_t record) const {
+  if (record < 0 || record >= levels.Count()) {
+    ThrowGameError("levels: there is no level record %d; the sheet \"levels\" gave %d", record, levels.Count());
+  }
+  return levels[record];
+}
+
+void LevelsInfo::ReadSheet(const SettingsWorkbook& settings) {
+  for (LevelInfo& level : levels) level.stale = true;
+  if (const OdsSheet* sheet = settings.FindSheet("levels", "there is no level record")) {
+    const SheetReader reader(*sheet, settings.path, "levels");
+    reader.FindColumns(kLevelColumns, columns);
+    for (int32_t row = 0; row < reader.RowCount(); ++row) {
+      LevelInfo* record = nullptr;
+      if (row < levels.Count()) {
+        record = &levels[row];
+        record->stale = false;
+      } else {
+        LevelInfo fresh;
+        fresh.Reset();
+        record = levels.Append(std::move(fresh));
+      }
+      ReadRow(reader, row, *record);
+    }
+  }
+  for (int32_t i = levels.Count() - 1; i >= 0; --i) {
+    if (levels[i].stale) levels.RemoveAt(i);
+  }
+}
+
+void LevelsInfo::ReadRow(const SheetReader& sheet, int32_t row, LevelInfo& record) const {
+  for (int32_t i = 0; i < kLevelValueCount; ++i) {
+    sheet.ReadValue(row, columns[kValueColumn[i]], kLevelValues[i], record);
+  }
+  if (record.goals.Count() < kGoalKindCount) {
+    const std::string why = "the level record holds " + std::to_string(record.goals.Count()) +
+                            " goals, fewer than the " + std::to_string(kGoalKindCount) + " goal kinds";
+    sheet.Fail(row, kMissingColumn, why.c_str());
+  }
+  for (int32_t k = 0; k < kGoalKindCount; ++k) {
+    const int32_t column = columns[kGoalColumn[k]];
+    ReadGoalCell(sheet.Cell(row, column), column, record.goals[k]);
+  }
+  // The prerequisites' order numbers become the kinds of the goals that carry them.
+  for (int32_t k = 0; k < kGoalKindCount; ++k) {
+    Array<int32_t>& prerequisites = record.goals[k].prerequisites;
+    for (int32_t i = 0; i < prerequisites.Count();) {
+      const int32_t kind = KindWithOrder(record.goals, prerequisites[i]);
+      if (kind < 0) {
+        prerequisites.RemoveAt(i);
+      } else {
+        prerequisites[i++] = kind;
+      }
+    }
+  }
+}
+
+void LevelsInfo::ReadGoalCell(std::u16string_view cell, int32_t column, GoalInfo& goal) {
+  goal.target = 0;
+  goal.prerequisites.Clear();
+  if (column == kMissingColumn) {
+    goal.orderNumber = -1;
+    return;
+  }
+  goal.orderNumber = 10000 + column;
+  const WString text = WString(cell).Trim();
+  const std::u16string_view units = text.View();
+  WString prefix;  // the text before the current number, blanks dropped
+  size_t i = 0;
+  while (i < units.size()) {
+    const size_t start = i;
+    if (!IsDigitUnit(units[i])) {
+      while (i < units.size() && !IsDigitUnit(units[i])) ++i;
+      prefix = text.Substring(static_cast<int32_t>(start), static_cast<int32_t>(i - start)).Trim();
+      continue;
+    }
+    int64_t value = 0;
+    for (; i < units.size() && IsDigitUnit(units[i]); ++i) {
+      value = std::min<int64_t>(value * 10 + DigitValue(units, i), std::numeric_limits<int32_t>::max());
+    }
+    const int32_t number = static_cast<int32_t>(value);
+    if (prefix.IsEmpty()) {
+      goal.target = number;
+    } else if (IsOrderTag(prefix.View())) {
+      goal.orderNumber = number;
+    } else if (prefix == u">") {
+      goal.prerequisites.Append(number);
+    }
+  }
+}
+
+}  // namespace Game

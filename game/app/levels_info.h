@@ -1,0 +1,140 @@
+#pragma once
+// Game::LevelsInfo: one record per level of the campaign, from the sheet "levels" of
+// "data\settings\settings.ods": the resources the level starts with, the star time limits in the
+// normal and the hardcore mode, how far houses and the main building may be upgraded, the chapter
+// and level numbers shown to the player, and its goals, one column per goal kind.
+//
+// A row's position alone says which level it describes: rows 0, 1 and 2 are the tutorial levels
+// -3, -2 and -1, row 3 is level 1 and each further row the next level; the row's name must be
+// there for the row to count but is not read, so two rows named alike are two levels. Every value
+// is an integer cell (settings_sheet.h); the star times are whole seconds ("90.5" is refused).
+//
+// A goal cell reads as: an optional target, then numbers tagged by what precedes them. "25" is a
+// goal of 25 whose order number (its place in the goals panel) is 10000 plus its column's index;
+// "25 #3" also has order number 3 ("N", "n" and the numero sign U+2116 tag it too); "1 #2 >1" has
+// target 1, order number 2 and needs the goal of order number 1 done first. Numbers are runs of
+// decimal digits (too long a run counts as the largest 32-bit value); a number after any other
+// text ("5 abc7", "-5") is dropped, and text after the last number is ignored. Once a row is read
+// its prerequisites become the goal kinds of those order numbers: the lowest kind of equal order
+// numbers; one that names no goal of the row is dropped. A target of 0 means no goal of that kind.
+//
+// A value or goal column that the header lacks reads as empty (a goal column then gives no goal,
+// and its order number -1 no prerequisite can name) and is named in one log line. Without the sheet
+// there is no level record, and looking one up fails with GameError.
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/app/goal_kind.h"
+#include "game/app/settings_sheet.h"
+#include "runtime/array.h"
+#include "runtime/handle_table.h"
+
+namespace Game {
+
+// The number of columns that the levels sheet knows.
+inline constexpr int32_t kLevelColumnCount = 138;
+
+// Every column of the levels sheet, in the order of Game::LevelsInfo's column indices.
+inline constexpr std::string_view kLevelColumns[kLevelColumnCount] = {
+    "wood_start", "stone_start", "silver_start", "food_start", "time1", "time2", "time3",
+    "time1_hardcore", "time2_hardcore", "time3_hardcore", "wood goal", "stone goal", "silver goal",
+    "food goal", "bridge goal", "long bridge goal", "deck goal", "road woods goal", "tree goal",
+    "build house1 goal", "build house2 goal", "build house3 goal", "build house4 goal",
+    "build house5 goal", "build house6 goal", "build foodfactory1 goal", "build woodfactory1 goal",
+    "build stonefactory1 goal", "build foodfactory2 goal", "build woodfactory2 goal",
+    "build stonefactory2 goal", "destroy house1 goal", "destroy house2 goal",
+    "destroy house3 goal", "destroy house4 goal", "destroy house5 goal", "destroy house6 goal",
+    "destroy foodfactory1 goal", "destroy woodfactory1 goal", "destroy stonefactory1 goal",
+    "destroy foodfactory2 goal", "destroy woodfactory2 goal", "destroy stonefactory2 goal",
+    "max house level", "light fire goal", "repair stair goal", "max main building level",
+    "upgrade main building goal", "chapter_numeration", "level_numeration", "quest chest goal",
+    "restore settlement goal", "upgrade house11 goal", "upgrade house21 goal",
+    "upgrade house31 goal", "upgrade house41 goal", "upgrade house51 goal", "upgrade house61 goal",
+    "upgrade house12 goal", "upgrade house22 goal", "upgrade house32 goal", "upgrade house42 goal",
+    "upgrade house52 goal", "upgrade house62 goal", "talk fisherman", "talk fisherman complete",
+    "talk fatmen", "talk fatmen complete", "repair fences", "talk druid", "find flowers",
+    "talk druid complete", "feed and heal bear", "find secret path", "build druid hut",
+    "activate totem", "find gate key", "open tutorial end gate", "find right path",
+    "restore wheat field", "speak with warden", "collect statue fragments", "repair statue",
+    "collect quest gem", "give money to warden", "speak with warden2", "repair shuttle",
+    "drive away bear", "talk miner", "talk miner complete", "find tools", "talk woodman",
+    "feed woodman", "remove cave obstacle", "feed yeti", "collect acorns", "restore trees",
+    "speak with druid apprentice", "speak with druid apprentice complete", "talk santa",
+    "talk elf", "repair santa house", "repair santa snowdeck", "care deers", "collect present",
+    "decorate building", "decorate tree", "pontoon goal", "wall hole goal", "talk vendor",
+    "collect quest ring", "collect crate boxes", "repair stone pillar", "repair tower",
+    "activate snake altar", "find hidden sword key", "drive away spider",
+    "restore cave magic tree", "pickup 1 crystal", "pickup 2 crystal", "pickup 3 crystal",
+    "pickup 4 crystal", "setup 1 crystal", "setup 2 crystal", "setup 3 crystal", "setup 4 crystal",
+    "repair keep wall hole", "speak with halfling", "find ring in chest", "bring chest back",
+    "collect cole", "get sheep", "build ship", "build snowman", "remove spider nest", "remove web",
+    "remove fire stone", "remove fire cave magic tree",
+};
+
+// The index of a column name in kLevelColumns, or -1.
+constexpr int32_t LevelColumnOf(std::string_view name) {
+  for (int32_t i = 0; i < kLevelColumnCount; ++i) {
+    if (kLevelColumns[i] == name) return i;
+  }
+  return -1;
+}
+
+// One kind of goal on one level.
+class GoalInfo : public BaseClass {
+ public:
+  int32_t target{};       // the amount that completes the goal; 0: the level has no such goal
+  int32_t orderNumber{};  // its place among the level's goals, and how prerequisites name it
+  // While a row is read, the order numbers after ">"; then the GoalKind numbers of the goals that
+  // must be completed before this one advances.
+  Array<int32_t> prerequisites;
+};
+
+// The settings of one level.
+class LevelInfo : public BaseClass {
+ public:
+  // A new record's start: stale mark clear, start amounts 0, the six star times 5.0, one empty
+  // goal per goal kind (as many as GoalKindNames holds); the other fields keep their values.
+  void Reset();
+
+  int32_t chapterNumeration{};  // "chapter_numeration": the chapter shown; 0 marks a tutorial level
+  int32_t levelNumeration{};    // "level_numeration": the level number shown; 999 marks a bonus level
+  FixedArray<GoalInfo> goals;   // one per GoalKind, indexed by the kind
+  int32_t woodStart{};          // "wood_start" ... "food_start": what the level starts with
+  int32_t stoneStart{};
+  int32_t silverStart{};
+  int32_t foodStart{};
+  int32_t maxHouseLevel{};         // "max house level": a house upgrades only while below it
+  int32_t maxMainBuildingLevel{};  // "max main building level": likewise the main building
+  float time1{};                   // "time1" ... "time3": the star time limits, seconds
+  float time2{};
+  float time3{};
+  float time1Hardcore{};  // "time1_hardcore" ... "time3_hardcore": in the hardcore mode
+  float time2Hardcore{};
+  float time3Hardcore{};
+  bool stale{};  // set while a load runs, for records that no row reaches
+};
+
+class LevelsInfo : public BaseClass {
+ public:
+  LevelsInfo() { levels.SetGrowStep(16); }
+
+  int32_t Count() const { return levels.Count(); }
+  // Record `record` (0 for level -3, 3 for level 1); GameError outside 0 .. Count() - 1.
+  const LevelInfo& At(int32_t record) const;
+
+  // Reads the sheet "levels" of the settings workbook: one record per row, in row order; the
+  // records that a row reaches again are read anew, the others removed. Without the sheet no
+  // record is left. GameError on a refused cell, with the records read so far kept.
+  void ReadSheet(const SettingsWorkbook& settings);
+  // Reads one row into a record, at the column indices found by ReadSheet, then resolves the
+  // goals' prerequisites. GameError when the record holds fewer goals than there are goal kinds.
+  void ReadRow(const SheetReader& sheet, int32_t row, LevelInfo& record) const;
+  // Reads the text of a goal cell of column index `column` (kMissingColumn: none) into a goal.
+  static void ReadGoalCell(std::u16string_view text, int32_t column, GoalInfo& goal);
+
+  Array<LevelInfo> levels;
+  int32_t columns[kLevelColumnCount]{};  // per column of kLevelColumns: its index in the sheet
+};
+
+}  // namespace Game

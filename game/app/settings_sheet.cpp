@@ -1,0 +1,93 @@
+#include "game/app/settings_sheet.h"
+
+#include <string>
+
+#include "engine/app/ini_text.h"
+#include "engine/files/file_manager.h"
+#include "runtime/error.h"
+#include "runtime/log.h"
+
+namespace Game {
+
+namespace {
+
+// A cell's text for a message: UTF-8, cut after 60 units.
+std::string Shown(const WString& text) {
+  constexpr size_t kShown = 60;
+  std::string out = utf8FromWide(text.View().substr(0, kShown));
+  if (text.View().size() > kShown) out += "...";
+  return out;
+}
+
+}  // namespace
+
+void SettingsWorkbook::Open() {
+  missing = !fileExists(path.View());
+  if (missing) {
+    kqLog("settings", "%s is missing; its sheets are read as absent", path.CStr());
+    return;
+  }
+  reader.Open(path);
+}
+
+void SettingsWorkbook::OpenContent(const void* data, size_t size) {
+  missing = false;
+  reader.ParseContent(data, size, path);
+}
+
+const OdsSheet* SettingsWorkbook::FindSheet(std::string_view name, const char* withoutIt) const {
+  const OdsSheet* sheet = reader.FindSheet(name);
+  if (!sheet && !missing) {
+    kqLog("settings", "%s has no sheet \"%.*s\"; %s", path.CStr(), static_cast<int>(name.size()), name.data(),
+          withoutIt);
+  }
+  return sheet;
+}
+
+int32_t LastColumnNamed(const OdsSheet& sheet, std::string_view name) {
+  for (int32_t i = sheet.columnNames.Count() - 1; i >= 0; --i) {
+    if (sheet.columnNames[i] == name) return i;
+  }
+  return kMissingColumn;
+}
+
+void SheetReader::LogMissing(int32_t count, const String& names) const {
+  kqLog("settings", "%.*s, sheet \"%.*s\": the header lacks %d column%s, read as empty cells: %s",
+        static_cast<int>(workbook_.size()), workbook_.data(), static_cast<int>(sheetName_.size()), sheetName_.data(),
+        count, count == 1 ? "" : "s", names.CStr());
+}
+
+const WString& SheetReader::Cell(int32_t row, int32_t column) const {
+  static const WString kEmpty;
+  if (column == kMissingColumn) return kEmpty;
+  const FixedArray<WString>& cells = sheet_.GetRow(row);
+  if (column < 0 || column >= cells.Count()) Fail(row, column, "the row has no such cell");
+  return cells[column];
+}
+
+int32_t SheetReader::IntCell(int32_t row, int32_t column, int32_t emptyValue) const {
+  const WString& text = Cell(row, column);
+  try {
+    return text.ToIntOrDefault(emptyValue);
+  } catch (const GameError&) {
+    Fail(row, column, ("\"" + Shown(text) + "\" is not an integer").c_str());
+  }
+}
+
+float SheetReader::FloatCell(int32_t row, int32_t column) const {
+  return static_cast<float>(Cell(row, column).ToFloatOrDefault(0.0));
+}
+
+void SheetReader::Fail(int32_t row, int32_t column, const char* why) const {
+  std::string where =
+      std::string(workbook_) + ", sheet \"" + std::string(sheetName_) + "\", data row " + std::to_string(row + 1);
+  if (row >= 0 && row < sheet_.RowCount()) where += " \"" + sheet_.GetKey(row).Std() + "\"";
+  if (column >= 0 && column < sheet_.columnNames.Count()) {
+    where += ", column \"" + sheet_.columnNames[column].Std() + "\"";
+  } else if (column != kMissingColumn) {
+    where += ", column " + std::to_string(column + 1);
+  }
+  ThrowGameError("settings: %s: %s", where.c_str(), why);
+}
+
+}  // namespace Game

@@ -1,0 +1,36 @@
+#pragma once
+// Game::Editor: the root of the record family that levels and screens are made of.
+//
+// A record is one of: an object template (Game::ObjectEditor and the 136 classes of
+// editor_classes.h: what one kind of object looks like and where it blocks the map), a placement
+// record (Game::GameObjectEditor, Game::FontEditor: where one object or text stands), or a layout
+// (Game::LevelEditor: the placements of one level or of the world map). Every class answers a
+// fixed type id (type_ids.def), the key under which files store it.
+//
+// Records are made on the heap by their creator (CreateEditor<T>) and owned by the editor registry,
+// by the layout that holds them or by the object that embeds one; objects keep plain pointers to
+// templates and never free them. They are read from files and never written: the game has no edit
+// mode, so the records' save operation does not exist here.
+
+#include <cstdint>
+
+namespace Game {
+
+class EditorsXmlReader;
+
+class Editor {
+ public:
+  Editor() = default;
+  Editor(const Editor&) = default;
+  Editor& operator=(const Editor&) = default;
+  virtual ~Editor() = default;
+
+  // The class's persistent type id (type_ids.def).
+  virtual int32_t GetTypeId() const = 0;
+  // Reads the record from the element the reader stands on, whose scope the caller has entered:
+  // its attributes, then its child nodes up to the element's end. An attribute value of a kind its
+  // field cannot take throws GameError naming the attribute; what was read before it stays.
+  virtual void Load(EditorsXmlReader& reader) = 0;
+};
+
+}  // namespace Game

@@ -1,0 +1,226 @@
+// The levels sheet: goal cells, prerequisites, value cells, rows as levels, and what a header
+// without some columns, or a workbook without the sheet, gives.
+
+#include "game/app/levels_info.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <vector>
+
+#include "runtime/error.h"
+#include "tests/game/app/settings_fixture.h"
+
+namespace {
+
+using Game::GoalInfo;
+using Game::GoalKind;
+using Game::LevelInfo;
+using Game::LevelsInfo;
+using settings_test::MakeSheet;
+using settings_test::SettingsTest;
+
+const GoalInfo& Goal(const LevelInfo& level, GoalKind kind) { return level.goals[static_cast<int32_t>(kind)]; }
+
+std::vector<int32_t> Prerequisites(const GoalInfo& goal) {
+  return {goal.prerequisites.begin(), goal.prerequisites.end()};
+}
+
+TEST(LevelGoalCells, TargetOrderNumberAndPrerequisites) {
+  struct Case {
+    const char16_t* cell;
+    int32_t target;
+    int32_t order;  // -1: 10000 + the column's index
+    std::vector<int32_t> prerequisites;
+  };
+  const Case cases[] = {
+      {u"", 0, -1, {}},
+      {u"25", 25, -1, {}},
+      {u"  25  ", 25, -1, {}},
+      {u"25 #3", 25, 3, {}},
+      {u"1 #2 >1", 1, 2, {1}},
+      {u"8 N4 >2 >3", 8, 4, {2, 3}},
+      {u"n5", 0, 5, {}},
+      {u"\u21165", 0, 5, {}},
+      {u"7 \u2116 6", 7, 6, {}},
+      {u"5 abc7", 5, -1, {}},
+      {u"-5", 0, -1, {}},
+      {u"3 #2 done", 3, 2, {}},
+      {u"3 4", 4, -1, {}},
+      {u"3 #1 #2", 3, 2, {}},
+      {u"> 4 >5", 0, -1, {4, 5}},
+      {u"99999999999999999999 #4294967296", INT_MAX, INT_MAX, {}},
+      {u"\u0663\u0661", 31, -1, {}},         // Arabic-Indic digits
+      {u"\uff11\uff12 #\uff13", 12, 3, {}},  // full-width digits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(WString(c.cell).ToString().CStr()));
+    GoalInfo goal;
+    goal.prerequisites.Append(99);  // from an earlier read of the record
+    LevelsInfo::ReadGoalCell(c.cell, 7, goal);
+    EXPECT_EQ(goal.target, c.target);
+    EXPECT_EQ(goal.orderNumber, c.order < 0 ? 10007 : c.order);
+    EXPECT_EQ(Prerequisites(goal), c.prerequisites);
+  }
+}
+
+TEST(LevelColumns, EveryColumnOnceAndGoalOnlyWhereTheSheetSaysIt) {
+  std::set<std::string_view> columns(std::begin(Game::kLevelColumns), std::end(Game::kLevelColumns));
+  EXPECT_EQ(columns.size(), 138u);
+  for (int32_t k = 0; k < Game::kGoalKindCount; ++k) {
+    const bool goalSuffix = Game::kGoalColumns[k].ends_with(" goal");
+    EXPECT_EQ(goalSuffix, k <= 49 || k == 93 || k == 94) << Game::kGoalColumns[k];
+    EXPECT_GE(Game::LevelColumnOf(Game::kGoalColumns[k]), 0) << Game::kGoalColumns[k];
+  }
+  EXPECT_EQ(Game::kGoalColumns[static_cast<int32_t>(GoalKind::Stair)], "repair stair goal");
+  EXPECT_EQ(Game::kGoalColumns[static_cast<int32_t>(GoalKind::DecorateChristmasTree)], "decorate tree");
+  EXPECT_EQ(Game::kGoalColumns[static_cast<int32_t>(GoalKind::RemoveFireCaveMagicTree)], "remove fire cave magic tree");
+}
+
+TEST_F(SettingsTest, PrerequisitesBecomeTheKindsOfTheirOrderNumbers) {
+  const std::vector<std::string> header = {"wood goal", "stone goal", "silver goal", "food goal", "tree goal"};
+  WriteSettings({MakeSheet("levels", header,
+                           {{"ordered",
+                             {{"wood goal", "10 #2 >1 >7"},  // 7 names no goal: dropped
+                              {"stone goal", "5 #1"},
+                              {"silver goal", "3 #1"},       // shares 1 with the stone goal
+                              {"food goal", "4 >2 >10004"},  // 10004: the empty tree goal's own number
+                              {"tree goal", ""}}},
+                            {"empty", {}}})});
+  game->LoadSettings();
+  ASSERT_EQ(game->levelsInfo.Count(), 2);
+  const LevelInfo& level = game->levelsInfo.At(0);
+  EXPECT_EQ(Prerequisites(Goal(level, GoalKind::Wood)), std::vector<int32_t>{static_cast<int32_t>(GoalKind::Stone)});
+  EXPECT_EQ(Prerequisites(Goal(level, GoalKind::Food)),
+            (std::vector<int32_t>{static_cast<int32_t>(GoalKind::Wood), static_cast<int32_t>(GoalKind::Tree)}));
+  EXPECT_EQ(Goal(level, GoalKind::Food).orderNumber, 10003);
+
+  // Every goal cell empty: no goal, the order numbers of the columns.
+  const LevelInfo& empty = game->levelsInfo.At(1);
+  const GoalKind kinds[] = {GoalKind::Wood, GoalKind::Stone, GoalKind::Silver, GoalKind::Food, GoalKind::Tree};
+  for (int32_t column = 0; column < 5; ++column) {
+    EXPECT_EQ(Goal(empty, kinds[column]).target, 0) << header[column];
+    EXPECT_EQ(Goal(empty, kinds[column]).orderNumber, 10000 + column) << header[column];
+  }
+}
+
+TEST_F(SettingsTest, ValueCellsAndTheirDefaults) {
+  std::vector<std::string> header(std::begin(Game::kLevelColumns), std::end(Game::kLevelColumns));
+  WriteSettings({MakeSheet("levels", header,
+                           {{"-3", {}},
+                            {"-2",
+                             {{"wood_start", "20"},
+                              {"stone_start", "2"},
+                              {"silver_start", "3"},
+                              {"food_start", "4"},
+                              {"time1", "90"},
+                              {"time2", "120"},
+                              {"time3", "150"},
+                              {"time1_hardcore", "60"},
+                              {"time2_hardcore", "80"},
+                              {"time3_hardcore", "100"},
+                              {"max house level", "3"},
+                              {"max main building level", "4"},
+                              {"chapter_numeration", "0"},
+                              {"level_numeration", "999"}}}})});
+  game->LoadSettings();
+  EXPECT_EQ(LogLinesWith("lacks"), 0);
+  const LevelInfo& empty = game->levelsInfo.At(0);
+  EXPECT_EQ(empty.woodStart + empty.stoneStart + empty.silverStart + empty.foodStart, 0);
+  EXPECT_EQ(empty.maxHouseLevel, 1);
+  EXPECT_EQ(empty.maxMainBuildingLevel, 1);
+  EXPECT_EQ(empty.chapterNumeration, -1);
+  EXPECT_EQ(empty.levelNumeration, -1);
+  EXPECT_EQ(empty.time1, 0.0f);
+  EXPECT_EQ(empty.time3Hardcore, 0.0f);
+  EXPECT_EQ(empty.goals.Count(), Game::kGoalKindCount);
+
+  const LevelInfo& full = game->levelsInfo.At(1);
+  EXPECT_EQ(std::vector<int32_t>({full.woodStart, full.stoneStart, full.silverStart, full.foodStart}),
+            std::vector<int32_t>({20, 2, 3, 4}));
+  EXPECT_EQ(std::vector<float>(
+                {full.time1, full.time2, full.time3, full.time1Hardcore, full.time2Hardcore, full.time3Hardcore}),
+            std::vector<float>({90, 120, 150, 60, 80, 100}));
+  EXPECT_EQ(full.maxHouseLevel, 3);
+  EXPECT_EQ(full.maxMainBuildingLevel, 4);
+  EXPECT_EQ(full.chapterNumeration, 0);
+  EXPECT_EQ(full.levelNumeration, 999);
+
+  WriteSettings({MakeSheet("levels", {"time1"}, {{"-3", {{"time1", "90.5"}}}})});
+  ExpectLoadFailure({"sheet \"levels\"", "data row 1 \"-3\"", "column \"time1\"", "\"90.5\" is not an integer"});
+}
+
+TEST_F(SettingsTest, RowsAreLevelsByPositionAndASecondLoadKeepsOneRecordPerRow) {
+  const auto rows = [](int n) {
+    std::vector<settings_test::Row> out;
+    for (int i = 0; i < n; ++i) {
+      out.push_back({"same name", {{"wood_start", std::to_string(n * 10 + i)}, {"wood goal", "5 #1 >1"}}});
+    }
+    return out;
+  };
+  WriteSettings({MakeSheet("levels", {"wood_start", "wood goal"}, rows(20))});  // the array grows past 16
+  game->LoadSettings();
+  ASSERT_EQ(game->levelsInfo.Count(), 20) << "rows named alike are levels of their own";
+  EXPECT_EQ(game->levelsInfo.At(3).woodStart, 203) << "row 3 is level 1";
+  for (const LevelInfo& level : game->levelsInfo.levels) {
+    EXPECT_EQ(Prerequisites(Goal(level, GoalKind::Wood)), std::vector<int32_t>{0}) << "moved with the records";
+  }
+  LevelInfo copy = game->levelsInfo.At(19);
+  copy.goals[0].prerequisites.Append(5);
+  EXPECT_EQ(game->levelsInfo.At(19).goals[0].prerequisites.Count(), 1) << "a copy holds goals of its own";
+
+  WriteSettings({MakeSheet("levels", {"wood_start", "wood goal"}, rows(3))});
+  game->LoadSettings();
+  ASSERT_EQ(game->levelsInfo.Count(), 3);
+  for (int32_t i = 0; i < 3; ++i) {
+    const LevelInfo& level = game->levelsInfo.At(i);
+    EXPECT_EQ(level.woodStart, 30 + i);
+    EXPECT_FALSE(level.stale);
+    EXPECT_EQ(Prerequisites(Goal(level, GoalKind::Wood)), std::vector<int32_t>{0}) << "read anew, not added to";
+  }
+  EXPECT_THROW(game->levelsInfo.At(3), GameError);
+}
+
+TEST_F(SettingsTest, ColumnsTheHeaderLacksGiveTheirDefaultsWithOneLogLine) {
+  WriteSettings(
+      {MakeSheet("levels", {"wood_start", "food goal"}, {{"-3", {{"wood_start", "20"}, {"food goal", "6 >10"}}}})});
+  game->LoadSettings();
+  const LevelInfo& level = game->levelsInfo.At(0);
+  EXPECT_EQ(level.woodStart, 20);
+  EXPECT_EQ(level.maxHouseLevel, 1) << "not the first column's 20";
+  EXPECT_EQ(level.time1, 0.0f);
+  EXPECT_EQ(Goal(level, GoalKind::Food).target, 6);
+  for (int32_t k = 0; k < Game::kGoalKindCount; ++k) {
+    if (k == static_cast<int32_t>(GoalKind::Food)) continue;
+    EXPECT_EQ(level.goals[k].target, 0) << Game::kGoalColumns[k] << " reads as empty, not as the first column";
+    EXPECT_EQ(level.goals[k].orderNumber, -1) << Game::kGoalColumns[k];
+  }
+  EXPECT_TRUE(Goal(level, GoalKind::Food).prerequisites.IsEmpty()) << "a missing goal is no prerequisite";
+  EXPECT_EQ(LogLinesWith("the header lacks 136 columns"), 1);
+}
+
+TEST_F(SettingsTest, WithoutTheLevelsSheetThereIsNoLevelRecord) {
+  WriteSettings({MakeSheet("levels", {"wood_start"}, {{"-3", {}}})});
+  game->LoadSettings();
+  ASSERT_EQ(game->levelsInfo.Count(), 1);
+
+  WriteSettings({MakeSheet("objects", {"wood_cost"}, {})});
+  game->LoadSettings();
+  EXPECT_EQ(game->levelsInfo.Count(), 0);
+  EXPECT_EQ(LogLinesWith("has no sheet \"levels\""), 1);
+  try {
+    game->levelsInfo.At(0);
+    ADD_FAILURE() << "a level record without the sheet";
+  } catch (const GameError& error) {
+    EXPECT_STREQ(error.what(), "levels: there is no level record 0; the sheet \"levels\" gave 0");
+  }
+}
+
+TEST_F(SettingsTest, ARecordNeedsAGoalPerGoalKind) {
+  GoalKindNames.Reset();  // the goal-kind table that start-up allocates is missing
+  WriteSettings({MakeSheet("levels", {"wood_start"}, {{"-3", {}}})});
+  ExpectLoadFailure({"data row 1 \"-3\"", "holds 0 goals, fewer than the 124 goal kinds"});
+}
+
+}  // namespace
