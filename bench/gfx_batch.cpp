@@ -19,8 +19,9 @@
 // (eng_faults). At the end a table gives per case the medians over the runs. Compare with
 // several repetitions:
 //   bench_gfx_batch --benchmark_repetitions=5
-// `--smoke` runs every case for one pair of frames (a check that both sides still draw, no timing).
-// Run headless (SDL_VIDEODRIVER=offscreen) with the same LP_NUM_THREADS for both sides.
+// A smoke run (--benchmark_min_time=0.001: one pair of frames a case) checks that both sides
+// still draw; the program ends with 1 when a case could not run. Run headless
+// (SDL_VIDEODRIVER=offscreen) with the same LP_NUM_THREADS for both sides.
 
 #include <SDL.h>
 #include <sys/resource.h>
@@ -346,6 +347,7 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      failed_ = failed_ || r.error_occurred;
       if (r.run_type != Run::RT_Iteration || r.error_occurred || !r.counters.count("main_ratio")) continue;
       std::map<std::string, std::vector<double>>& c = cases_[Case(r)];
       for (const char* name : kColumns) c[name].push_back(r.counters.at(name).value);
@@ -365,6 +367,8 @@ class RatioReporter final : public benchmark::ConsoleReporter {
     std::fflush(stdout);
   }
 
+  bool Failed() const { return failed_; }
+
  private:
   static constexpr const char* kColumns[] = {"eng_main", "sdl_main", "main_ratio", "eng_proc", "sdl_proc", "proc_ratio"};
 
@@ -374,34 +378,18 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, std::map<std::string, std::vector<double>>> cases_;
+  bool failed_ = false;
 };
-
-// Every case; each run takes --benchmark_min_time, a smoke run one pair of frames.
-void Register(bool smoke) {
-  auto timing = [smoke](benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
-    if (smoke) b->Iterations(1);
-  };
-  benchmark::internal::Benchmark* sprites = benchmark::RegisterBenchmark("BM_Sprites", &BM_Sprites);
-  sprites->ArgNames({"sprites", "pages"});
-  for (int pages : {1, 4})
-    for (int count : {1000, 10000, 50000}) sprites->Args({count, pages});
-  timing(sprites);
-  timing(benchmark::RegisterBenchmark("BM_Quads", &BM_Quads));
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool smoke = false;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--smoke") == 0)
-      smoke = true;
-    else
-      argv[kept++] = argv[i];
-  }
-  Register(smoke);
+  benchmark::internal::Benchmark* sprites = benchmark::RegisterBenchmark("BM_Sprites", &BM_Sprites);
+  sprites->ArgNames({"sprites", "pages"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  for (int pages : {1, 4})
+    for (int count : {1000, 10000, 50000}) sprites->Args({count, pages});
+  benchmark::RegisterBenchmark("BM_Quads", &BM_Quads)->Unit(benchmark::kMillisecond)->UseRealTime();
   RatioReporter reporter;
-  return bench_main::Run(kept, argv, &reporter);
+  const int status = bench_main::Run(argc, argv, &reporter);
+  return status != 0 || reporter.Failed() ? 1 : 0;
 }

@@ -6,7 +6,7 @@
 //   batch cost the main thread, as quads per millisecond (items per second / 1000); the tinted
 //   variant adds the colour multiply and a projective transform per vertex.
 // - BM_BatcherGl: on the OpenGL device, presented and finished; the same scene as
-//   bench_gfx_batch's BM_EngineBatch (the engine's own quads) for comparison.
+//   bench_gfx_batch's BM_Quads (the engine's own quad list) for comparison.
 // Run headless (SDL_VIDEODRIVER=offscreen) with LP_NUM_THREADS=2 as the tests do.
 
 #include <GL/gl.h>

@@ -338,6 +338,47 @@ TEST_P(GlDeviceTest, DepthTestSeesTheClearedDepthAndWhatWasDrawnBefore) {
   }
 }
 
+TEST_P(GlDeviceTest, DepthOutlastsThePresentAndFramesWithoutDepthDrawOnAsBefore) {
+  dev_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+  dev_->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+  dev_->SetRenderState(RS_ZFUNC, CMP_LESS);
+  auto quad = [&](float x, float w, float z, uint32_t colour) {
+    const Vertex v[4] = {{x, 0, z, colour, 0, 0, 0, 0, 0}, {x + w, 0, z, colour, 0, 0, 0, 0, 0},
+                         {x, 16, z, colour, 0, 0, 0, 0, 0}, {x + w, 16, z, colour, 0, 0, 0, 0, 0}};
+    void* p = nullptr;
+    vb_->Lock(0, sizeof v, &p, LOCK_DISCARD);
+    std::memcpy(p, v, sizeof v);
+    vb_->Unlock();
+    dev_->DrawPrimitive(PT_TRIANGLESTRIP, 0, 2);
+  };
+  // A frame that writes depth, shown.
+  dev_->Clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, Argb(255, 0, 0, 0), 1.0f, 0);
+  dev_->BeginScene();
+  dev_->SetRenderState(RS_ZENABLE, 1);
+  quad(0, 16, 0.3f, Argb(255, 255, 0, 0));
+  dev_->EndScene();
+  ASSERT_EQ(dev_->Present(), kOk);
+  // The next one keeps that depth: farther quads lose where the first one stood.
+  dev_->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 0, 0, 0), 1.0f, 0);
+  dev_->BeginScene();
+  quad(0, 32, 0.5f, Argb(255, 0, 255, 0));
+  dev_->EndScene();
+  auto px = Read();
+  EXPECT_EQ(px[8 * kW + 8], Argb(255, 0, 0, 0));
+  EXPECT_EQ(px[8 * kW + 24], Argb(255, 0, 255, 0));
+  ASSERT_EQ(dev_->Present(), kOk);
+  // And one without depth after it draws and shows like any other.
+  dev_->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 0, 0, 0), 1.0f, 0);
+  dev_->BeginScene();
+  dev_->SetRenderState(RS_ZENABLE, 0);
+  quad(40, 8, 0.0f, Argb(255, 0, 0, 255));
+  dev_->EndScene();
+  ASSERT_EQ(dev_->Present(), kOk);
+  px = Read();
+  EXPECT_EQ(px[8 * kW + 44], Argb(255, 0, 0, 255));
+  EXPECT_EQ(px[8 * kW + 24], Argb(255, 0, 0, 0)) << "the frame before is gone";
+}
+
 TEST_P(GlDeviceTest, VertexRingAppendsWithNoOverwriteAndRestartsWithDiscard) {
   dev_->Clear(0, nullptr, CLEAR_TARGET, 0, 1.0f, 0);
   dev_->BeginScene();
