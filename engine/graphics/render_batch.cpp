@@ -108,7 +108,8 @@ void ApplyBlock(Device* d, const GrStateBlock& b) {
 // uses: what is pending goes out first when the key changes or the stream would fill, then the room
 // is locked (appended with NOOVERWRITE, or from the start of the ring with DISCARD). The caller
 // writes the vertices there and commits them. Null: nothing can be appended.
-sVertexXYZDST2* Reserve(int32_t primitive, int n, const GrStateBlock& block, CBaseTexture* t0, CBaseTexture* t1, int p) {
+sVertexXYZDST2* Reserve(int32_t primitive, int n, int p, const GrStateBlock& block, CBaseTexture* t0,
+                        CBaseTexture* t1) {
   constexpr int kind = 2;
   Device* d = Dev();
   CRenderBatch& b = g_batch;
@@ -157,7 +158,7 @@ void Commit(int n, int p) {
 // Appends n vertices of a primitive run as they are.
 void Append(int32_t primitive, int n, int p, const GrStateBlock& block, CBaseTexture* t0, CBaseTexture* t1,
             const sVertexXYZDST2* vertices) {
-  sVertexXYZDST2* room = Reserve(primitive, n, block, t0, t1, p);
+  sVertexXYZDST2* room = Reserve(primitive, n, p, block, t0, t1);
   if (!room) return;
   std::memcpy(room, vertices, static_cast<size_t>(n) * sizeof(sVertexXYZDST2));
   Commit(n, p);
@@ -206,14 +207,14 @@ void DrawTriangles(const GrStateBlock& block, CBaseTexture* texture, int vertexC
         return;
       }
     }
-    sVertexXYZDST2* room = Reserve(gfx::PT_TRIANGLELIST, n, block, texture, nullptr, triangleCount);
+    sVertexXYZDST2* room = Reserve(gfx::PT_TRIANGLELIST, n, triangleCount, block, texture, nullptr);
     if (!room) return;
     for (int t = 0; t < n; ++t) room[t] = vertex(triangles[t]);
     Commit(n, triangleCount);
     return;
   }
   if (triangleCount > kGrBatchPrimitives || vertexCount > kStreamCapacity || vertexCount < 3) return;
-  sVertexXYZDST2* room = Reserve(gfx::PT_TRIANGLESTRIP, vertexCount, block, texture, nullptr, vertexCount - 2);
+  sVertexXYZDST2* room = Reserve(gfx::PT_TRIANGLESTRIP, vertexCount, vertexCount - 2, block, texture, nullptr);
   if (!room) return;
   for (int i = 0; i < vertexCount; ++i) room[i] = vertex(i);
   Commit(vertexCount, vertexCount - 2);

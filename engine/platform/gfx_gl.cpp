@@ -180,6 +180,7 @@ struct Program {
 
 constexpr uint32_t kStreamStart = 1u << 20;  // the stream buffer's first size, in bytes
 constexpr uint32_t kStreamLimit = 1u << 26;  // it grows no further: past this a frame wraps
+constexpr uint32_t kStreamMost = 1u << 30;   // but for a single draw, up to this
 constexpr uint32_t kQuadLimit = 4096;        // quads of the shared index list
 
 // What has been sent to GL, so that a draw sends only what changed.
@@ -946,6 +947,10 @@ class GlDevice final : public core::DeviceCore {
     const uint32_t fvf = state_.fvf, stride = state_.streamStride;
     // Indexed draws place the vertices so that index 0 has a place (indices start at minIndex).
     const uint32_t minIndex = d.indexed ? d.firstVertex - static_cast<uint32_t>(d.base) : 0;
+    if ((uint64_t{minIndex} + d.vertexCount) * stride > kStreamMost) {
+      kqLog("gfx", "draw refused: %u vertices from index %u are more than a frame can stream", d.vertexCount, minIndex);
+      return {false, false, -1, 0};
+    }
     const uint8_t* src = state_.stream->mem.data() + state_.streamOffset + size_t{d.firstVertex} * stride;
     const bool adds = key->specular && (fvf & FVF_SPECULAR);
     bool specularKnown = false, specularCounts = false;
@@ -985,6 +990,7 @@ class GlDevice final : public core::DeviceCore {
     }
     gl::ProgramKey key = stateKey_;
     const Streamed v = Stream(d, &key);
+    if (v.first < 0) return;
     if (!(lastProgram_ && key == lastKey_)) {
       lastProgram_ = ProgramFor(key);
       lastKey_ = key;

@@ -581,6 +581,24 @@ TEST_P(GlStreamTest, IndexedDrawsTakeTheirVerticesFromTheBaseVertexAndTheFirstIn
   ib->Release();
 }
 
+TEST_P(GlStreamTest, DrawsWhoseVerticesLieBeyondTheBufferAreRefusedEvenWhereTheirRangeWrapsAround) {
+  std::vector<Vertex> v;
+  AddQuadPair(&v, 0, 0, 8, 8, Argb(255, 255, 0, 0));
+  dev_->SetStreamSource(0, Buffer(v), 0, sizeof(Vertex));
+  IndexBuffer* ib = nullptr;
+  ASSERT_EQ(dev_->CreateIndexBuffer(12, USAGE_WRITEONLY, FMT_INDEX16, POOL_DEFAULT, &ib), kOk);
+  dev_->SetIndices(ib);
+  dev_->BeginScene();
+  EXPECT_EQ(dev_->DrawPrimitive(PT_TRIANGLELIST, 0xFFFFFFFFu, 2), kErrInvalidCall);
+  EXPECT_EQ(dev_->DrawPrimitive(PT_TRIANGLELIST, 0xFFFFFFF0u, 16), kErrInvalidCall);
+  EXPECT_EQ(dev_->DrawIndexedPrimitive(PT_TRIANGLELIST, 2, 0xFFFFFFF0u, 0x20, 0, 2), kErrInvalidCall);
+  EXPECT_EQ(dev_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0x7FFFFFFF, 0x80000001u, 4, 0, 2), kErrInvalidCall);
+  EXPECT_EQ(dev_->DrawPrimitive(PT_TRIANGLELIST, 0, 2), kOk);
+  dev_->EndScene();
+  dev_->SetIndices(nullptr);
+  ib->Release();
+}
+
 // The specular colour as the programs read it: added, or as a stage argument.
 struct SpecularCase {
   const char* what;
