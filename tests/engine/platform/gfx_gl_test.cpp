@@ -426,9 +426,10 @@ TEST_P(GlDeviceTest, ResetNeedsEveryDefaultPoolObjectReleasedAndKeepsManagedText
 
 // A quad as the engine's triangle lists make it: triangles (TL, BR, BL) and (TL, TR, BR).
 void AddQuadPair(std::vector<Vertex>* out, float x, float y, float w, float h, uint32_t colour, float z = 0,
-                 uint32_t specular = 0) {
-  const Vertex tl{x, y, z, colour, specular, 0, 0, 0, 0}, tr{x + w, y, z, colour, specular, 1, 0, 0, 0};
-  const Vertex bl{x, y + h, z, colour, specular, 0, 1, 0, 0}, br{x + w, y + h, z, colour, specular, 1, 1, 0, 0};
+                 uint32_t specular = 0, float repeat = 1) {
+  const float r = repeat;
+  const Vertex tl{x, y, z, colour, specular, 0, 0, 0, 0}, tr{x + w, y, z, colour, specular, r, 0, 0, 0};
+  const Vertex bl{x, y + h, z, colour, specular, 0, r, 0, 0}, br{x + w, y + h, z, colour, specular, r, r, 0, 0};
   out->insert(out->end(), {tl, br, bl, tl, tr, br});
 }
 
@@ -675,10 +676,17 @@ TEST_P(GlTargetsTest, TintedBlendedSpritesDrawAlikeWithAndWithoutADepthBuffer) {
     const float size = i % 3 == 0 ? 16.0f : 5.0f + static_cast<float>(i % 7) * 3.5f;
     AddQuadPair(&quads, x, y, size, size, Argb(60u + i * 3, 255u - i * 3, 128u + i * 2, 90u + i));
   }
+  const auto clamped = static_cast<uint32_t>(quads.size() / 3);
+  for (int i = 0; i < 12; ++i)  // the texture repeated
+    AddQuadPair(&quads, static_cast<float>(i * 5), static_cast<float>(i * 3), 20, 12, Argb(200, 255, 255, 255), 0, 0,
+                1.5f + static_cast<float>(i % 3));
   dev_->SetStreamSource(0, Buffer(quads), 0, sizeof(Vertex));
   const auto px = DrawThrice([&] {
     TexturedBlending(t);
-    dev_->DrawPrimitive(PT_TRIANGLELIST, 0, static_cast<uint32_t>(quads.size() / 3));
+    dev_->DrawPrimitive(PT_TRIANGLELIST, 0, clamped);
+    dev_->SetSamplerState(0, SAMP_ADDRESSU, TADDRESS_WRAP);
+    dev_->SetSamplerState(0, SAMP_ADDRESSV, TADDRESS_WRAP);
+    dev_->DrawPrimitive(PT_TRIANGLELIST, 3 * clamped, static_cast<uint32_t>(quads.size() / 3) - clamped);
   });
   Save("gl_device_tinted_sprites", px[1]);
   // Edges that run through pixel centres fall on other rows in the window, whose rows run bottom-up
