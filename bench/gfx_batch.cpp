@@ -12,7 +12,9 @@
 //   (grDrawVertices) against SDL_RenderGeometry.
 //
 // The two sides draw in turns, frame about (which goes first alternates), so that whatever else
-// the machine does weighs on both alike. Each run reports per side the median over its frames of
+// the machine does weighs on both alike; SDL's window is made with SDL's own defaults, and the C
+// library's allocator keeps what is freed, so that neither side's set-up or frees change what the
+// other's frames cost. Each run reports per side the median over its frames of
 // the main thread's CPU time (eng_main, sdl_main, ms), of the whole process's (eng_proc, sdl_proc:
 // the rasteriser's threads added) and their ratios (main_ratio, proc_ratio: engine / SDL_Renderer,
 // below 1 the engine is cheaper), and the main thread's page faults in an engine frame
@@ -24,6 +26,7 @@
 // (SDL_VIDEODRIVER=offscreen) with the same LP_NUM_THREADS for both sides.
 
 #include <SDL.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <GL/gl.h>
@@ -190,6 +193,7 @@ class SdlScreen {
       return;
     }
     video_ = true;
+    SDL_GL_ResetAttributes();  // SDL's own defaults, whatever the engine's window asked for
     window_ = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -384,6 +388,10 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator keeps what is freed, for both sides alike: else what one side frees decides
+  // whether the other's next frame pays for fresh pages (the drivers free and take megabytes a frame).
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   benchmark::internal::Benchmark* sprites = benchmark::RegisterBenchmark("BM_Sprites", &BM_Sprites);
   sprites->ArgNames({"sprites", "pages"})->Unit(benchmark::kMillisecond)->UseRealTime();
   for (int pages : {1, 4})
