@@ -1,8 +1,9 @@
 #pragma once
 // What the draw benchmarks share, so that their numbers compare: the scene of 2,000 blended
 // 64 x 64 textured quads spread over a 1024 x 768 screen, tinted, half of them translucent, all
-// from one picture with a soft alpha edge; the hidden window with the engine's OpenGL device; and
-// a temporary program folder holding pictures as PNG files, for draws that load them by name.
+// from one picture with a soft alpha edge; the hidden window with the engine's OpenGL device, and a
+// stand-in window for the recording device; a temporary program folder holding pictures as PNG
+// files, for draws that load them by name.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/graphics/gr_device.h"
+#include "engine/platform/gfx_window.h"
 #include "engine/platform/sys_folders.h"
 #include "engine/platform/sys_window.h"
 #include "tools/imagegen/imagegen.h"
@@ -110,6 +112,28 @@ class PictureFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// A window with no screen behind it, for the recording device: the scene's size, no scaling.
+class StandInWindow final : public gfx::Window {
+ public:
+  void Hide() override {}
+  void ShowAndRaise() override {}
+  void SetFullScreenStyle(bool) override {}
+  void ResizeClient(int width, int height) override {
+    w_ = width;
+    h_ = height;
+  }
+  void GetClientSize(int* width, int* height) const override {
+    *width = w_;
+    *height = h_;
+  }
+  float GetDpiScale() const override { return 1.0f; }
+  bool HasKeyboardFocus() const override { return true; }
+  SDL_Window* GetSdlWindow() const override { return nullptr; }
+
+ private:
+  int w_ = kWidth, h_ = kHeight;
 };
 
 }  // namespace draw_scene

@@ -59,27 +59,6 @@ void DrawScene(benchmark::State& state, bool finish) {
   batcher.Destroy();
 }
 
-class StandInWindow final : public gfx::Window {
- public:
-  void Hide() override {}
-  void ShowAndRaise() override {}
-  void SetFullScreenStyle(bool) override {}
-  void ResizeClient(int width, int height) override {
-    w_ = width;
-    h_ = height;
-  }
-  void GetClientSize(int* width, int* height) const override {
-    *width = w_;
-    *height = h_;
-  }
-  float GetDpiScale() const override { return 1.0f; }
-  bool HasKeyboardFocus() const override { return true; }
-  SDL_Window* GetSdlWindow() const override { return nullptr; }
-
- private:
-  int w_ = kWidth, h_ = kHeight;
-};
-
 // The picture as "quad.png" in the program folder.
 class QuadFolder {
  public:

@@ -12,7 +12,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/material.h"
 #include "presentation/runtime_atlas.h"
-#include "tests/presentation/render_test_support.h"
+#include "tests/support/render_test_support.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/quad_batcher.h"
 #include "tests/engine/app/engine_env.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tools/fontbaker/fontbaker.h"
 #include "tools/imagegen/imagegen.h"
 

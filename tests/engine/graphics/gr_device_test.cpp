@@ -9,7 +9,7 @@
 #include "engine/app/app_events.h"
 #include "engine/app/window_state.h"
 #include "engine/graphics/managed_resource.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace {

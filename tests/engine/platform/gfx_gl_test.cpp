@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "engine/platform/gfx.h"
-#include "tests/engine/platform/gfx_test_support.h"
+#include "tests/support/gfx_test_support.h"
 
 namespace {
 
