@@ -177,7 +177,8 @@ void Compare(benchmark::State& state, EngineFrame& engineFrame, SdlFrame& sdlFra
   state.counters["eng_proc"] = ep;
   state.counters["sdl_proc"] = sp;
   state.counters["proc_ratio"] = sp > 0 ? ep / sp : 0;
-  state.counters["eng_faults"] = static_cast<double>(engine.faults) / static_cast<double>(std::max<size_t>(engine.main.size(), 1));
+  const auto frames = static_cast<double>(std::max<size_t>(engine.main.size(), 1));
+  state.counters["eng_faults"] = static_cast<double>(engine.faults) / frames;
 }
 
 // ---- The two sides.
@@ -374,7 +375,8 @@ class RatioReporter final : public benchmark::ConsoleReporter {
   bool Failed() const { return failed_; }
 
  private:
-  static constexpr const char* kColumns[] = {"eng_main", "sdl_main", "main_ratio", "eng_proc", "sdl_proc", "proc_ratio"};
+  static constexpr const char* kColumns[] = {"eng_main", "sdl_main", "main_ratio",
+                                             "eng_proc", "sdl_proc", "proc_ratio"};
 
   // The case a run measures: the sprites' arguments, or the quads.
   static std::string Case(const Run& r) {

@@ -546,7 +546,8 @@ TEST_P(GlStreamTest, TheStreamBufferGrowsWithinAFrameAndEveryFrameStartsItAnew) 
     const std::vector<uint32_t> px = DrawLists(lists);
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
-        ASSERT_EQ(px[y * kW + x], Argb(255, 60u * (y / rows) + 30u * frame, 40, 100)) << x << "," << y << " frame " << frame;
+        ASSERT_EQ(px[y * kW + x], Argb(255, 60u * (y / rows) + 30u * frame, 40, 100))
+            << x << "," << y << " frame " << frame;
   }
 }
 
