@@ -819,8 +819,12 @@ class GlDevice final : public core::DeviceCore {
     if (!stream_ || streamWrite_ == 0) return;
     MakeCurrent();
     BindStream();
-    if (glMapBufferRange(GL_ARRAY_BUFFER, 0, streamSize_, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT))
+    if (streamSize_ > kStreamLimit) {  // grown for one large draw: back to the frame's limit
+      streamSize_ = kStreamLimit;
+      glBufferData(GL_ARRAY_BUFFER, streamSize_, nullptr, GL_STREAM_DRAW);
+    } else if (glMapBufferRange(GL_ARRAY_BUFFER, 0, streamSize_, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT)) {
       glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
     streamWrite_ = 0;
   }
 
