@@ -22,6 +22,7 @@ echo "== ci: one short run of each benchmark that measures against a reference l
 for bench in bench_pack_index; do
   "build/ci/bench/$bench" --benchmark_min_time=0.001 >/dev/null
 done
+build/ci/bench/bench_gfx_batch --benchmark_min_time=0.001 >/dev/null
 
 echo "== tsan: the threaded tests"
 cmake --preset tsan >/dev/null
