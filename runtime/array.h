@@ -148,6 +148,24 @@ class Array {
   }
   void Destroy() noexcept { Clear(); }
 
+  // Makes room for n elements in all, so that appending up to n grows nothing (nothing happens when
+  // there is room already). The count, the elements and the growth step stay; a failure leaves the
+  // array unchanged.
+  void Reserve(int32_t n) {
+    if (n <= capacity_) return;
+    T* data = Allocate(n);
+    try {
+      Relocate(data_, count_, data);
+    } catch (...) {
+      Deallocate(data, n);
+      throw;
+    }
+    std::destroy(data_, data_ + count_);
+    if (data_) Deallocate(data_, capacity_);
+    data_ = data;
+    capacity_ = n;
+  }
+
   // Empties the array and gives it n value-initialised (zero) elements.
   void ResizeZeroed(int32_t n) {
     Clear();
