@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/byte_order.h"
+#include "runtime/char_class.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
 
@@ -59,20 +60,19 @@ class ByteCursor {
     }
     return n;
   }
-  // 16-bit units up to a zero unit (not kept).
-  std::u16string Units() {
-    const size_t start = pos_;
+  size_t Pos() const { return pos_; }
+  void Skip(size_t n) {
+    Need(n);
+    pos_ += n;
+  }
+  // 16-bit units up to and with a zero unit.
+  void SkipUnits() {
     for (;;) {
       Need(2);
       const bool zero = data_[pos_] == 0 && data_[pos_ + 1] == 0;
       pos_ += 2;
-      if (zero) break;
+      if (zero) return;
     }
-    std::u16string units((pos_ - start) / 2 - 1, u'\0');
-    for (size_t i = 0; i < units.size(); ++i) {
-      units[i] = static_cast<char16_t>(data_[start + 2 * i] | data_[start + 2 * i + 1] << 8);
-    }
-    return units;
   }
   // A name: units up to one whose low byte is 0, each giving its low byte.
   String Name() {
@@ -166,10 +166,13 @@ void XmlBinReader::OnName(const String&, int32_t) {}
 
 void XmlBinReader::Clear() {
   parser_.reset();
+  bytes_.clear();
   records_.clear();
-  values_.clear();
+  valuePlaces_.clear();
   current_ = -1;
-  nameIds_.Clear();
+  nameIndex_.Clear();
+  openIds_.clear();
+  lastStartId_ = -1;
   names_.Clear();
   depth_ = 0;
   depthStack_.Clear();
@@ -192,12 +195,6 @@ void XmlBinReader::LoadFile(const String& path, bool inUserFolder) {
 }
 
 void XmlBinReader::LoadMemory(const void* data, size_t size, const String& source) {
-  if (IsBinaryDocument(data, size)) {
-    Clear();
-    source_ = source;
-    DecodeBinary(static_cast<const uint8_t*>(data), size);
-    return;
-  }
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   LoadBytes(std::vector<uint8_t>(bytes, bytes + (bytes ? size : 0)), source);
 }
@@ -206,15 +203,16 @@ void XmlBinReader::LoadBytes(std::vector<uint8_t> bytes, const String& source) {
   Clear();
   source_ = source;
   if (IsBinaryDocument(bytes.data(), bytes.size())) {
-    DecodeBinary(bytes.data(), bytes.size());
+    bytes_ = std::move(bytes);
+    DecodeBinary();
     return;
   }
   parser_ = std::make_unique<XMLParser>();
   parser_->OpenBuffer(std::move(bytes), source);
 }
 
-void XmlBinReader::DecodeBinary(const uint8_t* data, size_t size) {
-  ByteCursor in(data + 3, size - 3, source_);
+void XmlBinReader::DecodeBinary() {
+  ByteCursor in(bytes_.data() + 3, bytes_.size() - 3, source_);
   // The table holds index id for every id given (gaps stay empty names; a later entry of an id
   // replaces the earlier one). Sized once: ids reach 65,535.
   const int32_t nameCount = in.Count(4, "name");
@@ -232,41 +230,72 @@ void XmlBinReader::DecodeBinary(const uint8_t* data, size_t size) {
     names_.ElementAt(id) = name;
     ReportName(name, id);
   }
+  // The records, checked whole; an attribute keeps only its place (its name id's offset in the
+  // bytes). Every record takes 3 bytes at least and every attribute 4.
   const int32_t recordCount = in.Count(3, "record");
   records_.reserve(static_cast<size_t>(recordCount));
+  valuePlaces_.reserve((in.Remaining() - 3 * static_cast<size_t>(recordCount)) / 4);
+  const int32_t nameLimit = names_.Count();
   for (int32_t i = 0; i < recordCount; ++i) {
     XmlBinElementReader record;
-    record.nameId = in.U16();
-    if (record.nameId >= names_.Count()) in.Refuse("element name id %d is not in the name table", record.nameId);
+    const int32_t nameId = in.U16();
+    if (nameId >= nameLimit) in.Refuse("element name id %d is not in the name table", nameId);
+    record.nameId = static_cast<uint16_t>(nameId);
     record.isEnd = in.U8() != 0;
-    record.firstValue = static_cast<int32_t>(values_.size());
+    record.firstValue = static_cast<uint32_t>(valuePlaces_.size());
     if (!record.isEnd) {
       record.attributeCount = in.U8();
       for (int32_t a = 0; a < record.attributeCount; ++a) {
-        XmlBinValue value;
-        value.names = &names_;
-        value.nameId = in.U16();
-        if (value.nameId >= names_.Count()) in.Refuse("attribute name id %d is not in the name table", value.nameId);
+        valuePlaces_.push_back(static_cast<uint32_t>(3 + in.Pos()));
+        const int32_t valueNameId = in.U16();
+        if (valueNameId >= nameLimit) in.Refuse("attribute name id %d is not in the name table", valueNameId);
         const uint8_t kind = in.U8();
         switch (kind) {
-          case 0: value.text = WString(in.Units()); break;
-          case 1: value.intValue = in.U16(); break;
-          case 2: value.intValue = static_cast<int32_t>(in.U32()); break;
-          case 3: {
-            const uint32_t bits = in.U32();
-            std::memcpy(&value.floatValue, &bits, sizeof bits);
-            break;
-          }
-          case 4: value.intValue = static_cast<int16_t>(in.U16()); break;
-          case 5: value.intValue = in.U8(); break;
+          case 0: in.SkipUnits(); break;
+          case 1:
+          case 4: in.Skip(2); break;
+          case 2:
+          case 3: in.Skip(4); break;
+          case 5: in.Skip(1); break;
           default: in.Refuse("value kind %d is unknown", kind);
         }
-        value.kind = static_cast<XmlValueKind>(kind);
-        values_.push_back(std::move(value));
       }
     }
     records_.push_back(record);
   }
+}
+
+const XmlBinValue* XmlBinReader::BinaryAttribute(int32_t i) {
+  // The place was checked when the document loaded.
+  const uint8_t* p = bytes_.data() + valuePlaces_[records_[static_cast<size_t>(current_)].firstValue + static_cast<size_t>(i)];
+  XmlBinValue& v = scratch_;
+  v.nameId = ReadLE16(p);
+  v.kind = static_cast<XmlValueKind>(p[2]);
+  p += 3;
+  v.intValue = 0;
+  v.floatValue = 0.0f;
+  v.text.Assign(u"");
+  switch (v.kind) {
+    case XmlValueKind::Text: {
+      size_t n = 0;
+      while (p[2 * n] != 0 || p[2 * n + 1] != 0) ++n;
+      units_.resize(n);
+      for (size_t k = 0; k < n; ++k) units_[k] = static_cast<char16_t>(ReadLE16(p + 2 * k));
+      v.text.Assign(units_);
+      break;
+    }
+    case XmlValueKind::UInt16: v.intValue = ReadLE16(p); break;
+    case XmlValueKind::Int32: v.intValue = static_cast<int32_t>(ReadLE32(p)); break;
+    case XmlValueKind::Float: {
+      const uint32_t bits = ReadLE32(p);
+      std::memcpy(&v.floatValue, &bits, sizeof bits);
+      break;
+    }
+    case XmlValueKind::Int16: v.intValue = static_cast<int16_t>(ReadLE16(p)); break;
+    case XmlValueKind::Bool: v.intValue = *p; break;
+  }
+  v.names = &names_;
+  return &v;
 }
 
 void XmlBinReader::ReportName(const String& name, int32_t id) {
@@ -277,13 +306,41 @@ void XmlBinReader::ReportName(const String& name, int32_t id) {
   }
 }
 
-int32_t XmlBinReader::Intern(const String& name) {
-  if (const int32_t* id = nameIds_.Find(name)) return *id;
+template <bool kLower>
+int32_t XmlBinReader::Intern(std::string_view name, uint32_t hash) {
+  const int32_t found =
+      nameIndex_.Find(hash, [&](int32_t id) { return XmlSameName<kLower>(names_.ElementAt(id).View(), name); });
+  if (found >= 0) return found;
   const int32_t id = names_.Count();
-  names_.Append(name);
-  nameIds_.Insert(name, id);
-  ReportName(name, id);
+  if (id == names_.Capacity()) names_.Reserve(std::max(16, id * 2));
+  if (kLower) {
+    std::string lowered(name);
+    for (char& c : lowered) c = XmlLowerAscii(c);
+    names_.Append(String(std::move(lowered)));
+  } else {
+    names_.Append(String(name));
+  }
+  nameIndex_.Insert(hash, id);
+  ReportName(names_.ElementAt(id), id);
   return id;
+}
+
+int32_t XmlBinReader::ElementNameId(std::u16string_view name, bool isEnd) {
+  // WString::ToLower, then the low byte of each unit.
+  const auto sameAs = [&](int32_t id) {
+    const String& known = names_.ElementAt(id);
+    if (known.Length() != static_cast<int32_t>(name.size())) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+      if (static_cast<char>(LowerUnit(name[i]) & 0xFF) != known[static_cast<int32_t>(i)]) return false;
+    }
+    return true;
+  };
+  // Most ends close the element last opened, and most starts repeat the one before.
+  const int32_t guess = isEnd ? (openIds_.empty() ? -1 : openIds_.back()) : lastStartId_;
+  if (guess >= 0 && sameAs(guess)) return guess;
+  lowered_.resize(name.size());
+  for (size_t i = 0; i < name.size(); ++i) lowered_[i] = static_cast<char>(LowerUnit(name[i]) & 0xFF);
+  return Intern<false>(lowered_, XmlNameHash(lowered_));
 }
 
 bool XmlBinReader::NextNode() {
@@ -296,12 +353,18 @@ bool XmlBinReader::NextNode() {
       return false;
     }
     kind_ = node_.kind;
+    if (kind_ == XmlNodeKind::ElementStart) {
+      elementId_ = lastStartId_ = ElementNameId(node_.name, false);
+      openIds_.push_back(elementId_);
+    } else if (kind_ == XmlNodeKind::ElementEnd) {
+      elementId_ = ElementNameId(node_.name, true);
+      if (!openIds_.empty()) openIds_.pop_back();
+    }
     if (kind_ == XmlNodeKind::ElementStart || kind_ == XmlNodeKind::ElementEnd) {
-      elementId_ = Intern(node_.name.ToLower().ToString());
       attributeCount_ = node_.AttributeCount();
-      text_ = WString();
+      text_.Assign(u"");
     } else {
-      text_ = node_.name;
+      text_.Assign(node_.name);
       elementId_ = -1;
       attributeCount_ = 0;
       if (kind_ == XmlNodeKind::Declaration && node_.name == u"xml") {
@@ -337,11 +400,13 @@ const XmlBinValue* XmlBinReader::GetAttribute(int32_t i) {
   if (kind_ != XmlNodeKind::ElementStart || i < 0 || i >= attributeCount_) {
     ThrowGameError("xml: attribute %d asked of a node with %d", i, kind_ == XmlNodeKind::ElementStart ? attributeCount_ : 0);
   }
-  if (!parser_) return &values_[static_cast<size_t>(records_[static_cast<size_t>(current_)].firstValue + i)];
-  const XmlAttribute& attribute = node_.attributes.ElementAt(i);
-  scratch_.nameId = Intern(attribute.name.ToLower());
+  if (!parser_) return BinaryAttribute(i);
+  // String::ToLower of the name, as it is hashed and compared.
+  scratch_.nameId = Intern<true>(node_.attributes.NameAt(i), node_.attributes.FoldedHashAt(i));
   scratch_.kind = XmlValueKind::Text;
-  scratch_.text = attribute.value;
+  scratch_.intValue = 0;
+  scratch_.floatValue = 0.0f;
+  scratch_.text.Assign(node_.attributes.ValueAt(i));
   scratch_.names = &names_;
   return &scratch_;
 }
