@@ -163,6 +163,19 @@ int64_t Tokenize(const Bytes& doc) {
   return parser.HasError() ? -1 : sum;
 }
 
+// Loading only: the reader's load (for a binary document: the copy and the check of every
+// record), against pugixml's parse alone.
+int64_t Load(const Bytes& doc) {
+  XmlBinReader reader;
+  reader.LoadMemory(doc.data(), doc.size(), "bench");
+  return reader.IsBinary() ? 1 : -1;
+}
+
+int64_t PugiParse(const Bytes& doc) {
+  pugi::xml_document d;
+  return d.load_buffer(doc.data(), doc.size()) ? 1 : -1;
+}
+
 // pugixml: parse (from a copy of the bytes, as the game's reader copies them) and walk the tree in
 // document order, every attribute's name and value.
 int64_t PugiReadAll(const Bytes& doc) {
@@ -237,18 +250,19 @@ void Register(const std::string& name, const Bytes* doc, Reader read) {
 
 // The project's reading of one document against pugixml's of another (the text of the same
 // content), read in turn.
-void RegisterComparison(const std::string& label, const Bytes* doc, Reader read, const Bytes* text) {
-  const std::string project = label + "/project", reference = label + "/pugixml";
-  gComparisons.push_back({label, project, reference});
+void RegisterComparison(const std::string& label, const Bytes* doc, Reader read, const Bytes* text,
+                        Reader reference = PugiReadAll) {
+  const std::string project = label + "/project", pugixml = label + "/pugixml";
+  gComparisons.push_back({label, project, pugixml});
   benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& state) {
     for (auto _ : state) {
-      if (!TimedRead(project, read, *doc) || !TimedRead(reference, PugiReadAll, *text)) {
+      if (!TimedRead(project, read, *doc) || !TimedRead(pugixml, reference, *text)) {
         state.SkipWithError("the document did not read");
       }
     }
     state.counters["project_ms"] = gBest[project] * 1e3;
-    state.counters["pugixml_ms"] = gBest[reference] * 1e3;
-    state.counters["ratio"] = gBest[project] / gBest[reference];
+    state.counters["pugixml_ms"] = gBest[pugixml] * 1e3;
+    state.counters["ratio"] = gBest[project] / gBest[pugixml];
   })->Unit(benchmark::kMillisecond);
 }
 
@@ -283,19 +297,24 @@ void RegisterAll() {
     RegisterComparison(base + " text, reader", text, ReadAll, text);
     RegisterComparison(base + " text, tokenizer", text, Tokenize, text);
     RegisterComparison(base + " binary, reader", binary, ReadAll, text);
+    RegisterComparison(base + " binary, load / parse", binary, Load, text, PugiParse);
   }
   const struct {
     const char* shape;
     Bytes (*make)(size_t);
   } shapes[] = {{"deep", Deep}, {"wide", Wide}, {"attributes", ManyAttributes}};
   for (const auto& s : shapes) {
-    Scaling scaling{s.shape, {}};
+    Scaling parse{std::string(s.shape) + ", tokenizer", {}}, read{std::string(s.shape) + ", reader", {}};
     for (const size_t size : {10'000u, 100'000u, 1'000'000u, 10'000'000u}) {
+      const Bytes* doc = Keep(s.make(size));
       const std::string name = std::string("scaling ") + s.shape + "/" + SizeText(size);
-      Register(name, Keep(s.make(size)), ReadAll);
-      scaling.runs.emplace_back(size, name);
+      Register(name + "/tokenizer", doc, Tokenize);
+      Register(name + "/reader", doc, ReadAll);
+      parse.runs.emplace_back(size, name + "/tokenizer");
+      read.runs.emplace_back(size, name + "/reader");
     }
-    gScalings.push_back(std::move(scaling));
+    gScalings.push_back(std::move(parse));
+    gScalings.push_back(std::move(read));
   }
 }
 
@@ -312,9 +331,9 @@ void PrintSummary() {
     if (project < 0 || reference <= 0) continue;
     std::printf("  %-36s %12.3f %12.3f %8.2f\n", c.label.c_str(), project * 1e3, reference * 1e3, project / reference);
   }
-  std::printf("\nParse time per byte through the reader (fastest read, CPU time):\n");
+  std::printf("\nParse time per byte (fastest read, CPU time):\n");
   for (const Scaling& s : gScalings) {
-    std::printf("  %-11s", s.shape.c_str());
+    std::printf("  %-22s", s.shape.c_str());
     double lo = 0, hi = 0;
     for (const auto& [bytes, name] : s.runs) {
       const double t = Best(name);

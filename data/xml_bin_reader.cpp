@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/byte_order.h"
 #include "runtime/char_class.h"
@@ -65,15 +68,9 @@ class ByteCursor {
     Need(n);
     pos_ += n;
   }
-  // 16-bit units up to and with a zero unit.
-  void SkipUnits() {
-    for (;;) {
-      Need(2);
-      const bool zero = data_[pos_] == 0 && data_[pos_ + 1] == 0;
-      pos_ += 2;
-      if (zero) return;
-    }
-  }
+  // The records are read straight from the bytes; a refusal there names its place.
+  const uint8_t* Here() const { return data_ + pos_; }
+  void Seek(const uint8_t* at) { pos_ = static_cast<size_t>(at - data_); }
   // A name: units up to one whose low byte is 0, each giving its low byte.
   String Name() {
     std::string name;
@@ -107,6 +104,26 @@ class ByteCursor {
   size_t pos_ = 0;
   const String& source_;
 };
+
+// Bytes of a value by kind (texts: their units up to a zero unit).
+constexpr uint8_t kValueBytes[] = {0, 2, 4, 4, 2, 1};
+
+// The first zero 16-bit unit from p on (units counted from p), or null when none lies before end.
+inline const uint8_t* FindZeroUnit(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  // Eight units at a time: lanes of 16 bits line up with the units from p.
+  const __m128i zero = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)));
+    if (bits != 0) return p + __builtin_ctz(bits);  // the lane's first byte, an even step from p
+  }
+#endif
+  for (; end - p >= 2; p += 2) {
+    if (p[0] == 0 && p[1] == 0) return p;
+  }
+  return nullptr;
+}
 
 bool IsBinaryDocument(const void* data, size_t size) {
   return data && size > 3 && std::memcmp(data, "BIN", 3) == 0;
@@ -168,7 +185,8 @@ void XmlBinReader::Clear() {
   parser_.reset();
   bytes_.clear();
   records_.clear();
-  valuePlaces_.clear();
+  places_.clear();
+  placesOf_ = -1;
   current_ = -1;
   nameIndex_.Clear();
   openIds_.clear();
@@ -230,34 +248,45 @@ void XmlBinReader::DecodeBinary() {
     names_.ElementAt(id) = name;
     ReportName(name, id);
   }
-  // The records, checked whole; an attribute keeps only its place (its name id's offset in the
-  // bytes). Every record takes 3 bytes at least and every attribute 4.
+  // The records, checked whole: each keeps where its attributes begin. Every record takes 3 bytes
+  // at least.
   const int32_t recordCount = in.Count(3, "record");
   records_.reserve(static_cast<size_t>(recordCount));
-  valuePlaces_.reserve((in.Remaining() - 3 * static_cast<size_t>(recordCount)) / 4);
+  if (bytes_.size() > UINT32_MAX) in.Refuse("it is larger than 4 GB");
   const int32_t nameLimit = names_.Count();
+  const uint8_t* const base = bytes_.data();
+  const uint8_t* const end = base + bytes_.size();
+  const uint8_t* p = in.Here();
+  const auto refuseAt = [&](const uint8_t* at) -> ByteCursor& {
+    in.Seek(at);
+    return in;
+  };
   for (int32_t i = 0; i < recordCount; ++i) {
+    if (end - p < 3) refuseAt(end).Refuse("it ends too early");
     XmlBinElementReader record;
-    const int32_t nameId = in.U16();
-    if (nameId >= nameLimit) in.Refuse("element name id %d is not in the name table", nameId);
+    const int32_t nameId = ReadLE16(p);
+    if (nameId >= nameLimit) refuseAt(p).Refuse("element name id %d is not in the name table", nameId);
     record.nameId = static_cast<uint16_t>(nameId);
-    record.isEnd = in.U8() != 0;
-    record.firstValue = static_cast<uint32_t>(valuePlaces_.size());
+    record.isEnd = p[2] != 0;
+    p += 3;
     if (!record.isEnd) {
-      record.attributeCount = in.U8();
+      if (p == end) refuseAt(end).Refuse("it ends too early");
+      record.attributeCount = *p++;
+      record.firstAttributeAt = static_cast<uint32_t>(p - base);
       for (int32_t a = 0; a < record.attributeCount; ++a) {
-        valuePlaces_.push_back(static_cast<uint32_t>(3 + in.Pos()));
-        const int32_t valueNameId = in.U16();
-        if (valueNameId >= nameLimit) in.Refuse("attribute name id %d is not in the name table", valueNameId);
-        const uint8_t kind = in.U8();
-        switch (kind) {
-          case 0: in.SkipUnits(); break;
-          case 1:
-          case 4: in.Skip(2); break;
-          case 2:
-          case 3: in.Skip(4); break;
-          case 5: in.Skip(1); break;
-          default: in.Refuse("value kind %d is unknown", kind);
+        if (end - p < 3) refuseAt(end).Refuse("it ends too early");
+        const int32_t valueNameId = ReadLE16(p);
+        if (valueNameId >= nameLimit) refuseAt(p).Refuse("attribute name id %d is not in the name table", valueNameId);
+        const uint8_t kind = p[2];
+        p += 3;
+        if (kind == 0) {
+          const uint8_t* zero = FindZeroUnit(p, end);
+          if (!zero) refuseAt(end).Refuse("it ends too early");
+          p = zero + 2;
+        } else {
+          if (kind > 5) refuseAt(p - 1).Refuse("value kind %d is unknown", kind);
+          if (end - p < kValueBytes[kind]) refuseAt(end).Refuse("it ends too early");
+          p += kValueBytes[kind];
         }
       }
     }
@@ -266,23 +295,47 @@ void XmlBinReader::DecodeBinary() {
 }
 
 const XmlBinValue* XmlBinReader::BinaryAttribute(int32_t i) {
-  // The place was checked when the document loaded.
-  const uint8_t* p = bytes_.data() + valuePlaces_[records_[static_cast<size_t>(current_)].firstValue + static_cast<size_t>(i)];
+  if (placesOf_ != current_) {
+    // The record's attributes, one after the other (the document was checked when it loaded).
+    const XmlBinElementReader& record = records_[static_cast<size_t>(current_)];
+    places_.resize(record.attributeCount);
+    const uint8_t* const base = bytes_.data();
+    const uint8_t* p = base + record.firstAttributeAt;
+    for (Place& place : places_) {
+      place.at = static_cast<uint32_t>(p - base);
+      const uint8_t kind = p[2];
+      p += 3;
+      if (kind == 0) {
+        const uint8_t* zero = FindZeroUnit(p, base + bytes_.size());
+        place.units = static_cast<uint32_t>((zero - p) / 2);
+        p = zero + 2;
+      } else {
+        p += kValueBytes[kind];
+      }
+    }
+    placesOf_ = current_;
+  }
+  const Place& place = places_[static_cast<size_t>(i)];
+  const uint8_t* p = bytes_.data() + place.at;
   XmlBinValue& v = scratch_;
   v.nameId = ReadLE16(p);
   v.kind = static_cast<XmlValueKind>(p[2]);
   p += 3;
   v.intValue = 0;
   v.floatValue = 0.0f;
-  v.text.Assign(u"");
   switch (v.kind) {
     case XmlValueKind::Text: {
-      size_t n = 0;
-      while (p[2 * n] != 0 || p[2 * n + 1] != 0) ++n;
-      units_.resize(n);
-      for (size_t k = 0; k < n; ++k) units_[k] = static_cast<char16_t>(ReadLE16(p + 2 * k));
-      v.text.Assign(units_);
-      break;
+      // Most values are short: their units go through a buffer on the stack.
+      char16_t shortText[16];
+      char16_t* units = shortText;
+      if (place.units > std::size(shortText)) {
+        units_.resize(place.units);
+        units = units_.data();
+      }
+      for (size_t k = 0; k < place.units; ++k) units[k] = static_cast<char16_t>(ReadLE16(p + 2 * k));
+      v.text.Assign(std::u16string_view(units, place.units));
+      v.names = &names_;
+      return &v;
     }
     case XmlValueKind::UInt16: v.intValue = ReadLE16(p); break;
     case XmlValueKind::Int32: v.intValue = static_cast<int32_t>(ReadLE32(p)); break;
@@ -294,6 +347,7 @@ const XmlBinValue* XmlBinReader::BinaryAttribute(int32_t i) {
     case XmlValueKind::Int16: v.intValue = static_cast<int16_t>(ReadLE16(p)); break;
     case XmlValueKind::Bool: v.intValue = *p; break;
   }
+  v.text.Assign(u"");
   v.names = &names_;
   return &v;
 }

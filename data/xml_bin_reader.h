@@ -26,7 +26,8 @@
 // in the parser.
 //
 // Cost: a binary document is checked whole in one pass when it loads, which keeps only its records
-// and the place of every attribute; a value is converted when GetAttribute asks for it. Names are
+// and where their attributes begin; an attribute is found and its value converted when
+// GetAttribute asks for it. Names are
 // interned once per document, through hash lookups in both forms.
 
 #include <cstddef>
@@ -74,7 +75,7 @@ struct XmlBinElementReader {
   uint16_t nameId = 0;
   bool isEnd = false;
   uint8_t attributeCount = 0;
-  uint32_t firstValue = 0;  // index of its first attribute in the reader's list of value places
+  uint32_t firstAttributeAt = 0;  // offset of its first attribute in the document's bytes
 };
 
 // A listener hears every name the reader learns (name, id), after OnName.
@@ -166,9 +167,15 @@ class XmlBinReader {
   XmlBinValue scratch_;
   // A binary document: its bytes, its records and the place in the bytes of every attribute; a
   // value is read from its place when it is asked for.
+  struct Place {
+    uint32_t at = 0;     // offset of the attribute (its name id) in the bytes
+    uint32_t units = 0;  // a text: its length in units
+  };
   std::vector<uint8_t> bytes_;
   std::vector<XmlBinElementReader> records_;
-  std::vector<uint32_t> valuePlaces_;
+  // The places of the attributes of record `placesOf_`, found when the first of them is asked for.
+  std::vector<Place> places_;
+  int32_t placesOf_ = -1;
   std::u16string units_;
   int32_t current_ = -1;
   // Text documents: the table's names by hash. Attribute names are looked up as they stand, with

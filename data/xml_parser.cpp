@@ -129,8 +129,8 @@ void XmlNode::Reset() {
 void XmlAttributeList::Clear() {
   entries_.clear();
   order_.clear();
-  index_.Clear();
   seen_ = 0;
+  unresolved_ = false;
   namesUsed_ = valuesUsed_ = 0;
   recordsBuilt_ = false;
 }
@@ -147,18 +147,17 @@ XmlAttributeList::Entry& XmlAttributeList::Place(std::string_view name) {
   // The folded hash serves the reader too; names that differ only in case share it, and the exact
   // comparison tells them apart.
   const uint32_t hash = XmlNameHash<true>(name);
-  const auto holds = [&](int32_t e) { return XmlSameName(NameOf(entries_[static_cast<size_t>(e)]), name); };
   int32_t at = -1;
   if (entries_.size() < kScanned) {
     const uint64_t bit = uint64_t{1} << (hash >> 26);
     if (seen_ & bit) {
       for (size_t e = 0; e < entries_.size() && at < 0; ++e) {
-        if (entries_[e].hash == hash && holds(static_cast<int32_t>(e))) at = static_cast<int32_t>(e);
+        if (entries_[e].hash == hash && XmlSameName(NameOf(entries_[e]), name)) at = static_cast<int32_t>(e);
       }
     }
     seen_ |= bit;
   } else {
-    at = index_.Find(hash, holds);
+    unresolved_ = true;
   }
   if (at < 0) {
     at = static_cast<int32_t>(entries_.size());
@@ -166,16 +165,64 @@ XmlAttributeList::Entry& XmlAttributeList::Place(std::string_view name) {
     std::copy(name.begin(), name.end(), names_.data() + namesUsed_);
     entries_.push_back(Entry{namesUsed_, name.size(), 0, 0, hash});
     namesUsed_ += name.size();
-    if (entries_.size() == kScanned) {
-      for (size_t e = 0; e < kScanned; ++e) index_.Insert(entries_[e].hash, static_cast<int32_t>(e));
-    } else if (entries_.size() > kScanned) {
-      index_.Insert(hash, at);
-    }
   }
   order_.push_back(at);
   Entry& entry = entries_[static_cast<size_t>(at)];
   entry.value = valuesUsed_;  // a name given again leaves its old value behind
   return entry;
+}
+
+void XmlAttributeList::Resolve() {
+  if (!unresolved_) return;
+  unresolved_ = false;
+  recordsBuilt_ = false;
+  // Hash above, entry below, sorted by hash in four stable passes of a byte each: entries of one
+  // hash stay in the order they were listed.
+  const size_t n = entries_.size();
+  keys_.resize(n);
+  sorted_.resize(n);
+  for (size_t e = 0; e < n; ++e) keys_[e] = uint64_t{entries_[e].hash} << 32 | e;
+  for (int shift = 32; shift < 64; shift += 8) {
+    size_t counts[257] = {};
+    for (const uint64_t k : keys_) ++counts[((k >> shift) & 0xFF) + 1];
+    for (size_t b = 1; b < 257; ++b) counts[b] += counts[b - 1];
+    for (const uint64_t k : keys_) sorted_[counts[(k >> shift) & 0xFF]++] = k;
+    keys_.swap(sorted_);
+  }
+  // Within a run of one hash, names sorted by text (then by entry) lie together; each group of one
+  // name becomes its first entry with the value of its last.
+  sameAs_.resize(n);
+  for (size_t e = 0; e < n; ++e) sameAs_[e] = static_cast<int32_t>(e);
+  bool merged = false;
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && keys_[j] >> 32 == keys_[i] >> 32) ++j;
+    if (j - i > 1) {
+      const auto nameOf = [&](uint64_t k) { return NameOf(entries_[static_cast<uint32_t>(k)]); };
+      std::sort(keys_.begin() + static_cast<std::ptrdiff_t>(i), keys_.begin() + static_cast<std::ptrdiff_t>(j),
+                [&](uint64_t a, uint64_t b) {
+                  const int c = nameOf(a).compare(nameOf(b));
+                  return c != 0 ? c < 0 : a < b;
+                });
+      for (size_t g = i; g < j;) {
+        size_t h = g + 1;
+        while (h < j && nameOf(keys_[h]) == nameOf(keys_[g])) ++h;
+        if (h - g > 1) {
+          const auto first = static_cast<uint32_t>(keys_[g]);
+          const auto last = static_cast<uint32_t>(keys_[h - 1]);
+          entries_[first].value = entries_[last].value;
+          entries_[first].valueLength = entries_[last].valueLength;
+          for (size_t k = g + 1; k < h; ++k) sameAs_[static_cast<uint32_t>(keys_[k])] = static_cast<int32_t>(first);
+          merged = true;
+        }
+        g = h;
+      }
+    }
+    i = j;
+  }
+  if (merged) {
+    for (int32_t& e : order_) e = sameAs_[static_cast<size_t>(e)];
+  }
 }
 
 void XmlAttributeList::Add(std::u16string_view name, std::u16string_view value) {
@@ -603,6 +650,7 @@ void XMLParser::AddAttribute(XmlNode& node) {
 bool XMLParser::CompleteStartTag(XmlNode& node) {
   const bool bareSlash = attrName_ == u"/" && !inValue_;
   AddAttribute(node);
+  node.attributes.Resolve();
   bool empty = false;
   if (bareSlash) {
     empty = true;
@@ -623,6 +671,7 @@ bool XMLParser::CompleteStartTag(XmlNode& node) {
 }
 
 bool XMLParser::OpenElement(XmlNode& node, bool empty) {
+  node.attributes.Resolve();
   if (empty) {
     if (IsPlainName(name_)) {
       pendingEnd_ = true;

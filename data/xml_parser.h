@@ -106,8 +106,10 @@ class XmlAttributeList {
     uint32_t hash = 0;  // XmlNameHash<true> of the name
   };
 
-  // Up to this many distinct names an element's names are compared one by one (when a bit of
-  // their hash says they may have been given); beyond, through the hash index.
+  // Up to this many distinct names a name is compared with the earlier ones as it is listed (when a
+  // bit of its hash says it may have been given). Beyond, names are listed unchecked and the
+  // element's names are matched all at once when the tag ends (Resolve): sorted by hash, which
+  // keeps the work in order through memory however many there are.
   static constexpr size_t kScanned = 16;
 
   const Entry& EntryAt(int32_t i) const { return entries_[static_cast<size_t>(order_[static_cast<size_t>(i)])]; }
@@ -122,14 +124,18 @@ class XmlAttributeList {
   void Add(std::string_view name, std::u16string_view value);
   void Add(std::string_view name, const uint8_t* value, size_t valueLength);
   Entry& Place(std::string_view name);
-  // The value of the last attribute listed, and the same without its last unit.
+  // Makes every name given more than once one entry, with the value given last.
+  void Resolve();
+  // The value of the last attribute listed, and the same without its last unit (both resolved).
   std::u16string_view LastValue() const { return ValueAt(Count() - 1); }
   void DropLastUnitOfLastValue();
 
-  std::vector<Entry> entries_;  // one per distinct name
+  std::vector<Entry> entries_;  // one per distinct name (once resolved)
   std::vector<int32_t> order_;  // entry per attribute, in document order
-  XmlNameIndex index_;  // in use from kScanned names on
-  uint64_t seen_ = 0;   // below kScanned names: a bit of the hash of each name given
+  uint64_t seen_ = 0;           // a bit of the hash of each name given, while names are checked
+  bool unresolved_ = false;     // names were listed unchecked
+  std::vector<uint64_t> keys_, sorted_;  // Resolve's hashes and entries, and its sorting space
+  std::vector<int32_t> sameAs_;
   std::vector<char> names_;
   size_t namesUsed_ = 0;
   std::vector<char16_t> values_;
