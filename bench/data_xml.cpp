@@ -213,6 +213,7 @@ double ThreadSeconds() {
 }
 
 std::map<std::string, double> gBest;  // fastest read, seconds
+bool gFailed = false;                  // a document did not read: the run fails
 void Note(const std::string& name, double seconds) {
   auto [at, fresh] = gBest.emplace(name, seconds);
   if (!fresh) at->second = std::min(at->second, seconds);
@@ -224,6 +225,7 @@ bool TimedRead(const std::string& name, Reader read, const Bytes& doc) {
   const int64_t sum = read(doc);
   Note(name, ThreadSeconds() - start);
   benchmark::DoNotOptimize(sum);
+  if (sum < 0) gFailed = true;
   return sum >= 0;
 }
 
@@ -367,5 +369,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   PrintSummary();
-  return 0;
+  if (gFailed) std::fprintf(stderr, "bench_data_xml: a document did not read\n");
+  return gFailed ? 1 : 0;
 }
