@@ -21,6 +21,14 @@
 // "Unexpected End of File", "Unexpected '<'", "Unexpected '>'", "Unexpected End",
 // "End 'x' Doesn't Match Start 'y'"). The next call goes on after the offending character; only the
 // end of the input ends the document for good.
+//
+// Cost: time in proportion to the input, however deep the nesting, however many the attributes of
+// one element and however long the names. Where the input is read byte by byte (8-bit and UTF-8,
+// ASCII runs), plain runs and tags of the common form are taken straight from the bytes, sixteen
+// at a time, with exactly the outcome of the character-by-character step that reads everything
+// else (UTF-16, quirks); entities are decoded only where an '&' stands; the open elements are kept
+// as a stack; the node's texts and the attribute list keep their storage from call to call, and a
+// node's views (parent path, attribute names and values) stay valid until the next NextNode call.
 
 #include <cstddef>
 #include <cstdint>
@@ -175,7 +183,8 @@ class XMLParser {
   // manager. A file that cannot be opened is an empty document: false, line 0, the error
   // "Unable to open file <path>".
   bool OpenFile(const String& path, bool inUserFolder);
-  // Reads from a block in memory; the block is not copied and must outlive the parser.
+  // Reads from a block in memory; the block is not copied and must outlive the parser and the nodes
+  // it fills.
   void OpenMemory(const void* data, size_t size);
   // Reads from bytes the parser keeps (a file read whole). `name` is what messages call it.
   void OpenBuffer(std::vector<uint8_t> bytes, const String& name);
