@@ -190,7 +190,7 @@ void XmlBinReader::Clear() {
   current_ = -1;
   nameIndex_.Clear();
   openIds_.clear();
-  lastStartId_ = -1;
+  lastChildIds_.clear();
   names_.Clear();
   depth_ = 0;
   depthStack_.Clear();
@@ -380,20 +380,29 @@ int32_t XmlBinReader::Intern(std::string_view name, uint32_t hash) {
 }
 
 int32_t XmlBinReader::ElementNameId(std::u16string_view name, bool isEnd) {
-  // WString::ToLower, then the low byte of each unit.
+  // WString::ToLower, then the low byte of each unit; ASCII without a branch on the letter's case.
+  const auto lower = [](char16_t u) {
+    if (u >= 0x80) return static_cast<char>(LowerUnit(u) & 0xFF);
+    return static_cast<char>(u + (static_cast<unsigned>(u - u'A') < 26u ? 0x20 : 0));
+  };
   const auto sameAs = [&](int32_t id) {
     const String& known = names_.ElementAt(id);
     if (known.Length() != static_cast<int32_t>(name.size())) return false;
     for (size_t i = 0; i < name.size(); ++i) {
-      if (static_cast<char>(LowerUnit(name[i]) & 0xFF) != known[static_cast<int32_t>(i)]) return false;
+      if (lower(name[i]) != known[static_cast<int32_t>(i)]) return false;
     }
     return true;
   };
-  // Most ends close the element last opened, and most starts repeat the one before.
-  const int32_t guess = isEnd ? (openIds_.empty() ? -1 : openIds_.back()) : lastStartId_;
+  // Most ends close the element last opened, and most starts repeat the sibling before.
+  int32_t guess = -1;
+  if (isEnd) {
+    if (!openIds_.empty()) guess = openIds_.back();
+  } else if (openIds_.size() < lastChildIds_.size()) {
+    guess = lastChildIds_[openIds_.size()];
+  }
   if (guess >= 0 && sameAs(guess)) return guess;
   lowered_.resize(name.size());
-  for (size_t i = 0; i < name.size(); ++i) lowered_[i] = static_cast<char>(LowerUnit(name[i]) & 0xFF);
+  for (size_t i = 0; i < name.size(); ++i) lowered_[i] = lower(name[i]);
   return Intern<false>(lowered_, XmlNameHash(lowered_));
 }
 
@@ -408,7 +417,9 @@ bool XmlBinReader::NextNode() {
     }
     kind_ = node_.kind;
     if (kind_ == XmlNodeKind::ElementStart) {
-      elementId_ = lastStartId_ = ElementNameId(node_.name, false);
+      elementId_ = ElementNameId(node_.name, false);
+      if (lastChildIds_.size() <= openIds_.size()) lastChildIds_.resize(openIds_.size() + 1, -1);
+      lastChildIds_[openIds_.size()] = elementId_;
       openIds_.push_back(elementId_);
     } else if (kind_ == XmlNodeKind::ElementEnd) {
       elementId_ = ElementNameId(node_.name, true);
@@ -416,7 +427,7 @@ bool XmlBinReader::NextNode() {
     }
     if (kind_ == XmlNodeKind::ElementStart || kind_ == XmlNodeKind::ElementEnd) {
       attributeCount_ = node_.AttributeCount();
-      text_.Assign(u"");
+      if (!text_.IsEmpty()) text_.Assign(u"");
     } else {
       text_.Assign(node_.name);
       elementId_ = -1;

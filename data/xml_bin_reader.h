@@ -185,9 +185,9 @@ class XmlBinReader {
   XmlNameIndex nameIndex_;
   std::string lowered_;
   // Guesses for element names, checked before they are used: the ids of the open elements (as the
-  // reader saw them) and of the last element start.
+  // reader saw them) and of the last element started at each depth.
   std::vector<int32_t> openIds_;
-  int32_t lastStartId_ = -1;
+  std::vector<int32_t> lastChildIds_;
   Array<String> names_;
   int32_t depth_ = 0;
   Array<int32_t> depthStack_;

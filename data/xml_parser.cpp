@@ -119,8 +119,8 @@ inline const uint8_t* FindStop(const uint8_t* p, const uint8_t* end, uint8_t sto
 void XmlNode::Reset() {
   kind = XmlNodeKind::None;
   parentPath = {};
-  name.Assign(u"");
-  text.Assign(u"");
+  if (!name.IsEmpty()) name.Assign(u"");
+  if (!text.IsEmpty()) text.Assign(u"");
   attributes.Clear();
 }
 
