@@ -10,10 +10,10 @@
 // - Parse time per byte from 10 KB to 10 MB for deep (nested), wide (many siblings) and
 //   attribute-heavy (one element, all attributes) documents, through the reader.
 //
-// Each benchmark repeats (interleaved at random) and every read is timed; the summary at the end
-// takes the fastest read of each and prints project time, pugixml time and their ratio, then each
-// shape's time per byte and the ratio of the largest to the smallest. Options go to Google
-// Benchmark as usual (--benchmark_min_time=0 --benchmark_repetitions=1 is a smoke run).
+// Each benchmark repeats (interleaved at random, unless options are given) and every read is
+// timed; the summary at the end takes the fastest read of each and prints project time, pugixml
+// time and their ratio, then each shape's time per byte and the ratio of the largest to the
+// smallest. Options go to Google Benchmark as usual (--benchmark_min_time=0 is a smoke run).
 
 #include <benchmark/benchmark.h>
 
@@ -353,13 +353,11 @@ void PrintSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Interleaved repetitions unless the command line says otherwise.
+  // Without options: interleaved repetitions. With options, Google Benchmark's own defaults.
   std::vector<char*> args(argv, argv + argc);
   static char repetitions[] = "--benchmark_repetitions=3";
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  const bool chosen = std::any_of(args.begin() + 1, args.end(),
-                                  [](const char* a) { return std::strncmp(a, "--benchmark_repetitions", 23) == 0; });
-  if (!chosen) args.insert(args.begin() + 1, {repetitions, interleave});
+  if (argc == 1) args.insert(args.end(), {repetitions, interleave});
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
 

@@ -1,12 +1,12 @@
 #pragma once
-// XmlNameIndex: the hash index behind the XML readers' name lookups (the attributes of one element,
-// the ids of a document's names).
+// Names in the XML readers: the hash and the comparison of names (with or without String::ToLower
+// folded in, read a word at a time), and XmlNameIndex, the hash index of a document's names.
 //
-// It maps a key's hash to an entry number of its owner's own list and asks the owner, through a
-// predicate, whether an entry holds the key, so it stores no keys itself. Open addressing with
-// linear probing; the table doubles when it is half full. A lookup or an insertion takes constant
-// time on average, and Clear takes constant time too (a stamp tells the live slots from the old
-// ones), so an index emptied once per element costs the small elements after a large one nothing.
+// XmlNameIndex maps a key's hash to an entry number of its owner's own list and asks the owner,
+// through a predicate, whether an entry holds the key, so it stores no keys itself. Open
+// addressing with linear probing; the table doubles when it is half full. A lookup or an insertion
+// takes constant time on average, and Clear takes constant time too (a stamp tells the live slots
+// from the old ones).
 
 #include <cstdint>
 #include <cstring>
@@ -26,36 +26,48 @@ inline uint64_t XmlLowerAsciiWord(uint64_t w) {
 
 inline char XmlLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+namespace xml_name {
+
+inline uint64_t Load8(const unsigned char* at) {
+  uint64_t w;
+  std::memcpy(&w, at, 8);
+  return w;
+}
+
+inline uint64_t Load4(const unsigned char* at) {
+  uint32_t w;
+  std::memcpy(&w, at, 4);
+  return w;
+}
+
+// The last 1 to 8 bytes of a name as one word, read without a loop: two words of four that may
+// overlap, or three bytes that may repeat. Two tails of the same length are equal exactly when
+// their words are.
+inline uint64_t Tail(const unsigned char* p, size_t n) {
+  if (n >= 4) return Load4(p) << 32 | Load4(p + n - 4);
+  if (n > 0) return static_cast<uint64_t>(p[0]) << 16 | static_cast<uint64_t>(p[n >> 1]) << 8 | p[n - 1];
+  return 0;
+}
+
+template <bool kLower>
+uint64_t Fold(uint64_t w) {
+  return kLower ? XmlLowerAsciiWord(w) : w;
+}
+
+}  // namespace xml_name
+
 // A hash of a name's bytes (with kLower, of the name after String::ToLower), taken a word at a
-// time: names are short, so a few loads and multiplies, with no loop over their last bytes.
+// time: names are short, so a few loads and multiplies.
 template <bool kLower = false>
 uint32_t XmlNameHash(std::string_view key) {
   const auto* p = reinterpret_cast<const unsigned char*>(key.data());
   size_t n = key.size();
-  const auto fold = [](uint64_t w) { return kLower ? XmlLowerAsciiWord(w) : w; };
-  const auto load8 = [](const unsigned char* at) {
-    uint64_t w;
-    std::memcpy(&w, at, 8);
-    return w;
-  };
-  const auto load4 = [](const unsigned char* at) {
-    uint32_t w;
-    std::memcpy(&w, at, 4);
-    return static_cast<uint64_t>(w);
-  };
   uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
   for (; n > 8; p += 8, n -= 8) {
-    h = (h ^ fold(load8(p))) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ xml_name::Fold<kLower>(xml_name::Load8(p))) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
   }
-  // The last 1 to 8 bytes: two words that may overlap, or three bytes that may repeat.
-  uint64_t w = 0;
-  if (n >= 4) {
-    w = load4(p) << 32 | load4(p + n - 4);
-  } else if (n > 0) {
-    w = static_cast<uint64_t>(p[0]) << 16 | static_cast<uint64_t>(p[n >> 1]) << 8 | p[n - 1];
-  }
-  h = (h ^ fold(w)) * 0xC4CEB9FE1A85EC53ull;
+  h = (h ^ xml_name::Fold<kLower>(xml_name::Tail(p, n))) * 0xC4CEB9FE1A85EC53ull;
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
@@ -66,25 +78,10 @@ bool XmlSameName(std::string_view a, std::string_view b) {
   const auto* p = reinterpret_cast<const unsigned char*>(a.data());
   const auto* q = reinterpret_cast<const unsigned char*>(b.data());
   size_t n = a.size();
-  const auto fold = [](uint64_t w) { return kLower ? XmlLowerAsciiWord(w) : w; };
-  const auto load8 = [](const unsigned char* at) {
-    uint64_t w;
-    std::memcpy(&w, at, 8);
-    return w;
-  };
-  const auto load4 = [](const unsigned char* at) {
-    uint32_t w;
-    std::memcpy(&w, at, 4);
-    return static_cast<uint64_t>(w);
-  };
   for (; n > 8; p += 8, q += 8, n -= 8) {
-    if (load8(p) != fold(load8(q))) return false;
+    if (xml_name::Load8(p) != xml_name::Fold<kLower>(xml_name::Load8(q))) return false;
   }
-  if (n >= 4) return (load4(p) << 32 | load4(p + n - 4)) == fold(load4(q) << 32 | load4(q + n - 4));
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i] != (kLower ? static_cast<unsigned char>(XmlLowerAscii(static_cast<char>(q[i]))) : q[i])) return false;
-  }
-  return true;
+  return xml_name::Tail(p, n) == xml_name::Fold<kLower>(xml_name::Tail(q, n));
 }
 
 class XmlNameIndex {

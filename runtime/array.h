@@ -160,10 +160,7 @@ class Array {
       Deallocate(data, n);
       throw;
     }
-    std::destroy(data_, data_ + count_);
-    if (data_) Deallocate(data_, capacity_);
-    data_ = data;
-    capacity_ = n;
+    Adopt(data, n);
   }
 
   // Empties the array and gives it n value-initialised (zero) elements.
@@ -238,6 +235,11 @@ class Array {
       Deallocate(data, capacity);
       throw;
     }
+    Adopt(data, capacity);
+  }
+
+  // Takes a complete new block in place of the old one, whose elements have been moved out.
+  void Adopt(T* data, int32_t capacity) noexcept {
     std::destroy(data_, data_ + count_);
     if (data_) Deallocate(data_, capacity_);
     data_ = data;
