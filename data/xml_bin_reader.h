@@ -27,14 +27,13 @@
 //
 // Cost: a binary document is checked whole in one pass when it loads, which keeps only its records
 // and where their attributes begin; an attribute is found and its value converted when
-// GetAttribute asks for it. Names are
-// interned once per document, through hash lookups in both forms.
+// GetAttribute asks for it. A text document's names are interned once, through hash lookups.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "data/xml_name_index.h"

@@ -6,6 +6,7 @@
 #endif
 #include <utility>
 
+#include "data/xml_name_index.h"
 #include "engine/files/file_stream.h"
 #include "runtime/char_class.h"
 #include "runtime/error.h"

@@ -36,7 +36,6 @@
 #include <string_view>
 #include <vector>
 
-#include "data/xml_name_index.h"
 #include "runtime/string.h"
 
 enum class XmlNodeKind : int32_t {
@@ -55,10 +54,10 @@ struct XmlAttribute {
 };
 
 // The attributes of an element start, in document order. A name given twice is one entry listed
-// twice, so both places show the value the name was given last. Earlier names are found through a
-// hash index, so an element's attributes cost time in proportion to their size however many there
-// are. Names and values are kept in two buffers that the list reuses from node to node; NameAt and
-// ValueAt show them as they are, ElementAt as records built on first use.
+// twice, so both places show the value the name was given last. Names given again are found by
+// their hash (see kScanned), so an element's attributes cost time in proportion to their size
+// however many there are. Names and values are kept in two buffers that the list reuses from node
+// to node; NameAt and ValueAt show them as they are, ElementAt as records built on first use.
 class XmlAttributeList {
  public:
   class Iterator {
