@@ -711,7 +711,7 @@ bool XMLParser::TakeTag(XmlNode& node, bool& result) {
   const bool isEnd = *p == '/';
   if (isEnd) ++p;
   const uint8_t* q = FindStop(p, end, kStopText | notAscii, line_);
-  if (q == p || (!isEnd && (*p == '/' || *p == '?' || *p == '!'))) return false;  // for the step
+  if (q == p || (!isEnd && (*p == '?' || *p == '!'))) return false;  // declarations, comments: for the step
   node.kind = isEnd ? XmlNodeKind::ElementEnd : XmlNodeKind::ElementStart;
   AppendBytes(p, q, name_);
   pos_ = static_cast<size_t>(q - data_);
