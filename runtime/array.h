@@ -152,18 +152,9 @@ class Array {
   }
   void Destroy() noexcept { Clear(); }
 
-  // Empties the array and gives it n value-initialised (zero) elements.
-  void ResizeZeroed(int32_t n) {
-    Clear();
-    if (n <= 0) return;
-    T* data = Allocate(n);
-    std::uninitialized_value_construct(data, data + n);
-    data_ = data;
-    count_ = capacity_ = n;
-  }
-
-  // Makes room for n elements in all; nothing when the capacity holds them already. The elements
-  // keep their order and the count stays.
+  // Makes room for n elements in all, so that appending up to n grows nothing (nothing happens when
+  // there is room already). The count, the elements and the growth step stay; a failure leaves the
+  // array unchanged.
   void Reserve(int32_t n) {
     if (n <= capacity_) return;
     T* data = Allocate(n);
@@ -173,7 +164,17 @@ class Array {
       Deallocate(data, n);
       throw;
     }
-    TakeOver(data, n);
+    Adopt(data, n);
+  }
+
+  // Empties the array and gives it n value-initialised (zero) elements.
+  void ResizeZeroed(int32_t n) {
+    Clear();
+    if (n <= 0) return;
+    T* data = Allocate(n);
+    std::uninitialized_value_construct(data, data + n);
+    data_ = data;
+    count_ = capacity_ = n;
   }
 
   // Sorts elements first..last (inclusive) by a comparator returning <0, 0 or >0 for two elements.
@@ -238,11 +239,11 @@ class Array {
       Deallocate(data, capacity);
       throw;
     }
-    TakeOver(data, capacity);
+    Adopt(data, capacity);
   }
 
-  // The elements were moved into `data`: the old ones and their block go, the new block stays.
-  void TakeOver(T* data, int32_t capacity) noexcept {
+  // Takes a complete new block in place of the old one, whose elements have been moved out.
+  void Adopt(T* data, int32_t capacity) noexcept {
     std::destroy(data_, data_ + count_);
     if (data_) Deallocate(data_, capacity_);
     data_ = data;

@@ -43,6 +43,15 @@ TEST(Array, GrowsByItsStepAndKeepsOrder) {
   stepped.SetGrowStep(3);
   for (int i = 0; i < 4; ++i) stepped.Append(i);
   EXPECT_EQ(stepped.Capacity(), 6);
+
+  // Reserving makes room at once and keeps count, elements and step.
+  stepped.Reserve(100);
+  EXPECT_EQ(stepped.Capacity(), 100);
+  EXPECT_EQ(Values(stepped), (std::vector<int>{0, 1, 2, 3}));
+  stepped.Reserve(10);
+  EXPECT_EQ(stepped.Capacity(), 100);
+  for (int i = 4; i < 101; ++i) stepped.Append(i);
+  EXPECT_EQ(stepped.Capacity(), 103);
 }
 
 TEST(Array, ReserveMakesRoomOnceAndKeepsTheElements) {
