@@ -46,20 +46,13 @@
 #include <cstdint>
 
 #include "data/metadata/metadata_records.h"
+#include "presentation/map_grid.h"  // GridLinkState, the state the walk grid's links read
 #include "runtime/array.h"
 #include "runtime/geometry.h"
 #include "runtime/handle_table.h"
 #include "runtime/string.h"
 
 class XmlBinReader;
-
-// A level spline's state as the walk grid's links read it, kept by the spline and shared by both
-// directions of its link.
-struct GridLinkState {
-  float totalLength = 0.0f;    // pixels along the spline
-  uint8_t enabled = 1;         // 0 while the spline is not built or is switched off
-  int32_t allowedWalker = -1;  // the only walker's handle slot, -1 for any walker
-};
 
 namespace Game {
 
