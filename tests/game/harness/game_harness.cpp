@@ -72,14 +72,6 @@ void DrawLog::OnQuad(const DrawnQuad& quad) {
   quads_.push_back(Quad{ImageName(quad.image), quad.image, quad.rect, quad.angle, quad.colour, quad.material});
 }
 
-std::vector<DrawLog::Quad> DrawLog::WithImage(std::string_view part) const {
-  std::vector<Quad> found;
-  for (const Quad& q : quads_) {
-    if (q.image.find(part) != std::string::npos) found.push_back(q);
-  }
-  return found;
-}
-
 BootTo BootTo::Level(int32_t level) { return {level + 100}; }
 
 // ---- The environment of one run

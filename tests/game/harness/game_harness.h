@@ -11,7 +11,7 @@
 // handle table made since Boot survives them, naming each.
 //
 //   TEST_F(GameHarness, TheSplashComesUpWithTheMenuMusic) {
-//     Boot(SampleKit::Minimal());
+//     ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::Minimal()));  // a start that fails ends the test
 //     Step(3);
 //     EXPECT_EQ(Game::gGame->currentScreen->kind, Game::ScreenKind::Splash);
 //     EXPECT_THAT(LogErrors(), testing::IsEmpty());
@@ -56,8 +56,6 @@ class DrawLog final : public QuadObserver {
   void OnQuad(const DrawnQuad& quad) override;
   void Clear() { quads_.clear(); }
   const std::vector<Quad>& Quads() const { return quads_; }
-  // The quads of pictures whose name holds `part`.
-  std::vector<Quad> WithImage(std::string_view part) const;
 
  private:
   std::vector<Quad> quads_;

@@ -15,6 +15,8 @@
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
+#include "presentation/quad_batcher.h"
+#include "presentation/resource_caches.h"
 #include "runtime/log.h"
 
 namespace {
@@ -40,6 +42,15 @@ class InputScreen final : public Game::GameScreen {
   void Note(const char* what, const Point& p, int32_t touchId) {
     seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
                    std::to_string(static_cast<int>(p.y)) + " " + std::to_string(touchId));
+  }
+};
+
+// A screen that draws the default font's page.
+class PictureScreen final : public Game::GameScreen {
+ public:
+  void Draw(QuadBatcher& batcher) override {
+    batcher.DrawImage(GetImage("Data\\Fonts\\font.png"), QuadRect{10, 20, 30, 40}, TextureRect{0, 0, 1, 1},
+                      Color{255, 255, 255, 128});
   }
 };
 
@@ -82,8 +93,14 @@ TEST_F(HarnessTest, TheDrawLogHoldsTheLastFramesQuadsAndAScreenIsReachedThroughT
   EXPECT_GT(overlay.colour.a, 0);
   ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the end of the fade"));
   EXPECT_EQ(Game::gGame->currentScreen->kind, Game::ScreenKind::MainMenu);
+
+  Game::gGame->currentScreen = Create<PictureScreen>();
   Step();
-  EXPECT_TRUE(Draws().Quads().empty());
+  ASSERT_EQ(Draws().Quads().size(), 1u);
+  EXPECT_EQ(Draws().Quads()[0].image, "data\\fonts\\font.png");
+  EXPECT_EQ(Draws().Quads()[0].rect.y, 20.0f);
+  EXPECT_EQ(Draws().Quads()[0].colour.a, 128);
+  EXPECT_EQ(Draws().Quads()[0].material, nullptr);
 }
 
 TEST_F(HarnessTest, BootCanEndOnAScreenAskedFor) {
