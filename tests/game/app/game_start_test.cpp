@@ -32,6 +32,7 @@
 #include "tests/game/harness/game_harness.h"
 #include "tests/support/gfx_test_support.h"
 #include "tests/support/test_support.h"
+#include "tools/odswriter/ods_writer.h"
 
 namespace {
 
@@ -190,26 +191,55 @@ TEST_F(GameStart, TheAnimationAndParticleFilesOfTheTreeAreListedFolderByFolderDe
   EXPECT_THAT(pyro, ElementsAre(String("b.pyro"), String("e.pyro"), String("c.pyro")));
 }
 
-// A template file with an attribute of the wrong kind: the start stops in one line, the program ends
-// with status 1 after an orderly shut-down, and the profiles the start never read stay as they were.
-TEST_F(GameStart, ABrokenTemplateFileEndsTheStartWithOneLineAndStatusOne) {
+// The sample's settings workbook with the first level's "wood_start" cell made "2x".
+std::string SettingsWithABadCell() {
+  testing_support::TempDir folder;
+  const fs::path sheets = folder.path() / "settings.ods.d";
+  fs::copy(testing_support::SourceDir() / "sample/tree/data/settings/settings.ods.d", sheets);
+  std::string levels = testing_support::ReadFile(sheets / "levels.tsv");
+  const size_t cell = levels.find("\n-3\t20\t");
+  if (cell == std::string::npos) return {};
+  levels.replace(cell, 7, "\n-3\t2x\t");
+  folder.Write("settings.ods.d/levels.tsv", levels);
+  if (!odswriter::ConvertFolder(sheets, folder.path() / "settings.ods")) return {};
+  return testing_support::ReadFile(folder.path() / "settings.ods");
+}
+
+// A data file the start cannot read: the start stops in one line naming the file and where in it,
+// the program ends with status 1 after an orderly shut-down, and the profiles the start never read
+// stay as they were.
+TEST_F(GameStart, ABrokenDataFileEndsTheStartWithOneLineAndStatusOne) {
   const std::string profiles = testing_support::ReadFile(testing_support::FixturePath("players/text/players.xml"));
-  PutUserFile("players.xml", profiles);
-  const int status = RunProgram(
-      SampleKit::Minimal().File("Data\\settings\\objects.bin",
-                                R"(<editors><editor name="Objects\Trees\Oak" type="9" selectionx="true"/></editors>)"));
-  EXPECT_EQ(status, 1);
-  const std::vector<std::string> errors = LogErrors();
-  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(LogLines());
-  EXPECT_THAT(errors[0], testing::StartsWith("app: error: the game cannot go on (start-up): "));
-  EXPECT_THAT(errors[0], testing::HasSubstr("Data\\settings\\objects.bin"));
-  EXPECT_THAT(errors[0], testing::HasSubstr("record \"Objects\\Trees\\Oak\": attribute \"selectionx\""));
-  EXPECT_EQ(Game::gGame, nullptr);
-  EXPECT_EQ(g_quadBatcher, nullptr);
-  EXPECT_FALSE(grIsInited());
-  EXPECT_FALSE(sndIsInited());
-  EXPECT_EQ(testing_support::ReadFile(fs::path(UserFolder()) / "players.xml"), profiles)
-      << "a start that stopped before the profiles were read does not save over them";
+  const std::string settings = SettingsWithABadCell();
+  ASSERT_FALSE(settings.empty());
+  const struct {
+    const char* file;
+    std::string content;
+    const char* where;  // what the line names besides the file
+  } cases[] = {
+      {"Data\\settings\\objects.bin", R"(<editors><editor name="Objects\Trees\Oak" type="9" selectionx="true"/></editors>)",
+       "record \"Objects\\Trees\\Oak\": attribute \"selectionx\""},
+      {"data\\splines\\test1.xml", R"(<naturalcubicspline><point x="12.5" y="3"/></naturalcubicspline>)",
+       "attribute \"x\""},
+      {"data\\settings\\settings.ods", settings, "sheet \"levels\", data row 1 \"-3\", column \"wood_start\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    PutUserFile("players.xml", profiles);
+    EXPECT_EQ(RunProgram(SampleKit::Minimal().File(c.file, c.content)), 1);
+    const std::vector<std::string> errors = LogErrors();
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(LogLines());
+    EXPECT_THAT(errors[0], testing::StartsWith("app: error: the game cannot go on (start-up): "));
+    EXPECT_THAT(errors[0], testing::HasSubstr(c.file));
+    EXPECT_THAT(errors[0], testing::HasSubstr(c.where));
+    EXPECT_EQ(Game::gGame, nullptr);
+    EXPECT_EQ(g_quadBatcher, nullptr);
+    EXPECT_FALSE(grIsInited());
+    EXPECT_FALSE(sndIsInited());
+    EXPECT_EQ(testing_support::ReadFile(fs::path(UserFolder()) / "players.xml"), profiles)
+        << "a start that stopped before the profiles were read does not save over them";
+    TearDown();  // the next case in a fresh folder
+  }
 }
 
 TEST_F(GameStart, AfterTheShutDownNothingOfTheGameRemains) {
