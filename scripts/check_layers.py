@@ -25,6 +25,8 @@ def rank(parts):
     """(layer rank, game rank) of a path given as parts relative to the root, or None."""
     if not parts or parts[0] not in LAYERS:
         return None
+    if parts[0] == "game" and len(parts) == 2:
+        return (LAYERS["game"], len(GAME_RANKS))  # the program's entry point stands on every game folder
     game = GAME_RANKS.get(parts[1], -1) if parts[0] == "game" and len(parts) > 2 else -1
     return (LAYERS[parts[0]], game)
 

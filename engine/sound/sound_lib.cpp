@@ -492,6 +492,11 @@ void sndSetGroupVolume(float volume, int group) {
   }
 }
 
+float sndGetGroupVolume(int group) {
+  auto lock = LockLibrary();
+  return group >= 0 && group < kGroups ? Lib().groupVolume[group] : 0.0f;
+}
+
 void sndSetPan(SoundLibItem* sound, float pan) {
   auto lock = LockLibrary();
   if (InList(sound)) ApplyPan(*sound, std::clamp(pan, -1.0f, 1.0f));

@@ -96,6 +96,7 @@ void sndRelease(SoundLibItem* sound);
 void sndFree(SoundLibItem* sound);            // removes it from the list and destroys it
 void sndSetVolume(SoundLibItem* sound, float volume);  // 0 .. 1
 void sndSetGroupVolume(float volume, int group);       // 0 .. 1; applied to the group's sounds
+float sndGetGroupVolume(int group);                    // 0 for a group that does not exist
 void sndSetPan(SoundLibItem* sound, float pan);        // -1 .. 1, times the voice's script pan
 double sndGetDuration(SoundLibItem* sound);            // seconds of the current voice's file
 void sndPauseAll(int resume);  // 0 pauses every playing sound; 1 plays the ones it paused again

@@ -88,8 +88,8 @@ bool Game::ChangeScreen(int32_t id) {
       ThrowGameError("screens: the %s screen (id %d) cannot be shown either: %s", ScreenKindName(request.kind), id,
                      error.what());
     }
-    kqLog("screens", "the %s screen (id %d) cannot be shown: %s; going to screen %d", ScreenKindName(request.kind), id,
-          error.what(), recovery);
+    kqLogError("screens", "the %s screen (id %d) cannot be shown: %s; going to screen %d", ScreenKindName(request.kind),
+               id, error.what(), recovery);
     RequestScreen(recovery);
     made = false;
   }

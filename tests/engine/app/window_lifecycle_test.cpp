@@ -234,7 +234,7 @@ TEST_F(Shell, AGameIniThatNamesNoGameStopsTheStartBeforeAnythingIsMadeOrDeleted)
     if (folder) std::filesystem::create_directories(env_.program() + "/game.ini");
     LogCapture log;
     EXPECT_EQ(appCreateWindow(nullptr, nullptr), AppCreateResult::NoGame) << c.what;
-    EXPECT_TRUE(log.Contains(std::string("app: The game cannot start: \"") + env_.program() + "/game.ini")) << c.what;
+    EXPECT_TRUE(log.Contains(std::string("app: error: The game cannot start: \"") + env_.program() + "/game.ini")) << c.what;
     EXPECT_TRUE(log.Contains(c.says)) << c.what;
     EXPECT_FALSE(sysWindowExists());
     appShutdown();

@@ -263,7 +263,7 @@ TEST_F(LoopTest, AScreenThatFailsIsLetGoAndTheMapThenTheMainMenuAreTried) {
   EXPECT_EQ(game->currentScreen, nullptr) << "nothing current: the overlay stays black";
   EXPECT_EQ(game->pendingScreen, Game::ScreenId::Map);
   EXPECT_EQ(game->fade, 0.0f);
-  EXPECT_TRUE(capture.Contains("screens: the briefing screen (id 5) cannot be shown: no pictures; going to screen 2000"));
+  EXPECT_TRUE(capture.Contains("screens: error: the briefing screen (id 5) cannot be shown: no pictures; going to screen 2000"));
   Game::OnWindowMessage(appevent::kPress, appevent::kLeftButton, 0);  // no screen: nothing to give it to
   for (int step = 0; step < 15; ++step) game->Update(0.017f);
   ASSERT_TRUE(game->currentScreen);
