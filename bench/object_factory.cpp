@@ -46,7 +46,9 @@ void BM_CreateAndAddObjects(benchmark::State& state) {
     state.ResumeTiming();
     for (Game::GameObjectEditor& record : records) screen->AddObject(screen->CreateObjectFromEditor(&bridge, &record));
     state.PauseTiming();
-    if (screen->objects.Count() != kPlacements || !screen->objects[kPlacements - 1]) state.SkipWithError("objects missing");
+    if (screen->objects.Count() != kPlacements || !screen->objects[kPlacements - 1]) {
+      state.SkipWithError("objects missing");
+    }
     screen = nullptr;
     state.ResumeTiming();
   }

@@ -67,7 +67,9 @@ Handle<GameObject> GameScreen::CreateObjectFromEditor(Editor* objectTemplate, Ga
   // is not one of ours.
   auto* te = dynamic_cast<ObjectEditor*>(objectTemplate);
   if (!te) return {};
-  if (!placementRecord) ThrowGameError("factory: type %d %s placed without a placement record", id, kTypeRows[id].templateClass);
+  if (!placementRecord) {
+    ThrowGameError("factory: type %d %s placed without a placement record", id, kTypeRows[id].templateClass);
+  }
 
   Handle<GameObject> object = slot.maker(*this, *te, *placementRecord);
   if (!object) return object;

@@ -106,7 +106,8 @@ TEST_F(ObjectFactoryTest, TemplatesThatMakeNoObjectGiveNothing) {
   LevelEditor layout;
   FontEditor font;
   OddTemplate zero(0), negative(-1), past(141), far(100000);
-  const std::vector<Editor*> templates = {nullptr, &worker, &house, &layout, &record, &font, &zero, &negative, &past, &far};
+  const std::vector<Editor*> templates = {nullptr, &worker, &house,    &layout, &record,
+                                          &font,   &zero,   &negative, &past,   &far};
   for (Editor* t : templates) {
     EXPECT_FALSE(screen->CreateObjectFromEditor(t, &record)) << (t ? t->GetTypeId() : -999);
   }

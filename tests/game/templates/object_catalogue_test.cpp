@@ -174,7 +174,8 @@ TEST_F(ObjectCatalogueTest, ResourceNamesAndVariantsStandAsWritten) {
 // class, of any class), lost for one of another class, which gives way to a fresh template.
 TEST_F(ObjectCatalogueTest, TemplatesFromFilesStayWhenTheirClassMatches) {
   ReadTemplates(R"(<editors>
-    <editor name="Objects\Trees\Oak" type="9" hotspotx="0,25" hotspoty="0,9" touchx="-30" touchwidth="60" touchheight="90"/>
+    <editor name="Objects\Trees\Oak" type="9" hotspotx="0,25" hotspoty="0,9" touchx="-30" touchwidth="60"
+            touchheight="90"/>
     <editor name="Objects\ship_comics" type="7" depth="3"/>
     <editor name="Objects\LevelCompletedWorkerZone" type="98" depth="2"/>
   </editors>)");
@@ -229,7 +230,8 @@ TEST_F(ObjectCatalogueTest, EachEffectTitleGivesOneTemplate) {
     }
     return names;
   };
-  EXPECT_EQ(effects(), (std::vector<std::string>{"Objects\\Particles\\Edit\\a.b", "Objects\\Particles\\Edit\\build_dust",
+  EXPECT_EQ(effects(), (std::vector<std::string>{"Objects\\Particles\\Edit\\a.b",
+                                                 "Objects\\Particles\\Edit\\build_dust",
                                                  "Objects\\Particles\\Edit\\fire"}));
   for (const char* title : {"fire", "build_dust", "a.b"}) {
     const ObjectEditor* t = Find(std::string("Objects\\Particles\\Edit\\") + title);
