@@ -10,6 +10,8 @@
 #include "game/app/player.h"
 #include "game/app/screen_registry.h"
 #include "game/app/video_mode.h"
+#include "game/templates/editor_registry.h"
+#include "game/templates/object_catalogue.h"
 #include "presentation/resource_caches.h"
 #include "runtime/error.h"
 
@@ -84,6 +86,7 @@ void Game::Initialize() {
   for (const char* code : kTypedCodes) RegisterTypedCode(code);
   defaultFont = GetFont(kDefaultFontFile);
   CollectAnm2Files(DirectoryInfo::GetTree(), anm2Files);
+  RegisterObjectCatalogue();
   // The first screen is set directly: no fade runs.
   ScreenRequest splash;
   splash.kind = ScreenKind::Splash;
@@ -95,6 +98,12 @@ void Game::Initialize() {
 
 void Game::CollectPyroFiles(const DirectoryInfo::DirectoryNode& folder, Array<String>& list) {
   CollectFiles(folder, ".pyro", list);
+}
+
+void Game::RegisterObjectCatalogue() {
+  Array<String> effects;
+  CollectPyroFiles(DirectoryInfo::GetTree(), effects);
+  ApplyObjectCatalogue(TheEditorRegistry(), effects);
 }
 
 void Game::CollectAnm2Files(const DirectoryInfo::DirectoryNode& folder, Array<String>& list) {

@@ -47,7 +47,8 @@ class Game : public BaseClass {
 
   // The last step of the start-up data load: the profiles and the first display mode with the
   // current profile's volumes, the cursor, the typed code words, the default font, the ".anm2"
-  // files of the data tree, the splash screen made current without a fade, and the menu music.
+  // files of the data tree, the object catalogue, the splash screen made current without a fade,
+  // and the menu music.
   void Initialize();
   // Reads the six fixed splines into `splines`, in index order (kFixedSplines), through the reader
   // registered with SetSplineFileReader; a spline that cannot be read is there empty.
@@ -57,6 +58,9 @@ class Game : public BaseClass {
   // sub-folders. The extension counts from the last '.', letter case included.
   static void CollectPyroFiles(const DirectoryInfo::DirectoryNode& folder, Array<String>& list);
   static void CollectAnm2Files(const DirectoryInfo::DirectoryNode& folder, Array<String>& list);
+  // Registers the object catalogue in the template registry, over the templates the files gave:
+  // the fixed rows and one editable-effect template per ".pyro" title of the data tree.
+  void RegisterObjectCatalogue();
 
   bool profilesLoaded = false;  // Initialize read "players.xml": shut-down saves it again
 

@@ -24,6 +24,7 @@
 #include "game/app/program_icon.h"
 #include "game/effects/spline.h"
 #include "game/templates/editor_registry.h"
+#include "game/templates/type_ids.h"
 #include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
 #include "presentation/quad_batcher.h"
@@ -189,6 +190,25 @@ TEST_F(GameStart, TheAnimationAndParticleFilesOfTheTreeAreListedFolderByFolderDe
   Array<String> pyro;
   Game::Game::CollectPyroFiles(DirectoryInfo::GetTree(), pyro);
   EXPECT_THAT(pyro, ElementsAre(String("b.pyro"), String("e.pyro"), String("c.pyro")));
+  // The catalogue made one editable-effect template of each, none of "Y.Pyro".
+  for (const char* title : {"b", "e", "c"}) {
+    EXPECT_NE(Game::TheEditorRegistry().FindEditor(std::string("Objects\\Particles\\Edit\\") + title), nullptr) << title;
+  }
+  EXPECT_EQ(Game::TheEditorRegistry().FindEditor("Objects\\Particles\\Edit\\Y"), nullptr);
+}
+
+// The sample campaign's eight particle effects become editable-effect templates at start-up.
+TEST_F(GameStart, TheSampleEffectsBecomeEditableEffectTemplates) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
+  for (const char* title : {"bonus_available", "build_dust", "build_dust_small", "collect_resource", "goal_completed",
+                            "level_completed", "worker_normal_walk", "worker_run"}) {
+    const auto* effect = dynamic_cast<const Game::ObjectEditor*>(
+        Game::TheEditorRegistry().FindEditor(std::string("Objects\\Particles\\Edit\\") + title));
+    ASSERT_NE(effect, nullptr) << title;
+    EXPECT_EQ(effect->GetTypeId(), static_cast<int32_t>(Game::TypeId::EditParticlesObjectEditor)) << title;
+    EXPECT_EQ(effect->resourceName, title);
+  }
+  EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
 // The sample's settings workbook with the first level's "wood_start" cell made "2x".

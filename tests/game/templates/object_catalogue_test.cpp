@@ -10,10 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/directory_info.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/type_ids.h"
-#include "tests/support/test_support.h"
 
 namespace {
 
@@ -245,34 +243,6 @@ TEST_F(ObjectCatalogueTest, EachEffectTitleGivesOneTemplate) {
   EditorRegistry none;
   ApplyObjectCatalogue(none, Array<String>());
   EXPECT_EQ(none.nameMap.Count(), 612) << "no effect files, no effect templates";
-}
-
-// The sample tree's eight particle effects, as its folder list names them, become templates.
-TEST_F(ObjectCatalogueTest, TheSampleEffectsBecomeEditableEffectTemplates) {
-  const std::string list = testing_support::ReadFile(testing_support::SampleDir() / "data" / "directories.xml");
-  ASSERT_FALSE(list.empty());
-  DirectoryInfo::DirectoryNode root;
-  {
-    DirectoryInfo::DirectoryDataReader reader;
-    reader.LoadMemory(list.data(), list.size(), "data\\directories.xml");
-    DirectoryInfo::ReadTree(reader, root);
-  }
-  Array<String> files;
-  const auto collect = [&](const auto& self, const DirectoryInfo::DirectoryNode& folder) -> void {
-    DirectoryInfo::FindFilesByExtension(folder, ".pyro", files);
-    for (const DirectoryInfo::DirectoryNode& child : folder.children) self(self, child);
-  };
-  collect(collect, root);
-  ApplyObjectCatalogue(registry, files);
-
-  EXPECT_EQ(registry.nameMap.Count(), 612 + 8);
-  for (const char* title : {"bonus_available", "build_dust", "build_dust_small", "collect_resource", "goal_completed",
-                            "level_completed", "worker_normal_walk", "worker_run"}) {
-    const ObjectEditor* t = Find(std::string("Objects\\Particles\\Edit\\") + title);
-    ASSERT_NE(t, nullptr) << title;
-    EXPECT_EQ(t->GetTypeId(), static_cast<int32_t>(TypeId::EditParticlesObjectEditor));
-    EXPECT_EQ(t->resourceName, title);
-  }
 }
 
 }  // namespace
