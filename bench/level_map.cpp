@@ -1,0 +1,130 @@
+// The level map's Refresh on a 102 x 76 grid, as objects change during play: the blocked cells of
+// 40 blockers stamped, the reachable cells flooded from the main building's door and 60 tracked
+// objects marked. A level step lasts 17 ms; Refresh runs whenever an object is built, repaired,
+// cleared or removed.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_main.h"
+#include "data/metadata/metadata_records.h"
+#include "engine/files/file_stream.h"
+#include "game/actors/level_map.h"
+#include "game/app/game.h"
+#include "game/app/game_object.h"
+#include "game/app/game_screen.h"
+#include "game/app/level_services.h"
+#include "game/templates/editor_classes.h"
+#include "presentation/resource_caches.h"
+#include "tools/mapwriter/mapwriter.h"
+
+namespace {
+
+using IntPoint = ::MetadataNative::IntPoint;
+constexpr const char* kMapName = "bench\\level.map";
+
+class BenchLevel final : public Game::GameScreen, public Game::LevelServices {
+ public:
+  LevelServices* AsLevel() override { return this; }
+  bool GoalsMet() override { return false; }
+  SoundInstance* RainSound() override { return nullptr; }
+  Handle<Game::GameObject> MainBuilding() override { return mainBuilding; }
+  Handle<Game::GameObject> mainBuilding;
+};
+
+// Ground with one cell in fourteen of kind 0 and some swamp and ford, in a fixed pattern.
+SecondRef<MapGrid> ScatteredGrid() {
+  std::string text = "picture\n";
+  uint32_t x = 12345;
+  for (int32_t r = 0; r < kGridRows; ++r) {
+    for (int32_t c = 0; c < kGridColumns; ++c) {
+      x = x * 214013u + 2531011u;
+      const uint32_t v = (x >> 16) % 28;
+      text += v < 2 ? '#' : v == 2 ? '2' : v == 3 ? '3' : '.';
+    }
+    text += '\n';
+  }
+  mapwriter::GridPicture picture;
+  std::string error;
+  if (!mapwriter::ParsePicture(text, &picture, &error)) std::abort();
+  const std::vector<uint8_t> bytes = mapwriter::MapBytes(picture);
+  SecondRef<MapGrid> grid = MakeResource<MapGrid>();
+  FileStream stream(bytes.data(), static_cast<int32_t>(bytes.size()));
+  grid->ReadFrom(stream, kMapName);
+  return grid;
+}
+
+// A level with its map, a main building in the middle, 40 blockers of six cells and 60 tracked
+// objects of two enter points, spread over the grid.
+struct BenchWorld {
+  BenchWorld() {
+    gMapGridCache->Clear();
+    gMapGridCache->Insert(String(kMapName).ToLower(), ScatteredGrid());
+    game = Create<Game::Game>();
+    Game::gGame = game.Get();
+    level = Create<BenchLevel>();
+    game->currentScreen = level;
+    game->levelScreen = level;
+    map = Game::LevelMap::Create(kMapName, metadata);
+    Game::InstallLevelMap(*level, map);
+
+    building.enterPoints.Append(Game::OrientedPoint{0, 40, 4});
+    level->mainBuilding = Place(building, 500, 360);
+    for (int32_t dx = 0; dx < 3; ++dx) {
+      for (int32_t dy = 0; dy < 2; ++dy) blocker.blockedPoints[0].Append(IntPoint{dx * 10, dy * 10});
+    }
+    for (int32_t i = 0; i < 40; ++i) Place(blocker, static_cast<float>(40 + (i % 8) * 120), static_cast<float>(40 + (i / 8) * 140));
+    tracked.enterPoints.Append(Game::OrientedPoint{-20, 10, 2});
+    tracked.enterPoints.Append(Game::OrientedPoint{20, 10, 6});
+    for (int32_t i = 0; i < 60; ++i) Place(tracked, static_cast<float>(70 + (i % 10) * 95), static_cast<float>(90 + (i / 10) * 110));
+  }
+  ~BenchWorld() {
+    map = nullptr;
+    game->levelScreen = nullptr;
+    game->currentScreen = nullptr;
+    level = nullptr;
+    game = nullptr;
+    Game::gGame = nullptr;
+    gMapGridCache->Clear();
+  }
+
+  Handle<Game::GameObject> Place(Game::ObjectEditor& t, float x, float y) {
+    Handle<Game::GameObject> object = Create<Game::GameObject>();
+    object->objectTemplate = &t;
+    object->x = x;
+    object->y = y;
+    level->AddObject(object);
+    map->Register(object);
+    return object;
+  }
+
+  MetadataNative::LevelMap metadata;
+  Game::MainBuildingEditor building;
+  Game::DecorationNPCEditor blocker;  // one blocked set, not tracked
+  Game::TreeEditor tracked;
+  Handle<Game::Game> game;
+  Handle<BenchLevel> level;
+  Handle<Game::LevelMap> map;
+};
+
+void BM_RefreshBlockersAndReachability(benchmark::State& state) {
+  BenchWorld world;
+  if (world.map->blockers.Count() != 40 || world.map->reachTracked.Count() != 61) state.SkipWithError("bad world");
+  for (auto _ : state) world.map->Refresh(true, false);
+  int32_t reached = 0;
+  for (uint8_t f : world.map->cellFlags) reached += (f & kCellReachable) != 0;
+  state.counters["reachable cells"] = reached;
+}
+BENCHMARK(BM_RefreshBlockersAndReachability)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshBlockersOnly(benchmark::State& state) {
+  BenchWorld world;
+  for (auto _ : state) world.map->Refresh(false, false);
+}
+BENCHMARK(BM_RefreshBlockersOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench_main::Run(argc, argv); }
