@@ -1,7 +1,7 @@
 // The level map's Refresh on a 102 x 76 grid, as objects change during play: the blocked cells of
 // 40 blockers stamped, the reachable cells flooded from the main building's door and 60 tracked
-// objects marked. A level step lasts 17 ms; Refresh runs whenever an object is built, repaired,
-// cleared or removed.
+// objects marked; then the same with 30 walkers under way, whose routes are all planned anew. A
+// level step lasts 17 ms; Refresh runs whenever an object is built, repaired, cleared or removed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,7 +11,10 @@
 #include "bench/bench_main.h"
 #include "data/metadata/metadata_records.h"
 #include "engine/files/file_stream.h"
+#include "game/actors/active_object.h"
 #include "game/actors/level_map.h"
+#include "game/actors/map_object.h"
+#include "game/actors/task.h"
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
@@ -124,6 +127,35 @@ void BM_RefreshBlockersOnly(benchmark::State& state) {
   for (auto _ : state) world.map->Refresh(false, false);
 }
 BENCHMARK(BM_RefreshBlockersOnly)->Unit(benchmark::kMicrosecond);
+
+// 30 walkers spread over the west half, each under way to one of 30 objects in the east half.
+void BM_RefreshReplanning30Walkers(benchmark::State& state) {
+  BenchWorld world;
+  Game::ObjectEditor target;
+  target.enterPoints.Append(Game::OrientedPoint{0, 20, 4});
+  target.enterPoints.Append(Game::OrientedPoint{30, 0, 6});
+  for (int32_t i = 0; i < 30; ++i) {
+    Handle<Game::ActiveObject> walker = Create<Game::ActiveObject>();
+    walker->x = static_cast<float>(30 + (i % 6) * 70);
+    walker->y = static_cast<float>(40 + (i / 6) * 140);
+    world.level->AddObject(walker);
+    Handle<Game::MapObject> goal = Create<Game::MapObject>();
+    goal->objectTemplate = &target;
+    goal->x = static_cast<float>(560 + (i % 5) * 90);
+    goal->y = static_cast<float>(30 + (i / 5) * 120);
+    world.level->AddObject(goal);
+    Handle<Game::Task> step = Game::MakeTargetTask(walker, goal);
+    step->PlanPath();
+    world.map->walkingTasks.Append(step);
+  }
+  int64_t routed = 0;
+  for (auto _ : state) {
+    world.map->Refresh(true, false);
+    for (const Handle<Game::Task>& step : world.map->walkingTasks) routed += !step->path.IsEmpty();
+  }
+  state.counters["routed walkers"] = static_cast<double>(routed) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RefreshReplanning30Walkers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "data/metadata/metadata_views.h"
 #include "game/actors/active_object.h"
 #include "game/actors/map_points.h"
+#include "game/actors/task.h"
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
@@ -191,10 +192,22 @@ void LevelMap::Refresh(bool replan, bool keepRoutes) {
   refreshing_ = false;
 }
 
-void LevelMap::RefreshPass(bool replan, bool /*keepRoutes*/) {
+void LevelMap::RefreshPass(bool replan, bool keepRoutes) {
   MarkBlockedCells({cellFlags.begin(), cellFlags.end()}, blockers);
   if (!replan) return;
+  if (!keepRoutes) {
+    for (int32_t i = 0; i < walkingTasks.Count(); ++i) {
+      const Handle<Task> task = walkingTasks[i];
+      if (task) task->PlanPath();
+    }
+  }
   FloodFromMainBuilding(CurrentLevel().services);
+}
+
+void LevelMap::RemoveTask(const Handle<Task>& task) {
+  if (!task) return;
+  if (const int32_t at = walkingTasks.IndexOf(task); at >= 0) walkingTasks.RemoveAt(at);
+  for (const Handle<Task>& step : task->steps) RemoveTask(step);
 }
 
 void LevelMap::FloodFromMainBuilding(LevelServices* level) {

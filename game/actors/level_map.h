@@ -87,6 +87,9 @@ class LevelMap final : public BaseClass {
   // (unless `keepRoutes`) and floods the reachable cells.
   void Refresh(bool replan, bool keepRoutes);
 
+  // Takes the task and its steps, at every depth, off the walking-task list.
+  void RemoveTask(const Handle<Task>& task);
+
   // Switches the first spline of that name off or on, refreshes the map and remembers the choice
   // across rebuilds; an unknown name changes nothing.
   void SetSplineEnabled(const String& name, bool enabled);
