@@ -10,66 +10,27 @@
 
 #include "bench/bench_main.h"
 #include "data/metadata/metadata_records.h"
-#include "engine/files/file_stream.h"
+#include "bench/grid_picture.h"
 #include "game/actors/active_object.h"
 #include "game/actors/level_map.h"
 #include "game/actors/map_object.h"
 #include "game/actors/task.h"
-#include "game/app/game.h"
 #include "game/app/game_object.h"
-#include "game/app/game_screen.h"
-#include "game/app/level_services.h"
 #include "game/templates/editor_classes.h"
 #include "presentation/resource_caches.h"
-#include "tools/mapwriter/mapwriter.h"
+#include "tests/game/actors/test_level.h"
 
 namespace {
 
 using IntPoint = ::MetadataNative::IntPoint;
 constexpr const char* kMapName = "bench\\level.map";
 
-class BenchLevel final : public Game::GameScreen, public Game::LevelServices {
- public:
-  LevelServices* AsLevel() override { return this; }
-  bool GoalsMet() override { return false; }
-  SoundInstance* RainSound() override { return nullptr; }
-  Handle<Game::GameObject> MainBuilding() override { return mainBuilding; }
-  Handle<Game::GameObject> mainBuilding;
-};
-
-// Ground with one cell in fourteen of kind 0 and some swamp and ford, in a fixed pattern.
-SecondRef<MapGrid> ScatteredGrid() {
-  std::string text = "picture\n";
-  uint32_t x = 12345;
-  for (int32_t r = 0; r < kGridRows; ++r) {
-    for (int32_t c = 0; c < kGridColumns; ++c) {
-      x = x * 214013u + 2531011u;
-      const uint32_t v = (x >> 16) % 28;
-      text += v < 2 ? '#' : v == 2 ? '2' : v == 3 ? '3' : '.';
-    }
-    text += '\n';
-  }
-  mapwriter::GridPicture picture;
-  std::string error;
-  if (!mapwriter::ParsePicture(text, &picture, &error)) std::abort();
-  const std::vector<uint8_t> bytes = mapwriter::MapBytes(picture);
-  SecondRef<MapGrid> grid = MakeResource<MapGrid>();
-  FileStream stream(bytes.data(), static_cast<int32_t>(bytes.size()));
-  grid->ReadFrom(stream, kMapName);
-  return grid;
-}
-
 // A level with its map, a main building in the middle, 40 blockers of six cells and 60 tracked
 // objects of two enter points, spread over the grid.
 struct BenchWorld {
   BenchWorld() {
     gMapGridCache->Clear();
-    gMapGridCache->Insert(String(kMapName).ToLower(), ScatteredGrid());
-    game = Create<Game::Game>();
-    Game::gGame = game.Get();
-    level = Create<BenchLevel>();
-    game->currentScreen = level;
-    game->levelScreen = level;
+    gMapGridCache->Insert(String(kMapName).ToLower(), bench_grid::FromRows(bench_grid::ScatteredRows(28)));
     map = Game::LevelMap::Create(kMapName, metadata);
     Game::InstallLevelMap(*level, map);
 
@@ -83,15 +44,7 @@ struct BenchWorld {
     tracked.enterPoints.Append(Game::OrientedPoint{20, 10, 6});
     for (int32_t i = 0; i < 60; ++i) Place(tracked, static_cast<float>(70 + (i % 10) * 95), static_cast<float>(90 + (i / 10) * 110));
   }
-  ~BenchWorld() {
-    map = nullptr;
-    game->levelScreen = nullptr;
-    game->currentScreen = nullptr;
-    level = nullptr;
-    game = nullptr;
-    Game::gGame = nullptr;
-    gMapGridCache->Clear();
-  }
+  ~BenchWorld() { gMapGridCache->Clear(); }
 
   Handle<Game::GameObject> Place(Game::ObjectEditor& t, float x, float y) {
     Handle<Game::GameObject> object = Create<Game::GameObject>();
@@ -107,8 +60,8 @@ struct BenchWorld {
   Game::MainBuildingEditor building;
   Game::DecorationNPCEditor blocker;  // one blocked set, not tracked
   Game::TreeEditor tracked;
-  Handle<Game::Game> game;
-  Handle<BenchLevel> level;
+  level_test::ScopedLevel scope;
+  Handle<level_test::TestLevel>& level = scope.level;
   Handle<Game::LevelMap> map;
 };
 

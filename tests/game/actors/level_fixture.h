@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,46 +18,24 @@
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
-#include "game/app/level_services.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/game_object_editor.h"
 #include "presentation/resource_caches.h"
+#include "tests/game/actors/test_level.h"
 #include "tests/presentation/map_grid_fixture.h"
 
 namespace level_test {
 
 using IntPoint = ::MetadataNative::IntPoint;
 
-// Stands in for Game::Level: the game's level screen, naming its main building.
-class TestLevel final : public Game::GameScreen, public Game::LevelServices {
- public:
-  LevelServices* AsLevel() override { return this; }
-  bool GoalsMet() override { return false; }
-  SoundInstance* RainSound() override { return nullptr; }
-  Handle<Game::GameObject> MainBuilding() override { return mainBuilding; }
-
-  Handle<Game::GameObject> mainBuilding;
-};
-
 inline constexpr const char* kMapName = "Data\\images\\levels\\level_90.map";
 
 class LevelFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gMapGridCache->Clear();
-    game = Create<Game::Game>();
-    Game::gGame = game.Get();
-    level = Create<TestLevel>();
-    game->currentScreen = level;
-    game->levelScreen = level;
-  }
+  void SetUp() override { gMapGridCache->Clear(); }
   void TearDown() override {
     map = nullptr;
-    game->levelScreen = nullptr;
-    game->currentScreen = nullptr;
-    level = nullptr;
-    game = nullptr;
-    Game::gGame = nullptr;
+    scope.reset();
     gMapGridCache->Clear();
   }
 
@@ -124,8 +103,8 @@ class LevelFixture : public ::testing::Test {
   MetadataNative::LevelMap metadata;
   std::vector<std::unique_ptr<Game::ObjectEditor>> templates;
   std::vector<std::unique_ptr<Game::GameObjectEditor>> placements;
-  Handle<Game::Game> game;
-  Handle<TestLevel> level;
+  std::optional<ScopedLevel> scope{std::in_place};
+  Handle<TestLevel>& level = scope->level;
   Handle<Game::LevelMap> map;
 };
 
