@@ -150,11 +150,6 @@ float ActiveObject::PathLength(const Array<PathWaypoint>& path) const {
   return length;
 }
 
-OrientedAnimation* ActiveObject::FindAnimation(std::string_view name) const {
-  const Handle<OrientedAnimation>* set = animations.Find(name);
-  return set ? set->Get() : nullptr;
-}
-
 int32_t ActiveObject::DirectionOf(Point move, int32_t previous) {
   if (!std::isfinite(move.x) || !std::isfinite(move.y) || SqrtF(move.x * move.x + move.y * move.y) == 0.0f) {
     return previous;

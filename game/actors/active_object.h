@@ -95,8 +95,6 @@ class ActiveObject : public GameObject {
   // The length of a route from the actor's hot spot: to its first waypoint, then between waypoints;
   // 0 for an empty route.
   float PathLength(const Array<PathWaypoint>& path) const;
-  // The set of that name, or null.
-  OrientedAnimation* FindAnimation(std::string_view name) const;
 
   // The direction (0..7, clockwise from straight up) of a move, rounded to the nearest eighth, an
   // exact half down; `previous` when the move has no length or no direction can be told.
@@ -130,7 +128,8 @@ class ActiveObject : public GameObject {
   bool IsCurrentLeaf(const Handle<Task>& leaf) const;
   // Walks the leaf's route (step 4 of the update).
   void Walk(Task& leaf, float dt);
-  // Runs the leaf's action phase; false when a callback took the leaf away.
+  // Runs the leaf's action phase (step 5 of the update); `parent` holds the leaf, or is empty when
+  // the running tasks do.
   void Act(const Handle<Task>& leaf, const Handle<Task>& parent, float dt);
 };
 
