@@ -292,6 +292,9 @@ bool LevelMap::FindRoute(GameObject& walker, MapGrid::Point destination, Array<P
   MapGrid& g = *grid;
   const CellFlagView flags = Flags();
   const auto finish = [&] {
+    // A goal cell entered along a spline keeps that link, so that the walker follows the spline to
+    // the goal instead of walking straight across what the spline spans.
+    route[route.Count() - 1].linkId = g.GoalLinkId();
     // Smoothed from where the walker stands; the route itself starts after that point.
     const GridCellPos cell = MapGrid::PointToCell(here);
     route.InsertAt(0, PathWaypoint{here.x, here.y, g.CellAt(cell.column, cell.row).kind, -1});

@@ -12,8 +12,9 @@
 //   Scripted objects switch splines off and on by name; a switched-off spline stays off across
 //   rebuilds.
 // - Routes (FindRoute): from the walker's hot spot to a point, smoothed from where the walker
-//   stands; a walker on a spline starts from the spline's end. With the nearest-cell option a
-//   walker shut in by blocked cells routes from the nearest cell the main building reaches.
+//   stands; a walker on a spline starts from the spline's end, and a goal reached along a spline
+//   keeps that link (the walker follows the spline to it). With the nearest-cell option a walker
+//   shut in by blocked cells routes from the nearest cell the main building reaches.
 // - Refresh, after objects changed: the blocked cells stamped again, every walking task planned
 //   anew, the reachable cells flooded from the main building's door and every reach-tracked
 //   object's `reachable` set (1 when one of its enter points lies on a reachable cell). A Refresh

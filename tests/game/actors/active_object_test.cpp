@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <limits>
 
 #include "runtime/error.h"
@@ -57,6 +60,28 @@ TEST_F(ActorFixture, AStepPassingSeveralWaypointsVisitsThemInOrderAndCarriesTheR
   EXPECT_FLOAT_EQ(walker->y, 103.0f);
   EXPECT_EQ(step->path.Count(), 1);
   EXPECT_EQ(walker->direction, 2) << "the partial move heads east";
+}
+
+TEST_F(ActorFixture, AGoalReachedAlongASplineIsWalkedAlongTheSpline) {
+  // An arch over a river at column 50, whose far end cell holds the goal.
+  AddSpline("arch", {{400, 300}, {500, 200}, {600, 300}});
+  MakeMap(std::vector<std::string>(kGridRows, std::string(50, '.') + "#" + std::string(51, '.')));
+  Handle<TestActor> walker = Actor(390, 300);
+  Handle<Game::MapObject> target = Target(602, 302, {{0, 0, 4}});
+  Handle<Game::Task> step;
+  Run(*walker, [&](TestActor& a) { step = a.AddStepTo(target); });
+  walker->Update(kStep);
+  ASSERT_FALSE(step->path.IsEmpty());
+  EXPECT_EQ(step->path[step->path.Count() - 1].linkId, 0) << "the goal keeps the link it is reached by";
+  float highest = walker->y;
+  for (int i = 0; i < 200 && !walker->runningTasks.IsEmpty(); ++i) {
+    walker->Update(kStep);
+    highest = std::min(highest, walker->y);
+    ASSERT_TRUE(walker->x < 495.0f || walker->x > 515.0f || walker->y < 260.0f) << "straight through the river";
+  }
+  EXPECT_LT(highest, 230.0f) << "over the arch";
+  EXPECT_EQ(walker->x, 602.0f);
+  EXPECT_EQ(walker->y, 302.0f);
 }
 
 TEST(ActorDirections, MovesAndAnglesTurnToTheNearestEighthAnExactHalfDown) {
