@@ -76,7 +76,10 @@ bool Game::ChangeScreen(int32_t id) {
     if (PlaysMenuMusic(request.kind) && ambientSound) ambientSound->StartMenu();
     if (request.kind == ScreenKind::Level) {
       levelScreen = currentScreen;
-      if (LevelServices* level = currentScreen->AsLevel()) level->Load();
+      if (LevelServices* level = currentScreen->AsLevel()) {
+        level->Load();
+        level->RefreshMap();
+      }
     }
   } catch (const GameError& error) {
     // The screen that failed goes first; the overlay stays black until the recovery screen comes.

@@ -45,8 +45,10 @@ class TestLevel final : public Game::GameScreen, public Game::LevelServices {
     ++loads;
     if (gLevelLoadFails) ThrowGameError("level %d: no layout", number);
   }
+  void RefreshMap() override { refreshesAfterLoad += loads; }
   int32_t number;
   int loads = 0;
+  int refreshesAfterLoad = 0;
 };
 
 Handle<Game::GameScreen> NoPictures(const ScreenRequest&) { ThrowGameError("no pictures"); }
@@ -235,6 +237,7 @@ TEST_F(SwitchSounds, EverySwitchEmptiesTheLevelAndTheFocusAndPrunesTheCaches) {
   ASSERT_TRUE(level);
   EXPECT_EQ(level->number, -3);
   EXPECT_EQ(level->loads, 1);
+  EXPECT_EQ(level->refreshesAfterLoad, 1) << "the map is refreshed once, after the load";
   EXPECT_EQ(game_->levelScreen, level);
 
   game_->focusedObject = Create<Game::GameObject>();
