@@ -5,13 +5,13 @@
 #include <set>
 
 #include "engine/app/ini.h"
-#include "engine/app/ini_text.h"
 #include "engine/app/log.h"
 #include "engine/app/settings.h"
 #include "engine/files/localisation.h"
 #include "engine/files/pack.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 

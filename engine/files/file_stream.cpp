@@ -3,12 +3,12 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/app/ini_text.h"
 #include "engine/app/settings.h"
 #include "engine/files/file_manager.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 FileStream::FileStream(const void* block, int32_t size)
     : size_(size < 0 ? 0 : size), memory_(static_cast<const uint8_t*>(block)) {}

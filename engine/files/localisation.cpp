@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/app/ini.h"
-#include "engine/app/ini_text.h"
 #include "engine/app/language.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/zip_io.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 

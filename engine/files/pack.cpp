@@ -8,9 +8,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "engine/app/ini_text.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/app/ini_text.h"
+#include "runtime/text.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,7 +1,8 @@
 #pragma once
-// The engine's small text utilities, shared by the INI files, the settings and the other engine
-// modules: number parsing that never depends on the C locale, UTF-8 / UTF-16 / code page 1251
-// conversion, ASCII case folding and path joining.
+// The engine's text toolbox, shared by every layer: number parsing that never depends on the C
+// locale, bounded copies, ASCII case folding and the hash and equality of names that ignore ASCII
+// letter case, printf into a string, UTF-8 / UTF-16 / code page 1251 conversion, the engine's
+// UTF-8 test, and path joining. It needs nothing of the engine, so the platform layer uses it too.
 //
 // Engine texts and paths are UTF-8 in std::string; 16-bit texts are UTF-16 in std::u16string.
 
