@@ -10,6 +10,7 @@
 
 #include "runtime/char_class.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -147,13 +148,7 @@ String String::Trim() const {
   return String(TrimText(s_, [](char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }));
 }
 
-String String::ToLower() const {
-  std::string out = s_;
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return String(std::move(out));
-}
+String String::ToLower() const { return String(strLowerAscii(s_)); }
 
 void String::RemoveRange(int32_t start, int32_t count) {
   int64_t s = start;

@@ -142,8 +142,6 @@ const char* strCopyBounded(char* buffer, const char* text, size_t size) {
   return text + n;
 }
 
-char strFoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 void strToLowerAscii(std::string& text) {
   for (char& c : text) c = strFoldAscii(c);
 }

@@ -25,7 +25,20 @@ float strParseFloat(std::string_view text);
 // missing or size is 0.
 const char* strCopyBounded(char* buffer, const char* text, size_t size);
 
-char strFoldAscii(char c);                             // 'A'..'Z' -> 'a'..'z'; other bytes as they are
+// The engine's one ASCII case fold: 'A'..'Z' -> 'a'..'z', every other byte as it is. Every name
+// that compares, hashes or keys without regard to letter case folds through it (or its word form).
+constexpr char strFoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// strFoldAscii on each of the eight bytes of a word at once, for lookups that fold a word at a time
+// (the resource pack's keys). Bytes from 0x80 up stay as they are, as strFoldAscii leaves them.
+[[gnu::always_inline]] constexpr uint64_t strFoldAsciiWord(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = kOnes * 0x80;
+  // Per byte, without carries between bytes: the high bit marks a 7-bit value >= 'A', then > 'Z'.
+  const uint64_t low = word & ~kHigh;
+  const uint64_t fromA = low + kOnes * (0x80 - 'A');
+  const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+  return word | (fromA & ~pastZ & ~word & kHigh) >> 2;  // 0x20 on the upper-case letters
+}
 void strToLowerAscii(std::string& text);               // in place
 std::string strLowerAscii(std::string_view text);      // a folded copy
 bool strEqualNoCaseAscii(std::string_view a, std::string_view b);

@@ -12,6 +12,7 @@
 #include "engine/platform/sys_keys.h"
 #include "engine/platform/sys_window.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -65,9 +66,7 @@ bool TypedEndsWith(const char* word) {
   if (n > kRingChars || n > in.ringLength) return false;
   const char* tail = in.ring + in.ringLength - n;
   for (size_t i = 0; i < n; ++i) {
-    char c = tail[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[i]) return false;
+    if (strFoldAscii(tail[i]) != word[i]) return false;
   }
   return true;
 }

@@ -22,14 +22,6 @@ constexpr int32_t kMaxRepeat = 1 << 20;
 std::string g_currentLanguage;
 bool g_legacy = true;  // game.ini [engine] LegacyTranslation, read when the localisation is made
 
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The text of a paragraph: its character data, spans included; <text:s/> gives its blanks,
 // <text:tab/> a tab and <text:line-break/> a line break.
 void AppendParagraph(pugi::xml_node node, std::string& out) {
@@ -156,7 +148,7 @@ class cLocalisationImpl final : public cLocalisation {
 
   const std::u16string* FindText(std::string_view key) override {
     EnsureLoaded();
-    auto it = table_.find(UpperAscii(key));
+    auto it = table_.find(strLowerAscii(key));
     return it == table_.end() ? nullptr : &it->second;
   }
 
@@ -208,7 +200,7 @@ bool locParseContent(std::string_view xml, std::string_view language, std::strin
     for (pugi::xml_node cell : row.children("table:table-cell")) {
       const int32_t span = CellSpan(cell);
       if (column == 0) {
-        key = UpperAscii(CellText(cell));
+        key = strLowerAscii(CellText(cell));
       } else if (column == 1) {
         tag = CellText(cell);
       } else if (column >= 2 && languageColumn >= column && languageColumn - column < span) {

@@ -7,9 +7,10 @@
 // and the texts. The language's column is the one whose title equals the language (letter case
 // ignored), else the "en" column, else the first; in the title row as in the others, a cell
 // repeated across columns (table:number-columns-repeated) stands for that many columns. Keys are
-// compared with their ASCII letters upper-cased; of two rows with one key the first counts; rows
-// with a variant tag count only for that variant (the program sets none). The table loads on the first lookup and again when the
-// language changes or a resource pack opens. A missing or broken table is simply empty.
+// compared without regard to ASCII letter case (the table keeps them folded, strLowerAscii); of two
+// rows with one key the first counts; rows with a variant tag count only for that variant (the
+// program sets none). The table loads on the first lookup and again when the language changes or a
+// resource pack opens. A missing or broken table is simply empty.
 // Main thread only.
 
 #include <string>

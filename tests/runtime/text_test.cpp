@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,25 @@ TEST(Text, ConversionsKeepEveryCharacter) {
   EXPECT_EQ(pathJoin("a/", "b"), "a/b");
   EXPECT_EQ(pathJoin("", "b"), "b");
   EXPECT_EQ(pathJoin("a", "b", '\\'), "a\\b");
+}
+
+TEST(Text, OneFoldForBytesAndWords) {
+  EXPECT_EQ(strLowerAscii("AZaz@[`{09\xC4\xE4/\\"), "azaz@[`{09\xC4\xE4/\\");
+  // Every byte value in every place of a word, beside other values: the word fold agrees with
+  // the byte fold.
+  for (int first = 0; first < 256; ++first) {
+    uint8_t bytes[8];
+    uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) {
+      bytes[i] = static_cast<uint8_t>(first + 37 * i);
+      word |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+    }
+    const uint64_t folded = strFoldAsciiWord(word);
+    for (int i = 0; i < 8; ++i) {
+      const auto expected = static_cast<uint8_t>(strFoldAscii(static_cast<char>(bytes[i])));
+      EXPECT_EQ(static_cast<uint8_t>(folded >> (8 * i)), expected) << "byte " << int(bytes[i]);
+    }
+  }
 }
 
 }  // namespace
