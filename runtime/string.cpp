@@ -282,16 +282,11 @@ double WString::ToFloatOrDefault(double fallback) const { return Trim().IsEmpty(
 // --- OwnedCString ---------------------------------------------------------------------------
 
 OwnedCString OwnedCString::WithTrailingChar(std::string_view s, char c) {
-  OwnedCString out(s);
-  if (!s.empty() && s.back() != '/' && s.back() != '\\') out.AppendChar(c);
-  return out;
+  return OwnedCString(pathAddTrailingSlash(s, c));
 }
 
 OwnedCString OwnedCString::JoinPath(std::string_view left, std::string_view right) {
-  if (left.empty()) return OwnedCString(right);
-  OwnedCString out = WithTrailingChar(left, '\\');
-  out.Append(right);
-  return out;
+  return OwnedCString(pathJoin(left, right, '\\'));
 }
 
 // --- NUL-terminated 16-bit texts -------------------------------------------------------------

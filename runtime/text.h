@@ -60,6 +60,11 @@ std::string utf8FromCp1251(std::string_view bytes);
 // the buffer or any other lead byte makes the buffer invalid.
 bool strIsValidUtf8(std::string_view bytes);
 
+// Two kinds of names are joined: the engine's own paths (OS paths: the program, user and temporary
+// folders and what lies in them) use '/', the default here; data names ("data\images\logo.png")
+// use '\', and OwnedCString::JoinPath joins them (pathJoin with that separator). Either separator
+// already at the end of the left part counts.
+//
 // The path with `c` appended, unless it is empty or ends in '/' or '\'.
 std::string pathAddTrailingSlash(std::string_view path, char c = '/');
 // left, a separator unless left is empty or ends in '/' or '\', then right.
