@@ -5,10 +5,10 @@
 #include "engine/app/ini.h"
 #include "engine/app/log.h"
 #include "engine/files/localisation.h"
-#include "engine/files/singleton.h"
 #include "engine/platform/sys_files.h"
 #include "engine/platform/sys_folders.h"
 #include "runtime/log.h"
+#include "runtime/singleton.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "engine/files/file_base.h"
-#include "engine/files/singleton.h"
+#include "runtime/singleton.h"
 
 // The modes of cFileManager::Open: 1 reads ("rb"), 2 writes ("wb"), any other updates ("r+b").
 inline constexpr int kFileRead = 1;

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/files/singleton.h"
+#include "runtime/singleton.h"
 
 class cLocalisation : public cSingleton<cLocalisation> {
  public:

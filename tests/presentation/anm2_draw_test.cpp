@@ -8,7 +8,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/files/singleton.h"
 #include "engine/graphics/graph_font.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/graphics/sprite.h"
@@ -18,6 +17,7 @@
 #include "presentation/anm2_node.h"
 #include "presentation/comic_text.h"
 #include "runtime/handle_table.h"
+#include "runtime/singleton.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/font_test_support.h"
 #include "tests/engine/graphics/gr_test_support.h"
