@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_main.h"
-#include "engine/app/settings.h"
+#include "engine/app/settings_testing.h"
 #include "engine/platform/sys_folders.h"
 #include "game/app/game.h"
 #include "runtime/goal_kind_names.h"

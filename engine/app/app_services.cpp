@@ -1,10 +1,11 @@
 #include "engine/app/app_services.h"
 
+#include "engine/app/app_services_testing.h"
 #include "engine/files/file_manager.h"
+#include "engine/files/localisation.h"
 #include "engine/graphics/diagnostics.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/render_batch.h"
-#include "engine/files/localisation.h"
 #include "engine/sound/sound_lib.h"
 
 namespace {

@@ -4,7 +4,7 @@
 //
 // Each entry starts as that module's own function; where the module is not built yet, as a
 // stand-in that does nothing (no device, no sound, no pack). Tests replace the table to watch the
-// calls and to give the window a game view without a graphics device.
+// calls and to give the window a game view without a graphics device (app_services_testing.h).
 
 #include <cstdint>
 
@@ -30,6 +30,3 @@ struct AppServices {
 
 // The table in use.
 const AppServices& appServices();
-// Replaces the table (tests); appResetServices goes back to the modules' own functions.
-void appSetServices(const AppServices& services);
-void appResetServices();

@@ -6,6 +6,7 @@
 
 #include "engine/app/app_events.h"
 #include "engine/app/app_services.h"
+#include "engine/app/input_testing.h"
 #include "engine/app/window.h"
 #include "engine/app/window_state.h"
 #include "engine/platform/sys_joystick.h"

@@ -4,7 +4,8 @@
 
 #include "engine/app/ini.h"
 #include "engine/app/log.h"
-#include "engine/files/localisation.h"
+#include "engine/app/settings_testing.h"
+#include "engine/files/localisation_testing.h"
 #include "engine/platform/sys_files.h"
 #include "engine/platform/sys_folders.h"
 #include "runtime/log.h"

@@ -60,8 +60,3 @@ bool dirCreate(std::string_view path);
 // Deletes every regular file directly inside the folder; subfolders and their contents stay, and
 // no link is followed out of it (a folder that is a link is refused, links inside it stay).
 void dirDeleteFiles(std::string_view path);
-
-// Forgets every computed folder and path, the cached INI files, the verbosity, the current
-// language and the engine's singletons (file manager, localisation), as at process start. For
-// tests, which change the program folder and the XDG folders between cases.
-void appResetSettings();

@@ -8,6 +8,7 @@
 #include "engine/app/ini.h"
 #include "engine/app/language.h"
 #include "engine/files/file_manager.h"
+#include "engine/files/localisation_testing.h"
 #include "engine/files/zip_io.h"
 #include "runtime/log.h"
 #include "runtime/text.h"

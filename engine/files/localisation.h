@@ -45,8 +45,6 @@ cLocalisation* cSingleton<cLocalisation>::Create();
 void locSetLanguage(std::string_view code);
 // The current language, or the system language while none is set.
 std::string locGetCurrentLanguage();
-// Forgets the current language (for tests, with cSingletonBase::DestroyAll).
-void locResetLanguage();
 // When game.ini [engine] LegacyTranslation is not 0 (the default is 1): the key's value in the
 // keys before any section of "data/translation.ini"; else, or when missing, `def`.
 std::u16string locGetLegacyText(std::string_view key, std::u16string_view def);

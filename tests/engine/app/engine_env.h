@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/app/log.h"
-#include "engine/app/settings.h"
+#include "engine/app/settings_testing.h"
 #include "engine/platform/sys_folders.h"
 #include "tests/support/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/app/app_services.h"
-#include "engine/app/input.h"
+#include "engine/app/input_testing.h"
 #include "engine/app/window.h"
 #include "engine/app/window_state.h"
 #include "engine/graphics/image_file.h"

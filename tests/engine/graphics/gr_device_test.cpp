@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/app/app_events.h"
-#include "engine/app/window_state.h"
+#include "engine/app/window_state_testing.h"
 #include "engine/graphics/managed_resource.h"
 #include "tests/engine/graphics/gr_test_support.h"
 #include "tests/support/test_support.h"

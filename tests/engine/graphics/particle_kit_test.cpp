@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/settings_testing.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/texture_lib.h"
 #include "tests/engine/app/engine_env.h"
