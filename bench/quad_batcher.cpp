@@ -22,8 +22,8 @@
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/sprite.h"
 #include "engine/platform/gfx_recording.h"
-#include "engine/platform/gfx_window.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/gfx_window_testing.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "presentation/quad_batcher.h"
 #include "tools/imagegen/imagegen.h"
 

@@ -11,7 +11,7 @@
 #include "engine/graphics/graph_font.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/graphics/sprite.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "presentation/anm2_animation.h"
 #include "presentation/anm2_engine.h"
 #include "presentation/anm2_node.h"

@@ -5,7 +5,7 @@
 
 #include "engine/app/window.h"
 #include "engine/app/window_state_testing.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "engine/platform/sys_window.h"
 #include "tests/support/test_support.h"
 

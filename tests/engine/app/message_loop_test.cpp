@@ -8,7 +8,7 @@
 #include "engine/app/app_services_testing.h"
 #include "engine/app/input_testing.h"
 #include "engine/app/window_state_testing.h"
-#include "engine/platform/sys_time.h"
+#include "engine/platform/sys_time_testing.h"
 #include "engine/platform/sys_window.h"
 
 namespace {

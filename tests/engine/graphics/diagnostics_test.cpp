@@ -13,7 +13,7 @@
 #include "engine/app/window_state.h"
 #include "engine/graphics/image_file.h"
 #include "engine/graphics/managed_resource.h"
-#include "engine/platform/sys_time.h"
+#include "engine/platform/sys_time_testing.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/sprite_test_support.h"
 

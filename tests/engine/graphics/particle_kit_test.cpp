@@ -14,6 +14,7 @@
 #include "engine/app/settings_testing.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/texture_lib.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/gr_test_support.h"
 #include "tests/engine/graphics/sprite_test_support.h"

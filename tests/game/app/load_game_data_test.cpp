@@ -3,8 +3,8 @@
 
 #include "data/metadata/metadata.h"
 #include "data/metadata/metadata_views.h"
-#include "engine/platform/sys_folders.h"
 #include "engine/graphics/particle_kit.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "game/app/game.h"
 #include "game/app/load_game_data.h"
 #include "presentation/game_sound.h"

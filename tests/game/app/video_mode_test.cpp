@@ -5,6 +5,7 @@
 
 #include "engine/graphics/gr_device.h"
 #include "engine/platform/gfx_recording.h"
+#include "engine/platform/gfx_window_testing.h"
 #include "runtime/error.h"
 #include "tests/engine/platform/gfx_test_support.h"
 
