@@ -1,7 +1,7 @@
 #include "engine/app/app_services.h"
 
 #include "engine/app/app_services_testing.h"
-#include "engine/files/file_manager.h"
+#include "engine/app/settings.h"
 #include "engine/files/localisation.h"
 #include "engine/graphics/diagnostics.h"
 #include "engine/graphics/gr_device.h"

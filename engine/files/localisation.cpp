@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/app/ini.h"
-#include "engine/app/language.h"
 #include "engine/files/file_manager.h"
+#include "engine/files/file_settings.h"
 #include "engine/files/localisation_testing.h"
 #include "engine/files/zip_io.h"
 #include "runtime/log.h"
@@ -112,7 +111,7 @@ bool ReadContent(const std::vector<uint8_t>& ods, std::string& xml) {
 
 class cLocalisationImpl final : public cLocalisation {
  public:
-  cLocalisationImpl() { g_legacy = iniGetInt("game.ini", "engine", "LegacyTranslation", 1) != 0; }
+  cLocalisationImpl() { g_legacy = fileSettings().iniInt("game.ini", "engine", "LegacyTranslation", 1) != 0; }
 
   bool Load() override {
     loaded_ = true;  // even when the load fails, so that a lookup does not try again
@@ -223,7 +222,7 @@ void locSetLanguage(std::string_view code) {
 }
 
 std::string locGetCurrentLanguage() {
-  return g_currentLanguage.empty() ? appGetSystemLanguage() : g_currentLanguage;
+  return g_currentLanguage.empty() ? fileSettings().systemLanguage() : g_currentLanguage;
 }
 
 void locResetLanguage() { g_currentLanguage.clear(); }
@@ -231,7 +230,7 @@ void locResetLanguage() { g_currentLanguage.clear(); }
 std::u16string locGetLegacyText(std::string_view key, std::u16string_view def) {
   cLocalisation::Instance();  // reads the switch when it is made
   if (!g_legacy) return std::u16string(def);
-  return iniGetWideString(kLegacyFile, "", key, def);
+  return fileSettings().iniWideString(kLegacyFile, "", key, def);
 }
 
 std::u16string locGetTextOrLegacy(std::string_view key, std::u16string_view def) {
