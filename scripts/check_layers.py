@@ -99,7 +99,8 @@ def main():
                 problems.append(f"{rel}:{number}: {header}: the particle kit is reached through "
                                 "engine/graphics/particle_kit.h")
             if header.endswith("_testing.h") and not in_tests:
-                defines = path.suffix == ".cpp" and rel.parent.as_posix() == pathlib.PurePosixPath(header).parent.as_posix()
+                hooks_folder = pathlib.PurePosixPath(header).parent.as_posix()
+                defines = path.suffix == ".cpp" and rel.parent.as_posix() == hooks_folder
                 if not defines and (rel.as_posix(), header) not in HOOK_CALLERS:
                     problems.append(f"{rel}:{number}: {header} holds test hooks: only tests include it")
             if mine is None:
