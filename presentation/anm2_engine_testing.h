@@ -1,5 +1,5 @@
 #pragma once
-// The animations' test hook. Only tests include this header.
+// The animations' test hook. Only tests, benchmarks and fuzz targets include this header.
 
 #include "presentation/anm2_engine.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The application shell's state: its test hook. Only tests include this header.
+// The test hook of the application shell's state. Only tests include this header.
 
 #include "engine/app/window_state.h"
 
