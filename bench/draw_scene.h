@@ -1,15 +1,23 @@
 #pragma once
-// The scene the draw benchmarks share, so that their numbers compare: 2,000 blended 64 x 64
-// textured quads spread over a 1024 x 768 screen, tinted, half of them translucent, all from one
-// picture with a soft alpha edge.
+// What the draw benchmarks share, so that their numbers compare: the scene of 2,000 blended
+// 64 x 64 textured quads spread over a 1024 x 768 screen, tinted, half of them translucent, all
+// from one picture with a soft alpha edge; the hidden window with the engine's OpenGL device, and a
+// stand-in window for the recording device; a temporary program folder holding pictures as PNG
+// files, for draws that load them by name.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/gr_device.h"
+#include "engine/platform/gfx_window.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "engine/platform/sys_window.h"
+#include "tools/imagegen/imagegen.h"
 
 namespace draw_scene {
 
@@ -77,6 +85,55 @@ class GlScreen {
  private:
   bool window_ = false;
   bool device_ = false;
+};
+
+// A folder of its own under the temporary folder, the program folder while it lives, into which
+// pictures (ARGB, rows top-down) are written as PNG files.
+class PictureFolder {
+ public:
+  explicit PictureFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
+    sysSetProgramFolder(path_.string());
+  }
+  ~PictureFolder() {
+    sysSetProgramFolder("");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  PictureFolder(const PictureFolder&) = delete;
+  PictureFolder& operator=(const PictureFolder&) = delete;
+
+  void Write(const std::string& file, int width, int height, const std::vector<uint32_t>& argb) const {
+    imagegen::Picture p(width, height);
+    for (int i = 0; i < width * height; ++i) p.Set(i % width, i / width, argb[i] << 8 | argb[i] >> 24);
+    imagegen::WriteBytes(path_ / file, imagegen::PngBytes(p, true));
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A window with no screen behind it, for the recording device: the scene's size, no scaling.
+class StandInWindow final : public gfx::Window {
+ public:
+  void Hide() override {}
+  void ShowAndRaise() override {}
+  void SetFullScreenStyle(bool) override {}
+  void ResizeClient(int width, int height) override {
+    w_ = width;
+    h_ = height;
+  }
+  void GetClientSize(int* width, int* height) const override {
+    *width = w_;
+    *height = h_;
+  }
+  float GetDpiScale() const override { return 1.0f; }
+  bool HasKeyboardFocus() const override { return true; }
+  SDL_Window* GetSdlWindow() const override { return nullptr; }
+
+ private:
+  int w_ = kWidth, h_ = kHeight;
 };
 
 }  // namespace draw_scene

@@ -6,7 +6,7 @@
 //   batch cost the main thread, as quads per millisecond (items per second / 1000); the tinted
 //   variant adds the colour multiply and a projective transform per vertex.
 // - BM_BatcherGl: on the OpenGL device, presented and finished; the same scene as
-//   bench_gfx_batch's BM_EngineBatch (the engine's own quads) for comparison.
+//   bench_gfx_batch's BM_Quads (the engine's own quad list) for comparison.
 // Run headless (SDL_VIDEODRIVER=offscreen) with LP_NUM_THREADS=2 as the tests do.
 
 #include <GL/gl.h>
@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "bench/bench_main.h"
@@ -23,34 +22,11 @@
 #include "engine/graphics/sprite.h"
 #include "engine/platform/gfx_recording.h"
 #include "engine/platform/gfx_window_testing.h"
-#include "engine/platform/sys_folders_testing.h"
 #include "presentation/quad_batcher.h"
-#include "tools/imagegen/imagegen.h"
 
 namespace {
 
 using namespace draw_scene;
-
-// The picture as a PNG in a folder of its own, which becomes the program folder.
-class PictureFolder {
- public:
-  PictureFolder() : path_(std::filesystem::temp_directory_path() / ("bench_quad_batcher_" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path_);
-    const std::vector<uint32_t> argb = Picture();
-    imagegen::Picture p(kSize, kSize);
-    for (int i = 0; i < kSize * kSize; ++i) p.Set(i % kSize, i / kSize, argb[i] << 8 | argb[i] >> 24);
-    imagegen::WriteBytes(path_ / "quad.png", imagegen::PngBytes(p, true));
-    sysSetProgramFolder(path_.string());
-  }
-  ~PictureFolder() {
-    sysSetProgramFolder("");
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 void DrawScene(benchmark::State& state, bool finish) {
   grInstallSpriteLibrary();
@@ -83,29 +59,17 @@ void DrawScene(benchmark::State& state, bool finish) {
   batcher.Destroy();
 }
 
-class StandInWindow final : public gfx::Window {
+// The picture as "quad.png" in the program folder.
+class QuadFolder {
  public:
-  void Hide() override {}
-  void ShowAndRaise() override {}
-  void SetFullScreenStyle(bool) override {}
-  void ResizeClient(int width, int height) override {
-    w_ = width;
-    h_ = height;
-  }
-  void GetClientSize(int* width, int* height) const override {
-    *width = w_;
-    *height = h_;
-  }
-  float GetDpiScale() const override { return 1.0f; }
-  bool HasKeyboardFocus() const override { return true; }
-  SDL_Window* GetSdlWindow() const override { return nullptr; }
+  QuadFolder() { folder_.Write("quad.png", kSize, kSize, Picture()); }
 
  private:
-  int w_ = kWidth, h_ = kHeight;
+  PictureFolder folder_{"bench_quad_batcher"};
 };
 
 void BM_BatcherRecording(benchmark::State& state) {
-  PictureFolder folder;
+  QuadFolder folder;
   StandInWindow window;
   gfxSetMainWindow(&window);
   gfx::UseRecordingBackend(gfx::RecordingConfig{});
@@ -120,7 +84,7 @@ void BM_BatcherRecording(benchmark::State& state) {
 }
 
 void BM_BatcherGl(benchmark::State& state) {
-  PictureFolder folder;
+  QuadFolder folder;
   GlScreen screen(state);
   if (screen.Ok()) DrawScene(state, true);
 }

@@ -19,5 +19,10 @@ function(kq_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# The libraries every program of the project may link: the whole stack.
-set(KQ_ALL_LIBS kq_game CACHE INTERNAL "")
+# The libraries every program of the project may link: the whole stack. The game library is linked
+# whole: its screens and object classes register themselves from static initialisers, which the
+# linker would otherwise drop as unreferenced. Only programs (and the test support every test
+# program links) take it: a static library that linked it too would bring it into a program twice,
+# and a plain kq_game beside it is refused by CMake. Libraries that need the layers below the game
+# link kq_presentation.
+set(KQ_ALL_LIBS "$<LINK_LIBRARY:WHOLE_ARCHIVE,kq_game>" CACHE INTERNAL "")

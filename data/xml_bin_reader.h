@@ -24,15 +24,21 @@
 // the name table, an unknown value kind) is refused with a log line and a GameError; nothing is read
 // outside the data. Text-parse errors end the innermost loop (NextNode returns false) and are kept
 // in the parser.
+//
+// Cost: a binary document is checked whole in one pass when it loads, which keeps only its records
+// and where their attributes begin; an attribute is found and its value converted when
+// GetAttribute asks for it. A text document's names are interned once, through hash lookups.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "data/xml_name_index.h"
 #include "data/xml_parser.h"
 #include "runtime/array.h"
-#include "runtime/containers.h"
 #include "runtime/string.h"
 
 enum class XmlValueKind : int32_t {
@@ -65,10 +71,10 @@ class XmlBinValue {
 
 // One record of a binary document: an element start with its attributes, or an element end.
 struct XmlBinElementReader {
-  int32_t nameId = 0;
+  uint16_t nameId = 0;
   bool isEnd = false;
-  int32_t attributeCount = 0;
-  int32_t firstValue = 0;  // index of its first attribute in the reader's value list
+  uint8_t attributeCount = 0;
+  uint32_t firstAttributeAt = 0;  // offset of its first attribute in the document's bytes
 };
 
 // A listener hears every name the reader learns (name, id), after OnName.
@@ -94,8 +100,8 @@ class XmlBinReader {
   // once; the parser keeps "Unable to open file <path>"). Throws GameError for a broken binary
   // document or a failed read.
   virtual void LoadFile(const String& path, bool inUserFolder);
-  // Reads a document from memory (the block may go afterwards: a binary document is decoded at
-  // once, a text one copied). `source` names the document in log lines. Throws GameError for a
+  // Reads a document from memory (the block may go afterwards: it is copied; a binary document is
+  // checked at once). `source` names the document in log lines. Throws GameError for a
   // broken binary document.
   virtual void LoadMemory(const void* data, size_t size, const String& source = "memory");
   // The same over bytes the reader takes over.
@@ -123,8 +129,8 @@ class XmlBinReader {
   // ("source:line: message").
   bool NextNodeStrict();
 
-  // Attribute i of the current element start; GameError outside 0..AttributeCount()-1. In a text
-  // document the value is the reader's scratch value, valid until the next call.
+  // Attribute i of the current element start; GameError outside 0..AttributeCount()-1. The value is
+  // the reader's scratch value, valid until the next GetAttribute or NextNode call.
   const XmlBinValue* GetAttribute(int32_t i);
   // The name of the current element, "" when the node is no element.
   String GetElementName() const;
@@ -145,17 +151,42 @@ class XmlBinReader {
 
  private:
   void Clear();
-  void DecodeBinary(const uint8_t* data, size_t size);
-  int32_t Intern(const String& name);
+  void DecodeBinary();
+  const XmlBinValue* BinaryAttribute(int32_t i);
+  // The id of a name (with kLower, of the name after String::ToLower) whose XmlNameHash<kLower> is
+  // `hash`, interned on first sight.
+  template <bool kLower>
+  int32_t Intern(std::string_view name, uint32_t hash);
+  int32_t ElementNameId(std::u16string_view name, bool isEnd);
   void ReportName(const String& name, int32_t id);
 
   std::unique_ptr<XMLParser> parser_;
   XmlNode node_;
+  // What GetAttribute returns, in either form.
   XmlBinValue scratch_;
+  // A binary document: its bytes, its records and the place in the bytes of every attribute; a
+  // value is read from its place when it is asked for.
+  struct Place {
+    uint32_t at = 0;     // offset of the attribute (its name id) in the bytes
+    uint32_t units = 0;  // a text: its length in units
+  };
+  std::vector<uint8_t> bytes_;
   std::vector<XmlBinElementReader> records_;
-  std::vector<XmlBinValue> values_;
+  // The places of the attributes of record `placesOf_`, found when the first of them is asked for.
+  std::vector<Place> places_;
+  int32_t placesOf_ = -1;
+  std::u16string units_;
   int32_t current_ = -1;
-  StringMap<int32_t> nameIds_;
+  // Text documents: the table's names by hash. Attribute names are looked up as they stand, with
+  // the hash the parser's attribute list computed (lower-cased as they are hashed and compared);
+  // element names are lower-cased into `lowered_`. Only a name not met before is copied into the
+  // table.
+  XmlNameIndex nameIndex_;
+  std::string lowered_;
+  // Guesses for element names, checked before they are used: the ids of the open elements (as the
+  // reader saw them) and of the last element started at each depth.
+  std::vector<int32_t> openIds_;
+  std::vector<int32_t> lastChildIds_;
   Array<String> names_;
   int32_t depth_ = 0;
   Array<int32_t> depthStack_;

@@ -1,7 +1,12 @@
 #include "data/xml_parser.h"
 
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
+#include "data/xml_name_index.h"
 #include "engine/files/file_stream.h"
 #include "runtime/char_class.h"
 #include "runtime/error.h"
@@ -21,15 +26,244 @@ bool EndsWith(const std::u16string& s, const char* tail) {
   return true;
 }
 
+// A name as read becomes the node's name with its entities decoded.
+void DecodeInto(std::u16string_view raw, WString& out) {
+  if (raw.find(u'&') == std::u16string_view::npos) {
+    out.Assign(raw);
+  } else {
+    out = DecodeXmlEntities(raw);
+  }
+}
+
+// A name that reads back as itself between "</" and ">": no blanks, quotes, brackets or controls,
+// and no '/' (which would split it in the element path).
+bool IsPlainName(std::u16string_view name) {
+  for (const char16_t c : name) {
+    if (c <= u' ' || c == u'"' || c == u'<' || c == u'>' || c == u'/' || IsBlankUnit(c)) return false;
+  }
+  return true;
+}
+
+// Bytes read as 8-bit characters (ASCII, or ISO 8859-1 through the 8-bit decoder).
+inline void AppendBytes(const uint8_t* from, const uint8_t* to, std::u16string& target) {
+  const size_t old = target.size();
+  target.resize(old + static_cast<size_t>(to - from));
+  char16_t* out = target.data() + old;
+  for (const uint8_t* b = from; b != to; ++b) *out++ = *b;
+}
+
+// Per byte, the runs it ends (bits kStop...) and whether it is an ASCII blank.
+constexpr uint8_t kStopText = 1;        // names, text and values outside quotes
+constexpr uint8_t kStopAttrName = 2;    // an attribute's name outside quotes
+constexpr uint8_t kStopQuoted = 4;      // anything inside quotes
+constexpr uint8_t kStopQuotedName = 8;  // an attribute's name inside quotes
+constexpr uint8_t kStopComment = 16;
+constexpr uint8_t kNotAscii = 32;  // what the UTF-8 decoder must read itself
+constexpr uint8_t kAsciiBlank = 64;
+constexpr uint8_t kAmpersand = 128;
+
+struct RunTable {
+  uint8_t flags[256] = {};
+  RunTable() {
+    for (int b = 0; b < 256; ++b) {
+      const auto c = static_cast<char16_t>(b);  // the 8-bit decoder's character of the byte
+      uint8_t f = 0;
+      // Outside quotes the step decides on quotes, brackets, blanks and control characters.
+      if (c < u'!' || c == u'"' || c == u'<' || c == u'>' || IsBlankUnit(c)) f |= kStopText | kStopAttrName;
+      if (c == u'=') f |= kStopAttrName | kStopQuotedName;
+      if (c == u'"') f |= kStopQuoted | kStopQuotedName;
+      if (c == u'>') f |= kStopComment;
+      if (b >= 0x80) f |= kNotAscii;
+      if (b < 0x80 && IsBlankUnit(c)) f |= kAsciiBlank;
+      if (c == u'&') f |= kAmpersand;
+      flags[b] = f;
+    }
+  }
+};
+const RunTable kRunTable;
+
+// The first byte from p on whose flags have a `stop` bit (end when there is none), adding the line
+// feeds on the way to `lines` (runs outside quotes stop at them anyway). Sixteen bytes at a time:
+// a quick test picks the bytes that may matter (a superset of every kind of run's stops), the
+// table decides.
+inline const uint8_t* FindStop(const uint8_t* p, const uint8_t* end, uint8_t stop, int32_t& lines) {
+#if defined(__SSE2__)
+  const bool outsideQuotes = stop & (kStopText | kStopAttrName);
+  const __m128i space = _mm_set1_epi8(0x20);
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i maybe = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
+    maybe = _mm_or_si128(maybe, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('='))));
+    if (outsideQuotes) {
+      maybe = _mm_or_si128(maybe, _mm_cmpeq_epi8(_mm_max_epu8(v, space), space));  // blanks and controls
+      maybe = _mm_or_si128(maybe, _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
+    } else {
+      maybe = _mm_or_si128(maybe, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+    }
+    // Bytes from 128 on (the high bit) may stop too.
+    for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(maybe) | _mm_movemask_epi8(v)); bits != 0; bits &= bits - 1) {
+      const uint8_t* at = p + __builtin_ctz(bits);
+      if (kRunTable.flags[*at] & stop) return at;
+      if (*at == '\n') ++lines;
+    }
+    p += 16;
+  }
+#endif
+  for (; p != end && !(kRunTable.flags[*p] & stop); ++p) {
+    if (*p == '\n') ++lines;
+  }
+  return p;
+}
+
 }  // namespace
 
 void XmlNode::Reset() {
   kind = XmlNodeKind::None;
-  parentPath = WString();
-  name = WString();
-  text = WString();
+  parentPath = {};
+  if (!name.IsEmpty()) name.Assign(u"");
+  if (!text.IsEmpty()) text.Assign(u"");
   attributes.Clear();
 }
+
+// --- XmlAttributeList ------------------------------------------------------------------------
+
+void XmlAttributeList::Clear() {
+  entries_.clear();
+  order_.clear();
+  seen_ = 0;
+  unresolved_ = false;
+  namesUsed_ = valuesUsed_ = 0;
+  recordsBuilt_ = false;
+}
+
+char16_t* XmlAttributeList::GrowValues(size_t n) {
+  if (values_.size() - valuesUsed_ < n) values_.resize(std::max(values_.size() * 2, valuesUsed_ + n));
+  char16_t* at = values_.data() + valuesUsed_;
+  valuesUsed_ += n;
+  return at;
+}
+
+XmlAttributeList::Entry& XmlAttributeList::Place(std::string_view name) {
+  recordsBuilt_ = false;
+  // The folded hash serves the reader too; names that differ only in case share it, and the exact
+  // comparison tells them apart.
+  const uint32_t hash = XmlNameHash<true>(name);
+  int32_t at = -1;
+  if (entries_.size() < kScanned) {
+    const uint64_t bit = uint64_t{1} << (hash >> 26);
+    if (seen_ & bit) {
+      for (size_t e = 0; e < entries_.size() && at < 0; ++e) {
+        if (entries_[e].hash == hash && XmlSameName(NameOf(entries_[e]), name)) at = static_cast<int32_t>(e);
+      }
+    }
+    seen_ |= bit;
+  } else {
+    unresolved_ = true;
+  }
+  if (at < 0) {
+    at = static_cast<int32_t>(entries_.size());
+    if (names_.size() - namesUsed_ < name.size()) names_.resize(std::max(names_.size() * 2, namesUsed_ + name.size()));
+    std::copy(name.begin(), name.end(), names_.data() + namesUsed_);
+    entries_.push_back(Entry{namesUsed_, name.size(), 0, 0, hash});
+    namesUsed_ += name.size();
+  }
+  order_.push_back(at);
+  Entry& entry = entries_[static_cast<size_t>(at)];
+  entry.value = valuesUsed_;  // a name given again leaves its old value behind
+  return entry;
+}
+
+void XmlAttributeList::Resolve() {
+  if (!unresolved_) return;
+  unresolved_ = false;
+  recordsBuilt_ = false;
+  // Hash above, entry below, sorted by hash in four stable passes of a byte each: entries of one
+  // hash stay in the order they were listed.
+  const size_t n = entries_.size();
+  keys_.resize(n);
+  sorted_.resize(n);
+  for (size_t e = 0; e < n; ++e) keys_[e] = uint64_t{entries_[e].hash} << 32 | e;
+  for (int shift = 32; shift < 64; shift += 8) {
+    size_t counts[257] = {};
+    for (const uint64_t k : keys_) ++counts[((k >> shift) & 0xFF) + 1];
+    for (size_t b = 1; b < 257; ++b) counts[b] += counts[b - 1];
+    for (const uint64_t k : keys_) sorted_[counts[(k >> shift) & 0xFF]++] = k;
+    keys_.swap(sorted_);
+  }
+  // Within a run of one hash, names sorted by text (then by entry) lie together; each group of one
+  // name becomes its first entry with the value of its last.
+  sameAs_.resize(n);
+  for (size_t e = 0; e < n; ++e) sameAs_[e] = static_cast<int32_t>(e);
+  bool merged = false;
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && keys_[j] >> 32 == keys_[i] >> 32) ++j;
+    if (j - i > 1) {
+      const auto nameOf = [&](uint64_t k) { return NameOf(entries_[static_cast<uint32_t>(k)]); };
+      std::sort(keys_.begin() + static_cast<std::ptrdiff_t>(i), keys_.begin() + static_cast<std::ptrdiff_t>(j),
+                [&](uint64_t a, uint64_t b) {
+                  const int c = nameOf(a).compare(nameOf(b));
+                  return c != 0 ? c < 0 : a < b;
+                });
+      for (size_t g = i; g < j;) {
+        size_t h = g + 1;
+        while (h < j && nameOf(keys_[h]) == nameOf(keys_[g])) ++h;
+        if (h - g > 1) {
+          const auto first = static_cast<uint32_t>(keys_[g]);
+          const auto last = static_cast<uint32_t>(keys_[h - 1]);
+          entries_[first].value = entries_[last].value;
+          entries_[first].valueLength = entries_[last].valueLength;
+          for (size_t k = g + 1; k < h; ++k) sameAs_[static_cast<uint32_t>(keys_[k])] = static_cast<int32_t>(first);
+          merged = true;
+        }
+        g = h;
+      }
+    }
+    i = j;
+  }
+  if (merged) {
+    for (int32_t& e : order_) e = sameAs_[static_cast<size_t>(e)];
+  }
+}
+
+void XmlAttributeList::Add(std::u16string_view name, std::u16string_view value) {
+  key_.resize(name.size());
+  for (size_t i = 0; i < name.size(); ++i) key_[i] = static_cast<char>(name[i] & 0xFF);
+  Add(std::string_view(key_), value);
+}
+
+void XmlAttributeList::Add(std::string_view name, std::u16string_view value) {
+  Entry& entry = Place(name);
+  entry.valueLength = value.size();
+  std::copy(value.begin(), value.end(), GrowValues(value.size()));
+}
+
+void XmlAttributeList::Add(std::string_view name, const uint8_t* value, size_t valueLength) {
+  Entry& entry = Place(name);
+  entry.valueLength = valueLength;
+  char16_t* out = GrowValues(valueLength);
+  for (size_t i = 0; i < valueLength; ++i) out[i] = value[i];
+}
+
+void XmlAttributeList::DropLastUnitOfLastValue() {
+  recordsBuilt_ = false;
+  --entries_[static_cast<size_t>(order_.back())].valueLength;
+}
+
+const XmlAttribute& XmlAttributeList::ElementAt(int32_t i) const {
+  if (!recordsBuilt_) {
+    records_.resize(entries_.size());
+    for (size_t e = 0; e < entries_.size(); ++e) {
+      const Entry& entry = entries_[e];
+      records_[e].name.Assign(NameOf(entry));
+      records_[e].value.Assign(std::u16string_view(values_.data() + entry.value, entry.valueLength));
+    }
+    recordsBuilt_ = true;
+  }
+  return records_[static_cast<size_t>(order_[static_cast<size_t>(i)])];
+}
+
+// --- XMLParser -------------------------------------------------------------------------------
 
 WString DecodeXmlEntities(std::u16string_view text) {
   if (text.find(u'&') == std::u16string_view::npos) return WString(text);
@@ -78,7 +312,10 @@ XMLParser::XMLParser() = default;
 XMLParser::~XMLParser() = default;
 
 void XMLParser::Reset() {
-  elementPath_ = WString();
+  pathLength_ = 0;
+  slashes_.clear();
+  pendingEnd_ = false;
+  mismatchPending_ = false;
   line_ = 1;
   error_ = false;
   errorMessage_ = String();
@@ -146,9 +383,63 @@ void XMLParser::SetEncoding(int32_t code) {
 
 bool XMLParser::Fail(const char* message) {
   error_ = true;
+  mismatchPending_ = false;
   errorMessage_ = String(message);
   return false;
 }
+
+const String& XMLParser::ErrorMessage() const {
+  if (mismatchPending_) WriteMismatchMessage();
+  return errorMessage_;
+}
+
+// --- The element path ------------------------------------------------------------------------
+
+void XMLParser::PushPath(std::u16string_view name) {
+  size_t at = pathLength_;
+  const size_t needed = at + (at > 0 ? 1 : 0) + name.size();
+  if (path_.size() < needed) path_.resize(std::max(needed, path_.size() * 2));
+  if (at > 0) {
+    slashes_.push_back(at);
+    path_[at++] = u'/';
+  }
+  for (const char16_t c : name) {
+    if (c == u'/') slashes_.push_back(at);
+    path_[at++] = c;
+  }
+  pathLength_ = at;
+}
+
+std::u16string_view XMLParser::LastPathPart() const {
+  const size_t start = slashes_.empty() ? 0 : slashes_.back() + 1;
+  return {path_.data() + start, pathLength_ - start};
+}
+
+void XMLParser::PopPath() {
+  const size_t length = slashes_.empty() ? 0 : slashes_.back();
+  if (mismatchPending_ && length < mismatchOpenEnd_) WriteMismatchMessage();  // its name may be overwritten next
+  if (!slashes_.empty()) slashes_.pop_back();
+  pathLength_ = length;
+}
+
+void XMLParser::ReportMismatch(std::u16string_view endName) {
+  error_ = true;
+  mismatchPending_ = true;
+  mismatchEnd_.resize(endName.size());
+  for (size_t i = 0; i < endName.size(); ++i) mismatchEnd_[i] = static_cast<char>(endName[i] & 0xFF);
+  const std::u16string_view open = LastPathPart();
+  mismatchOpenStart_ = static_cast<size_t>(open.data() - path_.data());
+  mismatchOpenEnd_ = mismatchOpenStart_ + open.size();
+}
+
+void XMLParser::WriteMismatchMessage() const {
+  mismatchPending_ = false;
+  std::string message = "End '" + mismatchEnd_ + "' Doesn't Match Start '";
+  for (size_t i = mismatchOpenStart_; i < mismatchOpenEnd_; ++i) message.push_back(static_cast<char>(path_[i] & 0xFF));
+  message += "'";
+  errorMessage_ = String(std::move(message));
+}
+
 
 void XMLParser::PushBack(std::u16string_view text) {
   for (size_t i = text.size(); i > 0; --i) pushBack_.push_back(text[i - 1]);
@@ -277,43 +568,276 @@ XMLParser::Got XMLParser::DecodeUtf16(char16_t& c) {
   return Got::Char;
 }
 
+// --- Runs ------------------------------------------------------------------------------------
+//
+// Most characters need no decision of their own: the letters of a name, the digits of a value, the
+// blanks between tags. Where the input is read byte by byte (the 8-bit and UTF-8 decoders with
+// nothing pushed back), such runs are taken straight from the bytes; the character that ends a run
+// goes through the full step below. A run takes exactly what the step would take one by one.
+
+void XMLParser::SkipBlanks() {
+  const uint8_t* p = data_ + pos_;
+  const uint8_t* const end = data_ + size_;
+  while (p != end && (kRunTable.flags[*p] & kAsciiBlank)) {
+    if (*p == '\n') ++line_;
+    ++p;
+  }
+  pos_ = static_cast<size_t>(p - data_);
+}
+
+size_t XMLParser::AppendRun(uint8_t stopMask, std::u16string& target) {
+  const uint8_t* const start = data_ + pos_;
+  const uint8_t* const end = data_ + size_;
+  const uint8_t* p = FindStop(start, end, stopMask, line_);
+  const size_t n = static_cast<size_t>(p - start);
+  if (n == 0) return 0;
+  AppendBytes(start, p, target);
+  pos_ += n;
+  return n;
+}
+
+void XMLParser::TakeRun(XmlNodeKind kind) {
+  const uint8_t notAscii = decoder_ == Decoder::Utf8 ? kNotAscii : 0;
+  switch (kind) {
+    case XmlNodeKind::Comment:
+      AppendRun(kStopComment | notAscii, text_);
+      return;
+    case XmlNodeKind::Text:
+    case XmlNodeKind::ElementStart:
+    case XmlNodeKind::ElementEnd:
+      break;
+    default:
+      return;  // declarations: one by one
+  }
+  if (!inQuotes_ && (pendingBlank_ || name_.empty())) {
+    SkipBlanks();  // a further blank changes nothing
+    return;
+  }
+  if (pendingBlank_) return;  // the next character decides what the blank meant
+  const uint8_t plain = (inQuotes_ ? kStopQuoted : kStopText) | notAscii;
+  if (kind != XmlNodeKind::ElementStart || !attributePart_) {
+    AppendRun(plain, name_);
+  } else if (!inValue_) {
+    AppendRun((inQuotes_ ? kStopQuotedName : kStopAttrName) | notAscii, attrName_);
+  } else if (AppendRun(plain, attrValue_) > 0) {
+    valueBegun_ = true;
+  }
+}
+
+// --- Nodes -----------------------------------------------------------------------------------
+
+void XMLParser::StartAttribute() {
+  attrName_.clear();
+  attrValue_.clear();
+  inValue_ = false;
+  valueBegun_ = false;
+}
+
+void XMLParser::AddAttribute(XmlNode& node) {
+  if (attrName_.empty() || attrName_ == u"/") return;
+  std::u16string_view name = attrName_;
+  if (name.find(u'&') != std::u16string_view::npos) {
+    decoded_ = DecodeXmlEntities(name).Std();
+    name = decoded_;
+  }
+  if (attrValue_.find(u'&') == std::u16string::npos) {
+    node.attributes.Add(name, attrValue_);
+  } else {
+    node.attributes.Add(name, DecodeXmlEntities(attrValue_).View());
+  }
+}
+
+// The '>' of an element start.
+bool XMLParser::CompleteStartTag(XmlNode& node) {
+  const bool bareSlash = attrName_ == u"/" && !inValue_;
+  AddAttribute(node);
+  node.attributes.Resolve();
+  bool empty = false;
+  if (bareSlash) {
+    empty = true;
+  } else if (node.attributes.IsEmpty()) {
+    if (!name_.empty() && name_.back() == u'/') {
+      name_.pop_back();
+      empty = true;
+    }
+  } else {
+    // The last value loses its '/' wherever its name stands.
+    const std::u16string_view last = node.attributes.LastValue();
+    if (!last.empty() && last.back() == u'/') {
+      node.attributes.DropLastUnitOfLastValue();
+      empty = true;
+    }
+  }
+  return OpenElement(node, empty);
+}
+
+bool XMLParser::OpenElement(XmlNode& node, bool empty) {
+  node.attributes.Resolve();
+  if (empty) {
+    if (IsPlainName(name_)) {
+      pendingEnd_ = true;
+    } else {
+      PushBack(u"</" + name_ + u">");  // read back as it stands, with all that it may bring
+    }
+  }
+  PushPath(name_);
+  node.parentPath = {path_.data(), node.parentPath.size()};  // the path may have moved
+  DecodeInto(name_, node.name);
+  return true;
+}
+
+// The '>' of an element end.
+bool XMLParser::CompleteEndTag(XmlNode& node) {
+  if (pathLength_ == 0) return Fail("Unexpected End");
+  if (LastPathPart() != name_) {
+    ReportMismatch(name_);
+    return false;
+  }
+  PopPath();
+  DecodeInto(name_, node.name);
+  return true;
+}
+
+// A tag in its common form, straight from the bytes: "<name", then attributes `name="value"`
+// after blanks, then "/>" or ">"; or "</name>". Each part leaves the parser as the step would
+// have left it after the same characters, so at anything else the step takes over where this
+// stops. True when the tag is complete, with NextNode's result in `result`.
+bool XMLParser::TakeTag(XmlNode& node, bool& result) {
+  const uint8_t notAscii = decoder_ == Decoder::Utf8 ? kNotAscii : 0;
+  const uint8_t* const flags = kRunTable.flags;
+  const uint8_t* const end = data_ + size_;
+  const uint8_t* p = data_ + pos_ + 1;
+  if (p == end) return false;
+  const bool isEnd = *p == '/';
+  if (isEnd) ++p;
+  const uint8_t* q = FindStop(p, end, kStopText | notAscii, line_);
+  if (q == p || (!isEnd && (*p == '?' || *p == '!'))) return false;  // declarations, comments: for the step
+  node.kind = isEnd ? XmlNodeKind::ElementEnd : XmlNodeKind::ElementStart;
+  AppendBytes(p, q, name_);
+  pos_ = static_cast<size_t>(q - data_);
+  if (isEnd) {
+    if (q == end || *q != '>') return false;
+    ++pos_;
+    result = CompleteEndTag(node);
+    return true;
+  }
+
+  // A run from `from` that ends at `stop` bits; `ampersand` tells whether it holds an '&'.
+  const auto scan = [&](const uint8_t* from, uint8_t stop, bool& ampersand) {
+    for (;;) {
+      from = FindStop(from, end, stop | kAmpersand, line_);
+      if (from == end || *from != '&') return from;
+      ampersand = true;
+      ++from;
+    }
+  };
+  // The attribute being read, as bytes of the input: listed when the next one begins or the tag
+  // ends, or handed to the step as its attribute being read.
+  const uint8_t *name = nullptr, *nameEnd = nullptr, *value = nullptr, *valueEnd = nullptr;
+  bool entities = false;  // an '&' in its name or value
+  const auto handOver = [&] {
+    if (name) AppendBytes(name, nameEnd, attrName_);
+    if (value) AppendBytes(value, valueEnd, attrValue_);
+    return false;
+  };
+  const auto list = [&] {
+    if (!name) return;
+    if (entities) {
+      handOver();  // entities are decoded as the step does it
+      AddAttribute(node);
+      StartAttribute();
+    } else {
+      node.attributes.Add(std::string_view(reinterpret_cast<const char*>(name), static_cast<size_t>(nameEnd - name)),
+                          value, static_cast<size_t>(valueEnd - value));
+    }
+    name = value = nullptr;
+  };
+  for (;;) {
+    p = data_ + pos_;
+    if (p == end) return handOver();
+    if (*p == '>') {
+      ++pos_;
+      list();
+      result = CompleteStartTag(node);
+      return true;
+    }
+    if (*p == '/' && name && p + 1 != end && p[1] == '>') {
+      // Right after a closing quote the '/' joins the value, and the last value's '/' makes the
+      // element empty and goes: the value stays as quoted.
+      pos_ += 2;
+      list();
+      result = OpenElement(node, true);
+      return true;
+    }
+    if (!(flags[*p] & kAsciiBlank)) return handOver();
+    if (*p == ' ' && p + 1 != end && !(flags[p[1]] & kAsciiBlank)) {
+      ++pos_;  // the usual single space
+    } else {
+      SkipBlanks();
+    }
+    pendingBlank_ = true;
+    p = data_ + pos_;
+    if (p != end && *p == '>') continue;
+
+    // The next attribute: its name, '=', a quoted value.
+    bool nameEntities = false;
+    q = scan(p, kStopAttrName | notAscii, nameEntities);
+    if (q == p || *p == '/') return handOver();
+    pendingBlank_ = false;
+    list();
+    attributePart_ = true;
+    StartAttribute();
+    name = p;
+    nameEnd = q;
+    entities = nameEntities;
+    pos_ = static_cast<size_t>(q - data_);
+    if (q == end || *q != '=') return handOver();
+    inValue_ = true;
+    if (++q == end || *q != '"') {
+      pos_ = static_cast<size_t>(q - data_);
+      return handOver();
+    }
+    inQuotes_ = true;
+    value = ++q;
+    q = scan(q, kStopQuoted | notAscii, entities);
+    valueEnd = q;
+    if (q != value) valueBegun_ = true;
+    pos_ = static_cast<size_t>(q - data_);
+    if (q == end || *q != '"') return handOver();
+    inQuotes_ = false;
+    valueBegun_ = true;
+    ++pos_;
+  }
+}
+
 bool XMLParser::NextNode(XmlNode& node) {
   error_ = false;  // the message stays until the next error
   node.Reset();
-  node.parentPath = elementPath_;
+  node.parentPath = ElementPath();
+  name_.clear();
+  text_.clear();
+  inQuotes_ = pendingBlank_ = attributePart_ = false;
+  StartAttribute();
 
-  // The element start's attribute being read.
-  bool inQuotes = false;
-  bool pendingBlank = false;
-  bool attributePart = false;  // a blank after the element name has opened the attributes
-  bool inValue = false;        // '=' seen
-  bool valueBegun = false;     // a value character or a closing quote seen
-  std::u16string attrName;
-  std::u16string attrValue;
-  std::u16string name;  // element name, end name or text, as read
-  std::u16string text;  // a declaration's body or a comment
-
-  // Every entry of a name shows the value the name was given last.
-  const auto setValue = [&](const String& key, const WString& value) {
-    for (XmlAttribute& a : node.attributes) {
-      if (a.name == key.View()) a.value = value;
-    }
-  };
-  const auto addAttribute = [&] {
-    if (attrName.empty() || attrName == u"/") return;
-    const String key = DecodeXmlEntities(attrName).ToString();
-    const WString value = DecodeXmlEntities(attrValue);
-    setValue(key, value);
-    node.attributes.Append(XmlAttribute{key, value});
-  };
-  const auto startAttribute = [&] {
-    attrName.clear();
-    attrValue.clear();
-    inValue = false;
-    valueBegun = false;
-  };
+  if (pendingEnd_) {
+    // The end of an empty element: what reading "</name>" back would give.
+    pendingEnd_ = false;
+    node.kind = XmlNodeKind::ElementEnd;
+    DecodeInto(LastPathPart(), node.name);
+    PopPath();
+    return true;
+  }
 
   for (;;) {
+    if (CanTakeRuns()) {
+      if (node.kind == XmlNodeKind::None) {
+        SkipBlanks();  // blanks before a node do nothing
+        bool result = false;
+        if (pos_ < size_ && data_[pos_] == '<' && TakeTag(node, result)) return result;
+      } else {
+        TakeRun(node.kind);
+      }
+    }
     char16_t c = 0;
     const Got got = NextChar(c);
     if (got != Got::Char) {
@@ -324,30 +848,30 @@ bool XMLParser::NextNode(XmlNode& node) {
 
     switch (node.kind) {
       case XmlNodeKind::Comment:
-        text.push_back(c);
-        if (c == u'>' && EndsWith(text, "-->")) {
-          text.erase(text.size() - 3);
+        text_.push_back(c);
+        if (c == u'>' && EndsWith(text_, "-->")) {
+          text_.erase(text_.size() - 3);
           if (keepComments) {
-            node.name = WString(u"!--");
-            node.text = WString(std::move(text));
+            node.name.Assign(u"!--");
+            node.text.Assign(text_);
             return true;
           }
           node.Reset();  // dropped: go on with the next node
-          node.parentPath = elementPath_;
-          name.clear();
-          text.clear();
-          startAttribute();
-          attributePart = pendingBlank = inQuotes = false;
+          node.parentPath = ElementPath();
+          name_.clear();
+          text_.clear();
+          StartAttribute();
+          attributePart_ = pendingBlank_ = inQuotes_ = false;
         }
         continue;
 
       case XmlNodeKind::Declaration: {
-        std::u16string& target = (text.empty() && !IsAsciiSpace(c)) ? name : text;
+        std::u16string& target = (text_.empty() && !IsAsciiSpace(c)) ? name_ : text_;
         target.push_back(c);
         if (c == u'>' && EndsWith(target, "?>")) {
           target.erase(target.size() - 2);
-          node.name = DecodeXmlEntities(name);
-          node.text = WString(std::move(text));
+          DecodeInto(name_, node.name);
+          node.text.Assign(text_);
           return true;
         }
         continue;
@@ -360,80 +884,39 @@ bool XMLParser::NextNode(XmlNode& node) {
     const bool inTag = node.kind == XmlNodeKind::ElementStart || node.kind == XmlNodeKind::ElementEnd;
     bool append = false;
     if (c == u'"') {
-      inQuotes = !inQuotes;
+      inQuotes_ = !inQuotes_;
       if (inTag) {
-        if (!inQuotes) valueBegun = true;  // a closing quote completes the value
+        if (!inQuotes_) valueBegun_ = true;  // a closing quote completes the value
         continue;
       }
       append = true;  // in text the quote is text
-    } else if (inQuotes) {
+    } else if (inQuotes_) {
       append = true;
     } else if (c == u'<') {
       if (node.kind == XmlNodeKind::Text) {
-        if (pendingBlank) name.push_back(u' ');
+        if (pendingBlank_) name_.push_back(u' ');
         PushBack(u"<");
-        node.name = DecodeXmlEntities(name);
+        DecodeInto(name_, node.name);
         return true;
       }
       if (node.kind != XmlNodeKind::None) return Fail("Unexpected '<'");
       node.kind = XmlNodeKind::ElementStart;
       continue;
     } else if (c == u'>') {
-      if (node.kind == XmlNodeKind::ElementStart) {
-        const bool bareSlash = attrName == u"/" && !inValue;
-        addAttribute();
-        bool empty = false;
-        if (bareSlash) {
-          empty = true;
-        } else if (node.attributes.IsEmpty()) {
-          if (!name.empty() && name.back() == u'/') {
-            name.pop_back();
-            empty = true;
-          }
-        } else {
-          const XmlAttribute& last = node.attributes.ElementAt(node.attributes.Count() - 1);
-          if (!last.value.IsEmpty() && last.value[last.value.Length() - 1] == u'/') {
-            setValue(last.name, last.value.Substring(0, last.value.Length() - 1));
-            empty = true;
-          }
-        }
-        if (empty) {
-          PushBack(u"</" + name + u">");
-        }
-        if (!elementPath_.IsEmpty()) elementPath_.AppendChar(u'/');
-        elementPath_.Append(name);
-        node.name = DecodeXmlEntities(name);
-        return true;
-      }
-      if (node.kind == XmlNodeKind::ElementEnd) {
-        if (elementPath_.IsEmpty()) return Fail("Unexpected End");
-        const std::u16string& path = elementPath_.Std();
-        const size_t slash = path.rfind(u'/');
-        const size_t start = slash == std::u16string::npos ? 0 : slash + 1;
-        const std::u16string_view open = std::u16string_view(path).substr(start);
-        if (open != name) {
-          const String message = String("End '") + WString(name).ToString().View() + "' Doesn't Match Start '" +
-                                 WString(open).ToString().View() + "'";
-          error_ = true;
-          errorMessage_ = message;
-          return false;
-        }
-        elementPath_ = elementPath_.Substring(0, static_cast<int32_t>(slash == std::u16string::npos ? 0 : slash));
-        node.name = DecodeXmlEntities(name);
-        return true;
-      }
+      if (node.kind == XmlNodeKind::ElementStart) return CompleteStartTag(node);
+      if (node.kind == XmlNodeKind::ElementEnd) return CompleteEndTag(node);
       return Fail("Unexpected '>'");
-    } else if (c == u'/' && node.kind == XmlNodeKind::ElementStart && name.empty()) {
+    } else if (c == u'/' && node.kind == XmlNodeKind::ElementStart && name_.empty()) {
       node.kind = XmlNodeKind::ElementEnd;
       continue;
-    } else if (c == u'?' && node.kind == XmlNodeKind::ElementStart && name.empty()) {
+    } else if (c == u'?' && node.kind == XmlNodeKind::ElementStart && name_.empty()) {
       node.kind = XmlNodeKind::Declaration;
       continue;
     } else if (IsBlankUnit(c)) {
-      if (!name.empty()) pendingBlank = true;
-      if (node.kind == XmlNodeKind::ElementStart && name == u"!--") {
+      if (!name_.empty()) pendingBlank_ = true;
+      if (node.kind == XmlNodeKind::ElementStart && name_ == u"!--") {
         node.kind = XmlNodeKind::Comment;
-        pendingBlank = false;
+        pendingBlank_ = false;
       }
       continue;
     } else if (c < u'!') {
@@ -446,32 +929,32 @@ bool XMLParser::NextNode(XmlNode& node) {
     // Appending.
     if (node.kind == XmlNodeKind::None) node.kind = XmlNodeKind::Text;
     if (node.kind == XmlNodeKind::ElementStart) {
-      if (pendingBlank) {
-        pendingBlank = false;
-        if (!attributePart) {
-          attributePart = true;
-          startAttribute();
-        } else if (valueBegun || (!inValue && c != u'=')) {
-          addAttribute();
-          startAttribute();
+      if (pendingBlank_) {
+        pendingBlank_ = false;
+        if (!attributePart_) {
+          attributePart_ = true;
+          StartAttribute();
+        } else if (valueBegun_ || (!inValue_ && c != u'=')) {
+          AddAttribute(node);
+          StartAttribute();
         }
       }
-      if (!attributePart) {
-        name.push_back(c);
-      } else if (!inValue && c == u'=') {
-        inValue = true;
-      } else if (inValue) {
-        attrValue.push_back(c);
-        valueBegun = true;
+      if (!attributePart_) {
+        name_.push_back(c);
+      } else if (!inValue_ && c == u'=') {
+        inValue_ = true;
+      } else if (inValue_) {
+        attrValue_.push_back(c);
+        valueBegun_ = true;
       } else {
-        attrName.push_back(c);
+        attrName_.push_back(c);
       }
     } else {
-      if (pendingBlank) {
-        name.push_back(u' ');
-        pendingBlank = false;
+      if (pendingBlank_) {
+        name_.push_back(u' ');
+        pendingBlank_ = false;
       }
-      name.push_back(c);
+      name_.push_back(c);
     }
   }
 }

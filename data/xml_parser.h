@@ -21,13 +21,21 @@
 // "Unexpected End of File", "Unexpected '<'", "Unexpected '>'", "Unexpected End",
 // "End 'x' Doesn't Match Start 'y'"). The next call goes on after the offending character; only the
 // end of the input ends the document for good.
+//
+// Cost: time in proportion to the input, however deep the nesting, however many the attributes of
+// one element and however long the names. Where the input is read byte by byte (8-bit and UTF-8,
+// ASCII runs), plain runs and tags of the common form are taken straight from the bytes, sixteen
+// at a time, with exactly the outcome of the character-by-character step that reads everything
+// else (UTF-16, quirks); entities are decoded only where an '&' stands; the open elements are kept
+// as a stack; the node's texts and the attribute list keep their storage from call to call, and a
+// node's views (parent path, attribute names and values) stay valid until the next NextNode call.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "runtime/array.h"
 #include "runtime/string.h"
 
 enum class XmlNodeKind : int32_t {
@@ -45,18 +53,119 @@ struct XmlAttribute {
   WString value;
 };
 
-// A node as the parser delivers it. The caller owns it and hands it to every NextNode call.
+// The attributes of an element start, in document order. A name given twice is one entry listed
+// twice, so both places show the value the name was given last. Names given again are found by
+// their hash (see kScanned), so an element's attributes cost time in proportion to their size
+// however many there are. Names and values are kept in two buffers that the list reuses from node
+// to node; NameAt and ValueAt show them as they are, ElementAt as records built on first use.
+class XmlAttributeList {
+ public:
+  class Iterator {
+   public:
+    using value_type = XmlAttribute;
+    using difference_type = std::ptrdiff_t;
+    Iterator() = default;
+    Iterator(const XmlAttributeList* list, int32_t at) : list_(list), at_(at) {}
+    const XmlAttribute& operator*() const { return list_->ElementAt(at_); }
+    const XmlAttribute* operator->() const { return &**this; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++at_;
+      return before;
+    }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+
+   private:
+    const XmlAttributeList* list_ = nullptr;
+    int32_t at_ = 0;
+  };
+
+  int32_t Count() const { return static_cast<int32_t>(order_.size()); }
+  bool IsEmpty() const { return order_.empty(); }
+  // The name (reduced to 8 bits) and the value of attribute i of 0..Count()-1 (not checked); views
+  // valid until the list changes.
+  std::string_view NameAt(int32_t i) const { return NameOf(EntryAt(i)); }
+  // XmlNameHash<true> of attribute i's name (the hash of its String::ToLower form), as the list
+  // computed it for its own index: the reader's name lookups take it from here.
+  uint32_t FoldedHashAt(int32_t i) const { return EntryAt(i).hash; }
+  std::u16string_view ValueAt(int32_t i) const {
+    const Entry& e = EntryAt(i);
+    return {values_.data() + e.value, e.valueLength};
+  }
+  // Attribute i as a record (not checked).
+  const XmlAttribute& ElementAt(int32_t i) const;
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, Count()); }
+
+ private:
+  friend class XMLParser;
+  friend struct XmlNode;
+
+  struct Entry {
+    size_t name = 0;  // offset and length in names_
+    size_t nameLength = 0;
+    size_t value = 0;  // offset and length in values_
+    size_t valueLength = 0;
+    uint32_t hash = 0;  // XmlNameHash<true> of the name
+  };
+
+  // Up to this many distinct names a name is compared with the earlier ones as it is listed (when a
+  // bit of its hash says it may have been given). Beyond, names are listed unchecked and the
+  // element's names are matched all at once when the tag ends (Resolve): sorted by hash, which
+  // keeps the work in order through memory however many there are.
+  static constexpr size_t kScanned = 16;
+
+  const Entry& EntryAt(int32_t i) const { return entries_[static_cast<size_t>(order_[static_cast<size_t>(i)])]; }
+  std::string_view NameOf(const Entry& e) const { return {names_.data() + e.name, e.nameLength}; }
+  // Room for n more units of value; the place where they go.
+  char16_t* GrowValues(size_t n);
+  void Clear();
+  // Lists name=value: a new entry, or the entry of a name already given, which takes the new value.
+  // The name as read (reduced to its low bytes here), or already in 8 bits; the value as read, or
+  // as bytes of 8-bit characters.
+  void Add(std::u16string_view name, std::u16string_view value);
+  void Add(std::string_view name, std::u16string_view value);
+  void Add(std::string_view name, const uint8_t* value, size_t valueLength);
+  Entry& Place(std::string_view name);
+  // Makes every name given more than once one entry, with the value given last.
+  void Resolve();
+  // The value of the last attribute listed, and the same without its last unit (both resolved).
+  std::u16string_view LastValue() const { return ValueAt(Count() - 1); }
+  void DropLastUnitOfLastValue();
+
+  std::vector<Entry> entries_;  // one per distinct name (once resolved)
+  std::vector<int32_t> order_;  // entry per attribute, in document order
+  uint64_t seen_ = 0;           // a bit of the hash of each name given, while names are checked
+  bool unresolved_ = false;     // names were listed unchecked
+  std::vector<uint64_t> keys_, sorted_;  // Resolve's hashes and entries, and its sorting space
+  std::vector<int32_t> sameAs_;
+  std::vector<char> names_;
+  size_t namesUsed_ = 0;
+  std::vector<char16_t> values_;
+  size_t valuesUsed_ = 0;
+  std::string key_;  // a name being reduced to 8 bits
+  mutable std::vector<XmlAttribute> records_;  // ElementAt's records, one per entry
+  mutable bool recordsBuilt_ = false;
+};
+
+// A node as the parser delivers it. The caller owns it and hands it to every NextNode call, which
+// refills it (its texts keep their storage).
 struct XmlNode {
   XmlNodeKind kind = XmlNodeKind::None;
-  WString parentPath;  // the open elements when the node began, joined by '/'
+  // The open elements when the node began, joined by '/': a view of the parser's path, valid until
+  // the parser's next NextNode call.
+  std::u16string_view parentPath;
   // Element starts and ends: the element's name; text: the text; declarations: the target ("xml");
   // comments: "!--".
   WString name;
   // Declarations: everything after the target up to "?>" (from the blank after the target, quotes
   // kept, no entities decoded); comments: their text.
   WString text;
-  // The attributes in document order. A name given twice appears twice, both with the last value.
-  Array<XmlAttribute> attributes;
+  XmlAttributeList attributes;
 
   int32_t AttributeCount() const { return attributes.Count(); }
   void Reset();
@@ -73,7 +182,8 @@ class XMLParser {
   // manager. A file that cannot be opened is an empty document: false, line 0, the error
   // "Unable to open file <path>".
   bool OpenFile(const String& path, bool inUserFolder);
-  // Reads from a block in memory; the block is not copied and must outlive the parser.
+  // Reads from a block in memory; the block is not copied and must outlive the parser and the nodes
+  // it fills.
   void OpenMemory(const void* data, size_t size);
   // Reads from bytes the parser keeps (a file read whole). `name` is what messages call it.
   void OpenBuffer(std::vector<uint8_t> bytes, const String& name);
@@ -90,11 +200,12 @@ class XMLParser {
   bool NextNode(XmlNode& node);
 
   const String& FileName() const { return fileName_; }
-  const String& ErrorMessage() const { return errorMessage_; }
+  const String& ErrorMessage() const;
   bool HasError() const { return error_; }
   int32_t Line() const { return line_; }
-  // The open elements, joined by '/' ("data/levels/level"); empty at the top level.
-  const WString& ElementPath() const { return elementPath_; }
+  // The open elements, joined by '/' ("data/levels/level"); empty at the top level. Valid until
+  // the next NextNode call.
+  std::u16string_view ElementPath() const { return {path_.data(), pathLength_}; }
 
   // Comments become nodes when set; nothing in the game sets it.
   bool keepComments = false;
@@ -112,8 +223,41 @@ class XMLParser {
   bool Fail(const char* message);
   void PushBack(std::u16string_view text);
 
+  // Runs of characters that need no decision one by one, read straight from the bytes.
+  bool CanTakeRuns() const { return pushBack_.empty() && pendingUnit_ == 0 && decoder_ != Decoder::Utf16; }
+  void TakeRun(XmlNodeKind kind);
+  bool TakeTag(XmlNode& node, bool& result);
+  bool CompleteStartTag(XmlNode& node);
+  bool OpenElement(XmlNode& node, bool empty);
+  bool CompleteEndTag(XmlNode& node);
+  void SkipBlanks();
+  size_t AppendRun(uint8_t stopMask, std::u16string& target);
+
+  // The element starts so far: the buffer from 0 to the path length holds the open elements' names
+  // joined by '/' (the buffer only grows, so what lies past the length stays until overwritten);
+  // `slashes_` holds the place of every '/' in it, the last one on top.
+  void PushPath(std::u16string_view name);
+  void PopPath();
+  std::u16string_view LastPathPart() const;
+  void ReportMismatch(std::u16string_view endName);
+  void WriteMismatchMessage() const;
+
+  // The node being read: its pieces as read, before entity decoding.
+  void StartAttribute();
+  void AddAttribute(XmlNode& node);
+  std::u16string name_;  // element name, end name or text
+  std::u16string text_;  // a declaration's body or a comment
+  std::u16string attrName_;
+  std::u16string attrValue_;
+  std::u16string decoded_;
+  bool inQuotes_ = false;
+  bool pendingBlank_ = false;
+  bool attributePart_ = false;  // a blank after the element name has opened the attributes
+  bool inValue_ = false;        // '=' seen
+  bool valueBegun_ = false;     // a value character or a closing quote seen
+
   String fileName_;
-  String errorMessage_;
+  mutable String errorMessage_;
   int32_t line_ = 0;
   // The input: a block and the read position; `owned_` holds it when the parser keeps the bytes.
   std::vector<uint8_t> owned_;
@@ -122,7 +266,17 @@ class XMLParser {
   size_t pos_ = 0;
   bool error_ = false;
   std::u16string pushBack_;  // read from its end
-  WString elementPath_;
+  // An empty element's end, due at the next call (in place of reading "</name>" pushed back).
+  bool pendingEnd_ = false;
+  std::vector<char16_t> path_;
+  size_t pathLength_ = 0;
+  std::vector<size_t> slashes_;
+  // An end that did not match keeps the places of the open name; its message is written when asked
+  // for, or before those places can change (every mismatch then costs only what it read).
+  mutable bool mismatchPending_ = false;
+  std::string mismatchEnd_;
+  size_t mismatchOpenStart_ = 0;
+  size_t mismatchOpenEnd_ = 0;
   Decoder decoder_ = Decoder::Utf8;
   bool encodingFixed_ = false;
   bool atStart_ = false;

@@ -221,12 +221,12 @@ void BitmapFont::ReadFhcMemory(const void* data, int32_t size) {
 // ---- Glyph preparation.
 
 void PrepareTextGlyph(Game::FormattedText& text, int32_t item) {
-  if (item < 0 || item >= text.items.Count())
-    ThrowGameError("text: glyph item %d outside 0..%d", item, text.items.Count() - 1);
+  if (item < 0 || item >= text.Items.Count())
+    ThrowGameError("text: glyph item %d outside 0..%d", item, text.Items.Count() - 1);
   GetRuntimeAtlas();
-  Game::GlyphItem& g = text.items[item];
+  Game::FormattedTextItem& g = text.Items[item];
   if (g.glyph) {
     g.texture = TextureRect{g.glyph->TextureLeft, g.glyph->TextureTop, g.glyph->TextureWidth, g.glyph->TextureHeight};
   }
-  g.image = text.font ? text.font->page : ResourceRef<Image>();
+  g.image = text.Font ? text.Font->page : ResourceRef<Image>();
 }

@@ -330,7 +330,7 @@ void QuadBatcher::DrawRotatedRectOutline(const QuadRect& r, Point pivot, Color c
 
 void QuadBatcher::DrawGlyphItem(Game::FormattedText& text, int32_t item, float x, float y, float w, float h,
                                 Color colour) {
-  const Game::GlyphItem& g = text.items.At(item);
+  const Game::FormattedTextItem& g = text.Items.At(item);
   DrawImageProjected(g.image, {x, y, w, h}, g.texture, colour);
 }
 
@@ -341,9 +341,9 @@ void QuadBatcher::DrawTextAt(Handle<Game::FormattedText> text, int32_t x, int32_
 void QuadBatcher::DrawTextLayout(Handle<Game::FormattedText> text, float x, float y, Color colour) {
   if (!text) return;
   Game::FormattedText& t = *text;
-  for (int32_t i = 0; i < t.items.Count(); ++i) {
+  for (int32_t i = 0; i < t.Items.Count(); ++i) {
     PrepareTextGlyph(t, i);
-    const Game::GlyphItem& g = t.items[i];
+    const Game::FormattedTextItem& g = t.Items[i];
     if (g.texture.u < 0.0f) continue;
     const float gx = x + static_cast<float>(g.x), gy = y + static_cast<float>(g.y);
     const float w = static_cast<float>(g.width), h = static_cast<float>(g.height);
@@ -353,7 +353,7 @@ void QuadBatcher::DrawTextLayout(Handle<Game::FormattedText> text, float x, floa
     gradientMode = kGradientNone;
     gradientFrom = kWhite;
     if (t.shadow) DrawGlyphItem(t, i, gx + 2, gy + 2, w, h, Color{0, 0, 0, 38});
-    if (t.embolden) DrawGlyphItem(t, i, gx - 1, gy, w + 1.5f, h + 1.5f, Color{255, 255, 255, 127});
+    if (t.Embossed) DrawGlyphItem(t, i, gx - 1, gy, w + 1.5f, h + 1.5f, Color{255, 255, 255, 127});
     if (t.outlineThickness > 0) {
       const float d = static_cast<float>(t.outlineThickness);
       const Point offsets[8] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {d, d}, {-d, -d}, {d, -d}, {-d, d}};
@@ -374,7 +374,7 @@ void QuadBatcher::DrawGlyphAt(Handle<Game::FormattedText> text, int32_t item, fl
   if (!text) return;
   Game::FormattedText& t = *text;
   PrepareTextGlyph(t, item);
-  const Game::GlyphItem& g = t.items[item];
+  const Game::FormattedTextItem& g = t.Items[item];
   if (g.texture.u < 0.0f) return;
   DrawGlyphItem(t, item, x + static_cast<float>(g.x), y + static_cast<float>(g.y), static_cast<float>(g.width),
                 static_cast<float>(g.height), colour);

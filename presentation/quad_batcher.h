@@ -6,7 +6,7 @@
 // when the image, material, render target, transform or clip changes, when its arrays are full
 // (2,004 vertices = 668 triangles), or when the frame ends. On top of that it offers the game's
 // drawing vocabulary: image rectangles (plain, with a colour gradient, rotated about a pivot),
-// lines and rectangle outlines, laid-out texts with shadow, embolden and outline passes.
+// lines and rectangle outlines, laid-out texts with shadow, emboss and outline passes.
 //
 // Positions are logical pixels of the 1024 x 768 game screen, y downwards; in wide mode the
 // picture is shifted right by the wide offset and the back buffer is clipped to 1366 pixels.
@@ -124,7 +124,7 @@ class QuadBatcher {
   // The rectangle's corners turned by `angle` about the pivot (fractions), joined by four lines.
   void DrawRotatedRectOutline(const QuadRect& rect, Point pivot, Color colour, float thickness, float angle);
 
-  // Laid-out texts: every glyph item, with the text's shadow, embolden and outline passes.
+  // Laid-out texts: every glyph item, with the text's shadow, emboss and outline passes.
   void DrawTextAt(Handle<Game::FormattedText> text, int32_t x, int32_t y, Color colour);
   void DrawTextLayout(Handle<Game::FormattedText> text, float x, float y, Color colour);
   // One glyph item at the point (its offset added), without the extra passes.

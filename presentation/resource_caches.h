@@ -40,7 +40,8 @@ SecondRef<BitmapFont> GetFont(const String& name);
 using MapGridCache = ResourceCache<MapGrid>;
 extern constinit Global<MapGridCache> gMapGridCache;
 
-// The walk grid of a ".map" name; a missing file gives a grid of default cells.
+// The walk grid of a ".map" name; a missing file gives a grid where nothing is walkable, a broken
+// one throws GameError (and nothing is cached).
 SecondRef<MapGrid> GetMapGrid(const String& name);
 
 // The sprite-animation registry: filled at start-up from "data\animations.xml" (LoadAnimationList,

@@ -92,6 +92,10 @@ class Array {
   template <class U>
   T* InsertAt(int32_t index, U&& element) {
     if (index < 0 || index > count_) ThrowGameError("array: insertion at %d outside 0..%d", index, count_);
+    if (index == count_ && count_ < capacity_) {  // at the end with room: built in place, nothing moves
+      std::construct_at(data_ + count_, std::forward<U>(element));
+      return data_ + count_++;
+    }
     T value(std::forward<U>(element));
     if (count_ == capacity_) {
       Grow(index, std::move(value));
@@ -147,6 +151,21 @@ class Array {
     Deallocate(data, capacity);
   }
   void Destroy() noexcept { Clear(); }
+
+  // Makes room for n elements in all, so that appending up to n grows nothing (nothing happens when
+  // there is room already). The count, the elements and the growth step stay; a failure leaves the
+  // array unchanged.
+  void Reserve(int32_t n) {
+    if (n <= capacity_) return;
+    T* data = Allocate(n);
+    try {
+      Relocate(data_, count_, data);
+    } catch (...) {
+      Deallocate(data, n);
+      throw;
+    }
+    Adopt(data, n);
+  }
 
   // Empties the array and gives it n value-initialised (zero) elements.
   void ResizeZeroed(int32_t n) {
@@ -220,6 +239,11 @@ class Array {
       Deallocate(data, capacity);
       throw;
     }
+    Adopt(data, capacity);
+  }
+
+  // Takes a complete new block in place of the old one, whose elements have been moved out.
+  void Adopt(T* data, int32_t capacity) noexcept {
     std::destroy(data_, data_ + count_);
     if (data_) Deallocate(data_, capacity_);
     data_ = data;

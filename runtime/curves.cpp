@@ -35,6 +35,19 @@ float KeyframeCurve::LerpSineInOut(float a, float b, float t) {
   return a + (b - a) * EaseWeight(kEaseSineInOut, t);
 }
 
+float EaseBetween(int32_t kind, float a, float b, float t) {
+  switch (kind) {
+    case kEaseSineOut:
+      return KeyframeCurve::LerpSineOut(a, b, t);
+    case kEaseSineIn:
+      return KeyframeCurve::LerpSineOut(b, a, 1.0f - t);
+    case kEaseSineInOut:
+      return KeyframeCurve::LerpSineInOut(a, b, t);
+    default:
+      return a + (b - a) * t;
+  }
+}
+
 CurveSegment KeyframeCurve::FindSegment(float time) const {
   const int32_t count = keys.Count();
   if (count == 0) ThrowGameError("curve: read before any key was set");
@@ -59,16 +72,7 @@ CurveSegment KeyframeCurve::FindSegment(float time) const {
 
 float KeyframeCurve::Evaluate(float time) const {
   const CurveSegment s = FindSegment(time);
-  switch (s.kind) {
-    case kEaseSineOut:
-      return LerpSineOut(s.from.value, s.to.value, s.t);
-    case kEaseSineIn:
-      return LerpSineOut(s.to.value, s.from.value, 1.0f - s.t);
-    case kEaseSineInOut:
-      return LerpSineInOut(s.from.value, s.to.value, s.t);
-    default:
-      return s.from.value + (s.to.value - s.from.value) * s.t;
-  }
+  return EaseBetween(s.kind, s.from.value, s.to.value, s.t);
 }
 
 void KeyframeCurve::SortKeys(int32_t first, int32_t last) {
@@ -93,6 +97,24 @@ void KeyframeCurve::SortKeys(int32_t first, int32_t last) {
 void KeyframeCurve::AddKey(float value, float time, int32_t kind) {
   keys.Append(KeyframeKey{value, time, kind});
   SortKeys(0, keys.Count() - 1);
+}
+
+float AnimatedValue::Current() const {
+  if (duration == 0.0f) return target;
+  // Unlike a curve's key, an unknown kind here eases out like kind 2.
+  const bool known = easing == kEaseLinear || easing == kEaseSineIn || easing == kEaseSineInOut;
+  return EaseBetween(known ? easing : kEaseSineOut, start, target, progress);
+}
+
+void AnimatedValue::AnimateTo(float v) {
+  start = Current();
+  target = v;
+  progress = 0.0f;
+}
+
+void AnimatedValue::Advance(float dt) {
+  progress = duration == 0.0f ? 1.0f : progress + dt / duration;
+  if (progress > 1.0f) progress = 1.0f;
 }
 
 namespace {

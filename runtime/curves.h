@@ -1,5 +1,5 @@
 #pragma once
-// Keyframe curves and easing.
+// Keyframe curves, easing and eased values.
 //
 // A KeyframeCurve moves a value (a scale, an alpha, an offset) along keys of {value, time, kind};
 // a key's kind says how the segment that ends at it is eased, -1 meaning the curve's default.
@@ -8,6 +8,14 @@
 //
 // The game's 36 global tween curves (TweenCurve) start without keys, with default kind 2; the
 // game's start-up fills them, and reading one before that throws.
+//
+// An AnimatedValue is a float easing from a start to a target as its progress runs from 0 to 1
+// over its duration: the stock counters, goal lines, text offsets and alphas of the widgets.
+//
+//   AnimatedValue alpha{1.0f, 1.0f, 1.0f, 0.5f, kEaseSineOut};
+//   alpha.AnimateTo(0.0f);        // from the value shown now
+//   alpha.Advance(dt);            // each step
+//   colour.a = ... alpha.Current() ...
 
 #include <cstdint>
 
@@ -25,6 +33,9 @@ enum EasingKind : int32_t {
 float EaseWeight(int32_t kind, float t);
 // The kind-4 weight, exactly 0 at t = 0 and 1 at t = 1.
 float EaseSineInOut(float t);
+// a to b at fraction t by an easing kind (2, 3, 4 or linear for any other); the sine kinds give
+// exactly a at t = 0 and b at t = 1.
+float EaseBetween(int32_t kind, float a, float b, float t);
 
 struct KeyframeKey {
   float value = 0.0f;
@@ -60,6 +71,23 @@ class KeyframeCurve {
 
   Array<KeyframeKey> keys;
   int32_t defaultKind = kEaseSineOut;
+};
+
+// A float easing from start to target (see the header comment).
+struct AnimatedValue {
+  float target = 0.0f;
+  float start = 0.0f;
+  float progress = 0.0f;  // 0..1
+  float duration = 0.0f;  // seconds; 0: the value is the target at once
+  int32_t easing = kEaseSineOut;
+
+  // The target when the duration is 0; else start to target at the progress by the easing (1
+  // linear, 3 sine ease-in, 4 sine ease-in-out, any other sine ease-out).
+  float Current() const;
+  // A new animation towards v from the current value: start = Current(), target = v, progress 0.
+  void AnimateTo(float v);
+  // progress += dt / duration, at most 1; 1 at once when the duration is 0.
+  void Advance(float dt);
 };
 
 inline constexpr int32_t kTweenCurveCount = 36;

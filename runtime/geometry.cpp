@@ -21,6 +21,11 @@ int32_t SaturateToInt32(float x) {
   return static_cast<int32_t>(x);
 }
 
+int32_t NearestPixel(float x) {
+  const float down = FloorF(x);
+  return SaturateToInt32(x - down > 0.5f ? CeilF(x) : down);
+}
+
 float AngleBetween(Point a, Point b) {
   const float lengthA = SqrtF(a.x * a.x + a.y * a.y);
   const float lengthB = SqrtF(b.x * b.x + b.y * b.y);

@@ -21,6 +21,9 @@ float CosF(float radians);
 int32_t TruncToInt32(float x);
 // float -> int32 truncating towards zero, clamped to the int32 range; NaN gives 0.
 int32_t SaturateToInt32(float x);
+// The nearest whole pixel, an exact half going down: floor(x), or ceil(x) when x - floor(x) is
+// above 0.5 (254.5 gives 254, 254.51 gives 255); clamped like SaturateToInt32.
+int32_t NearestPixel(float x);
 
 struct Point {
   float x = 0.0f;

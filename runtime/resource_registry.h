@@ -145,6 +145,7 @@ class BasicResourceRef {
     }
   }
   static void Drop(ResourceObject*& object) noexcept {
+    if (!object) return;  // the common empty reference costs no call
     if constexpr (K == RefCount::First) {
       ResourceRegistry::DropFirst(object);
     } else {

@@ -62,6 +62,8 @@ class String {
   char& At(int32_t i);
   char At(int32_t i) const;
 
+  // Replaces the text, keeping the storage it has.
+  void Assign(std::string_view text) { s_.assign(text); }
   void Append(std::string_view other) { s_.append(other); }
   void AppendChar(char c) { s_.push_back(c); }
   String& operator+=(std::string_view other) {
@@ -133,6 +135,8 @@ class WString {
   char16_t& At(int32_t i);  // checked: throws GameError outside 0..Length()-1
   char16_t At(int32_t i) const;
 
+  // Replaces the text, keeping the storage it has.
+  void Assign(std::u16string_view text) { s_.assign(text); }
   void Append(std::u16string_view other) { s_.append(other); }
   void AppendChar(char16_t unit) { s_.push_back(unit); }
   WString& operator+=(std::u16string_view other) {

@@ -19,9 +19,10 @@ for preset in ci asan; do
 done
 
 echo "== ci: one short run of each benchmark that measures against a reference library"
-for bench in bench_pack_index; do
+for bench in bench_pack_index bench_data_xml; do
   "build/ci/bench/$bench" --benchmark_min_time=0.001 >/dev/null
 done
+build/ci/bench/bench_gfx_batch --benchmark_min_time=0.001 >/dev/null
 
 echo "== tsan: the threaded tests"
 cmake --preset tsan >/dev/null

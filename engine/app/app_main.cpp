@@ -11,6 +11,7 @@
 #include "engine/app/message_loop.h"
 #include "engine/app/window.h"
 #include "engine/app/window_state.h"
+#include "engine/platform/sys_folders.h"
 #include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_window.h"
 #include "runtime/error.h"
@@ -25,11 +26,16 @@ constexpr uint32_t kInstanceSeed = 0x4B51E7A3;
 
 uint32_t appInstanceHash(std::string_view instanceId) { return strMurmurHash2(instanceId, kInstanceSeed); }
 
-// The instance name, the identifier's hash and the user, so that copies of other games and other
-// users' copies never meet.
+// The instance name, the identifier's hash, the user and the user's data folder, so that copies of
+// other games and other users' copies never meet. Copies that keep their profiles and settings in
+// different data folders ($XDG_DATA_HOME) share nothing a second copy could spoil, so they do not
+// meet either: a test run with folders of its own never mistakes a game the developer has open
+// for itself.
 std::string appInstanceChannel(std::string_view instanceId) {
-  char tail[48];
-  std::snprintf(tail, sizeof tail, "_%08X_%u", appInstanceHash(instanceId), static_cast<unsigned>(::getuid()));
+  const std::string data = sysGetUserFolder(SysUserFolder::Roaming);
+  char tail[64];
+  std::snprintf(tail, sizeof tail, "_%08X_%u_%08X", appInstanceHash(instanceId), static_cast<unsigned>(::getuid()),
+                strMurmurHash2(data, kInstanceSeed));
   return std::string(kInstanceName) + tail;
 }
 

@@ -81,9 +81,6 @@ float g_world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 float g_stack[16][16];
 int g_depth = 0;
 
-// A staging area for the vertices of one call (a batch is never larger).
-sVertexXYZDST2 g_staging[kStreamCapacity];
-
 Device* Dev() { return grGetDevice(); }
 
 gfx::Texture* DeviceTextureOf(CBaseTexture* t) { return t ? t->DeviceTexture() : nullptr; }
@@ -107,17 +104,20 @@ void ApplyBlock(Device* d, const GrStateBlock& b) {
   grSetRenderStateCached(RS_COLORWRITEENABLE, b.writeMask & 0x0F);
 }
 
-// Appends n vertices of a primitive run to the 36-byte stream, the one every engine draw uses.
-void Append(int32_t primitive, int n, int p, const GrStateBlock& block, CBaseTexture* t0, CBaseTexture* t1,
-            const sVertexXYZDST2* vertices) {
+// Makes room for n vertices of a primitive run in the 36-byte stream, the one every engine draw
+// uses: what is pending goes out first when the key changes or the stream would fill, then the room
+// is locked (appended with NOOVERWRITE, or from the start of the ring with DISCARD). The caller
+// writes the vertices there and commits them. Null: nothing can be appended.
+sVertexXYZDST2* Reserve(int32_t primitive, int n, int p, const GrStateBlock& block, CBaseTexture* t0,
+                        CBaseTexture* t1) {
   constexpr int kind = 2;
   Device* d = Dev();
   CRenderBatch& b = g_batch;
   Stream& s = b.streams[kind - 1];
-  if (!d || !s.vb || n <= 0) return;
+  if (!d || !s.vb || n <= 0) return nullptr;
   if (n > s.capacity) {
     kqLog("gr", "draw of %d vertices refused: a batch holds %d", n, s.capacity);
-    return;
+    return nullptr;
   }
   const bool sameKey = b.kind == kind && b.primitive == primitive && b.block == block &&
                        b.textures[0] == t0 && b.textures[1] == t1 &&
@@ -139,14 +139,29 @@ void Append(int32_t primitive, int n, int p, const GrStateBlock& block, CBaseTex
     r = s.vb->Lock(static_cast<uint32_t>(s.write * s.stride), static_cast<uint32_t>(n * s.stride), &dst,
                    gfx::LOCK_NOOVERWRITE);
   }
-  if (gfx::Failed(r)) return;
+  if (gfx::Failed(r)) return nullptr;
   s.locked = dst;
   s.write += n;
-  std::memcpy(dst, vertices, static_cast<size_t>(n) * sizeof(sVertexXYZDST2));
+  return static_cast<sVertexXYZDST2*>(dst);
+}
+
+// Unlocks the room Reserve made; its n vertices of p primitives join the pending draw.
+void Commit(int n, int p) {
+  CRenderBatch& b = g_batch;
+  Stream& s = b.streams[1];
   s.vb->Unlock();
   s.locked = nullptr;
   b.pendingVertices += n;
   b.pendingPrimitives += p;
+}
+
+// Appends n vertices of a primitive run as they are.
+void Append(int32_t primitive, int n, int p, const GrStateBlock& block, CBaseTexture* t0, CBaseTexture* t1,
+            const sVertexXYZDST2* vertices) {
+  sVertexXYZDST2* room = Reserve(primitive, n, p, block, t0, t1);
+  if (!room) return;
+  std::memcpy(room, vertices, static_cast<size_t>(n) * sizeof(sVertexXYZDST2));
+  Commit(n, p);
 }
 
 sVertexXYZDST2 MakeVertex(float x, float y, uint32_t colour, float u, float v, uint32_t specular = 0) {
@@ -185,19 +200,24 @@ void DrawTriangles(const GrStateBlock& block, CBaseTexture* texture, int vertexC
       kqLog("gr", "%d triangles refused: a batch holds %d vertices", triangleCount, kStreamCapacity);
       return;
     }
-    for (int t = 0; t < triangleCount * 3; ++t) {
+    const int n = triangleCount * 3;
+    for (int t = 0; t < n; ++t) {
       if (triangles[t] >= vertexCount) {
         kqLog("gr", "triangle list refused: index %d of %d vertices", triangles[t], vertexCount);
         return;
       }
-      g_staging[t] = vertex(triangles[t]);
     }
-    Append(gfx::PT_TRIANGLELIST, triangleCount * 3, triangleCount, block, texture, nullptr, g_staging);
+    sVertexXYZDST2* room = Reserve(gfx::PT_TRIANGLELIST, n, triangleCount, block, texture, nullptr);
+    if (!room) return;
+    for (int t = 0; t < n; ++t) room[t] = vertex(triangles[t]);
+    Commit(n, triangleCount);
     return;
   }
   if (triangleCount > kGrBatchPrimitives || vertexCount > kStreamCapacity || vertexCount < 3) return;
-  for (int i = 0; i < vertexCount; ++i) g_staging[i] = vertex(i);
-  Append(gfx::PT_TRIANGLESTRIP, vertexCount, vertexCount - 2, block, texture, nullptr, g_staging);
+  sVertexXYZDST2* room = Reserve(gfx::PT_TRIANGLESTRIP, vertexCount, vertexCount - 2, block, texture, nullptr);
+  if (!room) return;
+  for (int i = 0; i < vertexCount; ++i) room[i] = vertex(i);
+  Commit(vertexCount, vertexCount - 2);
   grBatchFlush();
 }
 

@@ -488,20 +488,21 @@ Result DeviceCore::SetIndices(IndexBuffer* ib) {
   return kOk;
 }
 
-Result DeviceCore::CheckDraw(int32_t type, uint32_t vertexEnd, uint32_t primitiveCount) const {
+Result DeviceCore::CheckDraw(int32_t type, uint64_t vertexEnd, uint32_t primitiveCount) const {
   if (!inScene_ || primitiveCount == 0 || PrimitiveVertexCount(type, 1) == 0) return kErrInvalidCall;
   const CoreBuffer* vb = state_.stream;
   const int size = FvfSize(state_.fvf);
   if (!vb || size == 0 || state_.streamStride < static_cast<uint32_t>(size) || vb->locked)
     return kErrInvalidCall;
-  const uint64_t end = state_.streamOffset + uint64_t{vertexEnd} * state_.streamStride;
-  if (end > vb->mem.size()) return kErrInvalidCall;
+  const uint64_t bytes = vb->mem.size();
+  if (state_.streamOffset > bytes || vertexEnd > (bytes - state_.streamOffset) / state_.streamStride)
+    return kErrInvalidCall;
   return kOk;
 }
 
 Result DeviceCore::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t primitiveCount) {
   const uint32_t n = static_cast<uint32_t>(PrimitiveVertexCount(type, static_cast<int>(primitiveCount)));
-  const Result r = CheckDraw(type, startVertex + n, primitiveCount);
+  const Result r = CheckDraw(type, uint64_t{startVertex} + n, primitiveCount);
   if (Failed(r)) {
     kqLog("gfx", "draw refused: %d primitives of type %d from vertex %u", primitiveCount, type,
           startVertex);
@@ -516,7 +517,7 @@ Result DeviceCore::DrawIndexedPrimitive(int32_t type, int32_t baseVertex, uint32
                                         uint32_t primitiveCount) {
   const uint32_t n = static_cast<uint32_t>(PrimitiveVertexCount(type, static_cast<int>(primitiveCount)));
   Result r = baseVertex < 0 ? kErrInvalidCall
-                            : CheckDraw(type, static_cast<uint32_t>(baseVertex) + minIndex + numVertices,
+                            : CheckDraw(type, uint64_t{static_cast<uint32_t>(baseVertex)} + minIndex + numVertices,
                                         primitiveCount);
   if (!Failed(r) && (!state_.indices || state_.indices->locked ||
                      (uint64_t{startIndex} + n) * 2 > state_.indices->mem.size()))

@@ -248,7 +248,8 @@ class DeviceCore : public Device {
   void DropBindings();
   bool MakeImplicitSurfaces();
   void FreeImplicitSurfaces();
-  Result CheckDraw(int32_t type, uint32_t vertexEnd, uint32_t primitiveCount) const;
+  // `vertexEnd`: one past the last vertex the draw reads (wide enough not to wrap).
+  Result CheckDraw(int32_t type, uint64_t vertexEnd, uint32_t primitiveCount) const;
 
   uint32_t refs_ = 1;
   uint32_t nextSerial_ = 1;

@@ -3,8 +3,20 @@
 // Render targets are framebuffer objects whose row 0 is the top of the picture, as in Direct3D;
 // the shaders turn y over to get there. The back buffer is the window itself while the window's
 // drawable has the back buffer's size; otherwise it is a framebuffer object of its own that
-// Present copies into the window, scaled (as Direct3D's present stretches). Lockable textures and
-// all buffers keep a memory copy that an unlock uploads.
+// Present copies into the window, scaled (as Direct3D's present stretches). The window has no
+// depth buffer: depth surfaces are the device's own, attached to a target only once a draw of the
+// frame tests depth (a frame drawn into the window then goes on in the back buffer's framebuffer,
+// with what it holds so far). A target without depth and with BGRA pixels lets Mesa's software
+// rasteriser take screen-aligned rectangles whole instead of as two triangles, which is most of
+// what a 2D frame draws. Lockable textures and all buffers keep a memory copy; an unlock uploads a
+// texture's or an index buffer's.
+//
+// Vertex buffers stay in memory. Each draw copies the vertices it reads into one stream buffer,
+// filled front to back and orphaned once per scene, so the driver sees one buffer and one fresh
+// store a frame whatever the draws do with their own buffers. On the way the vertices of a 2D draw
+// are packed into the compact layout (gfx_gl_program.h), and a triangle list made of quads (two
+// triangles sharing a diagonal, as the engine's triangle draws make them) goes out as four
+// vertices a quad with a shared index list. The triangles drawn are the same, vertex for vertex.
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -37,8 +49,8 @@ struct PixelTransfer {
 
 PixelTransfer TransferOf(Format f) {
   switch (f) {
-    case FMT_A8R8G8B8:
-      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    case FMT_A8R8G8B8:  // unsized: the texture keeps the bytes as given (BGRA), uploads copy them as they are
+      return {GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case FMT_X8R8G8B8:
       return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     case FMT_R5G6B5:
@@ -159,11 +171,17 @@ struct Program {
   GLuint name = 0;
   GLint transform = -1, pixel = -1, factor = -1, alphaRef = -1;
   float lastTransform[16] = {};
+  uint64_t transformsSeen = 0;  // the device's transform count when lastTransform was checked
   float lastPixel[3] = {-1, -1, 0};
   uint32_t lastFactor = 0;
   float lastAlphaRef = -1.0f;
   bool fresh = true;
 };
+
+constexpr uint32_t kStreamStart = 1u << 20;  // the stream buffer's first size, in bytes
+constexpr uint32_t kStreamLimit = 1u << 26;  // it grows no further: past this a frame wraps
+constexpr uint32_t kStreamMost = 1u << 30;   // but for a single draw, up to this
+constexpr uint32_t kQuadLimit = 4096;        // quads of the shared index list
 
 // What has been sent to GL, so that a draw sends only what changed.
 struct Applied {
@@ -179,9 +197,16 @@ struct Applied {
   uint32_t sampler[kStageCount][kSamplerStateCount] = {};
   GLuint texture[kStageCount] = {};
   const Program* program = nullptr;
-  GLuint vertexBuffer = 0;
-  uint32_t fvf = 0, offset = 0, stride = 0;
-  GLuint indexBuffer = ~0u;
+  int layout = -1;  // the vertex array bound: 0 the full layout, 1 the compact one
+  GLuint arrayBuffer = ~0u;
+};
+
+// Where a draw's vertices went in the stream buffer, and how they are drawn.
+struct Streamed {
+  bool compact;    // in the compact layout
+  bool quads;      // four vertices a quad, drawn with the shared quad index list
+  GLint first;     // the stream vertex of the draw's first vertex (of index 0 for indexed draws)
+  GLsizei quadCount;
 };
 
 class GlDevice final : public core::DeviceCore {
@@ -189,27 +214,48 @@ class GlDevice final : public core::DeviceCore {
   GlDevice(const PresentParameters& params, const Caps& caps, SDL_Window* window,
            SDL_GLContext context)
       : DeviceCore(params, caps), window_(window), context_(context) {
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
+    glGenVertexArrays(2, vaos_);
     glGenSamplers(kStageCount, samplers_);
     for (uint32_t i = 0; i < kStageCount; ++i) glBindSampler(i, samplers_[i]);
     glEnable(GL_SCISSOR_TEST);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    vertexShader_ = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint depthBits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
-                                          &depthBits);
-    windowDepth_ = depthBits >= 16;
-    glGetError();  // a window without depth answers the query with an error
+    vertexShaders_[0] = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(false));
+    vertexShaders_[1] = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(true));
     CreateImplicitSurfaces();
     ChooseBackBuffer();
   }
 
+  // The transforms, the states and the textures a program depends on are watched, so that a draw
+  // multiplies the matrices and looks the program up only after they changed.
+  Result SetTransform(uint32_t state, const Matrix& m) override {
+    ++transformsSet_;
+    transformDirty_ = true;
+    return DeviceCore::SetTransform(state, m);
+  }
+  Result SetRenderState(uint32_t state, uint32_t value) override {
+    if (state == RS_SPECULARENABLE || state == RS_ALPHATESTENABLE || state == RS_ALPHAFUNC) keyDirty_ = true;
+    return DeviceCore::SetRenderState(state, value);
+  }
+  Result SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) override {
+    keyDirty_ = true;
+    return DeviceCore::SetTextureStageState(stage, type, value);
+  }
+  Result SetTexture(uint32_t stage, Texture* texture) override {
+    if (stage < kStageCount && !state_.textures[stage] != !texture) keyDirty_ = true;
+    return DeviceCore::SetTexture(stage, texture);
+  }
+  Result SetFVF(uint32_t fvf) override {
+    keyDirty_ = true;
+    return DeviceCore::SetFVF(fvf);
+  }
+
   Result BeginScene() override {
     const Result r = DeviceCore::BeginScene();
-    if (!Failed(r)) ChooseBackBuffer();
+    if (!Failed(r)) {
+      if (presented_) ChooseBackBuffer();
+      OrphanStream();
+    }
     return r;
   }
 
@@ -218,9 +264,12 @@ class GlDevice final : public core::DeviceCore {
     ShutDown();
     for (auto& [key, p] : programs_)
       if (p.name) glDeleteProgram(p.name);
-    if (vertexShader_) glDeleteShader(vertexShader_);
+    for (GLuint vs : vertexShaders_)
+      if (vs) glDeleteShader(vs);
+    for (GLuint b : {stream_, quadIndices_})
+      if (b) glDeleteBuffers(1, &b);
     glDeleteSamplers(kStageCount, samplers_);
-    glDeleteVertexArrays(1, &vao_);
+    glDeleteVertexArrays(2, vaos_);
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
   }
@@ -266,7 +315,9 @@ class GlDevice final : public core::DeviceCore {
     ForgetTextures();
   }
 
+  // Vertex buffers stay in memory: draws copy from there into the stream buffer.
   bool OnCreateBuffer(CoreBuffer* b) override {
+    if (!b->index) return true;
     MakeCurrent();
     glGenBuffers(1, &b->name[0]);
     glBindBuffer(GL_COPY_WRITE_BUFFER, b->name[0]);
@@ -276,16 +327,19 @@ class GlDevice final : public core::DeviceCore {
   }
 
   void OnDestroyBuffer(CoreBuffer* b) override {
+    if (!b->name[0]) return;
     MakeCurrent();
-    if (b->name[0]) glDeleteBuffers(1, &b->name[0]);
-    if (applied_.vertexBuffer == b->name[0]) applied_.vertexBuffer = 0;
-    if (applied_.indexBuffer == b->name[0]) applied_.indexBuffer = ~0u;
+    glDeleteBuffers(1, &b->name[0]);
+    // A vertex array that is not bound keeps a deleted buffer alive, and the name may come back.
+    for (GLuint& e : vaoIndices_)
+      if (e == b->name[0]) e = ~0u;
     b->name[0] = 0;
   }
 
-  // Unlocks only mark what changed; the next draw that reads the buffer sends it, so that many
-  // small writes between two draws cost one transfer.
+  // Unlocks of an index buffer only mark what changed; the next draw that reads the buffer sends
+  // it, so that many small writes between two draws cost one transfer.
   void OnUploadBuffer(CoreBuffer* b) override {
+    if (!b->index) return;
     const uint32_t end = b->lockOffset + b->lockSize;
     if (b->lockFlags & LOCK_DISCARD) {  // the old contents may be dropped
       b->dirtyDiscard = true;
@@ -338,6 +392,8 @@ class GlDevice final : public core::DeviceCore {
 
   void OnReset() override {
     applied_ = Applied{};
+    keyDirty_ = transformDirty_ = true;
+    ++transformsSet_;
     pendingDepth_.clear();
     ChooseBackBuffer();
   }
@@ -345,7 +401,20 @@ class GlDevice final : public core::DeviceCore {
   void DoClear(const std::vector<Rect>& rects, uint32_t flags, uint32_t argb, float z,
                uint32_t /*stencil*/) override {
     MakeCurrent();
-    BindTargets();
+    // Depth is read only by the depth test: a clear of the whole depth buffer waits for the first
+    // draw that tests, and most frames never have one.
+    bool depthNow = false;
+    if ((flags & CLEAR_ZBUFFER) && state_.depthStencil) {
+      const Rect& r = rects.front();
+      const bool whole = rects.size() == 1 && r.x1 == 0 && r.y1 == 0 &&
+                         static_cast<uint32_t>(r.x2) >= state_.depthStencil->desc.width &&
+                         static_cast<uint32_t>(r.y2) >= state_.depthStencil->desc.height;
+      if (whole)
+        DeferDepthClear(state_.depthStencil->name[0], z);
+      else
+        depthNow = true;
+    }
+    BindTargets(depthNow);
     float c[4];
     ArgbToFloats(argb, c);
     glClearColor(c[0], c[1], c[2], c[3]);
@@ -355,19 +424,8 @@ class GlDevice final : public core::DeviceCore {
     applied_.colorWrite = applied_.zWrite = ~0u;
     GLbitfield bits = 0;
     if (flags & CLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
+    if (depthNow) bits |= GL_DEPTH_BUFFER_BIT;
     const Target t = TargetOf(state_.renderTarget);
-    if ((flags & CLEAR_ZBUFFER) && state_.depthStencil) {
-      // Depth is read only by the depth test: a clear of the whole depth buffer waits for the
-      // first draw that tests, and most frames never have one.
-      const Rect& r = rects.front();
-      const bool whole = rects.size() == 1 && r.x1 == 0 && r.y1 == 0 &&
-                         static_cast<uint32_t>(r.x2) >= state_.depthStencil->desc.width &&
-                         static_cast<uint32_t>(r.y2) >= state_.depthStencil->desc.height;
-      if (whole)
-        DeferDepthClear(applied_.depth, z);
-      else
-        bits |= GL_DEPTH_BUFFER_BIT;
-    }
     if (bits == 0) return;
     glClearDepth(z);
     for (const Rect& r : rects) {
@@ -378,7 +436,7 @@ class GlDevice final : public core::DeviceCore {
     if (bits & GL_DEPTH_BUFFER_BIT) DeferDepthClear(applied_.depth, -1.0f);  // done now
   }
 
-  // Depth clears not done yet, by depth buffer (0: the window's).
+  // Depth clears not done yet, by depth surface.
   void DeferDepthClear(GLuint depth, float z) {
     for (auto it = pendingDepth_.begin(); it != pendingDepth_.end(); ++it)
       if (it->first == depth) {
@@ -402,18 +460,9 @@ class GlDevice final : public core::DeviceCore {
     }
   }
 
-  void DoDraw(const core::DrawCall& d) override {
-    MakeCurrent();
-    if (!PrepareDraw(d)) return;
-    if (d.indexed)
-      glDrawElementsBaseVertex(PrimitiveMode(d.type), static_cast<GLsizei>(d.count), GL_UNSIGNED_SHORT,
-                               reinterpret_cast<const void*>(static_cast<uintptr_t>(d.startIndex) * 2), d.base);
-    else
-      glDrawArrays(PrimitiveMode(d.type), d.base, static_cast<GLsizei>(d.count));
-  }
-
   void DoPresent() override {
     MakeCurrent();
+    presented_ = true;
     if (direct_) {
       SDL_GL_SwapWindow(window_);
       return;
@@ -490,27 +539,47 @@ class GlDevice final : public core::DeviceCore {
     return {s->container ? s->container->name[1] : s->name[1], false, h};
   }
 
-  // The back buffer is the window while the window's drawable has its size (and a depth buffer
-  // when one is asked for); the choice holds for a whole frame.
+  // The back buffer is the window while the window's drawable has its size. The choice is made
+  // when the back buffer holds nothing to keep: at the start and after a present.
   void ChooseBackBuffer() {
     int w = 0, h = 0;
     DrawableSize(&w, &h);
     const bool direct = backBuffer_ && static_cast<uint32_t>(w) == backBuffer_->desc.width &&
-                        static_cast<uint32_t>(h) == backBuffer_->desc.height &&
-                        (!params_.enableAutoDepthStencil || windowDepth_);
+                        static_cast<uint32_t>(h) == backBuffer_->desc.height;
     if (direct != direct_) applied_.framebuffer = ~0u;
     direct_ = direct;
+    presented_ = false;
   }
 
-  void BindTargets() {
+  // A frame drawn into the window that needs a depth buffer goes on in the back buffer's own
+  // framebuffer, which takes what the window holds so far; Present copies the frame back.
+  void LeaveWindow() {
+    const auto w = static_cast<GLint>(backBuffer_->desc.width), h = static_cast<GLint>(backBuffer_->desc.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer_->name[1]);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);  // rows turn over
+    glEnable(GL_SCISSOR_TEST);
+    direct_ = false;
+    applied_.framebuffer = ~0u;
+  }
+
+  // Binds the current target, with the bound depth surface attached when `depth` is needed (a
+  // depth surface once attached stays until the target changes).
+  void BindTargets(bool depth) {
+    if (state_.renderTarget == backBuffer_) {
+      presented_ = false;
+      if (direct_ && depth && state_.depthStencil) LeaveWindow();
+    }
     const Target t = TargetOf(state_.renderTarget);
-    // The window has its own depth buffer; a framebuffer object takes the bound depth surface.
-    const GLuint depth = (t.fbo != 0 && state_.depthStencil) ? state_.depthStencil->name[0] : 0;
-    if (applied_.framebuffer == t.fbo && applied_.depth == depth) return;
+    GLuint ds = 0;
+    if (t.fbo != 0 && state_.depthStencil)
+      ds = depth ? state_.depthStencil->name[0] : applied_.framebuffer == t.fbo ? applied_.depth : 0;
+    if (applied_.framebuffer == t.fbo && applied_.depth == ds) return;
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    if (t.fbo != 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (t.fbo != 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ds);
     applied_.framebuffer = t.fbo;
-    applied_.depth = depth;
+    applied_.depth = ds;
     if (applied_.bottomUp != t.bottomUp) {
       applied_.bottomUp = t.bottomUp;
       applied_.cull = 0;  // the winding turns over with the rows
@@ -620,9 +689,10 @@ class GlDevice final : public core::DeviceCore {
     if (it != programs_.end()) return it->second.name ? &it->second : nullptr;
     Program& p = programs_[key];
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(key));
-    if (!fs || !vertexShader_) return nullptr;
+    const GLuint vs = vertexShaders_[key.compact ? 1 : 0];
+    if (!fs || !vs) return nullptr;
     p.name = glCreateProgram();
-    glAttachShader(p.name, vertexShader_);
+    glAttachShader(p.name, vs);
     glAttachShader(p.name, fs);
     glLinkProgram(p.name);
     glDeleteShader(fs);
@@ -646,10 +716,16 @@ class GlDevice final : public core::DeviceCore {
   }
 
   void ApplyUniforms(Program& p) {
-    const Matrix m = state_.world * state_.view * state_.projection;
-    if (p.fresh || std::memcmp(p.lastTransform, m.m, sizeof p.lastTransform) != 0) {
-      glUniformMatrix4fv(p.transform, 1, GL_FALSE, &m.m[0][0]);
-      std::memcpy(p.lastTransform, m.m, sizeof p.lastTransform);
+    if (p.fresh || p.transformsSeen != transformsSet_) {
+      if (transformDirty_) {
+        transform_ = state_.world * state_.view * state_.projection;
+        transformDirty_ = false;
+      }
+      if (p.fresh || std::memcmp(p.lastTransform, transform_.m, sizeof p.lastTransform) != 0) {
+        glUniformMatrix4fv(p.transform, 1, GL_FALSE, &transform_.m[0][0]);
+        std::memcpy(p.lastTransform, transform_.m, sizeof p.lastTransform);
+      }
+      p.transformsSeen = transformsSet_;
     }
     const float px[3] = {2.0f / static_cast<float>(state_.viewport.width),
                          2.0f / static_cast<float>(state_.viewport.height), applied_.bottomUp ? 1.0f : -1.0f};
@@ -671,15 +747,19 @@ class GlDevice final : public core::DeviceCore {
     p.fresh = false;
   }
 
-  void ApplyVertexFormat() {
-    const CoreBuffer* vb = state_.stream;
-    if (applied_.vertexBuffer == vb->name[0] && applied_.fvf == state_.fvf &&
-        applied_.offset == state_.streamOffset && applied_.stride == state_.streamStride)
-      return;
-    glBindBuffer(GL_ARRAY_BUFFER, vb->name[0]);
+  // Binds a layout's vertex array. The full layout's attributes follow the vertex format; both
+  // read the stream buffer from its start.
+  void BindLayout(bool compact) {
+    const int layout = compact ? 1 : 0;
+    if (applied_.layout != layout) {
+      glBindVertexArray(vaos_[layout]);
+      applied_.layout = layout;
+    }
+    if (compact || (fullFvf_ == state_.fvf && fullStride_ == state_.streamStride)) return;
+    BindStream();
     const uint32_t fvf = state_.fvf;
     const auto stride = static_cast<GLsizei>(state_.streamStride);
-    uintptr_t at = state_.streamOffset;
+    uintptr_t at = 0;
     auto pointer = [&](GLuint index, GLint size, GLenum type, GLboolean norm, uintptr_t bytes) {
       glEnableVertexAttribArray(index);
       glVertexAttribPointer(index, size, type, norm, stride, reinterpret_cast<const void*>(at));
@@ -707,10 +787,95 @@ class GlDevice final : public core::DeviceCore {
         glVertexAttrib2f(gl::kAttrTex0 + i, 0, 0);
       }
     }
-    applied_.vertexBuffer = vb->name[0];
-    applied_.fvf = fvf;
-    applied_.offset = state_.streamOffset;
-    applied_.stride = state_.streamStride;
+    fullFvf_ = fvf;
+    fullStride_ = state_.streamStride;
+  }
+
+  // The compact layout's vertex array, made with the stream buffer.
+  void MakeCompactLayout() {
+    glBindVertexArray(vaos_[1]);
+    applied_.layout = 1;
+    const auto stride = static_cast<GLsizei>(sizeof(gl::CompactVertex));
+    glEnableVertexAttribArray(gl::kAttrPosition);
+    glVertexAttribPointer(gl::kAttrPosition, 2, GL_FLOAT, GL_FALSE, stride, nullptr);  // z reads 0
+    glEnableVertexAttribArray(gl::kAttrDiffuse);
+    glVertexAttribPointer(gl::kAttrDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(gl::CompactVertex, diffuse)));
+    glEnableVertexAttribArray(gl::kAttrTex0);
+    glVertexAttribPointer(gl::kAttrTex0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(gl::CompactVertex, u)));
+  }
+
+  void BindStream() {
+    if (applied_.arrayBuffer == stream_) return;
+    glBindBuffer(GL_ARRAY_BUFFER, stream_);
+    applied_.arrayBuffer = stream_;
+  }
+
+  // Orphans the stream buffer's contents when the last frame wrote to it: draws of the new frame
+  // need not wait for those that may still read them. (Invalidating a whole mapping is the
+  // orphaning that costs no fresh store where nothing can still be reading.)
+  void OrphanStream() {
+    if (!stream_ || streamWrite_ == 0) return;
+    MakeCurrent();
+    BindStream();
+    if (streamSize_ > kStreamLimit) {  // grown for one large draw: back to the frame's limit
+      streamSize_ = kStreamLimit;
+      glBufferData(GL_ARRAY_BUFFER, streamSize_, nullptr, GL_STREAM_DRAW);
+    } else if (glMapBufferRange(GL_ARRAY_BUFFER, 0, streamSize_, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT)) {
+      glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    streamWrite_ = 0;
+  }
+
+  // Room for `bytes` in the stream buffer at a multiple of `stride`: the byte offset. A buffer
+  // that is full is orphaned and grows (up to its limit), so a frame rarely fills it twice.
+  uint32_t ReserveStream(uint32_t bytes, uint32_t stride) {
+    if (!stream_) {
+      glGenBuffers(1, &stream_);
+      BindStream();
+      streamSize_ = kStreamStart;
+      glBufferData(GL_ARRAY_BUFFER, streamSize_, nullptr, GL_STREAM_DRAW);
+      MakeCompactLayout();
+    }
+    BindStream();
+    uint32_t at = (streamWrite_ + stride - 1) / stride * stride;
+    if (uint64_t{at} + bytes > streamSize_) {  // the frame has outgrown the buffer
+      if (streamSize_ < kStreamLimit) streamSize_ *= 2;
+      while (streamSize_ < bytes) streamSize_ *= 2;  // a single draw past the limit
+      glBufferData(GL_ARRAY_BUFFER, streamSize_, nullptr, GL_STREAM_DRAW);
+      at = 0;
+    }
+    streamWrite_ = at + bytes;
+    return at;
+  }
+
+  // The shared quad index list, bound to the compact layout's vertex array: for quad k the
+  // triangles (4k, 4k+1, 4k+2) and (4k, 4k+3, 4k+1), the vertices kept from the triangle pair
+  // (a, b, c), (a, d, b) in the order a, b, c, d.
+  void BindQuadIndices() {
+    if (!quadIndices_) {
+      std::vector<uint16_t> list(kQuadLimit * 6);
+      for (uint32_t k = 0; k < kQuadLimit; ++k) {
+        const auto v = static_cast<uint16_t>(4 * k);
+        const uint16_t quad[6] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2),
+                                  v, static_cast<uint16_t>(v + 3), static_cast<uint16_t>(v + 1)};
+        std::memcpy(&list[6 * k], quad, sizeof quad);
+      }
+      glGenBuffers(1, &quadIndices_);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * 2), list.data(), GL_STATIC_DRAW);
+      vaoIndices_[applied_.layout] = quadIndices_;
+    }
+    BindIndices(quadIndices_);
+  }
+
+  // Binds an index buffer to the bound vertex array.
+  void BindIndices(GLuint name) {
+    GLuint& bound = vaoIndices_[applied_.layout];
+    if (bound == name) return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    bound = name;
   }
 
   // Adding a specular colour whose red, green and blue are 0 changes nothing; a draw whose vertices
@@ -728,17 +893,114 @@ class GlDevice final : public core::DeviceCore {
     return false;
   }
 
-  bool PrepareDraw(const core::DrawCall& d) {
-    SendBuffer(state_.stream);
+  // What packing a draw's vertices found: whether the compact layout shows them, and the bits of
+  // all their specular colours.
+  struct Packed {
+    bool fits;
+    uint32_t specular;
+    uint32_t count;  // vertices packed
+  };
+
+  // Packs `count` vertices of the bound format into compact_ in the compact layout. With `quads`
+  // set the draw is a triangle list that may be made of quads, triangles (a, b, c) and (a, d, b):
+  // each becomes a, b, c, d, or, at the first pair that is not such a quad, `quads` is cleared and
+  // every vertex is kept. The layout fits when every z is 0 and no specular bit that the program
+  // reads (`specularBits`) is set.
+  Packed Pack(const uint8_t* src, uint32_t count, uint32_t specularBits, bool* quads) {
+    const uint32_t fvf = state_.fvf, stride = state_.streamStride;
+    const uint32_t specularAt = (fvf & FVF_SPECULAR) ? 16 : 0;
+    const uint32_t texAt = specularAt ? 20 : 16;
+    uint32_t zBits = 0, specular = 0;
+    auto load = [&](const uint8_t* p, gl::CompactVertex* out) {
+      uint32_t z, spec = 0;
+      std::memcpy(&out->x, p, 8);
+      std::memcpy(&z, p + 8, 4);
+      std::memcpy(&out->diffuse, p + 12, 4);
+      if (specularAt) std::memcpy(&spec, p + specularAt, 4);
+      std::memcpy(&out->u, p + texAt, 8);
+      zBits |= z & 0x7FFFFFFFu;  // -0 is 0
+      specular |= spec;
+    };
+    if (compact_.size() < count) compact_.resize(count);
+    gl::CompactVertex* out = compact_.data();
+    if (*quads) {
+      const uint8_t* v = src;
+      for (uint32_t q = 0; q < count / 6; ++q, v += 6 * stride, out += 4) {
+        gl::CompactVertex again[2];
+        load(v, out);
+        load(v + stride, out + 1);
+        load(v + 2 * stride, out + 2);
+        load(v + 3 * stride, &again[0]);
+        load(v + 4 * stride, out + 3);
+        load(v + 5 * stride, &again[1]);
+        if (!(again[0] == out[0] && again[1] == out[1])) {
+          *quads = false;
+          return Pack(src, count, specularBits, quads);
+        }
+      }
+      count = count / 6 * 4;
+    } else {
+      for (uint32_t i = 0; i < count; ++i, src += stride) load(src, out + i);
+    }
+    return {zBits == 0 && (specular & specularBits) == 0, specular, count};
+  }
+
+  // Copies the vertices the draw reads into the stream buffer, compact where it can: where they
+  // went. Sets the program's layout and specular addition.
+  Streamed Stream(const core::DrawCall& d, gl::ProgramKey* key) {
+    const uint32_t fvf = state_.fvf, stride = state_.streamStride;
+    // Indexed draws place the vertices so that index 0 has a place (indices start at minIndex).
+    const uint32_t minIndex = d.indexed ? d.firstVertex - static_cast<uint32_t>(d.base) : 0;
+    if ((uint64_t{minIndex} + d.vertexCount) * stride > kStreamMost) {
+      kqLog("gfx", "draw refused: %u vertices from index %u are more than a frame can stream", d.vertexCount, minIndex);
+      return {false, false, -1, 0};
+    }
+    const uint8_t* src = state_.stream->mem.data() + state_.streamOffset + size_t{d.firstVertex} * stride;
+    const bool adds = key->specular && (fvf & FVF_SPECULAR);
+    bool specularKnown = false, specularCounts = false;
+    if ((fvf & FVF_DIFFUSE) && (fvf & FVF_TEXCOUNT_MASK) && !key->SamplesWith(1)) {
+      const uint32_t specularBits = key->ReadsSpecular() ? ~0u : adds ? 0x00FFFFFFu : 0u;
+      bool quads = !d.indexed && d.type == PT_TRIANGLELIST && d.count % 6 == 0 && d.count / 6 <= kQuadLimit;
+      const Packed packed = Pack(src, d.vertexCount, specularBits, &quads);
+      if (packed.fits) {
+        key->compact = 1;
+        key->specular = 0;
+        key->texCoordCount = 1;
+        const auto size = static_cast<uint32_t>(sizeof(gl::CompactVertex));
+        const uint32_t bytes = packed.count * size;
+        const uint32_t at = ReserveStream(bytes + minIndex * size, size);
+        glBufferSubData(GL_ARRAY_BUFFER, at + minIndex * size, bytes, compact_.data());
+        return {true, quads, static_cast<GLint>(at / size), static_cast<GLsizei>(d.count / 6)};
+      }
+      specularKnown = true;
+      specularCounts = (packed.specular & 0x00FFFFFFu) != 0;
+    }
+    if (key->specular) key->specular = adds && (specularKnown ? specularCounts : SpecularMatters(d));
+    const uint32_t at = ReserveStream((minIndex + d.vertexCount) * stride, stride);
+    glBufferSubData(GL_ARRAY_BUFFER, at + minIndex * stride, size_t{d.vertexCount} * stride, src);
+    return {false, false, static_cast<GLint>(at / stride), 0};
+  }
+
+  void DoDraw(const core::DrawCall& d) override {
+    MakeCurrent();
     if (d.indexed) SendBuffer(state_.indices);
-    BindTargets();
+    BindTargets(state_.rs[RS_ZENABLE] != 0);
     ApplyViewport();
     ApplyRenderStates();
     if (applied_.zEnable && !pendingDepth_.empty()) DepthClearBeforeTest();
-    gl::ProgramKey key = gl::ProgramKey::From(state_);
-    if (key.specular && !SpecularMatters(d)) key.specular = 0;
-    Program* p = ProgramFor(key);
-    if (!p) return false;
+    if (keyDirty_) {
+      stateKey_ = gl::ProgramKey::From(state_);
+      keyDirty_ = false;
+    }
+    gl::ProgramKey key = stateKey_;
+    const Streamed v = Stream(d, &key);
+    if (v.first < 0) return;
+    if (!(lastProgram_ && key == lastKey_)) {
+      lastProgram_ = ProgramFor(key);
+      lastKey_ = key;
+    }
+    Program* p = lastProgram_;
+    if (!p) return;
     if (applied_.program != p) {
       glUseProgram(p->name);
       applied_.program = p;
@@ -750,27 +1012,48 @@ class GlDevice final : public core::DeviceCore {
       glActiveTexture(GL_TEXTURE0 + i);
       glBindTexture(GL_TEXTURE_2D, t);
       applied_.texture[i] = t;
+      if (i != 0) glActiveTexture(GL_TEXTURE0);
     }
-    glActiveTexture(GL_TEXTURE0);
     ApplySamplers();
-    ApplyVertexFormat();
-    if (d.indexed && applied_.indexBuffer != state_.indices->name[0]) {
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state_.indices->name[0]);
-      applied_.indexBuffer = state_.indices->name[0];
+    BindLayout(v.compact);
+    if (v.quads) {
+      BindQuadIndices();
+      glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(4 * v.quadCount - 1), 6 * v.quadCount,
+                                    GL_UNSIGNED_SHORT, nullptr, v.first);
+    } else if (d.indexed) {
+      BindIndices(state_.indices->name[0]);
+      const uint32_t minIndex = d.firstVertex - static_cast<uint32_t>(d.base);
+      glDrawRangeElementsBaseVertex(PrimitiveMode(d.type), minIndex, minIndex + d.vertexCount - 1,
+                                    static_cast<GLsizei>(d.count), GL_UNSIGNED_SHORT,
+                                    reinterpret_cast<const void*>(static_cast<uintptr_t>(d.startIndex) * 2), v.first);
+    } else {
+      glDrawArrays(PrimitiveMode(d.type), v.first, static_cast<GLsizei>(d.count));
     }
-    return true;
   }
 
   SDL_Window* window_;
   SDL_GLContext context_;
-  GLuint vao_ = 0;
+  GLuint vaos_[2] = {};  // the full and the compact layout
+  GLuint vaoIndices_[2] = {~0u, ~0u};  // the index buffer bound to each
+  uint32_t fullFvf_ = 0, fullStride_ = 0;  // the format the full layout's attributes follow
   GLuint samplers_[kStageCount] = {};
-  GLuint vertexShader_ = 0;
+  GLuint vertexShaders_[2] = {};  // for the full and the compact layout
+  GLuint stream_ = 0;             // the stream buffer
+  uint32_t streamSize_ = 0, streamWrite_ = 0;
+  GLuint quadIndices_ = 0;
+  std::vector<gl::CompactVertex> compact_;
+  gl::ProgramKey stateKey_{};  // the key the states give, before a draw's vertices adjust it
+  bool keyDirty_ = true;
+  gl::ProgramKey lastKey_{};
+  Program* lastProgram_ = nullptr;  // the program of lastKey_
+  Matrix transform_{};              // world x view x projection
+  bool transformDirty_ = true;
+  uint64_t transformsSet_ = 0;
   std::unordered_map<gl::ProgramKey, Program, gl::ProgramKeyHash> programs_;
   Applied applied_;
   std::vector<std::pair<GLuint, float>> pendingDepth_;
-  bool windowDepth_ = false;  // the window's drawable has a depth buffer
-  bool direct_ = false;       // the back buffer is the window's drawable this frame
+  bool direct_ = false;     // the back buffer is the window's drawable
+  bool presented_ = true;  // nothing was drawn into the back buffer since the last present
 };
 
 class GlSystem final : public System {

@@ -118,6 +118,46 @@ ProgramKey ProgramKey::From(const core::DeviceState& s) {
   return k;
 }
 
+bool ProgramKey::SamplesWith(uint32_t pair) const {
+  for (const StageKey& st : stage) {
+    if (st.colorOp == TOP_DISABLE) break;
+    if (st.hasTexture && st.texCoord == pair && pair < texCoordCount) return true;
+  }
+  return false;
+}
+
+bool ProgramKey::Plain() const {
+  const StageKey& st = stage[0];
+  if (stage[1].colorOp != TOP_DISABLE) return false;
+  if (st.colorOp == TOP_DISABLE) return true;  // the diffuse colour as it is
+  // The arguments an operation reads: texture, diffuse or current colour, without modifiers.
+  auto reads = [](uint8_t op, uint8_t arg1, uint8_t arg2, uint8_t out[2]) {
+    auto plain = [](uint8_t arg) { return arg == TA_TEXTURE || arg == TA_DIFFUSE || arg == TA_CURRENT; };
+    out[0] = out[1] = 0xFF;
+    if (op == TOP_SELECTARG1 || op == TOP_MODULATE) out[0] = arg1;
+    if (op == TOP_SELECTARG2 || op == TOP_MODULATE) out[1] = arg2;
+    return (op == TOP_SELECTARG1 || op == TOP_SELECTARG2 || op == TOP_MODULATE) &&
+           (out[0] == 0xFF || plain(out[0])) && (out[1] == 0xFF || plain(out[1]));
+  };
+  uint8_t colour[2], alpha[2];
+  if (!reads(st.colorOp, st.colorArg1, st.colorArg2, colour)) return false;
+  if (st.alphaOp == TOP_DISABLE) {  // alpha from the diffuse colour: so must the colour be
+    auto diffuse = [](uint8_t arg) { return arg == 0xFF || arg == TA_DIFFUSE || arg == TA_CURRENT; };
+    return st.colorOp != TOP_MODULATE && diffuse(colour[0]) && diffuse(colour[1]);
+  }
+  return st.alphaOp == st.colorOp && reads(st.alphaOp, st.alphaArg1, st.alphaArg2, alpha) && alpha[0] == colour[0] &&
+         alpha[1] == colour[1];
+}
+
+bool ProgramKey::ReadsSpecular() const {
+  for (const StageKey& st : stage) {
+    if (st.colorOp == TOP_DISABLE) break;
+    for (uint8_t arg : {st.colorArg1, st.colorArg2, st.alphaArg1, st.alphaArg2})
+      if ((arg & TA_SELECTMASK) == TA_SPECULAR) return true;
+  }
+  return false;
+}
+
 size_t ProgramKeyHash::operator()(const ProgramKey& k) const {
   unsigned char bytes[sizeof(ProgramKey)];
   std::memcpy(bytes, &k, sizeof k);
@@ -126,51 +166,62 @@ size_t ProgramKeyHash::operator()(const ProgramKey& k) const {
   return h;
 }
 
-std::string VertexShaderSource() {
-  return R"(#version 330 core
+std::string VertexShaderSource(bool compact) {
+  // The compact layout gives the position two components: z reads 0, so both layouts compute the
+  // position alike.
+  std::string s = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aDiffuse;
-layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aTex0;
-layout(location = 4) in vec2 aTex1;
 uniform mat4 uTransform;  // world x view x projection, row vectors, as the device keeps it
 // One pixel of the viewport in clip units (2 / width, 2 / height), and -1 when the target's rows
 // run top-down in memory (render targets) or 1 when they run bottom-up (the window).
 uniform vec3 uPixel;
 out vec4 vDiffuse;
-out vec4 vSpecular;
 out vec2 vTex0;
+)";
+  if (!compact)
+    s += R"(layout(location = 2) in vec4 aSpecular;
+layout(location = 4) in vec2 aTex1;
+out vec4 vSpecular;
 out vec2 vTex1;
-void main() {
+)";
+  s += R"(void main() {
   vec4 c = uTransform * vec4(aPosition, 1.0);
   // Pixel centres sit half a pixel further right and down than in Direct3D; a target whose rows
   // are top-down turns y over; depth runs 0..1 there and -1..1 here.
   gl_Position = vec4(c.x + 0.5 * uPixel.x * c.w, uPixel.z * (c.y - 0.5 * uPixel.y * c.w),
                      2.0 * c.z - c.w, c.w);
   vDiffuse = aDiffuse;
-  vSpecular = aSpecular;
   vTex0 = aTex0;
-  vTex1 = aTex1;
-}
 )";
+  if (!compact) s += "  vSpecular = aSpecular;\n  vTex1 = aTex1;\n";
+  return s + "}\n";
 }
 
 std::string FragmentShaderSource(const ProgramKey& key) {
-  std::string s = R"(#version 330 core
+  // The compact layout has no specular colour (the device takes it only where it is 0) and no
+  // second coordinate pair (no stage samples with it).
+  std::string s = key.compact ? R"(#version 330 core
+in vec4 vDiffuse;
+in vec2 vTex0;
+)"
+                              : R"(#version 330 core
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vTex0;
 in vec2 vTex1;
-uniform sampler2D uTex0;
+)";
+  s += R"(uniform sampler2D uTex0;
 uniform sampler2D uTex1;
 uniform vec4 uFactor;
 uniform float uAlphaRef;
 out vec4 oColor;
 void main() {
   vec4 diffuse = vDiffuse;
-  vec4 specular = vSpecular;
-  vec4 current = diffuse;
 )";
+  s += key.compact ? "  vec4 specular = vec4(0.0);\n" : "  vec4 specular = vSpecular;\n";
+  s += "  vec4 current = diffuse;\n";
   for (uint32_t i = 0; i < kStageCount; ++i) {
     const StageKey& st = key.stage[i];
     if (st.colorOp == TOP_DISABLE) break;
@@ -197,7 +248,13 @@ void main() {
     s += "  float a = floor(clamp(current.a, 0.0, 1.0) * 255.0 + 0.5);\n";
     s += std::string("  if (!(") + Compare(key.alphaFunc) + ")) discard;\n";
   }
-  s += "  oColor = current;\n}\n";  // targets are normalised: what is written is clamped
+  // Targets are normalised: what is written is clamped. Mesa's llvmpipe draws into targets without
+  // depth a shader made only of selections and products of its inputs on an 8-bit path of its own,
+  // which (in Mesa 22.3) is exact for the texture and diffuse colours taken whole, but mixes up
+  // channels where colour and alpha come from different sources, where an alpha is replicated or
+  // where the texture factor is read. Any other shader clamps its result itself: that changes
+  // nothing and keeps it on the float path.
+  s += key.Plain() ? "  oColor = current;\n}\n" : "  oColor = clamp(current, 0.0, 1.0);\n}\n";
   return s;
 }
 

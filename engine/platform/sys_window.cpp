@@ -381,7 +381,9 @@ bool sysCreateWindow(const SysWindowDesc& desc) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  // No depth buffer: the graphics device keeps its own depth surfaces, and a window without one is
+  // drawn into faster (gfx_gl.cpp).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   // A framed window can be maximised (the game then switches to full screen); the graphics keep
   // its size otherwise.
   Uint32 flags = SDL_WINDOW_OPENGL | (desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);

@@ -1,28 +1,40 @@
 #pragma once
-// Game::Game: the one game-wide object, reached through the global pointer gGame.
+// Game::Game: the one game-wide object, reached through the global pointer gGame. Every part of
+// the game reads and writes its members directly.
 //
-// This is its least form, the members the presentation layer and the game objects built so far
-// read: the current screen, the serial number of the next game object and the ambient sound
-// manager. The game application grows it (profiles, settings tables, the fade, the level, ...).
+// Made empty (creation serial 1, no fade, no screen asked for); the start-up fills it. The screen
+// members change only through the screen switch and its requests (start-up sets the first screen
+// directly, dialogs set focusedObject).
 
 #include <cstdint>
 
 #include "game/app/expirience_manager.h"
 #include "game/app/levels_info.h"
 #include "game/app/objects_info.h"
+#include "game/app/screen_id.h"
 #include "game/app/strings_info.h"
+#include "presentation/bitmap_font.h"
+#include "presentation/image.h"
 #include "runtime/array.h"
 #include "runtime/handle_table.h"
+#include "runtime/resource_registry.h"
+#include "runtime/string.h"
+
+class QuadBatcher;
 
 namespace Game {
 
+class GameObject;
 class GameScreen;
 class AmbientSoundManager;
+class MainMenu;
 class Player;
+class Spline;
 
 class Game : public BaseClass {
  public:
-  Game() = default;
+  // Registers itself as the display-mode listener (OnFullScreenOption).
+  Game();
   ~Game() override = default;
 
   Handle<GameScreen> currentScreen{};  // empty while there is none
@@ -55,6 +67,47 @@ class Game : public BaseClass {
   LevelsInfo levelsInfo{};
   StringsInfo stringsInfo{};
   Handle<ExpirienceManager> experience = Create<ExpirienceManager>();
+
+  // ---- Screens, the fade and the input focus (screen_switch.cpp).
+  //
+  // A change is asked for by RequestScreen: fade 0 and the id pending (a second request restarts
+  // the fade). Update raises the fade by 2 per second; at 0.5 ChangeScreen makes the new screen
+  // (under a black overlay), at 1 the fade ends (-1). While it runs no screen and no focused object
+  // gets input, and the old, then the new screen is drawn but not updated.
+  void RequestScreen(int32_t id) {
+    fade = 0.0f;
+    pendingScreen = id;
+  }
+  // Replaces the current screen by the one of that id: the music rule, levelScreen and the focus
+  // emptied, the screen made (a level is loaded too), menu music for the menu screens, the caches
+  // pruned. A screen that fails to be made is let go and the map asked for instead (the main menu
+  // when the map failed); false then. When the main menu fails too, GameError.
+  bool ChangeScreen(int32_t id);
+  // One fixed step: the fade, or the current screen's update; then its hover pass and the sounds.
+  void Update(float dt);
+  // The current screen, then the fade's black overlay.
+  void Draw(QuadBatcher& batcher);
+  void DrawFadeOverlay(QuadBatcher& batcher);
+  // Every key press: nothing during a change; the current screen's OnGameKey, then the focused
+  // object.
+  void OnKeyDown(int32_t key, int32_t flags);
+  // After a display-mode change: every object of the screen re-reads its placement, and the
+  // current profile keeps the mode.
+  void OnFullScreenOption(bool fullScreen);
+
+  Handle<GameObject> focusedObject{};  // gets characters and keys; emptied by every screen change
+  Handle<GameScreen> heldScreen{};     // a second hold on the current screen, let go just before a switch
+  float fade = -1.0f;                  // -1: no change runs; 0..1 while one runs (switch at 0.5)
+  int32_t pendingScreen = ScreenId::None;  // the screen id asked for
+  // The level being played (its AsLevel() gives the level's services); empty on other screens.
+  Handle<GameScreen> levelScreen{};
+  Handle<MainMenu> mainMenu{};  // set by the main menu while it is built, for the profile dialogs
+
+  // ---- Start-up lists.
+  ResourceRef<BitmapFont> defaultFont{};   // "Data\Fonts\font.font"
+  Array<ResourceRef<Image>> preloadedImages{};  // pages the start screen preloads
+  Array<Handle<Spline>> splines{};         // the six fixed paths, by index
+  Array<String> anm2Files{};               // every ".anm2" file of the data tree
 };
 
 // The game object; null until the game's start-up makes it and after its shut-down.

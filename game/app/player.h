@@ -22,6 +22,7 @@
 
 #include <cstdint>
 
+#include "game/app/screen_id.h"  // kComicCount
 #include "runtime/array.h"
 #include "runtime/handle_table.h"
 #include "runtime/string.h"
@@ -33,7 +34,6 @@ enum class GameMode : int32_t { Relax = 0, Normal = 1, Hardcore = 2 };
 
 inline constexpr int32_t kGameModeCount = 3;
 inline constexpr int32_t kLevelSlotCount = 47;
-inline constexpr int32_t kComicCount = 6;
 inline constexpr float kNeverFinishedTime = 99999.0f;  // the best time of a level never finished
 
 // The slot of a level number: n + 3 for a negative n, n + 2 otherwise.

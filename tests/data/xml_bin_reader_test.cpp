@@ -171,6 +171,56 @@ TEST(XmlBinReader, TextDocumentsInternLowerCasedNames) {
   EXPECT_FALSE(reader.NextNode());
 }
 
+// Element names are lower-cased unit by unit through the character table, attribute names byte by
+// byte in ASCII only; either way a name gets its id once.
+TEST(XmlBinReader, TextNamesAreLowerCasedAsTheirKindIs) {
+  RecordingReader reader;
+  Load(reader, "<\xC9 \xC9=\"1\" Ab=\"2\"><b aB=\"3\"/><B/></\xC9>");
+  Nodes ids;
+  while (reader.NextNode()) {
+    std::string line = (reader.IsElementEnd() ? "/" : "") + std::to_string(reader.ElementId());
+    for (int32_t i = 0; i < reader.AttributeCount(); ++i) line += " " + std::to_string(reader.GetAttribute(i)->nameId);
+    ids.push_back(line);
+  }
+  EXPECT_EQ(ids, (Nodes{"0 1 2", "3 2", "/3", "3", "/3", "/0"}));
+  EXPECT_EQ(reader.heard, (std::vector<std::string>{"\xE9=0", "\xC9=1", "ab=2", "b=3"}));
+
+  // Thousands of names, each heard once, in the order they are met.
+  std::string wide = "<e";
+  for (int i = 0; i < 5000; ++i) wide += " N" + std::to_string(i) + "=\"\"";
+  wide += "/>";
+  RecordingReader many;
+  Load(many, wide);
+  ASSERT_TRUE(many.NextNode());
+  ASSERT_EQ(many.AttributeCount(), 5000);
+  for (int32_t i = 0; i < 5000; ++i) ASSERT_EQ(many.GetAttribute(i)->nameId, i + 1);
+  for (int32_t i = 4999; i >= 0; i -= 7) ASSERT_EQ(many.GetAttribute(i)->GetName(), "n" + std::to_string(i));
+  EXPECT_EQ(many.heard.size(), 5001u);
+  EXPECT_EQ(many.Names().Count(), 5001);
+}
+
+// A binary value is read from its place when it is asked for, in any order.
+TEST(XmlBinReader, BinaryAttributesInAnyOrder) {
+  const std::string doc = BinBuilder()
+                              .I32(4).Name("a", 0).Name("t", 1).Name("n", 2).Name("u", 3)
+                              .I32(4)
+                              .Start(0, 3).U16(1).U8(0).Units(u"first text, longer than sixteen units")
+                              .U16(2).U8(2).I32(-9).U16(3).U8(0).Units(u"")
+                              .Start(0, 1).U16(1).U8(0).Units(u"x")
+                              .End(0).End(0)
+                              .bytes();
+  XmlBinReader reader;
+  Load(reader, doc);
+  ASSERT_TRUE(reader.NextNode());
+  EXPECT_EQ(reader.GetAttribute(2)->AsString(), u"");
+  EXPECT_EQ(reader.GetAttribute(0)->AsString(), u"first text, longer than sixteen units");
+  EXPECT_EQ(reader.GetAttribute(1)->AsInt(), -9);
+  EXPECT_EQ(reader.GetAttribute(1)->text, u"");  // only the kind's field means anything
+  ASSERT_TRUE(reader.NextNode());
+  EXPECT_EQ(reader.GetAttribute(0)->AsString(), u"x");
+  EXPECT_THROW(reader.GetAttribute(1), GameError);
+}
+
 TEST(XmlBinReader, TheDeclarationChoosesTheEncoding) {
   XmlBinReader reader;
   Load(reader, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a x=\"\xC3\xA9\">\xE2\x82\xAC</a>");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/data/xml_test_util.h"
@@ -168,6 +170,116 @@ TEST(XmlParser, Utf8IllegalSequences) {
   }
   // Inside a node the parse ends in the node.
   EXPECT_EQ(Parse("\xEF\xBB\xBF<a>x\xC0\x80</a>"), (Nodes{"<a>", "error: Unexpected End of File", "</a>"}));
+}
+
+// Everything a parse tells, call by call: each node (with its parent path) or error, then the
+// line it ended on.
+std::vector<std::string> Story(std::string_view bytes) {
+  XMLParser parser;
+  parser.OpenMemory(bytes.data(), bytes.size());
+  std::vector<std::string> out;
+  XmlNode node;
+  for (int i = 0; i < 2000; ++i) {
+    if (!parser.NextNode(node)) {
+      if (!parser.HasError()) break;
+      out.push_back("error: " + parser.ErrorMessage().Std() + " @" + std::to_string(parser.Line()));
+      continue;
+    }
+    std::string line = std::to_string(static_cast<int>(node.kind)) + " " + Narrow(node.parentPath) + " | " +
+                       Narrow(node.name.View()) + " | " + Narrow(node.text.View());
+    for (const XmlAttribute& a : node.attributes) line += " " + a.name.Std() + "=" + Narrow(a.value.View());
+    out.push_back(line + " @" + std::to_string(parser.Line()));
+  }
+  out.push_back("path " + Narrow(parser.ElementPath()));
+  return out;
+}
+
+// The same characters as UTF-16, which the parser reads one by one through its full step.
+std::string AsUtf16(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t u : text) bytes += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+  return bytes;
+}
+
+std::string AsUtf16(std::string_view latin1) {
+  std::u16string units;
+  for (char c : latin1) units.push_back(static_cast<unsigned char>(c));
+  return AsUtf16(std::u16string_view(units));
+}
+
+// Runs of plain characters and whole tags are taken straight from the bytes of 8-bit and UTF-8
+// input; whatever they take, they take as the step takes it from UTF-16 one character at a time.
+TEST(XmlParser, RunsAndTagsReadAsTheStepReadsThem) {
+  std::string manyAttributes = "<e";
+  for (int i = 0; i < 60; ++i) manyAttributes += " a" + std::to_string(i % 23) + "=\"" + std::to_string(i) + "\"";
+  manyAttributes += " A1=\"x/\"/><f";
+  for (int i = 0; i < 40; ++i) manyAttributes += " b" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  manyAttributes += " b7=\"last/\" >";
+  const std::string docs[] = {
+      R"(<a x="1" y="2"/>)", R"(<a x="1" y="2" />)", "<a  x=\"1\"\n\t y=\"2\"  >text</a>",
+      R"(<a x="b/"/><b x="b/" ><c x="b/" /><d x="b//"/></c></b>)", R"(<a x="1"y="2"><b x = "1"/><c x/></a>)",
+      R"(<a x y="1"/>)", R"(<a "q w"="1"/>)", R"(<a x=1 y="2"/>)", R"(<a x="1" x="2" x="3/">)",
+      R"(<a &lt;b="&amp;c" d="&e;"/>)", "<a x=\"line\nfeed\n\" y=\"\n\"/>", R"(<a x="1"/x>)", "<a/b/><a/b></a/b>",
+      "<a//>", "<a\xA0x=\"1\"/><a x=\"\xA0\xE9\"/>", "<a>\xA0 y \xE9</a>", "</a >", "< a>", "<a\x01>",
+      R"(<a x="1")", R"(<a x="1)", "<a x=", "<a x", "<a><!-- c --><?pi x?></a>", "<a></b>", "</a>",
+      "<a x=\"1\"></a x><a/ >", manyAttributes, "<r>" + std::string(300, ' ') + "<s/>\n\n</r>",
+      "<p><q><r/></q></p><p/><AbC></AbC>",
+  };
+  for (const std::string& doc : docs) EXPECT_EQ(Story(doc), Story(AsUtf16(doc))) << doc;
+  // UTF-8 takes runs of ASCII only; what lies beyond goes through the step.
+  EXPECT_EQ(Story("\xEF\xBB\xBF<\xC3\xA9 x=\"\xC3\xA7" "a\" \xC3\xA9=\"1\">b\xC3\xA9 c</\xC3\xA9>"),
+            Story(AsUtf16(std::u16string_view(u"<\u00E9 x=\"\u00E7a\" \u00E9=\"1\">b\u00E9 c</\u00E9>"))));
+}
+
+// Depth, attribute count and name length cost time in proportion to the input; these would take
+// minutes if they did not.
+TEST(XmlParser, LargeDocumentsReadWhole) {
+  constexpr int kDepth = 100000;
+  std::string deep;
+  for (int i = 0; i < kDepth; ++i) deep += "<e>";
+  for (int i = 0; i < kDepth; ++i) deep += "</e>";
+  XMLParser parser;
+  parser.OpenMemory(deep.data(), deep.size());
+  XmlNode node;
+  int nodes = 0;
+  size_t deepest = 0;
+  while (parser.NextNode(node)) {
+    ++nodes;
+    deepest = std::max(deepest, parser.ElementPath().size());
+  }
+  EXPECT_FALSE(parser.HasError());
+  EXPECT_EQ(nodes, 2 * kDepth);
+  EXPECT_EQ(deepest, 2u * kDepth - 1);
+
+  // Twenty thousand attributes, every fifth name given twice: the list holds them all in order,
+  // each showing its name's last value.
+  std::string wide = "<e";
+  for (int i = 0; i < 20000; ++i) wide += " a" + std::to_string(i % 5 == 4 ? i - 1 : i) + "=\"" + std::to_string(i) + "\"";
+  wide += "/>";
+  parser.OpenMemory(wide.data(), wide.size());
+  ASSERT_TRUE(parser.NextNode(node));
+  ASSERT_EQ(node.AttributeCount(), 20000);
+  for (int i : {0, 3, 4, 19998, 19999}) {
+    const int named = i % 5 == 4 ? i - 1 : i;
+    EXPECT_EQ(node.attributes.ElementAt(i).name, "a" + std::to_string(named)) << i;
+    EXPECT_EQ(Narrow(node.attributes.ElementAt(i).value.View()), std::to_string(named % 5 == 3 ? named + 1 : named)) << i;
+  }
+
+  // An end that does not match a very long open name, many times over: the message names it, also
+  // when it is asked for only after that element has closed and another has opened in its place.
+  const std::string longName(100000, 'n');
+  std::string ends = "<" + longName + ">";
+  for (int i = 0; i < 20000; ++i) ends += "</x>";
+  ends += "</" + longName + "><y/>";
+  parser.OpenMemory(ends.data(), ends.size());
+  int errors = 0;
+  while (parser.NextNode(node) || parser.HasError()) {
+    if (parser.HasError() && ++errors == 1) {
+      EXPECT_EQ(parser.ErrorMessage(), "End 'x' Doesn't Match Start '" + longName + "'");
+    }
+  }
+  EXPECT_EQ(errors, 20000);
+  EXPECT_EQ(parser.ErrorMessage(), "End 'x' Doesn't Match Start '" + longName + "'");
 }
 
 TEST(XmlParser, TheDeclarationSwitchesTheDecoder) {

@@ -20,7 +20,7 @@
 #include "runtime/singleton.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/font_test_support.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tools/anm2writer/anm2writer.h"
 
 namespace {

@@ -176,9 +176,9 @@ TEST(BitmapFont, PixelValuesBeyond16BitsAreCutSoTheLayoutAddsThem) {
     EXPECT_EQ(a.Width, 32767);
     EXPECT_EQ(a.OffsetLeft, 32767);
     EXPECT_EQ(a.OffsetRight, -32767);
-    Handle<Game::FormattedText> text = Create<Game::FormattedText>(font);
-    EXPECT_EQ(text->LayOutLine(u"AAA"), 3 * 65534);
-    EXPECT_EQ(text->items[2].x, 2 * 65534 - 32767);
+    Handle<Game::FormattedText> text = Game::FormattedText::Create(u"AAA", font);
+    EXPECT_EQ(text->Width, 3 * 65534);
+    EXPECT_EQ(text->Items[2].x, 2 * 65534 - 32767);
   }
   EXPECT_EQ(fromFhc->glyphs[65].Height, 32767);
   EXPECT_EQ(fromFont->glyphs[65].Height, 9);
@@ -196,13 +196,13 @@ TEST(PrepareTextGlyph, FillsTheItemFromItsGlyphAndTheFontsPage) {
   ResourceRef<BitmapFont> font = FromFont("<Font MaximumSymbolIndex=\"65\">" +
                                           Symbol('A', 20, " TextureLeft=\"0.5\" TextureWidth=\"0.25\"") + "</Font>");
   font->page = MakeResource<Image>();
-  Handle<Game::FormattedText> text = Create<Game::FormattedText>(font);
-  EXPECT_EQ(text->LayOutLine(u"AA"), 20);
+  Handle<Game::FormattedText> text = Game::FormattedText::Create(u"AA", font);
+  EXPECT_EQ(text->Width, 20);
   PrepareTextGlyph(*text, 1);
-  EXPECT_EQ(text->items[1].texture, (TextureRect{0.5f, 0, 0.25f, 0}));
-  EXPECT_EQ(text->items[1].image, font->page);
-  EXPECT_EQ(text->items[1].x, 10);
-  EXPECT_FALSE(text->items[0].image) << "only the item asked for";
+  EXPECT_EQ(text->Items[1].texture, (TextureRect{0.5f, 0, 0.25f, 0}));
+  EXPECT_EQ(text->Items[1].image, font->page);
+  EXPECT_EQ(text->Items[1].x, 10);
+  EXPECT_FALSE(text->Items[0].image) << "only the item asked for";
   EXPECT_THROW(PrepareTextGlyph(*text, 2), GameError);
   EXPECT_THROW(PrepareTextGlyph(*text, -1), GameError);
 }

@@ -12,7 +12,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/material.h"
 #include "presentation/runtime_atlas.h"
-#include "tests/presentation/render_test_support.h"
+#include "tests/support/render_test_support.h"
 
 namespace {
 
@@ -233,8 +233,7 @@ class BatcherText : public render_test::RecordingBatcher {
     BitmapFontGlyph& a = font->glyphs['A'];
     a = BitmapFontGlyph{1, 2, 10, 20, 0.5f, 0.25f, 0.125f, 0.25f};
     font->FinishGlyphs();
-    text = Create<Game::FormattedText>(font);
-    text->LayOutLine(u"A A");
+    text = Game::FormattedText::Create(u"A A", font);
   }
   ResourceRef<BitmapFont> font;
   Handle<Game::FormattedText> text;
@@ -251,13 +250,13 @@ TEST_F(BatcherText, GlyphsAreDrawnFromThePageAtTheirPlaceAndTheSpaceDrawsNothing
   // Pen after "A " = 8 + space width (20 / 3 = 6, OffsetRight 0): the second A at 14 - 1.
   EXPECT_EQ(QueuedPosition(6), (Point{113, 50}));
   EXPECT_EQ(batcher->GetImage(), font->page);
-  EXPECT_EQ(text->items[0].image, font->page);
+  EXPECT_EQ(text->Items[0].image, font->page);
 }
 
 TEST_F(BatcherText, ShadowEmboldenAndOutlinePassesComeFirstWithTheirOwnColours) {
-  text->LayOutLine(u"A");
+  text = Game::FormattedText::Create(u"A", font);
   text->shadow = 1;
-  text->embolden = 1;
+  text->Embossed = 1;
   text->outlineThickness = 3;
   text->outlineColor = Color{0, 255, 0, 255};
   batcher->gradientMode = QuadBatcher::kGradientVertical;
@@ -266,7 +265,7 @@ TEST_F(BatcherText, ShadowEmboldenAndOutlinePassesComeFirstWithTheirOwnColours) 
   ASSERT_EQ(batcher->vertexCount, 6 * 11);
   EXPECT_EQ(QueuedColour(0), 0x26000000u) << "shadow: black, alpha 38";
   EXPECT_EQ(QueuedPosition(0), (Point{1, 2}));
-  EXPECT_EQ(QueuedColour(6), 0x7FFFFFFFu) << "embolden: white, alpha 127";
+  EXPECT_EQ(QueuedColour(6), 0x7FFFFFFFu) << "emboss: white, alpha 127";
   EXPECT_EQ(QueuedPosition(6 + 1), (Point{-2 + 11.5f, 21.5f}));
   EXPECT_EQ(QueuedColour(12), 0xFF00FF00u) << "outline";
   EXPECT_EQ(QueuedPosition(12), (Point{2, 0}));

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/managed_resource.h"
-#include "tests/presentation/render_test_support.h"
+#include "tests/support/render_test_support.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "tests/engine/app/engine_env.h"
-#include "tests/presentation/render_test_support.h"
+#include "tests/support/render_test_support.h"
 #include "tools/animwriter/animwriter.h"
 #include "tools/fontbaker/fontbaker.h"
 #include "tools/imagegen/imagegen.h"

@@ -12,7 +12,7 @@
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "tests/engine/app/engine_env.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tests/support/test_support.h"
 #include "tools/imagegen/imagegen.h"
 

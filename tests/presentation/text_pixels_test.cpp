@@ -11,7 +11,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/quad_batcher.h"
 #include "tests/engine/app/engine_env.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tools/fontbaker/fontbaker.h"
 #include "tools/imagegen/imagegen.h"
 
@@ -42,7 +42,7 @@ class TextPixels : public gr_test::GlGraphics {
   // The frame as the page and the layout say it should be: white glyphs blended over black.
   std::vector<float> Expected(const Game::FormattedText& text, int x0, int y0) const {
     std::vector<float> grey(static_cast<size_t>(kWidth) * kHeight, 0.0f);
-    for (const Game::GlyphItem& item : text.items) {
+    for (const Game::FormattedTextItem& item : text.Items) {
       if (item.glyph->TextureLeft < 0) continue;
       const int tx = static_cast<int>(std::lround(item.glyph->TextureLeft * baked.pageWidth));
       const int ty = static_cast<int>(std::lround(item.glyph->TextureTop * baked.pageHeight));
@@ -67,8 +67,8 @@ TEST_F(TextPixels, BakedTextLandsWhereThePageAndTheMetricsPutIt) {
   grInstallSpriteLibrary();
   ResourceRef<BitmapFont> font = BakeAndLoad("DejaVuSans.ttf", 16, "sans16");
   ASSERT_TRUE(font->page->powerOfTwo);
-  Handle<Game::FormattedText> text = Create<Game::FormattedText>(font);
-  text->LayOutLine(u"Workers gather wood, stone & food: 1,234 / 5-6 (Ok?) jjj WAV");
+  Handle<Game::FormattedText> text =
+      Game::FormattedText::Create(u"Workers gather wood, stone & food: 1,234 / 5-6 (Ok?) jjj WAV", font);
 
   {
     QuadBatcher batcher;
@@ -77,12 +77,19 @@ TEST_F(TextPixels, BakedTextLandsWhereThePageAndTheMetricsPutIt) {
                          Matrix4::Scaling(1, -1, 1));
     batcher.DrawTextAt(text, 40, 100, Color{255, 255, 255, 255});
     // For the eye only: the same font with its extra passes, and a larger face.
-    Handle<Game::FormattedText> fancy = Create<Game::FormattedText>(font);
-    fancy->LayOutLine(u"Shadow, embolden and a red outline");
-    fancy->shadow = fancy->embolden = 1;
+    Handle<Game::FormattedText> fancy = Game::FormattedText::Create(u"Shadow, emboss and a red outline", font);
+    fancy->shadow = fancy->Embossed = 1;
     fancy->outlineThickness = 1;
     fancy->outlineColor = Color{200, 0, 0, 255};
     batcher.DrawTextAt(fancy, 40, 160, Color{255, 230, 120, 255});
+    // A paragraph wrapped at 250 pixels and justified, as shop descriptions and tips show theirs;
+    // its frame marks the width.
+    Handle<Game::FormattedText> paragraph = Game::FormattedText::CreateWrapped(
+        u"Workers gather food, wood and stone, build and clear the roads before the timer runs out. "
+        u"A word that does not fit moves to the next line; every full line ends flush at the right.",
+        font, 250, true);
+    batcher.DrawRectOutline({39, 219, 252, static_cast<float>(paragraph->Height) + 2}, Color{80, 80, 200, 255}, 1);
+    batcher.DrawTextAt(paragraph, 40, 220, Color{255, 255, 255, 255});
     batcher.EndFrame();
     grEndFrame(nullptr, nullptr);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "runtime/containers.h"
@@ -42,6 +43,31 @@ TEST(Array, GrowsByItsStepAndKeepsOrder) {
   stepped.SetGrowStep(3);
   for (int i = 0; i < 4; ++i) stepped.Append(i);
   EXPECT_EQ(stepped.Capacity(), 6);
+
+  // Reserving makes room at once and keeps count, elements and step.
+  stepped.Reserve(100);
+  EXPECT_EQ(stepped.Capacity(), 100);
+  EXPECT_EQ(Values(stepped), (std::vector<int>{0, 1, 2, 3}));
+  stepped.Reserve(10);
+  EXPECT_EQ(stepped.Capacity(), 100);
+  for (int i = 4; i < 101; ++i) stepped.Append(i);
+  EXPECT_EQ(stepped.Capacity(), 103);
+}
+
+TEST(Array, ReserveMakesRoomOnceAndKeepsTheElements) {
+  Array<std::string> a;
+  a.SetGrowStep(2);
+  a.Append("x");
+  a.Reserve(40);
+  EXPECT_EQ(a.Capacity(), 40);
+  const std::string* storage = a.Data();
+  for (int i = 1; i < 40; ++i) a.Append(std::to_string(i));
+  EXPECT_EQ(a.Data(), storage) << "no reallocation within the reserved room";
+  EXPECT_EQ(a[0], "x");
+  a.Reserve(10);
+  EXPECT_EQ(a.Capacity(), 40) << "never shrinks";
+  a.Append("41");
+  EXPECT_EQ(a.Capacity(), 42) << "then grows by its step again";
 }
 
 TEST(Array, CheckedAccessThrows) {

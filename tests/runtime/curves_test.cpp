@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/color.h"
 #include "runtime/error.h"
 
@@ -99,6 +101,48 @@ TEST(Color, AnimatedColorPicksItsEasing) {
   EXPECT_EQ(c.Current().r, 180);
   c.duration = 0.0f;
   EXPECT_EQ(c.Current(), c.target);
+}
+
+TEST(AnimatedValue, EasingsAtTheMiddleFollowTheirFormulas) {
+  const double pi = 3.14159265358979;
+  const float start = 2.0f, target = 10.0f;
+  struct Case {
+    int32_t easing;
+    double expected;
+  };
+  const Case cases[] = {
+      {kEaseLinear, start + (target - start) * 0.5},
+      {kEaseSineOut, start + (target - start) * std::sin(0.5 * pi / 2)},
+      {kEaseSineIn, target + (start - target) * std::sin((1 - 0.5) * pi / 2)},
+      {kEaseSineInOut, start + (target - start) * (std::sin(0.5 * pi - pi / 2) + 1) / 2},
+      {0, start + (target - start) * std::sin(0.5 * pi / 2)},  // any other kind eases out
+  };
+  for (const Case& c : cases) {
+    const AnimatedValue v{target, start, 0.5f, 1.0f, c.easing};
+    EXPECT_NEAR(v.Current(), c.expected, 1e-5) << "easing " << c.easing;
+    for (const float p : {0.0f, 1.0f}) {
+      const AnimatedValue end{target, start, p, 1.0f, c.easing};
+      EXPECT_EQ(end.Current(), p == 0.0f ? start : target) << "easing " << c.easing << " at " << p;
+    }
+  }
+  EXPECT_EQ((AnimatedValue{target, start, 0.5f, 0.0f, kEaseLinear}).Current(), target) << "duration 0";
+}
+
+TEST(AnimatedValue, AdvancesToOneAndRestartsFromWhatItShows) {
+  AnimatedValue v{4.0f, 0.0f, 0.0f, 2.0f, kEaseLinear};
+  v.Advance(0.5f);
+  EXPECT_EQ(v.progress, 0.25f);
+  EXPECT_EQ(v.Current(), 1.0f);
+  v.AnimateTo(-3.0f);
+  EXPECT_EQ(v.start, 1.0f);
+  EXPECT_EQ(v.target, -3.0f);
+  EXPECT_EQ(v.progress, 0.0f);
+  v.Advance(5.0f);
+  EXPECT_EQ(v.progress, 1.0f) << "clamped";
+  v.duration = 0.0f;
+  v.progress = 0.0f;
+  v.Advance(0.0f);
+  EXPECT_EQ(v.progress, 1.0f) << "at once without a duration";
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ class Dog final : public Animal {
  public:
   using Animal::Animal;
   void Greet(Handle<Animal> who) { greeted = who; }
+  void Bark(int32_t key, int32_t flags) { barked = key * 1000 + flags; }
   Handle<Animal> greeted{};
+  int32_t barked = 0;
 };
 
 class Rock final : public BaseClass {};
@@ -301,6 +303,9 @@ TEST_F(HandleTableTest, CallbacksReachTheirTargetWithACountedArgument) {
   EXPECT_TRUE(callback.Invoke(friendly));
   EXPECT_EQ(dog->greeted, friendly);
   EXPECT_EQ(HandleTable::Count(friendly.Index()), 2u);
+  const KeyCallback onKey = KeyCallback::Bind(dog.Index(), &Dog::Bark);
+  EXPECT_TRUE(onKey.Invoke(13, 7));
+  EXPECT_EQ(dog->barked, 13007);
 
   const int32_t slot = dog.Index();
   dog.Release();
@@ -308,8 +313,10 @@ TEST_F(HandleTableTest, CallbacksReachTheirTargetWithACountedArgument) {
   Handle<Rock> squatter = Create<Rock>();  // the target's slot now holds another class
   ASSERT_EQ(squatter.Index(), slot);
   EXPECT_FALSE(callback.Invoke(friendly));
+  EXPECT_FALSE(onKey.Invoke(13, 7));
   EXPECT_TRUE(log.Contains("callback target slot"));
   EXPECT_FALSE(MethodCallback().Invoke(friendly));
+  EXPECT_FALSE(KeyCallback().Invoke(13, 7));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 
 #include "runtime/geometry.h"
 #include "runtime/handle_table.h"
@@ -92,6 +93,12 @@ TEST(Geometry, FloatWrappersAndTruncation) {
   EXPECT_EQ(TruncToInt32(-2.9f), -2);
   EXPECT_EQ(TruncToInt32(3e9f), INT32_MIN);
   EXPECT_EQ(TruncToInt32(std::numeric_limits<float>::quiet_NaN()), INT32_MIN);
+}
+
+TEST(Geometry, NearestPixelRoundsHalvesDown) {
+  const std::pair<float, int32_t> cases[] = {{254.5f, 254}, {254.51f, 255}, {254.49f, 254}, {-1.5f, -2},
+                                             {-1.49f, -1}, {3.0f, 3},       {1e20f, INT32_MAX}, {-1e20f, INT32_MIN}};
+  for (const auto& [v, expected] : cases) EXPECT_EQ(NearestPixel(v), expected) << v;
 }
 
 }  // namespace

@@ -83,6 +83,13 @@ TEST(AnimWriter, MistakesNameTheirLine) {
       {"animation a star 1 300 300\nanimation b glow 1 8 8\n", ""},
       {"animation a star 1 8 8\npage 64\n", "line 2: \"page\" comes before"},
       {"frame\n", "line 1: unknown statement"},
+      {"page 64 8\n", "line 1: page WIDTH [HEIGHT] (16 .. 4096)"},
+      {"layer star 0 0 8 8\n", "line 1: a layer follows an animation"},
+      {"animation a star 1 8 8 view=0,0,8\n", "line 1: view=X,Y,W,H"},
+      {"animation a star 1 8 8 area=0,0,0,8\n", "line 1: area=X,Y,W,H"},
+      {"animation a star 1 8 8 shadow=1\n", "line 1: no shadow for painter star"},
+      {"animation a worker 1 40 56 shadow=2\n", "line 1: shadow \"2\" is neither 0 nor 1"},
+      {"animation a star 1 8 8\nlayer glow 0 0 8 8 size=2\n", "line 2: painter glow has no key \"size\""},
   };
   for (const Case& c : cases) {
     const Rendered r = Render(c.recipe);
@@ -93,6 +100,49 @@ TEST(AnimWriter, MistakesNameTheirLine) {
     }
     EXPECT_FALSE(r.ok) << c.recipe;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+  }
+}
+
+// A scene cut into pieces by views: each piece holds the pixels of its part of the whole, so the
+// pieces drawn side by side give the scene back (a bar's caps and track, a ground's side bands).
+TEST(AnimWriter, PiecesCutByViewsHoldTheirPartOfTheScene) {
+  const Rendered r = Render(
+      "page 512 128\n"
+      "animation whole bar 1 300 34 full=1\n"
+      "animation cap bar 1 22 34 view=0,0,22,34 area=0,0,300,34 full=1\n"
+      "animation track bar 1 256 34 view=22,0,256,34 area=0,0,300,34 full=1\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(r.pages[0].width, 512);
+  EXPECT_EQ(r.pages[0].height, 128);
+  const Sprite& whole = r.animations[0].frames[0].sprites[0];
+  ASSERT_EQ(whole.x, 0);
+  ASSERT_EQ(whole.width, 300);
+  const Picture& page = r.pages[0];
+  for (size_t a = 1; a < 3; ++a) {
+    const Sprite& piece = r.animations[a].frames[0].sprites[0];
+    const int sceneX = a == 1 ? 0 : 22;
+    EXPECT_EQ(piece.realWidth, a == 1 ? 22 : 256);
+    int wrong = 0;
+    for (int y = 0; y < piece.height; ++y) {
+      for (int x = 0; x < piece.width; ++x) {
+        const uint8_t* got = page.At(piece.left + x, piece.top + y);
+        const uint8_t* want = page.At(whole.left + sceneX + piece.x + x, whole.top + piece.y + y - whole.y);
+        wrong += !std::equal(got, got + 4, want);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << r.animations[a].name;
+  }
+}
+
+TEST(AnimWriter, LayersPaintOverEveryFrame) {
+  const Rendered r = Render("animation spark glow 3 16 16 colour=2040ff\nlayer star 4 4 8 8 colour=ff0000\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  for (const animwriter::Frame& f : r.animations[0].frames) {
+    const Sprite& s = f.sprites[0];
+    const uint8_t* centre = r.pages[0].At(s.left + 8 - s.x, s.top + 8 - s.y);
+    EXPECT_GT(centre[0], 200) << "the star's red over the glow";
+    EXPECT_LT(centre[2], 60);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "tools/fontbaker/fontbaker.h"
 #include "tools/imagegen/imagegen.h"
 #include "tools/odswriter/ods_writer.h"
+#include "tools/paint/recipe.h"
 #include "tools/soundgen/soundgen.h"
 #include "tools/xml2bin/xml2bin.h"
 
@@ -72,6 +73,7 @@ TEST(ToolFiles, OnAFullDiskEveryToolKeepsItsPreviousOutput) {
   dir.Write("in/anim.txt", "page 16\nanimation s star 2 16 16\n");
   dir.Write("in/comic.txt", "track 0 1 intro\nnode\nend\n");
   dir.Write("in/mask.txt", "2 1\n#.\n");
+  dir.Write("in/p.picture", "picture 4 4\nlayer gradient 0 0 4 4\n");
   const auto bake = [&](const char* name, bool states) {  // its message goes to the caller
     std::string error;
     const bool baked = fontbaker::BakeFile(std::string(fontbaker::kDejaVuFolder) + "/DejaVuSans.ttf", 10, "ascii",
@@ -100,6 +102,7 @@ TEST(ToolFiles, OnAFullDiskEveryToolKeepsItsPreviousOutput) {
        [&] { return bake("c.fxml", true); }},
       {"fontbaker fh", {"b.fh", "b.png"}, [&] { return bake("b.fh", false); }},
       {"dirlist", {"list.xml"}, [&] { return dirlist::WriteList(in, out / "list.xml"); }},
+      {"paint", {"p.jpg"}, [&] { return paint::ConvertPicture(in / "p.picture", out / "p.jpg"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
@@ -141,6 +144,7 @@ TEST(ToolPrograms, EmptyInputIsAnError) {
   TempDir dir;
   dir.Write("empty", "");
   dir.Write("comments.sound", "# only a comment\nrate 22050\n");
+  dir.Write("picture", "picture 2 2\n");
   fs::create_directories(dir.path() / "no sheets");
   dir.Write("no sheets/readme.txt", "not a sheet");
   const fs::path tools = testing_support::BinaryDir() / "tools";
@@ -164,6 +168,9 @@ TEST(ToolPrograms, EmptyInputIsAnError) {
       {"fontbaker '" + d + "empty' 12 '" + d + "out'", "only 0 bytes"},
       {"fontbaker '" + d + "no sheets' 12 '" + d + "out'", "a folder"},
       {"fontbaker /dev/zero 12 '" + d + "out'", "not a regular file"},
+      {"paint '" + d + "empty' '" + d + "out.png'", "has no \"picture WIDTH HEIGHT\""},
+      {"paint '" + d + "none' '" + d + "out.png'", "no such file"},
+      {"paint '" + d + "picture' '" + d + "out'", "is written as .png or .jpg"},
   };
   for (const Case& c : cases) {
     const std::string log = d + "log";
@@ -171,7 +178,7 @@ TEST(ToolPrograms, EmptyInputIsAnError) {
     ASSERT_TRUE(WIFEXITED(status)) << c.command;
     EXPECT_EQ(WEXITSTATUS(status), 1) << c.command;
     EXPECT_NE(ReadFile(log).find(c.message), std::string::npos) << c.command << "\n" << ReadFile(log);
-    for (const char* out : {"out", "out.wav"}) EXPECT_FALSE(fs::exists(d + out)) << c.command;
+    for (const char* out : {"out", "out.wav", "out.png"}) EXPECT_FALSE(fs::exists(d + out)) << c.command;
   }
 }
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <memory>
-#include <sstream>
+#include <numbers>
 #include <system_error>
 
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
-#include "tools/animwriter/animwriter_paint.h"
 #include "tools/common/tool_files.h"
+#include "tools/paint/painters.h"
+#include "tools/paint/recipe.h"
+#include "tools/paint/words.h"
 
 namespace animwriter {
 
@@ -83,7 +83,7 @@ bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
   if (x1 < 0) return false;
   const int w = x1 - x0 + 1;
   const int h = y1 - y0 + 1;
-  if (w > size_ || h > size_) return false;
+  if (w > width_ || h > height_) return false;
   Picture piece = Crop(frame, x0, y0, w, h);
   Sprite s;
   s.x = x0;
@@ -102,14 +102,14 @@ bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
     }
   }
   constexpr int kPadding = 1;  // keeps filtered edges from bleeding into neighbours
-  if (pages_.empty()) pages_.emplace_back(size_, size_);
-  if (cursorX_ + w > size_) {
+  if (pages_.empty()) pages_.emplace_back(width_, height_);
+  if (cursorX_ + w > width_) {
     cursorX_ = 0;
     cursorY_ += rowHeight_ + kPadding;
     rowHeight_ = 0;
   }
-  if (cursorY_ + h > size_) {
-    pages_.emplace_back(size_, size_);
+  if (cursorY_ + h > height_) {
+    pages_.emplace_back(width_, height_);
     cursorX_ = cursorY_ = rowHeight_ = 0;
   }
   Picture& page = pages_.back();
@@ -130,78 +130,110 @@ bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line.substr(0, line.find('#')));
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
+struct AnimationStatement {
+  int line = 0;
+  std::string name;
+  int frames = 0, width = 0, height = 0;
+  paint::Box view;
+  bool ownShadow = false;
+  paint::Layer painter;  // the animation line's painter, over its area
+  std::vector<paint::Layer> layers;
+  std::string mirrorOf;  // a mirror statement: the source's name
+};
+
+// The statements of a recipe; false with "line N: ...".
+bool ParseStatements(std::string_view recipe, int* pageWidth, int* pageHeight, std::vector<AnimationStatement>* out,
+                     std::string* error) {
+  const auto statement = [&](const std::vector<std::string>& w, int line) -> std::string {
+    std::string why;
+    if (w[0] == "page") {
+      if (!out->empty()) return "\"page\" comes before the first animation";
+      if (w.size() < 2 || w.size() > 3 || !paint::ParseInteger(w[1], 16, 4096, pageWidth) ||
+          !paint::ParseInteger(w.size() == 3 ? w[2] : w[1], 16, 4096, pageHeight)) {
+        return "page WIDTH [HEIGHT] (16 .. 4096)";
+      }
+      return "";
+    }
+    if (w[0] == "animation") {
+      AnimationStatement a;
+      a.line = line;
+      if (w.size() < 6 || !paint::ParseInteger(w[3], 1, 1000, &a.frames) ||
+          !paint::ParseInteger(w[4], 1, 4096, &a.width) || !paint::ParseInteger(w[5], 1, 4096, &a.height)) {
+        return "animation NAME PAINTER FRAMES WIDTH HEIGHT [key=value ...]";
+      }
+      a.name = w[1];
+      a.painter.line = line;
+      a.painter.painter = w[2];
+      paint::Keys& keys = a.painter.keys;
+      if (!keys.Parse({w.begin() + 6, w.end()}, &why)) return why;
+      a.view = {0, 0, static_cast<double>(a.width), static_cast<double>(a.height)};
+      if (keys.Has("view") && !paint::ParseBox(keys.Take("view"), &a.view)) return "view=X,Y,W,H with W and H above 0";
+      a.painter.rect = a.view;
+      if (keys.Has("area") && !paint::ParseBox(keys.Take("area"), &a.painter.rect)) {
+        return "area=X,Y,W,H with W and H above 0";
+      }
+      if (keys.Has("shadow")) {
+        const std::string shadow = keys.Take("shadow");
+        if (shadow != "0" && shadow != "1") return "shadow \"" + shadow + "\" is neither 0 nor 1";
+        a.ownShadow = shadow == "1";
+        if (a.ownShadow && a.painter.painter != "worker") return "no shadow for painter " + a.painter.painter;
+        if (a.ownShadow) keys.Set("ground_shadow", "0");
+      }
+      out->push_back(std::move(a));
+      return "";
+    }
+    if (w[0] == "layer") {
+      if (out->empty() || !out->back().mirrorOf.empty()) return "a layer follows an animation";
+      paint::Layer layer;
+      if (!paint::ParseLayer(w, line, &layer, &why)) return why;
+      out->back().layers.push_back(std::move(layer));
+      return "";
+    }
+    if (w[0] == "mirror") {
+      if (w.size() != 3) return "mirror NAME SOURCE";
+      if (std::none_of(out->begin(), out->end(), [&](const AnimationStatement& a) { return a.name == w[2]; })) {
+        return "no animation \"" + w[2] + "\" before this line";
+      }
+      AnimationStatement m;
+      m.line = line;
+      m.name = w[1];
+      m.mirrorOf = w[2];
+      out->push_back(std::move(m));
+      return "";
+    }
+    return "unknown statement \"" + w[0] + "\"";
+  };
+  if (!paint::ForEachStatement(recipe, statement, error)) return false;
+  if (out->empty()) {
+    *error = "the recipe has no animation";
+    return false;
+  }
+  return true;
 }
 
-bool ParseInt(const std::string& s, int low, int high, int* out) {
-  char* end = nullptr;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || v < low || v > high) return false;
-  *out = static_cast<int>(v);
-  return true;
+// Frame `f` of an animation: its painter and layers on a cleared frame through its view.
+bool PaintAnimationFrame(const AnimationStatement& a, int f, Picture* picture, std::string* error) {
+  paint::Canvas canvas(picture, a.view);
+  const double phase = 2.0 * std::numbers::pi * f / a.frames;
+  std::vector<paint::Layer> layers{a.painter};
+  layers.insert(layers.end(), a.layers.begin(), a.layers.end());
+  return paint::PaintLayers(canvas, layers, phase, error);
 }
 
 }  // namespace
 
 bool RenderRecipe(std::string_view recipe, std::vector<Animation>* animations, std::vector<Picture>* pages,
                   std::string* error) {
-  std::istringstream in{std::string(recipe)};
-  int pageSize = 256;
-  std::vector<std::pair<PaintOptions, Picture>> pending;
+  int pageWidth = 256, pageHeight = 256;
+  std::vector<AnimationStatement> statements;
+  if (!ParseStatements(recipe, &pageWidth, &pageHeight, &statements, error)) return false;
+  PageBuilder builder(pageWidth, pageHeight);
   std::vector<Animation> result;
-  std::unique_ptr<PageBuilder> builder;
-  int number = 0;
-  auto fail = [&](const std::string& what) {
-    *error = "line " + std::to_string(number) + ": " + what;
-    return false;
-  };
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    const std::vector<std::string> w = Words(line);
-    if (w.empty()) continue;
-    if (w[0] == "page") {
-      if (builder) return fail("\"page\" comes before the first animation");
-      if (w.size() != 2 || !ParseInt(w[1], 16, 4096, &pageSize)) return fail("page SIZE (16 .. 4096)");
-    } else if (w[0] == "animation") {
-      PaintOptions options;
-      int width = 0, height = 0;
-      if (w.size() < 6 || !ParseInt(w[3], 1, 1000, &options.frames) || !ParseInt(w[4], 1, 4096, &width) ||
-          !ParseInt(w[5], 1, 4096, &height)) {
-        return fail("animation NAME PAINTER FRAMES WIDTH HEIGHT [key=value ...]");
-      }
-      options.painter = w[2];
-      for (size_t i = 6; i < w.size(); ++i) {
-        const size_t eq = w[i].find('=');
-        if (eq == std::string::npos) return fail("\"" + w[i] + "\" is no key=value");
-        options.keys[w[i].substr(0, eq)] = w[i].substr(eq + 1);
-      }
-      if (!builder) builder = std::make_unique<PageBuilder>(pageSize);
-      Animation a;
-      a.name = w[1];
-      Picture shadow(width, height);
-      const bool ownShadow = options.keys.count("shadow") && options.keys["shadow"] == "1";
-      if (ownShadow && !PaintShadow(options, &shadow)) return fail("no shadow for painter " + options.painter);
-      for (int f = 0; f < options.frames; ++f) {
-        Picture picture(width, height);
-        std::string why;
-        if (!PaintFrame(options, f, &picture, &why)) return fail(why);
-        Frame frame;
-        Sprite s;
-        if (ownShadow && builder->Add(shadow, &s)) frame.sprites.push_back(s);
-        if (builder->Add(picture, &s)) frame.sprites.push_back(s);
-        a.frames.push_back(frame);
-      }
-      result.push_back(std::move(a));
-    } else if (w[0] == "mirror") {
-      if (w.size() != 3) return fail("mirror NAME SOURCE");
-      auto source = std::find_if(result.begin(), result.end(), [&](const Animation& a) { return a.name == w[2]; });
-      if (source == result.end()) return fail("no animation \"" + w[2] + "\" before this line");
-      Animation a = *source;
-      a.name = w[1];
+  for (const AnimationStatement& st : statements) {
+    if (!st.mirrorOf.empty()) {
+      Animation a =
+          *std::find_if(result.begin(), result.end(), [&](const Animation& r) { return r.name == st.mirrorOf; });
+      a.name = st.name;
       for (Frame& f : a.frames) {
         for (Sprite& s : f.sprites) {
           s.x = s.realWidth - s.x - s.width;
@@ -209,16 +241,29 @@ bool RenderRecipe(std::string_view recipe, std::vector<Animation>* animations, s
         }
       }
       result.push_back(std::move(a));
-    } else {
-      return fail("unknown statement \"" + w[0] + "\"");
+      continue;
     }
-  }
-  if (result.empty()) {
-    *error = "the recipe has no animation";
-    return false;
+    Animation a;
+    a.name = st.name;
+    Picture shadow(st.width, st.height);
+    if (st.ownShadow) {
+      paint::Canvas canvas(&shadow, st.view);
+      canvas.SetOrigin({st.painter.rect.x, st.painter.rect.y});
+      paint::PaintWorkerShadow(canvas, st.painter.rect.w, st.painter.rect.h);
+    }
+    for (int f = 0; f < st.frames; ++f) {
+      Picture picture(st.width, st.height);
+      if (!PaintAnimationFrame(st, f, &picture, error)) return false;
+      Frame frame;
+      Sprite s;
+      if (st.ownShadow && builder.Add(shadow, &s)) frame.sprites.push_back(s);
+      if (builder.Add(picture, &s)) frame.sprites.push_back(s);
+      a.frames.push_back(frame);
+    }
+    result.push_back(std::move(a));
   }
   *animations = std::move(result);
-  *pages = builder ? builder->Pages() : std::vector<Picture>();
+  *pages = builder.Pages();
   return true;
 }
 

@@ -14,14 +14,17 @@
 // Beside each page the writer puts its one-bit hit mask ("<file>_00.alpha": a bit per pixel, set
 // where the pixel is not transparent, rows from the top).
 //
-// A recipe (".anim.txt") describes placeholder art, one statement a line, '#' starts a comment:
-//   page SIZE                                the pages' width and height (default 256)
+// A recipe (".anim.txt") describes placeholder art, one statement a line (its words as
+// tools/paint/words.h reads them; '#' starts a comment):
+//   page WIDTH [HEIGHT]                      the pages' size (default 256 x 256; 16 .. 4096)
 //   animation NAME PAINTER FRAMES WIDTH HEIGHT [key=value ...]
-//       a new animation of FRAMES frames of WIDTH x HEIGHT pixels painted by PAINTER:
-//       worker   a worker: facing=n|ne|e|se|s, pose=run|idle|work, colour=RRGGBB (tunic),
-//                shadow=1 (the shadow as a piece of its own, under the figure)
-//       glow     a soft disc pulsing over the frames, colour=RRGGBB
-//       star     a five-pointed star turning over the frames, colour=RRGGBB
+//       a new animation of FRAMES frames of WIDTH x HEIGHT pixels painted by PAINTER, one of the
+//       painters of tools/paint/painters.h with its keys, and these of the frame:
+//       view=X,Y,W,H   the part of the canvas a frame shows (default 0,0,WIDTH,HEIGHT): frames of
+//                      one scene cut into pieces, at any scale
+//       area=X,Y,W,H   the painter's rectangle on the canvas (default: the view)
+//       shadow=1       a worker's shadow as a piece of its own, under the figure
+//   layer PAINTER X Y W H [key=value ...]    paints over every frame of the animation before it
 //   mirror NAME SOURCE                       the animation SOURCE mirrored left to right: the same
 //                                            pieces, their texture widths negative
 // Each frame is trimmed to what it paints; equal pieces share one place on the pages. The same
@@ -63,11 +66,11 @@ std::string ListXml(const std::vector<std::string>& files);
 // The hit mask of a picture: bit y x width + x set where alpha is not 0.
 std::vector<uint8_t> HitMaskBytes(const imagegen::Picture& picture);
 
-// Lays trimmed pictures onto pages of size x size, left to right in rows; equal pictures share a
-// place.
+// Lays trimmed pictures onto pages of width x height, left to right in rows; equal pictures share
+// a place.
 class PageBuilder {
  public:
-  explicit PageBuilder(int size) : size_(size) {}
+  PageBuilder(int width, int height) : width_(width), height_(height) {}
   // The piece of `frame` (a full frame picture) on the pages: its page place, its offset in the
   // frame and the frame's size. False for a frame that paints nothing, or a piece larger than a page.
   bool Add(const imagegen::Picture& frame, Sprite* sprite);
@@ -78,7 +81,7 @@ class PageBuilder {
     imagegen::Picture picture;
     Sprite sprite;
   };
-  int size_;
+  int width_, height_;
   int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
   std::vector<imagegen::Picture> pages_;
   std::vector<Placed> placed_;

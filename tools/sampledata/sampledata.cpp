@@ -14,7 +14,9 @@
 #include "tools/cursorgen/cursorgen.h"
 #include "tools/dirlist/dirlist.h"
 #include "tools/fontbaker/fontbaker.h"
+#include "tools/mapwriter/mapwriter.h"
 #include "tools/odswriter/ods_writer.h"
+#include "tools/paint/recipe.h"
 #include "tools/soundgen/soundgen.h"
 #include "tools/xml2bin/xml2bin.h"
 
@@ -29,6 +31,9 @@ const std::vector<Converter>& FileConverters() {
       {".anm2.txt", ".anm2", anm2writer::ConvertDescription},  // keyframe animations and their track
       {".raw.txt", ".raw", anm2writer::ConvertMask},            // lists, masks (tools/anm2writer/anm2writer.h)
       {".anim.txt", ".xml", animwriter::ConvertRecipe},  // sprite animations and their pages (tools/animwriter)
+      {".png.picture", ".png", paint::ConvertPicture},   // single pictures (tools/paint/recipe.h)
+      {".jpg.picture", ".jpg", paint::ConvertPicture},
+      {".map.txt", ".map", mapwriter::ConvertPicture},    // walk grids from text pictures (tools/mapwriter)
   };
   return converters;
 }

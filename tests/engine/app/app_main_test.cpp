@@ -157,6 +157,23 @@ TEST(SingleInstance, ASecondCopyNeverRunsBesideTheFirst) {
   }
 }
 
+// Copies with different data folders keep their profiles apart, so they never meet: a game the
+// developer has open does not stop a test's copy, nor one test run another's.
+TEST(SingleInstance, TheChannelBelongsToOneDataFolder) {
+  std::string first, second;
+  {
+    EngineEnv env;
+    first = appInstanceChannel(kGameId);
+    EXPECT_EQ(appInstanceChannel(kGameId), first);
+    EXPECT_NE(appInstanceChannel("00000000-0000-0000-0000-000000000000"), first);
+  }
+  {
+    EngineEnv env;
+    second = appInstanceChannel(kGameId);
+  }
+  EXPECT_NE(first, second);
+}
+
 TEST(SingleInstance, AMissingIdentifierChecksNothing) {
   appResetState();
   EXPECT_FALSE(appCheckSingleInstance(nullptr));

@@ -18,7 +18,7 @@
 
 #include "engine/graphics/graph_font.h"
 #include "tests/engine/app/engine_env.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tools/imagegen/imagegen.h"
 
 namespace font_test {

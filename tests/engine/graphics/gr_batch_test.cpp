@@ -8,7 +8,7 @@
 #include <map>
 
 #include "engine/graphics/render_batch.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 
 namespace {
 

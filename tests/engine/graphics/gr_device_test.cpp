@@ -10,7 +10,7 @@
 #include "engine/app/window_state_testing.h"
 #include "engine/graphics/managed_resource.h"
 #include "engine/platform/gfx_window_testing.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/graphics/managed_resource.h"
 #include "engine/platform/gfx.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/graphics/base_texture.h"
 #include "engine/graphics/managed_resource.h"
 #include "engine/graphics/texture_lib.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 
 namespace {
 

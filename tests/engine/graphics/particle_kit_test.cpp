@@ -16,7 +16,7 @@
 #include "engine/graphics/texture_lib.h"
 #include "engine/platform/sys_folders_testing.h"
 #include "tests/engine/app/engine_env.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tests/engine/graphics/sprite_test_support.h"
 #include "tests/support/test_support.h"
 #include "tools/imagegen/imagegen.h"

@@ -6,7 +6,7 @@
 
 #include "engine/graphics/sprite.h"
 #include "tests/engine/app/engine_env.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tests/support/test_support.h"
 #include "tools/imagegen/imagegen.h"
 

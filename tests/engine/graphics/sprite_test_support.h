@@ -10,7 +10,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/texture_lib.h"
 #include "tests/engine/app/engine_env.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 #include "tests/support/test_support.h"
 #include "tools/imagegen/imagegen.h"
 

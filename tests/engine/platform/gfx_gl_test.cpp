@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "engine/platform/gfx.h"
-#include "tests/engine/platform/gfx_test_support.h"
+#include "tests/support/gfx_test_support.h"
 
 namespace {
 
@@ -336,6 +338,47 @@ TEST_P(GlDeviceTest, DepthTestSeesTheClearedDepthAndWhatWasDrawnBefore) {
   }
 }
 
+TEST_P(GlDeviceTest, DepthOutlastsThePresentAndFramesWithoutDepthDrawOnAsBefore) {
+  dev_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+  dev_->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+  dev_->SetRenderState(RS_ZFUNC, CMP_LESS);
+  auto quad = [&](float x, float w, float z, uint32_t colour) {
+    const Vertex v[4] = {{x, 0, z, colour, 0, 0, 0, 0, 0}, {x + w, 0, z, colour, 0, 0, 0, 0, 0},
+                         {x, 16, z, colour, 0, 0, 0, 0, 0}, {x + w, 16, z, colour, 0, 0, 0, 0, 0}};
+    void* p = nullptr;
+    vb_->Lock(0, sizeof v, &p, LOCK_DISCARD);
+    std::memcpy(p, v, sizeof v);
+    vb_->Unlock();
+    dev_->DrawPrimitive(PT_TRIANGLESTRIP, 0, 2);
+  };
+  // A frame that writes depth, shown.
+  dev_->Clear(0, nullptr, CLEAR_TARGET | CLEAR_ZBUFFER, Argb(255, 0, 0, 0), 1.0f, 0);
+  dev_->BeginScene();
+  dev_->SetRenderState(RS_ZENABLE, 1);
+  quad(0, 16, 0.3f, Argb(255, 255, 0, 0));
+  dev_->EndScene();
+  ASSERT_EQ(dev_->Present(), kOk);
+  // The next one keeps that depth: farther quads lose where the first one stood.
+  dev_->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 0, 0, 0), 1.0f, 0);
+  dev_->BeginScene();
+  quad(0, 32, 0.5f, Argb(255, 0, 255, 0));
+  dev_->EndScene();
+  auto px = Read();
+  EXPECT_EQ(px[8 * kW + 8], Argb(255, 0, 0, 0));
+  EXPECT_EQ(px[8 * kW + 24], Argb(255, 0, 255, 0));
+  ASSERT_EQ(dev_->Present(), kOk);
+  // And one without depth after it draws and shows like any other.
+  dev_->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 0, 0, 0), 1.0f, 0);
+  dev_->BeginScene();
+  dev_->SetRenderState(RS_ZENABLE, 0);
+  quad(40, 8, 0.0f, Argb(255, 0, 0, 255));
+  dev_->EndScene();
+  ASSERT_EQ(dev_->Present(), kOk);
+  px = Read();
+  EXPECT_EQ(px[8 * kW + 44], Argb(255, 0, 0, 255));
+  EXPECT_EQ(px[8 * kW + 24], Argb(255, 0, 0, 0)) << "the frame before is gone";
+}
+
 TEST_P(GlDeviceTest, VertexRingAppendsWithNoOverwriteAndRestartsWithDiscard) {
   dev_->Clear(0, nullptr, CLEAR_TARGET, 0, 1.0f, 0);
   dev_->BeginScene();
@@ -378,6 +421,348 @@ TEST_P(GlDeviceTest, ResetNeedsEveryDefaultPoolObjectReleasedAndKeepsManagedText
   managed->UnlockRect(0);
   managed->Release();
 }
+
+// ---- How draws reach GL: vertices packed to 20 bytes, quads as four vertices, one stream buffer.
+
+// A quad as the engine's triangle lists make it: triangles (TL, BR, BL) and (TL, TR, BR).
+void AddQuadPair(std::vector<Vertex>* out, float x, float y, float w, float h, uint32_t colour, float z = 0,
+                 uint32_t specular = 0, float repeat = 1) {
+  const float r = repeat;
+  const Vertex tl{x, y, z, colour, specular, 0, 0, 0, 0}, tr{x + w, y, z, colour, specular, r, 0, 0, 0};
+  const Vertex bl{x, y + h, z, colour, specular, 0, r, 0, 0}, br{x + w, y + h, z, colour, specular, r, r, 0, 0};
+  out->insert(out->end(), {tl, br, bl, tl, tr, br});
+}
+
+class GlStreamTest : public GlDeviceTest {
+ protected:
+  // A dynamic buffer of the test's vertex format, filled with `v`.
+  VertexBuffer* Buffer(const std::vector<Vertex>& v) {
+    VertexBuffer* b = nullptr;
+    EXPECT_EQ(dev_->CreateVertexBuffer(static_cast<uint32_t>(v.size() * sizeof(Vertex)),
+                                       USAGE_DYNAMIC | USAGE_WRITEONLY, kFvf, POOL_DEFAULT, &b),
+              kOk);
+    void* p = nullptr;
+    EXPECT_EQ(b->Lock(0, 0, &p, LOCK_DISCARD), kOk);
+    std::memcpy(p, v.data(), v.size() * sizeof(Vertex));
+    b->Unlock();
+    buffers_.push_back(b);
+    return b;
+  }
+  void TearDown() override {
+    for (VertexBuffer* b : buffers_) b->Release();
+    GlDeviceTest::TearDown();
+  }
+
+  // Texture times diffuse colour, blended by source alpha.
+  void TexturedBlending(Texture* t) {
+    dev_->SetTexture(0, t);
+    dev_->SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
+    dev_->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+    dev_->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+    dev_->SetTextureStageState(0, TSS_ALPHAOP, TOP_MODULATE);
+    dev_->SetTextureStageState(0, TSS_ALPHAARG1, TA_TEXTURE);
+    dev_->SetTextureStageState(0, TSS_ALPHAARG2, TA_DIFFUSE);
+    dev_->SetSamplerState(0, SAMP_MINFILTER, TEXF_LINEAR);
+    dev_->SetSamplerState(0, SAMP_MAGFILTER, TEXF_LINEAR);
+    dev_->SetSamplerState(0, SAMP_ADDRESSU, TADDRESS_CLAMP);
+    dev_->SetSamplerState(0, SAMP_ADDRESSV, TADDRESS_CLAMP);
+    dev_->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    dev_->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    dev_->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+  }
+
+  // Clears, draws the triangle lists (one draw each) from one buffer, reads the back buffer.
+  std::vector<uint32_t> DrawLists(const std::vector<std::vector<Vertex>>& lists) {
+    std::vector<Vertex> all;
+    for (const auto& l : lists) all.insert(all.end(), l.begin(), l.end());
+    VertexBuffer* vb = Buffer(all);
+    dev_->SetStreamSource(0, vb, 0, sizeof(Vertex));
+    dev_->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 20, 30, 40), 1.0f, 0);
+    dev_->BeginScene();
+    uint32_t first = 0;
+    for (const auto& l : lists) {
+      EXPECT_EQ(dev_->DrawPrimitive(PT_TRIANGLELIST, first, static_cast<uint32_t>(l.size() / 3)), kOk);
+      first += static_cast<uint32_t>(l.size());
+    }
+    dev_->EndScene();
+    return Read();
+  }
+
+  std::vector<VertexBuffer*> buffers_;
+};
+
+uint32_t Soft(int x, int y) {  // a texture with a soft alpha edge and colour in every channel
+  const int d = (x - 8) * (x - 8) + (y - 8) * (y - 8);
+  return Argb(d > 64 ? 40u : 255u - static_cast<uint32_t>(d * 3), static_cast<uint32_t>(x * 16),
+              static_cast<uint32_t>(y * 16), 200);
+}
+
+TEST_P(GlStreamTest, QuadsPackedIntoTwentyByteVerticesDrawWhatTheFullVerticesDraw) {
+  // The same quads, tinted, blended over each other, 1:1 and stretched: with z = 0 they go to GL
+  // packed, four vertices a quad; with z = 0.25 (no depth test, the same pixels) as they are.
+  Texture* t = MakeTexture(16, 16, FMT_A8R8G8B8, Soft);
+  TexturedBlending(t);
+  auto scene = [](float z) {
+    std::vector<Vertex> quads, mixed;
+    for (int i = 0; i < 24; ++i) {
+      const float x = static_cast<float>((i * 13) % 50), y = static_cast<float>((i * 7) % 34);
+      const float size = i % 3 == 0 ? 16.0f : 9.0f + static_cast<float>(i % 5) * 3.0f;
+      AddQuadPair(&quads, x, y, size, size, Argb(i % 2 ? 128u : 255u, 255u - i * 5, 128u + i * 4, 200u), z);
+    }
+    AddQuadPair(&mixed, 30, 4, 12, 12, Argb(255, 255, 255, 255), z);
+    mixed.push_back({2, 40, z, Argb(200, 255, 0, 0), 0, 0, 0, 0, 0});  // a triangle pair that is no quad
+    mixed.push_back({20, 30, z, Argb(200, 0, 255, 0), 0, 1, 0, 0, 0});
+    mixed.push_back({12, 46, z, Argb(200, 0, 0, 255), 0, 0, 1, 0, 0});
+    mixed.push_back({2, 40, z, Argb(200, 255, 0, 0), 0, 0, 0, 0, 0});
+    mixed.push_back({30, 40, z, Argb(200, 255, 255, 0), 0, 1, 1, 0, 0});
+    mixed.push_back({20, 30, z, Argb(200, 0, 255, 0), 0, 1, 0, 0, 0});
+    return std::vector<std::vector<Vertex>>{quads, mixed};
+  };
+  const std::vector<uint32_t> packed = DrawLists(scene(0.0f));
+  const std::vector<uint32_t> full = DrawLists(scene(0.25f));
+  Save("gl_device_packed_quads", packed);
+  int drawn = 0;
+  for (size_t i = 0; i < packed.size(); ++i) {
+    ASSERT_EQ(packed[i], full[i]) << "pixel " << i % kW << "," << i / kW;
+    drawn += packed[i] != Argb(255, 20, 30, 40);
+  }
+  EXPECT_GT(drawn, kW * kH / 2);
+  t->Release();
+}
+
+TEST_P(GlStreamTest, TheStreamBufferGrowsWithinAFrameAndEveryFrameStartsItAnew) {
+  // Four draws of 3,840 one-pixel quads each (300 KB packed a draw, the buffer starts at 1 MB),
+  // each filling its own band of rows five times over.
+  dev_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+  dev_->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+  const int bands = 4, rows = kH / bands;
+  for (int frame = 0; frame < 2; ++frame) {
+    std::vector<std::vector<Vertex>> lists(bands);
+    for (int b = 0; b < bands; ++b)
+      for (int pass = 0; pass < 5; ++pass)
+        for (int i = 0; i < kW * rows; ++i)
+          AddQuadPair(&lists[b], static_cast<float>(i % kW), static_cast<float>(b * rows + i / kW), 1, 1,
+                      Argb(255, 60u * b + 30u * frame, 10u * pass, 100u));
+    const std::vector<uint32_t> px = DrawLists(lists);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        ASSERT_EQ(px[y * kW + x], Argb(255, 60u * (y / rows) + 30u * frame, 40, 100))
+            << x << "," << y << " frame " << frame;
+  }
+}
+
+TEST_P(GlStreamTest, IndexedDrawsTakeTheirVerticesFromTheBaseVertexAndTheFirstIndex) {
+  dev_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG2);
+  dev_->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+  std::vector<Vertex> v;  // three quads of four vertices: TL, TR, BL, BR
+  const uint32_t colours[3] = {Argb(255, 255, 0, 0), Argb(255, 0, 255, 0), Argb(255, 0, 0, 255)};
+  for (int q = 0; q < 3; ++q) {
+    const auto x = static_cast<float>(q * 10);
+    v.insert(v.end(), {{x, 0, 0, colours[q], 0, 0, 0, 0, 0}, {x + 8, 0, 0, colours[q], 0, 0, 0, 0, 0},
+                       {x, 8, 0, colours[q], 0, 0, 0, 0, 0}, {x + 8, 8, 0, colours[q], 0, 0, 0, 0, 0}});
+  }
+  dev_->SetStreamSource(0, Buffer(v), 0, sizeof(Vertex));
+  IndexBuffer* ib = nullptr;
+  ASSERT_EQ(dev_->CreateIndexBuffer(24, USAGE_WRITEONLY, FMT_INDEX16, POOL_DEFAULT, &ib), kOk);
+  const uint16_t indices[12] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+  void* p = nullptr;
+  ASSERT_EQ(ib->Lock(0, 0, &p, 0), kOk);
+  std::memcpy(p, indices, sizeof indices);
+  ib->Unlock();
+  dev_->SetIndices(ib);
+  dev_->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 0, 0, 0), 1.0f, 0);
+  dev_->BeginScene();
+  EXPECT_EQ(dev_->DrawIndexedPrimitive(PT_TRIANGLELIST, 4, 0, 4, 0, 2), kOk);  // vertices 4-7: green
+  EXPECT_EQ(dev_->DrawIndexedPrimitive(PT_TRIANGLELIST, 4, 4, 4, 6, 2), kOk);  // vertices 8-11: blue
+  dev_->EndScene();
+  const auto px = Read();
+  EXPECT_EQ(px[4 * kW + 4], Argb(255, 0, 0, 0)) << "the first quad is not drawn";
+  EXPECT_EQ(px[4 * kW + 14], colours[1]);
+  EXPECT_EQ(px[4 * kW + 24], colours[2]);
+  dev_->SetIndices(nullptr);
+  ib->Release();
+}
+
+TEST_P(GlStreamTest, DrawsWhoseVerticesLieBeyondTheBufferAreRefusedEvenWhereTheirRangeWrapsAround) {
+  std::vector<Vertex> v;
+  AddQuadPair(&v, 0, 0, 8, 8, Argb(255, 255, 0, 0));
+  dev_->SetStreamSource(0, Buffer(v), 0, sizeof(Vertex));
+  IndexBuffer* ib = nullptr;
+  ASSERT_EQ(dev_->CreateIndexBuffer(12, USAGE_WRITEONLY, FMT_INDEX16, POOL_DEFAULT, &ib), kOk);
+  dev_->SetIndices(ib);
+  dev_->BeginScene();
+  EXPECT_EQ(dev_->DrawPrimitive(PT_TRIANGLELIST, 0xFFFFFFFFu, 2), kErrInvalidCall);
+  EXPECT_EQ(dev_->DrawPrimitive(PT_TRIANGLELIST, 0xFFFFFFF0u, 16), kErrInvalidCall);
+  EXPECT_EQ(dev_->DrawIndexedPrimitive(PT_TRIANGLELIST, 2, 0xFFFFFFF0u, 0x20, 0, 2), kErrInvalidCall);
+  EXPECT_EQ(dev_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0x7FFFFFFF, 0x80000001u, 4, 0, 2), kErrInvalidCall);
+  EXPECT_EQ(dev_->DrawPrimitive(PT_TRIANGLELIST, 0, 2), kOk);
+  dev_->EndScene();
+  dev_->SetIndices(nullptr);
+  ib->Release();
+}
+
+// The specular colour as the programs read it: added, or as a stage argument.
+struct SpecularCase {
+  const char* what;
+  uint32_t colorOp, arg1, arg2, specularEnable, specular;
+  uint32_t want;  // RGB
+};
+
+TEST_P(GlStreamTest, SpecularColoursCountWhereTheStatesReadThem) {
+  const uint32_t diffuse = Argb(255, 10, 20, 30);
+  const SpecularCase cases[] = {
+      {"added, alpha only", TOP_SELECTARG2, TA_TEXTURE, TA_DIFFUSE, 1, Argb(200, 0, 0, 0), Argb(0, 10, 20, 30)},
+      {"added", TOP_SELECTARG2, TA_TEXTURE, TA_DIFFUSE, 1, Argb(0, 100, 100, 250), Argb(0, 110, 120, 255)},
+      {"not added", TOP_SELECTARG2, TA_TEXTURE, TA_DIFFUSE, 0, Argb(0, 100, 100, 250), Argb(0, 10, 20, 30)},
+      {"argument, 0", TOP_SELECTARG1, TA_SPECULAR, TA_DIFFUSE, 0, 0, Argb(0, 0, 0, 0)},
+      {"argument", TOP_SELECTARG1, TA_SPECULAR, TA_DIFFUSE, 0, Argb(0, 40, 50, 60), Argb(0, 40, 50, 60)},
+      {"argument's alpha", TOP_SELECTARG1, TA_SPECULAR | TA_ALPHAREPLICATE, TA_DIFFUSE, 0, Argb(77, 0, 0, 0),
+       Argb(0, 77, 77, 77)},
+  };
+  for (const SpecularCase& c : cases) {
+    dev_->SetTextureStageState(0, TSS_COLOROP, c.colorOp);
+    dev_->SetTextureStageState(0, TSS_COLORARG1, c.arg1);
+    dev_->SetTextureStageState(0, TSS_COLORARG2, c.arg2);
+    dev_->SetRenderState(RS_SPECULARENABLE, c.specularEnable);
+    std::vector<Vertex> quad;
+    AddQuadPair(&quad, 0, 0, 8, 8, diffuse, 0, c.specular);
+    const auto px = DrawLists({quad});
+    EXPECT_EQ(px[3 * kW + 3] & 0xFFFFFF, c.want) << c.what;
+  }
+}
+
+// Mesa's rasteriser takes other ways through a target without a depth buffer; what it draws must
+// not depend on that. `draw` goes into the back buffer, a render target, and a render target that
+// is depth-tested (the test always passes); the three pictures.
+class GlTargetsTest : public GlStreamTest {
+ protected:
+  std::array<std::vector<uint32_t>, 3> DrawThrice(const std::function<void()>& draw) {
+    Surface* surfaces[3] = {};
+    Texture* targets[2] = {};
+    dev_->GetBackBuffer(&surfaces[0]);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(dev_->CreateTexture(kW, kH, 1, USAGE_RENDERTARGET, FMT_A8R8G8B8, POOL_DEFAULT, &targets[i]), kOk);
+      targets[i]->GetSurfaceLevel(0, &surfaces[i + 1]);
+    }
+    Surface* depth = nullptr;
+    EXPECT_EQ(dev_->CreateDepthStencilSurface(kW, kH, FMT_D16, false, &depth), kOk);
+    std::array<std::vector<uint32_t>, 3> px;
+    for (int i = 0; i < 3; ++i) {
+      dev_->SetRenderTarget(0, surfaces[i]);
+      dev_->SetDepthStencilSurface(i == 2 ? depth : nullptr);
+      dev_->Clear(0, nullptr, i == 2 ? CLEAR_TARGET | CLEAR_ZBUFFER : CLEAR_TARGET, Argb(255, 90, 160, 210), 1.0f, 0);
+      dev_->BeginScene();
+      dev_->SetRenderState(RS_ZENABLE, i == 2);
+      dev_->SetRenderState(RS_ZFUNC, CMP_ALWAYS);
+      dev_->SetRenderState(RS_ZWRITEENABLE, 0);
+      draw();
+      dev_->EndScene();
+      EXPECT_EQ(dev_->ReadPixels(surfaces[i], &px[i]), kOk);
+      for (uint32_t& p : px[i]) p |= 0xFF000000u;  // the back buffer has no alpha: compared are colours
+    }
+    dev_->SetRenderTarget(0, surfaces[0]);
+    dev_->SetDepthStencilSurface(nullptr);
+    depth->Release();
+    for (Surface* s : surfaces) s->Release();
+    for (Texture* rt : targets) rt->Release();
+    return px;
+  }
+};
+
+TEST_P(GlTargetsTest, TintedBlendedSpritesDrawAlikeWithAndWithoutADepthBuffer) {
+  Texture* t = MakeTexture(16, 16, FMT_A8R8G8B8, Soft);
+  std::vector<Vertex> quads;
+  for (int i = 0; i < 60; ++i) {
+    const float x = static_cast<float>((i * 13) % 50) + (i % 4) * 0.25f, y = static_cast<float>((i * 7) % 34);
+    const float size = i % 3 == 0 ? 16.0f : 5.0f + static_cast<float>(i % 7) * 3.5f;
+    AddQuadPair(&quads, x, y, size, size, Argb(60u + i * 3, 255u - i * 3, 128u + i * 2, 90u + i));
+  }
+  const auto clamped = static_cast<uint32_t>(quads.size() / 3);
+  for (int i = 0; i < 12; ++i)  // the texture repeated
+    AddQuadPair(&quads, static_cast<float>(i * 5), static_cast<float>(i * 3), 20, 12, Argb(200, 255, 255, 255), 0, 0,
+                1.5f + static_cast<float>(i % 3));
+  dev_->SetStreamSource(0, Buffer(quads), 0, sizeof(Vertex));
+  const auto px = DrawThrice([&] {
+    TexturedBlending(t);
+    dev_->DrawPrimitive(PT_TRIANGLELIST, 0, clamped);
+    dev_->SetSamplerState(0, SAMP_ADDRESSU, TADDRESS_WRAP);
+    dev_->SetSamplerState(0, SAMP_ADDRESSV, TADDRESS_WRAP);
+    dev_->DrawPrimitive(PT_TRIANGLELIST, 3 * clamped, static_cast<uint32_t>(quads.size() / 3) - clamped);
+  });
+  Save("gl_device_tinted_sprites", px[1]);
+  // Edges that run through pixel centres fall on other rows in the window, whose rows run bottom-up
+  // (the device has drawn them so from the start): the window's picture is not compared.
+  for (size_t p = 0; p < px[2].size(); ++p) {
+    if (!GetParam()) {
+      ASSERT_EQ(px[0][p], px[2][p]) << "back buffer, pixel " << p % kW << "," << p / kW;
+    }
+    ASSERT_EQ(px[1][p], px[2][p]) << "render target, pixel " << p % kW << "," << p / kW;
+  }
+  t->Release();
+}
+
+// A stage set-up: colour and alpha operation with their arguments.
+struct StageCase {
+  uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+};
+
+TEST_P(GlTargetsTest, StageOperationsDrawAlikeWithAndWithoutADepthBuffer) {
+  Texture* t = MakeTexture(8, 8, FMT_A8R8G8B8, [](int x, int y) {
+    return Argb(100u + 20u * static_cast<uint32_t>(x), 200u, 30u * static_cast<uint32_t>(y), 77u);
+  });
+  const uint32_t args[] = {TA_TEXTURE, TA_DIFFUSE, TA_SPECULAR, TA_TFACTOR};
+  std::vector<StageCase> cases;
+  for (uint32_t op : {TOP_SELECTARG1, TOP_MODULATE})
+    for (uint32_t a1 : args)
+      for (uint32_t mod : {0u, static_cast<uint32_t>(TA_ALPHAREPLICATE), static_cast<uint32_t>(TA_COMPLEMENT)})
+        cases.push_back({op, a1 | mod, TA_DIFFUSE, op, a1 | (mod & TA_COMPLEMENT), TA_DIFFUSE});
+  for (uint32_t op : {TOP_SELECTARG2, TOP_ADD, TOP_MODULATE2X})
+    for (uint32_t a1 : args) cases.push_back({op, a1, TA_TEXTURE, TOP_MODULATE, a1, TA_TEXTURE});
+  cases.push_back({TOP_SELECTARG2, TA_TEXTURE, TA_DIFFUSE, TOP_DISABLE, TA_TEXTURE, TA_DIFFUSE});  // a fill
+  cases.push_back({TOP_DISABLE, TA_TEXTURE, TA_DIFFUSE, TOP_DISABLE, TA_TEXTURE, TA_DIFFUSE});
+  std::vector<Vertex> quads;
+  for (size_t k = 0; k < cases.size(); ++k)
+    AddQuadPair(&quads, static_cast<float>(8 * (k % 8)), static_cast<float>(8 * (k / 8)), 8, 8,
+                Argb(180, 40, 90, 250), 0, Argb(66, 120, 5, 60));
+  dev_->SetStreamSource(0, Buffer(quads), 0, sizeof(Vertex));
+  dev_->SetRenderState(RS_TEXTUREFACTOR, Argb(99, 11, 222, 33));
+  for (uint32_t blend : {0u, 1u}) {
+    const auto px = DrawThrice([&] {
+      dev_->SetRenderState(RS_ALPHABLENDENABLE, blend);
+      dev_->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+      dev_->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+      dev_->SetTexture(0, t);
+      for (size_t k = 0; k < cases.size(); ++k) {
+        const StageCase& c = cases[k];
+        dev_->SetTextureStageState(0, TSS_COLOROP, c.colorOp);
+        dev_->SetTextureStageState(0, TSS_COLORARG1, c.colorArg1);
+        dev_->SetTextureStageState(0, TSS_COLORARG2, c.colorArg2);
+        dev_->SetTextureStageState(0, TSS_ALPHAOP, c.alphaOp);
+        dev_->SetTextureStageState(0, TSS_ALPHAARG1, c.alphaArg1);
+        dev_->SetTextureStageState(0, TSS_ALPHAARG2, c.alphaArg2);
+        dev_->DrawPrimitive(PT_TRIANGLELIST, static_cast<uint32_t>(6 * k), 2);
+      }
+    });
+    Save(blend ? "gl_device_stage_operations_blended" : "gl_device_stage_operations", px[0]);
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const size_t at = (8 * (k / 8) + 4) * kW + 8 * (k % 8) + 4;
+      for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(px[i][at], px[2][at]) << (i ? "render target" : "back buffer") << ", case " << k << ": colour op "
+                                        << cases[k].colorOp << " of " << cases[k].colorArg1 << ", blending " << blend;
+    }
+  }
+  t->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(BackBuffer, GlTargetsTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "TheWindow" : "OfItsOwn";
+                         });
+
+INSTANTIATE_TEST_SUITE_P(BackBuffer, GlStreamTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "TheWindow" : "OfItsOwn";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BackBuffer, GlDeviceTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {

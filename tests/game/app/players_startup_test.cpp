@@ -9,7 +9,7 @@
 #include "engine/sound/sound_lib_testing.h"
 #include "game/app/video_mode.h"
 #include "presentation/game_sound.h"
-#include "tests/engine/platform/gfx_test_support.h"
+#include "tests/support/gfx_test_support.h"
 #include "tests/game/app/players_test_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "presentation/bitmap_font.h"
 #include "presentation/image.h"
 #include "presentation/quad_batcher.h"
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 
 namespace render_test {
 

@@ -1,4 +1,4 @@
-#include "tests/engine/platform/gfx_test_support.h"
+#include "tests/support/gfx_test_support.h"
 
 #include <png.h>
 

@@ -1,8 +1,4 @@
-// The engine's graphics fixtures are built into this test program too.
-#include "tests/engine/graphics/gr_test_support.cpp"  // NOLINT(bugprone-suspicious-include)
-#include "tests/engine/platform/gfx_test_support.cpp"  // NOLINT(bugprone-suspicious-include)
-
-#include "tests/presentation/render_test_support.h"
+#include "tests/support/render_test_support.h"
 
 #include <sstream>
 

@@ -12,7 +12,7 @@
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/platform/gfx_recording.h"
-#include "tests/engine/platform/gfx_test_support.h"
+#include "tests/support/gfx_test_support.h"
 
 namespace gr_test {
 

@@ -1,4 +1,4 @@
-#include "tests/engine/graphics/gr_test_support.h"
+#include "tests/support/gr_test_support.h"
 
 #include <cstring>
 

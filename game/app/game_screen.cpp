@@ -1,0 +1,245 @@
+#include "game/app/game_screen.h"
+
+#include <cmath>
+
+#include "engine/sound/sound_lib.h"
+#include "game/app/game.h"
+#include "game/app/level_services.h"
+#include "game/templates/game_object_editor.h"
+#include "game/templates/object_editor.h"
+#include "presentation/game_sound.h"
+#include "presentation/material.h"
+#include "presentation/quad_batcher.h"
+
+namespace Game {
+
+namespace {
+
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kHighlightRate = 5.0f;     // per second, up while hovered and down after
+constexpr float kPressHighlightHold = 0.75f;  // seconds a press keeps the highlight
+constexpr float kShakeHeight = 5.0f;       // pixels at full strength
+constexpr float kShakeFrequency = 100.0f;  // radians per second of shake time
+constexpr int32_t kStillLayer = 100;       // this layer and those above do not shake
+
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kTintColour{255, 0, 0, 255};  // the pointed-out pass
+
+float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// x' = 2 centre - x, y unchanged.
+Matrix3 MirrorAbout(float centreX) { return Matrix3{{-1, 0, 0, 0, 1, 0, 2.0f * centreX, 0, 1}, 0}; }
+
+}  // namespace
+
+GameScreen::GameScreen() {
+  objects.SetGrowStep(128);
+  objectLists.SetGrowStep(16);
+  modalStack.SetGrowStep(16);
+}
+
+GameScreen::~GameScreen() { ReleaseObjectReferences(); }
+
+Point GameScreen::SnapPosition(Handle<GameObject>, const Point& p) { return p; }
+
+void GameScreen::OnCodeTyped(const String&) {}
+
+bool GameScreen::AddToLayout(Handle<GameObject>) { return false; }
+
+bool GameScreen::RemoveFromLayout(Handle<GameObject>) { return false; }
+
+// ---- Objects.
+
+Handle<GameObject> GameScreen::AddObject(Handle<GameObject> object) {
+  objects.Append(object);
+  if (object) object->AttachToScreen(Handle<GameScreen>::FromIndexCounted(selfIndex));
+  return object;
+}
+
+void GameScreen::RemoveObjectAt(int32_t i) {
+  const Handle<GameObject> object = objects.At(i);  // GameError outside the list
+  objects.RemoveAt(i);
+  for (Array<Handle<GameObject>>* list : objectLists) {
+    if (!list) continue;
+    const int32_t at = list->IndexOf(object);
+    if (at >= 0) list->RemoveAt(at);
+  }
+  if (object) object->DetachFromScreen(Handle<GameScreen>::FromIndexCounted(selfIndex));
+}
+
+void GameScreen::RemoveObject(const Handle<GameObject>& object) {
+  const int32_t i = objects.IndexOf(object);
+  if (i >= 0) RemoveObjectAt(i);
+}
+
+void GameScreen::ReleaseObjectReferences() {
+  for (int32_t i = 0; i < objects.Count(); ++i) {
+    const Handle<GameObject> object = objects[i];
+    if (object) object->ReleaseReferences();
+  }
+}
+
+// ---- Input.
+
+Handle<GameObject> GameScreen::FindObjectAt(const Point& p) {
+  if (!modalStack.IsEmpty()) return modalStack[modalStack.Count() - 1];
+  Handle<GameObject> best;
+  float bestDistance = -1.0f;
+  for (int32_t i = objects.Count() - 1; i >= 0; --i) {
+    const Handle<GameObject>& object = objects[i];
+    if (!object || !object->acceptsInput) continue;
+    if (object->objectTemplate && object->objectTemplate->Lock) continue;
+    if (!object->IsControl() && (object->x + object->width < 0.0f || object->x > kScreenWidth)) continue;
+    const float d = object->HitDistance(p);
+    if (d < 0.0f) continue;
+    if (bestDistance < 0.0f || d < bestDistance) {
+      best = object;
+      bestDistance = d;
+    }
+    if (object->ContainsPoint(p)) return object;
+  }
+  return best;
+}
+
+void GameScreen::OnHover(const Point& p) {
+  Handle<GameObject> hit = FindObjectAt(p);
+  if (hit != hoveredObject) {
+    if (const Handle<GameObject> old = hoveredObject) old->OnMouseLeave();
+    if (hit) hit->OnMouseEnter();
+    hoveredObject = hit;
+  }
+  if (const Handle<GameObject> hovered = hoveredObject) hovered->OnHover(p);
+}
+
+Touch* GameScreen::FindTouch(int32_t touchId) { return touches.Find(touchId); }
+
+void GameScreen::OnPress(const Point& p, int32_t touchId) {
+  Handle<GameObject> target = hoveredObject;
+  if (gGame) gGame->focusedObject = target && target->takesFocus ? target : Handle<GameObject>();
+  if (target && !target->acceptsInput) target = nullptr;
+  if (Touch* touch = FindTouch(touchId)) {
+    *touch = Touch(target, p);  // a second press of the button replaces its touch
+  } else {
+    touches.Insert(touchId, Touch(target, p));
+  }
+  if (!target) return;
+  if (target->highlightsOnHover) target->timeSincePress = 0.0f;
+  target->OnPress(p, touchId);
+}
+
+void GameScreen::OnMove(const Point& p, int32_t touchId) {
+  const Touch* touch = FindTouch(touchId);
+  if (const Handle<GameObject> target = touch ? touch->object : Handle<GameObject>()) target->OnMove(p, touchId);
+}
+
+void GameScreen::OnRelease(const Point& p, int32_t touchId) {
+  const Touch* touch = FindTouch(touchId);
+  if (!touch) return;
+  if (const Handle<GameObject> target = touch->object) target->OnRelease(p, touchId);
+  // The release handler may have pressed or released other buttons: find the entry again.
+  const int32_t at = touches.IndexOf(touchId);
+  if (at >= 0) touches.RemoveAt(at);
+}
+
+void GameScreen::OnDoubleClick(const Point& p, int32_t touchId) {
+  const Touch* touch = FindTouch(touchId);
+  if (const Handle<GameObject> target = touch ? touch->object : Handle<GameObject>()) target->OnDoubleClick(p);
+}
+
+void GameScreen::OnWheel(float notches) {
+  if (const Handle<GameObject> hovered = hoveredObject) hovered->OnWheel(notches);
+}
+
+// ---- Update.
+
+void GameScreen::Update(float dt) {
+  time += dt;
+  shakeAmount = Clamp01(shaking ? shakeAmount + dt : shakeAmount - dt);
+  if (shaking) {
+    if (shakeTime > 0.0f) {
+      shakeTime -= dt;
+    } else {
+      shaking = 0;
+    }
+  }
+  for (int32_t i = 0; i < objects.Count(); ++i) {  // objects appended meanwhile are updated too
+    const Handle<GameObject> object = objects[i];
+    if (!object || (paused && !object->updatesWhilePaused)) continue;
+    if (object == hoveredObject && object->highlightsOnHover) {
+      object->highlight = std::fmin(object->highlight + kHighlightRate * dt, 1.0f);
+    } else {
+      if (object->timeSincePress < 0.0f || object->timeSincePress > kPressHighlightHold) {
+        object->highlight -= kHighlightRate * dt;
+      }
+      if (object->highlight < 0.0f) object->highlight = 0.0f;
+    }
+    object->timeSincePress += dt;
+    object->Update(dt);
+    object->hasBeenUpdated = 1;
+    if (!object->removeRequested) continue;
+    // The object's update may have removed others from the list: remove it where it now is.
+    const int32_t at = i < objects.Count() && objects[i] == object ? i : objects.IndexOf(object);
+    if (at < 0) continue;
+    RemoveObjectAt(at);
+    if (at <= i) --i;
+  }
+}
+
+// ---- Draw.
+
+void GameScreen::Draw(QuadBatcher& batcher) {
+  if (!objects.IsEmpty()) objects.QuickSort(0, objects.Count() - 1, CompareDrawOrder);
+  const Matrix3 saved = batcher.projection;
+  const bool shaken = shakeAmount > 0.0f;
+  if (shaken) {
+    const float offset = kShakeHeight * shakeAmount * SinF(kShakeFrequency * shakeTime);
+    Matrix3::Translation({0.0f, offset}).Multiply(saved, batcher.projection);
+  }
+  for (int32_t i = 0; i < objects.Count(); ++i) {
+    const Handle<GameObject> object = objects[i];
+    if (!object) continue;
+    if (shaken && object->layer >= kStillLayer) batcher.projection = saved;
+    if (!object->hasBeenUpdated || object->removeRequested) continue;
+    const bool mirrored = object->placement && object->placement->flip;
+    const Matrix3 beforeMirror = batcher.projection;
+    if (mirrored) MirrorAbout(object->x + object->width / 2.0f).Multiply(beforeMirror, batcher.projection);
+    object->Draw(batcher);
+    if (object->highlight > 0.0f || object->tint > 0.0f) {
+      if (object->highlight > 0.0f) {
+        batcher.SetMaterial(&kAdditiveMaterial);
+        batcher.tint = Color::ScaleAlpha(kWhite, object->highlight * 0.5f);
+      } else {
+        batcher.tint = Color::ScaleAlpha(kTintColour, object->tint);
+      }
+      object->Draw(batcher);
+      batcher.tint = kWhite;
+      if (batcher.material) {
+        batcher.Flush();
+        batcher.SetMaterial(nullptr);
+      }
+    }
+    if (mirrored) batcher.projection = beforeMirror;
+  }
+  batcher.projection = saved;  // what comes after the screen (the fade) does not shake
+}
+
+// ---- Earthquake.
+
+void GameScreen::StartEarthquake(float fallbackSeconds) {
+  const Handle<GameScreen> level = gGame ? gGame->levelScreen : Handle<GameScreen>();
+  LevelServices* services = level ? level->AsLevel() : nullptr;
+  if (services && services->GoalsMet()) return;  // no level counts as not won
+  const SecondRef<SoundEffect> effect = GetSound("earthquake");
+  float duration = fallbackSeconds;
+  const double length = effect && effect->sound ? sndGetDuration(effect->sound) : 0.0;
+  if (effect && (!effect->sound || length != 1.0)) {
+    effect->Play(false);
+    duration = static_cast<float>(length);
+  }
+  shakeTime = std::fabs(duration);
+  shaking = 1;
+}
+
+bool IsControl(const Handle<GameObject>& object) { return object && object->IsControl(); }
+
+}  // namespace Game

@@ -1,0 +1,186 @@
+// The sample tree holds what the first screens ask for (splash, start screen, main menu, world
+// map, the first level's ground), under the game's own names, in the form the engine reads: the
+// animations registered from "data\animations.xml" with pages that load, the logos, the click.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/files/file_manager.h"
+#include "engine/graphics/sprite.h"
+#include "engine/platform/sys_folders_testing.h"
+#include "engine/sound/sound_lib_testing.h"
+#include "presentation/game_sound.h"
+#include "presentation/image.h"
+#include "presentation/resource_caches.h"
+#include "presentation/sprite_animation.h"
+#include "tests/engine/app/engine_env.h"
+#include "tests/support/gr_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::LogCapture;
+
+class SampleScreens : public gr_test::RecordingGraphics {
+ protected:
+  void SetUp() override {
+    sysSetProgramFolder(testing_support::SampleDir().string());
+    RecordingGraphics::SetUp();
+    ASSERT_EQ(Start(gfx::RecordingConfig{}, 1024, 768, 0), kGrInitOk);
+    grInstallSpriteLibrary();
+    gSpriteAnimationCache->Clear();
+  }
+  void TearDown() override {
+    ClearResourceCaches();
+    gSpriteAnimationCache->Clear();
+    RecordingGraphics::TearDown();
+  }
+  testing_support::EngineEnv env;
+};
+
+// The box of frame 0 (what the screens place by) and its real size, with every page of the
+// animation loaded through the image cache and holding its pieces.
+struct Seen {
+  bool found = false;
+  float left = 0, top = 0, width = 0, height = 0;
+  std::string pageProblem;
+};
+
+Seen Look(const std::string& key) {
+  Seen seen;
+  SecondRef<SpriteAnimation> a = FindSpriteAnimation(String(key.c_str()));
+  if (!a) return seen;
+  seen.found = true;
+  seen.left = a->boxLeft, seen.top = a->boxTop, seen.width = a->boxWidth, seen.height = a->boxHeight;
+  for (int32_t f = 0; f < a->FrameCount() && seen.pageProblem.empty(); ++f) {
+    for (const SpritePiece& piece : a->frames[f]) {
+      // The texture rectangle in pixels, before the first load turns it into fractions.
+      const bool inPixels = !a->pageConverted[piece.page];
+      const float right = piece.texLeft + std::fabs(piece.texWidth), bottom = piece.texTop + piece.texHeight;
+      SecondRef<Image> page;
+      try {
+        page = a->GetPage(piece.page);
+      } catch (const GameError& e) {
+        seen.pageProblem = e.what();
+        break;
+      }
+      if (inPixels && (right > static_cast<float>(page->width) || bottom > static_cast<float>(page->height))) {
+        seen.pageProblem = std::string(a->PageName(piece.page).CStr()) + " is smaller than its pieces";
+      }
+    }
+  }
+  return seen;
+}
+
+TEST_F(SampleScreens, EveryPictureTheScreensNameIsAnAnimationWithItsPages) {
+  LogCapture log;
+  LoadAnimationList();
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  struct Case {
+    std::string key;
+    float width, height;  // of the box; 0: only that it fits the screen
+  };
+  std::vector<Case> cases = {
+      {"data\\images\\StartScreen\\background", 1366, 768},
+      {"data\\images\\mainmenu\\main_menu", 1366, 768},
+      {"data\\images\\map\\background", 1366, 768},
+      {"data\\images\\levels\\level_-3\\ground", 1024, 768},
+      {"data\\images\\gui\\logo\\main_menu_logo", 0, 0},
+  };
+  for (int i = 1; i <= 20; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "data\\images\\levels\\level_-3\\ground_%02d", i);
+    cases.push_back({name, 143, 76});
+  }
+  for (const Case& c : cases) {
+    const Seen seen = Look(c.key);
+    ASSERT_TRUE(seen.found) << c.key;
+    EXPECT_EQ(seen.pageProblem, "") << c.key;
+    EXPECT_EQ(seen.left, 0.0f) << c.key << ": the screens draw these from their own left edge";
+    if (c.width > 0) {
+      EXPECT_EQ(seen.width, c.width) << c.key;
+      EXPECT_EQ(seen.height, c.height) << c.key;
+    } else {
+      EXPECT_GT(seen.width, 0.0f) << c.key;
+      EXPECT_LE(seen.width, 1024.0f) << c.key;
+    }
+  }
+}
+
+// A button sizes itself from its normal picture and draws the other states at the same place;
+// the bar is laid out from its caps and track, its fill cut inside the track.
+TEST_F(SampleScreens, ButtonStatesAndBarPiecesFitTogether) {
+  LoadAnimationList();
+  for (const std::string folder : {"data\\images\\gui\\large_menu_button\\", "data\\images\\gui\\dialog_button\\"}) {
+    const Seen normal = Look(folder + "normal");
+    ASSERT_TRUE(normal.found) << folder;
+    EXPECT_EQ(normal.pageProblem, "") << folder;
+    for (const char* state : {"over", "pressed", "innactive"}) {
+      const Seen seen = Look(folder + state);
+      ASSERT_TRUE(seen.found) << folder << state;
+      EXPECT_EQ(seen.pageProblem, "") << folder << state;
+      EXPECT_NEAR(seen.left, normal.left, 3.0f) << folder << state;
+      EXPECT_NEAR(seen.width, normal.width, 6.0f) << folder << state;
+      EXPECT_NEAR(seen.height, normal.height, 6.0f) << folder << state;
+    }
+  }
+  const std::string bar = "data\\images\\StartScreen\\start_screen_bar\\";
+  const Seen sideEmpty = Look(bar + "progress_bar_side_empty"), sideFull = Look(bar + "progress_bar_side_full");
+  const Seen track = Look(bar + "progress_bar_empty"), fill = Look(bar + "progress_bar_full");
+  const Seen shine = Look(bar + "progress_bar_shine");
+  for (const Seen* s : {&sideEmpty, &sideFull, &track, &fill, &shine}) {
+    ASSERT_TRUE(s->found);
+    EXPECT_EQ(s->pageProblem, "");
+  }
+  EXPECT_EQ(sideFull.width, sideEmpty.width);
+  EXPECT_EQ(sideEmpty.height, track.height) << "the caps stand as high as the track";
+  EXPECT_EQ(fill.width, track.width) << "a full fill reaches the right cap";
+  EXPECT_GE(fill.top, track.top);
+  EXPECT_LE(fill.top + fill.height, track.top + track.height);
+  EXPECT_LE(2 * sideEmpty.width + track.width, 1024.0f);
+}
+
+TEST_F(SampleScreens, TheInterfaceSpritesArePagesTheStartScreenLoadsAhead) {
+  LoadAnimationList();
+  for (const char* key : {"data\\images\\gui\\logo\\main_menu_logo", "data\\images\\gui\\large_menu_button\\normal",
+                          "data\\images\\gui\\dialog_button\\innactive"}) {
+    SecondRef<SpriteAnimation> a = FindSpriteAnimation(key);
+    ASSERT_TRUE(a) << key;
+    EXPECT_EQ(a->PageName(0), "data\\images\\gui_00.png") << key;
+  }
+  EXPECT_TRUE(fileExists("data\\images\\gui_00.png"));
+}
+
+TEST_F(SampleScreens, TheSplashLogosAreWideScreenPictures) {
+  for (const char* name : {"data\\logo\\tovalin.jpg", "data\\logo\\publisher.jpg"}) {
+    ASSERT_TRUE(fileExists(name)) << name;
+    SecondRef<Image> logo = GetImage(name);
+    ASSERT_TRUE(logo) << name;
+    EXPECT_EQ(logo->width, 1366) << name;
+    EXPECT_EQ(logo->height, 768) << name;
+  }
+}
+
+TEST(SampleSounds, TheButtonClickIsAShortSound) {
+  testing_support::EngineEnv env;
+  sysSetProgramFolder(testing_support::SampleDir().string());
+  sndSetOutput(AudioOutput::Manual);
+  LogCapture log;
+  gSoundManager = new SoundManager();
+  {
+    SecondRef<SoundEffect> click = GetSound("button_click");
+    ASSERT_NE(click->sound, nullptr);
+    EXPECT_GT(sndGetDuration(click->sound), 0.0);
+    EXPECT_LT(sndGetDuration(click->sound), 0.25) << "a click, not a tune";
+  }
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  gSoundCache->Clear();
+  SoundManager::Delete();
+  sndSetOutput(AudioOutput::Device);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// The painters of the picture tools: each paints one kind of thing into a rectangle of a canvas
+// (tools/paint/canvas.h), set by key=value words. The animation writer's recipes paint frames with
+// them, the picture recipes whole pictures (tools/paint/recipe.h).
+//
+// A painter draws with the rectangle's corner as its origin and its width and height as its size;
+// backgrounds (gradient, grass, sea) go on past the rectangle over the whole canvas, and hills
+// down past its bottom. Colours are RRGGBB or RRGGBBAA, lists of numbers are separated by commas,
+// a seed picks a painter's random choices. The phase (0 .. 2 pi over an animation's frames) moves
+// what moves. Every key may be left out.
+//
+// Figures:
+//   worker    a worker: facing=s|n|ne|e|se|sw|w|nw, pose=idle|run|work, colour (tunic),
+//             ground_shadow=1|0 (its shadow under it)
+//   glow      a soft disc pulsing over the frames: colour
+//   star      a five-pointed star turning over the frames: colour, outline (a colour; none without)
+// Interface, in warm wood and parchment:
+//   panel     a framed panel: style=parchment|wood (its face), radius, rim (the frame's width),
+//             shadow=1|0, seed
+//   button    a wooden button with a parchment face: state=normal|over|pressed|innactive, radius,
+//             rim, seed
+//   bar       a progress bar across the rectangle: part=frame|fill|shine (the whole bar, the
+//             green of its channel alone, a highlight for the channel), full=0|1 (the frame's
+//             channel filled), rim, seed
+//   ribbon    a banner with folded ends: colour, edge (its stripes)
+// Land, in fresh greens and blues:
+//   gradient  kind=vertical|radial, from, to (radial: from the rectangle's centre to its corners)
+//   sun       a sun in its halo: colour
+//   clouds    flat clouds: count, seed, colour
+//   hills     a ridge of hills across the rectangle: seed, top, bottom (colours down the slope),
+//             rise (how high the ridge climbs, a share of the height), waves (ridges across),
+//             outline=1|0
+//   lake      a lake with a sandy shore: seed, colour
+//   road      a sandy road through points=x,y,x,y,... (at least two), width=start,end; colour, seed
+//   forest    trees standing in the rectangle, the far ones smaller: count, seed, size (the
+//             tallest height), kind=mixed|round|pine
+//   tree      one tree standing at the bottom middle, as tall as the rectangle: kind=round|pine
+//   house     a cottage: walls, roof (colours)
+//   grass     a meadow: seed, colour, tufts and flowers (each per 10,000 square units)
+//   sea       open water with small waves: seed, colour
+//   islands   land in the rectangle with shallows and sand around it, woods and peaks on it: seed,
+//             level (0 .. 1; less land above 0.5), scale (units across a feature), trees, peaks
+// Marks:
+//   emblem    a round badge in a studded ring: kind=land|book, ring (its colour)
+//   text      a line of lettering centred in the rectangle (tools/paint/text.h): text, face (a
+//             DejaVu file name), size (the em), spacing (ems after each letter), top, bottom
+//             (the letters' colours), outline (a colour), outline_width, shadow (a colour)
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/paint/canvas.h"
+
+namespace paint {
+
+// The key=value words of a painter, read by the painter; the first mistake is kept.
+class Keys {
+ public:
+  // Reads "key=value" words; false with a message for a word without '=' or a key given twice.
+  bool Parse(const std::vector<std::string>& words, std::string* error);
+  void Set(const std::string& key, const std::string& value) { values_[key] = value; }
+
+  bool Has(const std::string& key) const { return values_.count(key) != 0; }
+  std::string Text(const std::string& key, const std::string& fallback);
+  Colour ColourOf(const std::string& key, std::string_view fallback);
+  double Number(const std::string& key, double fallback, double low, double high);
+  int Integer(const std::string& key, int fallback, int low, int high);
+  bool Flag(const std::string& key, bool fallback);
+  // One of `choices` (the first is the fallback).
+  std::string Choice(const std::string& key, const std::vector<std::string>& choices);
+  // Comma-separated numbers, `count` of them (0: any number of at least `least`).
+  std::vector<double> Numbers(const std::string& key, size_t count, size_t least = 0);
+  // Takes a key out without reading it (for keys the caller handles).
+  std::string Take(const std::string& key);
+
+  void Fail(const std::string& why) {
+    if (error_.empty()) error_ = why;
+  }
+  // The first bad value, else a key nothing read ("<owner> has no key K"); "" when all is well.
+  std::string Mistake(std::string_view owner) const;
+
+ private:
+  std::map<std::string, std::string> values_;
+  std::set<std::string> read_;
+  std::string error_;
+};
+
+// Paints `painter` into `rect` (canvas units) at `phase`; false with a message for an unknown
+// painter, a bad key value or a key the painter does not have.
+bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, double phase, std::string* error);
+// The worker's shadow alone (a piece of its own under every frame).
+void PaintWorkerShadow(Canvas& canvas, double w, double h);
+
+}  // namespace paint

@@ -1,0 +1,51 @@
+#pragma once
+// What the painter families share: their table entries and the palette.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/paint/canvas.h"
+#include "tools/paint/painters.h"
+
+namespace paint {
+
+struct Size {
+  double w = 0, h = 0;
+};
+
+struct Painter {
+  const char* name;
+  // Paints into (0, 0) .. size; false with `error` set for what the keys cannot say (a missing
+  // face); bad key values are the keys' own mistakes.
+  bool (*paint)(Canvas& canvas, Size size, Keys& keys, double phase, std::string* error);
+};
+
+const std::vector<Painter>& FigurePainters();     // painters_figures.cpp
+const std::vector<Painter>& InterfacePainters();  // painters_interface.cpp
+const std::vector<Painter>& LandPainters();       // painters_land.cpp
+const std::vector<Painter>& MarkPainters();       // painters_marks.cpp
+
+// The key "seed" (default 1): what picks a painter's random choices.
+inline uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }
+
+// A tree with its foot at (x, y), `height` tall: a round crown or a pine, `tint` times its greens.
+void Tree(Canvas& canvas, double x, double y, double height, bool pine, double tint);
+
+// The palette: dark ink for outlines, warm wood and parchment, fresh greens and blues, gold.
+inline constexpr Colour kInk{58, 34, 18, 1};
+inline constexpr Colour kWoodLight{214, 152, 86, 1};
+inline constexpr Colour kWood{170, 108, 52, 1};
+inline constexpr Colour kWoodDark{112, 66, 30, 1};
+inline constexpr Colour kParchment{250, 238, 206, 1};
+inline constexpr Colour kParchmentDark{232, 208, 160, 1};
+inline constexpr Colour kGold{244, 196, 72, 1};
+inline constexpr Colour kLeaf{92, 168, 58, 1};
+inline constexpr Colour kLeafDark{52, 118, 44, 1};
+inline constexpr Colour kLeafLight{170, 218, 96, 1};
+inline constexpr Colour kWater{62, 150, 214, 1};
+inline constexpr Colour kWaterDeep{34, 96, 168, 1};
+inline constexpr Colour kSand{232, 204, 140, 1};
+inline constexpr Colour kShadow{20, 12, 6, 0.35};
+
+}  // namespace paint
