@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/byte_order.h"
+#include "runtime/char_class.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -59,21 +64,14 @@ class ByteCursor {
     }
     return n;
   }
-  // 16-bit units up to a zero unit (not kept).
-  std::u16string Units() {
-    const size_t start = pos_;
-    for (;;) {
-      Need(2);
-      const bool zero = data_[pos_] == 0 && data_[pos_ + 1] == 0;
-      pos_ += 2;
-      if (zero) break;
-    }
-    std::u16string units((pos_ - start) / 2 - 1, u'\0');
-    for (size_t i = 0; i < units.size(); ++i) {
-      units[i] = static_cast<char16_t>(data_[start + 2 * i] | data_[start + 2 * i + 1] << 8);
-    }
-    return units;
+  size_t Pos() const { return pos_; }
+  void Skip(size_t n) {
+    Need(n);
+    pos_ += n;
   }
+  // The records are read straight from the bytes; a refusal there names its place.
+  const uint8_t* Here() const { return data_ + pos_; }
+  void Seek(const uint8_t* at) { pos_ = static_cast<size_t>(at - data_); }
   // A name: units up to one whose low byte is 0, each giving its low byte.
   String Name() {
     std::string name;
@@ -107,6 +105,26 @@ class ByteCursor {
   size_t pos_ = 0;
   const String& source_;
 };
+
+// Bytes of a value by kind (texts: their units up to a zero unit).
+constexpr uint8_t kValueBytes[] = {0, 2, 4, 4, 2, 1};
+
+// The first zero 16-bit unit from p on (units counted from p), or null when none lies before end.
+inline const uint8_t* FindZeroUnit(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  // Eight units at a time: lanes of 16 bits line up with the units from p.
+  const __m128i zero = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)));
+    if (bits != 0) return p + __builtin_ctz(bits);  // the lane's first byte, an even step from p
+  }
+#endif
+  for (; end - p >= 2; p += 2) {
+    if (p[0] == 0 && p[1] == 0) return p;
+  }
+  return nullptr;
+}
 
 bool IsBinaryDocument(const void* data, size_t size) {
   return data && size > 3 && std::memcmp(data, "BIN", 3) == 0;
@@ -166,10 +184,14 @@ void XmlBinReader::OnName(const String&, int32_t) {}
 
 void XmlBinReader::Clear() {
   parser_.reset();
+  bytes_.clear();
   records_.clear();
-  values_.clear();
+  places_.clear();
+  placesOf_ = -1;
   current_ = -1;
-  nameIds_.Clear();
+  nameIndex_.Clear();
+  openIds_.clear();
+  lastChildIds_.clear();
   names_.Clear();
   depth_ = 0;
   depthStack_.Clear();
@@ -192,12 +214,6 @@ void XmlBinReader::LoadFile(const String& path, bool inUserFolder) {
 }
 
 void XmlBinReader::LoadMemory(const void* data, size_t size, const String& source) {
-  if (IsBinaryDocument(data, size)) {
-    Clear();
-    source_ = source;
-    DecodeBinary(static_cast<const uint8_t*>(data), size);
-    return;
-  }
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   LoadBytes(std::vector<uint8_t>(bytes, bytes + (bytes ? size : 0)), source);
 }
@@ -206,15 +222,16 @@ void XmlBinReader::LoadBytes(std::vector<uint8_t> bytes, const String& source) {
   Clear();
   source_ = source;
   if (IsBinaryDocument(bytes.data(), bytes.size())) {
-    DecodeBinary(bytes.data(), bytes.size());
+    bytes_ = std::move(bytes);
+    DecodeBinary();
     return;
   }
   parser_ = std::make_unique<XMLParser>();
   parser_->OpenBuffer(std::move(bytes), source);
 }
 
-void XmlBinReader::DecodeBinary(const uint8_t* data, size_t size) {
-  ByteCursor in(data + 3, size - 3, source_);
+void XmlBinReader::DecodeBinary() {
+  ByteCursor in(bytes_.data() + 3, bytes_.size() - 3, source_);
   // The table holds index id for every id given (gaps stay empty names; a later entry of an id
   // replaces the earlier one). Sized once: ids reach 65,535.
   const int32_t nameCount = in.Count(4, "name");
@@ -232,41 +249,108 @@ void XmlBinReader::DecodeBinary(const uint8_t* data, size_t size) {
     names_.ElementAt(id) = name;
     ReportName(name, id);
   }
+  // The records, checked whole: each keeps where its attributes begin. Every record takes 3 bytes
+  // at least.
   const int32_t recordCount = in.Count(3, "record");
   records_.reserve(static_cast<size_t>(recordCount));
+  if (bytes_.size() > UINT32_MAX) in.Refuse("it is larger than 4 GB");
+  const int32_t nameLimit = names_.Count();
+  const uint8_t* const base = bytes_.data();
+  const uint8_t* const end = base + bytes_.size();
+  const uint8_t* p = in.Here();
+  const auto refuseAt = [&](const uint8_t* at) -> ByteCursor& {
+    in.Seek(at);
+    return in;
+  };
   for (int32_t i = 0; i < recordCount; ++i) {
+    if (end - p < 3) refuseAt(end).Refuse("it ends too early");
     XmlBinElementReader record;
-    record.nameId = in.U16();
-    if (record.nameId >= names_.Count()) in.Refuse("element name id %d is not in the name table", record.nameId);
-    record.isEnd = in.U8() != 0;
-    record.firstValue = static_cast<int32_t>(values_.size());
+    const int32_t nameId = ReadLE16(p);
+    if (nameId >= nameLimit) refuseAt(p).Refuse("element name id %d is not in the name table", nameId);
+    record.nameId = static_cast<uint16_t>(nameId);
+    record.isEnd = p[2] != 0;
+    p += 3;
     if (!record.isEnd) {
-      record.attributeCount = in.U8();
+      if (p == end) refuseAt(end).Refuse("it ends too early");
+      record.attributeCount = *p++;
+      record.firstAttributeAt = static_cast<uint32_t>(p - base);
       for (int32_t a = 0; a < record.attributeCount; ++a) {
-        XmlBinValue value;
-        value.names = &names_;
-        value.nameId = in.U16();
-        if (value.nameId >= names_.Count()) in.Refuse("attribute name id %d is not in the name table", value.nameId);
-        const uint8_t kind = in.U8();
-        switch (kind) {
-          case 0: value.text = WString(in.Units()); break;
-          case 1: value.intValue = in.U16(); break;
-          case 2: value.intValue = static_cast<int32_t>(in.U32()); break;
-          case 3: {
-            const uint32_t bits = in.U32();
-            std::memcpy(&value.floatValue, &bits, sizeof bits);
-            break;
-          }
-          case 4: value.intValue = static_cast<int16_t>(in.U16()); break;
-          case 5: value.intValue = in.U8(); break;
-          default: in.Refuse("value kind %d is unknown", kind);
+        if (end - p < 3) refuseAt(end).Refuse("it ends too early");
+        const int32_t valueNameId = ReadLE16(p);
+        if (valueNameId >= nameLimit) refuseAt(p).Refuse("attribute name id %d is not in the name table", valueNameId);
+        const uint8_t kind = p[2];
+        p += 3;
+        if (kind == 0) {
+          const uint8_t* zero = FindZeroUnit(p, end);
+          if (!zero) refuseAt(end).Refuse("it ends too early");
+          p = zero + 2;
+        } else {
+          if (kind > 5) refuseAt(p - 1).Refuse("value kind %d is unknown", kind);
+          if (end - p < kValueBytes[kind]) refuseAt(end).Refuse("it ends too early");
+          p += kValueBytes[kind];
         }
-        value.kind = static_cast<XmlValueKind>(kind);
-        values_.push_back(std::move(value));
       }
     }
     records_.push_back(record);
   }
+}
+
+const XmlBinValue* XmlBinReader::BinaryAttribute(int32_t i) {
+  if (placesOf_ != current_) {
+    // The record's attributes, one after the other (the document was checked when it loaded).
+    const XmlBinElementReader& record = records_[static_cast<size_t>(current_)];
+    places_.resize(record.attributeCount);
+    const uint8_t* const base = bytes_.data();
+    const uint8_t* p = base + record.firstAttributeAt;
+    for (Place& place : places_) {
+      place.at = static_cast<uint32_t>(p - base);
+      const uint8_t kind = p[2];
+      p += 3;
+      if (kind == 0) {
+        const uint8_t* zero = FindZeroUnit(p, base + bytes_.size());
+        place.units = static_cast<uint32_t>((zero - p) / 2);
+        p = zero + 2;
+      } else {
+        p += kValueBytes[kind];
+      }
+    }
+    placesOf_ = current_;
+  }
+  const Place& place = places_[static_cast<size_t>(i)];
+  const uint8_t* p = bytes_.data() + place.at;
+  XmlBinValue& v = scratch_;
+  v.nameId = ReadLE16(p);
+  v.kind = static_cast<XmlValueKind>(p[2]);
+  p += 3;
+  v.intValue = 0;
+  v.floatValue = 0.0f;
+  switch (v.kind) {
+    case XmlValueKind::Text: {
+      // Most values are short: their units go through a buffer on the stack.
+      char16_t shortText[16];
+      char16_t* units = shortText;
+      if (place.units > std::size(shortText)) {
+        units_.resize(place.units);
+        units = units_.data();
+      }
+      for (size_t k = 0; k < place.units; ++k) units[k] = static_cast<char16_t>(ReadLE16(p + 2 * k));
+      v.text.Assign(std::u16string_view(units, place.units));
+      v.names = &names_;
+      return &v;
+    }
+    case XmlValueKind::UInt16: v.intValue = ReadLE16(p); break;
+    case XmlValueKind::Int32: v.intValue = static_cast<int32_t>(ReadLE32(p)); break;
+    case XmlValueKind::Float: {
+      const uint32_t bits = ReadLE32(p);
+      std::memcpy(&v.floatValue, &bits, sizeof bits);
+      break;
+    }
+    case XmlValueKind::Int16: v.intValue = static_cast<int16_t>(ReadLE16(p)); break;
+    case XmlValueKind::Bool: v.intValue = *p; break;
+  }
+  v.text.Assign(u"");
+  v.names = &names_;
+  return &v;
 }
 
 void XmlBinReader::ReportName(const String& name, int32_t id) {
@@ -277,13 +361,48 @@ void XmlBinReader::ReportName(const String& name, int32_t id) {
   }
 }
 
-int32_t XmlBinReader::Intern(const String& name) {
-  if (const int32_t* id = nameIds_.Find(name)) return *id;
+template <bool kLower>
+int32_t XmlBinReader::Intern(std::string_view name, uint32_t hash) {
+  const int32_t found =
+      nameIndex_.Find(hash, [&](int32_t id) { return XmlSameName<kLower>(names_.ElementAt(id).View(), name); });
+  if (found >= 0) return found;
   const int32_t id = names_.Count();
-  names_.Append(name);
-  nameIds_.Insert(name, id);
-  ReportName(name, id);
+  if (id == names_.Capacity()) names_.Reserve(std::max(16, id * 2));
+  if (kLower) {
+    names_.Append(String(strLowerAscii(name)));
+  } else {
+    names_.Append(String(name));
+  }
+  nameIndex_.Insert(hash, id);
+  ReportName(names_.ElementAt(id), id);
   return id;
+}
+
+int32_t XmlBinReader::ElementNameId(std::u16string_view name, bool isEnd) {
+  // WString::ToLower, then the low byte of each unit; ASCII without a branch on the letter's case.
+  const auto lower = [](char16_t u) {
+    if (u >= 0x80) return static_cast<char>(LowerUnit(u) & 0xFF);
+    return static_cast<char>(u + (static_cast<unsigned>(u - u'A') < 26u ? 0x20 : 0));
+  };
+  const auto sameAs = [&](int32_t id) {
+    const String& known = names_.ElementAt(id);
+    if (known.Length() != static_cast<int32_t>(name.size())) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+      if (lower(name[i]) != known[static_cast<int32_t>(i)]) return false;
+    }
+    return true;
+  };
+  // Most ends close the element last opened, and most starts repeat the sibling before.
+  int32_t guess = -1;
+  if (isEnd) {
+    if (!openIds_.empty()) guess = openIds_.back();
+  } else if (openIds_.size() < lastChildIds_.size()) {
+    guess = lastChildIds_[openIds_.size()];
+  }
+  if (guess >= 0 && sameAs(guess)) return guess;
+  lowered_.resize(name.size());
+  for (size_t i = 0; i < name.size(); ++i) lowered_[i] = lower(name[i]);
+  return Intern<false>(lowered_, XmlNameHash(lowered_));
 }
 
 bool XmlBinReader::NextNode() {
@@ -296,12 +415,20 @@ bool XmlBinReader::NextNode() {
       return false;
     }
     kind_ = node_.kind;
+    if (kind_ == XmlNodeKind::ElementStart) {
+      elementId_ = ElementNameId(node_.name, false);
+      if (lastChildIds_.size() <= openIds_.size()) lastChildIds_.resize(openIds_.size() + 1, -1);
+      lastChildIds_[openIds_.size()] = elementId_;
+      openIds_.push_back(elementId_);
+    } else if (kind_ == XmlNodeKind::ElementEnd) {
+      elementId_ = ElementNameId(node_.name, true);
+      if (!openIds_.empty()) openIds_.pop_back();
+    }
     if (kind_ == XmlNodeKind::ElementStart || kind_ == XmlNodeKind::ElementEnd) {
-      elementId_ = Intern(node_.name.ToLower().ToString());
       attributeCount_ = node_.AttributeCount();
-      text_ = WString();
+      if (!text_.IsEmpty()) text_.Assign(u"");
     } else {
-      text_ = node_.name;
+      text_.Assign(node_.name);
       elementId_ = -1;
       attributeCount_ = 0;
       if (kind_ == XmlNodeKind::Declaration && node_.name == u"xml") {
@@ -337,11 +464,13 @@ const XmlBinValue* XmlBinReader::GetAttribute(int32_t i) {
   if (kind_ != XmlNodeKind::ElementStart || i < 0 || i >= attributeCount_) {
     ThrowGameError("xml: attribute %d asked of a node with %d", i, kind_ == XmlNodeKind::ElementStart ? attributeCount_ : 0);
   }
-  if (!parser_) return &values_[static_cast<size_t>(records_[static_cast<size_t>(current_)].firstValue + i)];
-  const XmlAttribute& attribute = node_.attributes.ElementAt(i);
-  scratch_.nameId = Intern(attribute.name.ToLower());
+  if (!parser_) return BinaryAttribute(i);
+  // String::ToLower of the name, as it is hashed and compared.
+  scratch_.nameId = Intern<true>(node_.attributes.NameAt(i), node_.attributes.FoldedHashAt(i));
   scratch_.kind = XmlValueKind::Text;
-  scratch_.text = attribute.value;
+  scratch_.intValue = 0;
+  scratch_.floatValue = 0.0f;
+  scratch_.text.Assign(node_.attributes.ValueAt(i));
   scratch_.names = &names_;
   return &scratch_;
 }
