@@ -142,10 +142,10 @@ class BaseClass {
 // The factory's handshake with BaseClass: Create marks the slot under construction, and the first
 // BaseClass constructor that runs inside the slot's block takes it. That is T's own BaseClass part
 // only when it is built before anything else of T: BaseClass must be T's first base, down the
-// chain of first bases (a class names its object base before any interface it adds:
-// `class Level : public GameScreen, public LevelServices`). A base built before it could
-// make an object of its own (a member, a nested Create) that takes or clears the slot. GCC checks
-// this through the list of direct bases; other compilers take it on trust.
+// chain of first bases, so a class names its object base before any interface it adds
+// (`class Level : public GameScreen, public LevelServices`). A base built before it could make an
+// object of its own (a member, a nested Create) that takes or clears the slot. GCC checks this
+// through the list of direct bases; other compilers take it on trust.
 template <class T>
 constexpr bool FirstBaseIsBaseClass() {
   if constexpr (std::is_same_v<T, BaseClass>) {
