@@ -8,6 +8,7 @@
 
 #include "engine/platform/sys_time.h"
 #include "engine/sound/sound_lib_internal.h"
+#include "engine/sound/sound_lib_testing.h"
 #include "engine/sound/sound_names.h"
 #include "runtime/log.h"
 

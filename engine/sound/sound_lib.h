@@ -66,15 +66,13 @@ struct SoundLibItem {
 };
 
 // Starting and ending. sndInit opens the output chosen by sndSetOutput (the sound device unless a
-// test asks for the manual one) at 44,100 Hz, 16-bit stereo, and starts the sound thread; without
-// a device it logs, ends in sndDone and returns false. sndDone stops the thread, frees every sound
-// and closes the output; it is harmless without sndInit.
+// test asks for the manual one: sound_lib_testing.h) at 44,100 Hz, 16-bit stereo, and starts the
+// sound thread; without a device it logs, ends in sndDone and returns false. sndDone stops the
+// thread, frees every sound and closes the output; it is harmless without sndInit.
 bool sndInit();
 void sndDone();
 bool sndIsInited();
 bool sndGetInited();
-void sndSetOutput(AudioOutput output);
-AudioDevice* sndGetDevice();  // the open output (tests step a manual one by hand); null when off
 
 // Refreshes the streams: nothing when fewer than 50 ms (100 ms from the sound thread) have passed
 // since the last refresh by the engine clock.

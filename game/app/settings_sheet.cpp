@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/app/ini_text.h"
 #include "engine/files/file_manager.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace Game {
 

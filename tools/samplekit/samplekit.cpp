@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "engine/app/ini_text.h"
+#include "runtime/text.h"
 #include "engine/files/file_manager.h"
 #include "tools/common/tool_files.h"
 #include "tools/sampledata/sampledata.h"

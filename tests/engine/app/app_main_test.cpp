@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "engine/app/app_services.h"
-#include "engine/app/input.h"
+#include "engine/app/input_testing.h"
 #include "engine/app/log.h"
+#include "engine/app/settings_testing.h"
 #include "engine/app/window.h"
-#include "engine/app/window_state.h"
+#include "engine/app/window_state_testing.h"
 #include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_window.h"
 #include "runtime/error.h"

@@ -1,4 +1,5 @@
 // Game::LevelMap: blocked and reachable cells, spline links, routes.
+#include "engine/platform/sys_folders_testing.h"
 #include "game/actors/level_map.h"
 
 #include <gtest/gtest.h>

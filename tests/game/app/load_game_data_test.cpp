@@ -6,6 +6,7 @@
 
 #include "data/metadata/metadata.h"
 #include "engine/graphics/particle_kit.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "game/app/game.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/editor_classes.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "game/templates/level_editor.h"
 #include "game/templates/type_ids.h"
 #include "tests/engine/app/engine_env.h"
