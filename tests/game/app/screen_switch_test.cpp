@@ -206,6 +206,7 @@ class SwitchSounds : public game_sound_test::GameSoundTest {
 };
 
 TEST_F(SwitchSounds, TheMenuScreensKeepTheMusicAndALevelStopsEverySound) {
+  ScopedScreenMaker starts(ScreenKind::Start, nullptr);  // this game has no start-screen pictures
   struct Case {
     int32_t id;
     bool keeps;
