@@ -296,6 +296,10 @@ TEST_F(StartScreenTest, OnTheSampleBothLogosLeadToTheStartScreenAndAKeyToTheMain
   EXPECT_TRUE(Drew("data\\images\\gui_00.png")) << "the crest";
   EXPECT_TRUE(Drew("data\\images\\startscreen\\start_screen_bar\\start_screen_bar_00.png")) << "the bar";
   EXPECT_TRUE(Drew("data\\fonts\\condara18bold.png")) << "its label";
+  for (const game_test::DrawLog::Quad& q : Draws().Quads()) {
+    ASSERT_TRUE(q.picture);
+    EXPECT_TRUE(q.picture->powerOfTwo) << q.image << ": the batch draws a picture only when it is one texture";
+  }
 
   ASSERT_TRUE(RunUntil([&] { return screen->bar->Progress >= 1.0f; }, 300, "a full bar"));
   ASSERT_GE(Game::gGame->preloadedImages.Count(), 1);
