@@ -5,8 +5,9 @@
 //   states, 150 x 46 and 256 x 66), "...\only_normal" (only "normal", its box at (5, 3), 40 x 20),
 //   and the main menu's background and crest, each state on a page of its own;
 // - the sound script with "button_click", played on the sound library's manual output;
-// - fonts: the default font (letters, digits and '_' 10 x 20, the blank 6 wide) and, as
-//   "Data\Fonts\myriadpro24regular05.font", a menu font of 12 x 24 glyphs.
+// - fonts: the default font (printable characters 10 x 20, the blank 6 wide), as
+//   "Data\Fonts\myriadpro24regular05.font" a menu font of 12 x 24 glyphs and as
+//   "Data\Fonts\condara18bold.font" a message font of 9 x 18.
 // Presses go in through the screen: a hover pass at the point first, as the game's step does.
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "engine/sound/sound_lib.h"
 #include "game/app/game.h"
 #include "game/gui/button.h"
+#include "game/gui/list_view.h"
+#include "game/gui/message_box.h"
 #include "presentation/game_sound.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
@@ -35,8 +38,9 @@ class Owner final : public Game::GameObject {
   void OnEnter(Handle<Game::Button> button) { entered.push_back(button.Index()); }
   void OnLeave(Handle<Game::Button> button) { left.push_back(button.Index()); }
   void OnKey(int32_t key, int32_t) { keys.push_back(key); }
+  void OnSelect(Handle<Game::ListView> list) { selections.push_back(list->SelectedIndex); }
 
-  std::vector<int32_t> clicks, entered, left, keys;
+  std::vector<int32_t> clicks, entered, left, keys, selections;
 };
 
 class WidgetTest : public screen_test::LoopTest {
@@ -61,6 +65,7 @@ class WidgetTest : public screen_test::LoopTest {
 
     game->defaultFont = GlyphFont(10, 20);
     gFontCache->Insert(String(Game::kMenuCaptionFont).ToLower(), SecondRef<BitmapFont>(GlyphFont(12, 24)));
+    gFontCache->Insert(String(Game::kMessageFont).ToLower(), SecondRef<BitmapFont>(GlyphFont(9, 18)));
     owner = Create<Owner>();
   }
 
