@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/app/game.h"
+#include "game/gui/plain_frame.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "runtime/error.h"
@@ -134,7 +135,7 @@ void Button::DrawNormal(QuadBatcher& batcher) {
     // The normal picture's box stretched over the button's rectangle, tinted grey.
     NormalImage->DrawRotated(batcher, x, y, width, height, 0.0f, Point{0.0f, 0.0f}, kGrey);
   } else {
-    DrawPlainRect(batcher, Enabled ? kPlainFill : kPlainDisabled);
+    DrawPlainFrame(batcher, {x, y, width, height}, Enabled ? kPlainFill : kPlainDisabled, kGrey, 1.0f);
   }
   DrawCaption(batcher, CaptionColor, 1, QuadBatcher::kGradientNone, kWhite, kWhite);
 }
@@ -190,11 +191,6 @@ void Button::DrawCaption(QuadBatcher& batcher, Color colour, uint8_t embossed, i
   batcher.gradientMode = savedMode;
   batcher.gradientFrom = savedFrom;
   batcher.gradientTo = savedTo;
-}
-
-void Button::DrawPlainRect(QuadBatcher& batcher, Color fill) {
-  batcher.DrawFullImage({}, {x, y, width, height}, fill);
-  batcher.DrawRectOutline({x, y, width, height}, kGrey, 1.0f);
 }
 
 // ---- Factories.

@@ -111,7 +111,6 @@ class Button : public Control {
   // The caption laid out in Font (kept while neither changes); empty without a caption.
   Handle<FormattedText> CaptionLayout();
   void DrawCaption(QuadBatcher& batcher, Color colour, uint8_t embossed, int32_t gradientMode, Color from, Color to);
-  void DrawPlainRect(QuadBatcher& batcher, Color fill);
 
   Handle<FormattedText> captionLayout_{};
   WString captionLaidOut_{};  // the text captionLayout_ holds

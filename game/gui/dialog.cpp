@@ -4,6 +4,7 @@
 
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
+#include "game/gui/plain_frame.h"
 #include "presentation/modulate_color.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/curves.h"
@@ -18,7 +19,7 @@ constexpr QuadRect kWideScreen{-171.0f, 0.0f, 1366.0f, 768.0f};
 constexpr Color kBlack{0, 0, 0, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kPanelFill{236, 224, 196, 255};     // parchment
-constexpr Color kPanelOutline{104, 70, 38, 255};    // dark wood
+constexpr Color kPanelOutline = kFieldOutline;      // dark wood
 constexpr float kPanelOutlineWidth = 3.0f;
 
 }  // namespace
@@ -74,9 +75,7 @@ void Dialog::Draw(QuadBatcher& batcher) {
   const Color savedTint = batcher.tint;
   batcher.tint = ModulateColor(savedTint, Color::ScaleAlpha(kWhite, EaseSineInOut(Appear)));
 
-  const QuadRect panel{x, y, width, height};
-  batcher.DrawFullImage({}, panel, kPanelFill);
-  batcher.DrawRectOutline(panel, kPanelOutline, kPanelOutlineWidth);
+  DrawPlainFrame(batcher, {x, y, width, height}, kPanelFill, kPanelOutline, kPanelOutlineWidth);
 
   DrawUnderChildren(batcher);
   Control::Draw(batcher);

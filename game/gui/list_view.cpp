@@ -2,6 +2,7 @@
 
 #include "engine/platform/sys_keys.h"
 #include "game/app/game.h"
+#include "game/gui/plain_frame.h"
 #include "runtime/geometry.h"
 
 namespace Game {
@@ -11,9 +12,6 @@ namespace {
 constexpr Color kBlack{0, 0, 0, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kSelectionBar{0, 0, 0, 127};
-constexpr Color kFieldFill{252, 248, 236, 255};
-constexpr Color kFieldOutline{104, 70, 38, 255};
-constexpr float kFieldOutlineWidth = 2.0f;
 
 float Nearest(float v) { return static_cast<float>(NearestPixel(v)); }
 
@@ -151,8 +149,7 @@ void ListView::Draw(QuadBatcher& batcher) {
   batcher.SetClipRect(screenLeft, screenTop, TruncToInt32(TextArea.width), TruncToInt32(TextArea.height));
 
   const QuadRect field{left, top, TextArea.width, TextArea.height};
-  batcher.DrawFullImage({}, field, kFieldFill);
-  batcher.DrawRectOutline(field, kFieldOutline, kFieldOutlineWidth);
+  DrawPlainFrame(batcher, field, kFieldFill, kFieldOutline, kFieldOutlineWidth);
 
   const float areaTop = y + TextArea.y, areaBottom = areaTop + TextArea.height, areaRight = x + TextArea.x + TextArea.width;
   float rowTop = RowTop(0);

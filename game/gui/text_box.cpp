@@ -4,6 +4,7 @@
 
 #include "engine/platform/sys_keys.h"
 #include "game/app/game.h"
+#include "game/gui/plain_frame.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/geometry.h"
 
@@ -12,9 +13,6 @@ namespace Game {
 namespace {
 
 constexpr Color kBlack{0, 0, 0, 255};
-constexpr Color kFieldFill{252, 248, 236, 255};
-constexpr Color kFieldOutline{104, 70, 38, 255};
-constexpr float kFieldOutlineWidth = 2.0f;
 constexpr float kCaretWidth = 2.0f;
 constexpr float kBlinkSpeed = 5.0f;  // radians per second
 constexpr float kHalfPi = 1.5707963f;
@@ -112,9 +110,7 @@ void TextBox::Update(float dt) {
 }
 
 void TextBox::Draw(QuadBatcher& batcher) {
-  const QuadRect field{x, y, width, height};
-  batcher.DrawFullImage({}, field, kFieldFill);
-  batcher.DrawRectOutline(field, kFieldOutline, kFieldOutlineWidth);
+  DrawPlainFrame(batcher, {x, y, width, height}, kFieldFill, kFieldOutline, kFieldOutlineWidth);
   if (!Layout) return;
   const int32_t xoff = NearestPixel((width - static_cast<float>(Layout->Width)) * 0.5f);
   const int32_t yoff = NearestPixel((height - static_cast<float>(Layout->Height)) * 0.5f);
