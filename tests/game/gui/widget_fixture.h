@@ -17,6 +17,7 @@
 
 #include "engine/graphics/sprite.h"
 #include "engine/sound/sound_lib.h"
+#include "engine/sound/sound_lib_testing.h"
 #include "game/app/game.h"
 #include "game/gui/button.h"
 #include "game/gui/list_view.h"
