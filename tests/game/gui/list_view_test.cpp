@@ -1,5 +1,5 @@
 // The list view: selection by press and arrows with the callbacks, selection by text, removal,
-// the scroll toward a selected row and its stops at the ends.
+// the scroll toward a selected row and its stops at the ends, and the rows as drawn.
 
 #include "game/gui/list_view.h"
 
@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "presentation/quad_batcher_testing.h"
 #include "tests/game/gui/widget_fixture.h"
 
 namespace {
@@ -97,6 +98,42 @@ TEST_F(ListViewTest, ALongListScrollsSixTimesTheStepOfWhatIsPendingAndStopsAtIts
   for (int i = 0; i < 30; ++i) list->OnKeyDown(40, 0);
   for (int i = 0; i < 10; ++i) list->Update(0.1f);
   EXPECT_EQ(list->ScrollOffset, -200.0f) << "stopped with the last row at the bottom";
+}
+
+// The quads drawn while it lives.
+class QuadsSeen final : public QuadObserver {
+ public:
+  QuadsSeen() : previous_(SetQuadObserver(this)) {}
+  ~QuadsSeen() override { SetQuadObserver(previous_); }
+  void OnQuad(const DrawnQuad& quad) override { quads.push_back(quad); }
+  std::vector<DrawnQuad> quads;
+
+ private:
+  QuadObserver* previous_;
+};
+
+TEST_F(ListViewTest, RowsAreCentredClippedAndTheSelectedOneIsWhiteOnADarkBar) {
+  const Handle<Game::Control> panel = Create<Game::Control>();
+  panel->SetPosition({300, 200});
+  panel->Children.Add(list);
+  list->AddItem(u"abcdefghijklmnopqrstuvwxyz");  // 260 wide in a 200-pixel area
+  list->SetSelectedIndex(1, false);
+  const std::vector<int32_t> clip(batcher->clipRect, batcher->clipRect + 4);
+  QuadsSeen seen;
+  list->Draw(*batcher);
+  EXPECT_EQ((std::vector<int32_t>(batcher->clipRect, batcher->clipRect + 4)), clip) << "the clip is put back";
+  // The field and its four edges; "ann" centred at 100 + (200 - 30) / 2; the selected row's bar
+  // and "bob" in white; "cy"; the long row from x 70 on, its glyphs stopping at the right edge 300.
+  ASSERT_EQ(seen.quads.size(), 5u + 3 + 1 + 3 + 2 + 23);
+  EXPECT_EQ(seen.quads[5].rect.x, 185.0f);
+  EXPECT_EQ(seen.quads[5].rect.y, 70.0f);
+  EXPECT_EQ(seen.quads[5].colour, (Color{0, 0, 0, 255}));
+  EXPECT_EQ(seen.quads[8].rect.y, 90.0f) << "the bar";
+  EXPECT_EQ(seen.quads[8].image, nullptr);
+  EXPECT_EQ(seen.quads[8].colour, (Color{0, 0, 0, 127}));
+  EXPECT_EQ(seen.quads[9].colour, (Color{255, 255, 255, 255}));
+  EXPECT_EQ(seen.quads[14].rect.x, 70.0f) << "centred by its full width";
+  EXPECT_EQ(seen.quads.back().rect.x, 290.0f) << "the last glyph that ends within the area";
 }
 
 }  // namespace
