@@ -17,6 +17,7 @@
 #include "game/app/players_file.h"
 #include "game/frontend/main_menu.h"
 #include "game/gui/quit_screen.h"
+#include "presentation/image.h"
 #include "runtime/geometry.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/support/test_support.h"
@@ -50,6 +51,8 @@ TEST_F(GameHarness, TheSampleMainMenuDrawsItsBackgroundButtonsAndGreeting) {
   const std::vector<DrawLog::Quad> background = Of(Draws(), "mainmenu\\main_menu");
   ASSERT_FALSE(background.empty());
   EXPECT_EQ(background[0].rect.x, -171.0f) << "the wide picture from the left band";
+  ASSERT_NE(background[0].picture, nullptr);
+  EXPECT_TRUE(background[0].picture->powerOfTwo) << "a page the batch draws as one texture";
   EXPECT_EQ(Draws().Quads()[0].image, background[0].image) << "drawn first, under everything";
 
   // The two menu buttons' plaques centred from 280 down, 10 apart, their captions in the menu font
