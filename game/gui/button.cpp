@@ -63,7 +63,7 @@ void Button::InitCommon() {
   takesFocus = 0;
   OverFade = PressFade = 0.0f;
   CaptionOffsetX = CaptionOffsetY = 0;
-  Font = gGame ? gGame->defaultFont : ResourceRef<BitmapFont>();
+  Font = DefaultFont();
   CaptionColor = Color{0, 0, 0, 255};
   ClickSound = GetSound("button_click");
 }

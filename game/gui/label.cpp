@@ -11,7 +11,7 @@ namespace Game {
 Label::Label(const WString& text, ResourceRef<BitmapFont> font, Color colour) { Init(text, std::move(font), colour); }
 
 Label::Label(const WString& text, Color colour)
-    : Label(text, gGame ? gGame->defaultFont : ResourceRef<BitmapFont>(), colour) {}
+    : Label(text, DefaultFont(), colour) {}
 
 void Label::Init(const WString& text, ResourceRef<BitmapFont> font, Color colour) {
   TextColor = colour;

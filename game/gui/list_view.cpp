@@ -38,7 +38,7 @@ float ListView::LineHeight() {
 
 void ListView::AddItem(const WString& text) {
   Items.Append(text);
-  Rows.Append(FormattedText::Create(text, gGame ? gGame->defaultFont : ResourceRef<BitmapFont>()));
+  Rows.Append(FormattedText::Create(text, DefaultFont()));
 }
 
 void ListView::RemoveItem(int32_t index) {

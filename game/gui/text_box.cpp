@@ -35,7 +35,7 @@ bool TextBox::IsAccepted(int32_t unit) {
 
 void TextBox::SetText(const WString& text) {
   Text = text;
-  Layout = FormattedText::Create(Text, gGame ? gGame->defaultFont : ResourceRef<BitmapFont>());
+  Layout = FormattedText::Create(Text, DefaultFont());
   ChangeCallback.Invoke(HandleView(selfIndex));
 }
 
