@@ -113,7 +113,7 @@ struct SettingsFolder {
     std::fclose(language);
     sysSetProgramFolder(folder.string());
     appResetSettings();
-    GoalKindNames->ResizeZeroed(Game::kGoalKindCount);
+    Game::FillGoalKindNames();
     game = Create<Game::Game>();
     Game::gGame = game.Get();
   }

@@ -14,7 +14,7 @@ namespace {
 
 Game::Game& TheGame() {
   static Handle<Game::Game> game = [] {
-    GoalKindNames->ResizeZeroed(Game::kGoalKindCount);
+    Game::FillGoalKindNames();
     return Create<Game::Game>();
   }();
   Game::gGame = game.Get();

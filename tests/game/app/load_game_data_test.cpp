@@ -54,9 +54,9 @@ TEST_F(LoadGameData, TheSampleTreeLoadsWhole) {
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::House1].availableOnLevel, 1);
   ASSERT_EQ(game.levelsInfo.Count(), 4);
   EXPECT_EQ(game.levelsInfo.At(0).goals[static_cast<int32_t>(Game::GoalKind::Wood)].target, 10);
-  EXPECT_EQ(game.levelsInfo.At(0).time3, 120.0f);
-  EXPECT_EQ(game.levelsInfo.At(0).chapterNumeration, 0);
-  EXPECT_EQ(game.levelsInfo.At(3).chapterNumeration, 1);
+  EXPECT_EQ(game.levelsInfo.At(0).starTimes[2], 120.0f);
+  EXPECT_EQ(game.levelsInfo.At(0).chapter, 0);
+  EXPECT_EQ(game.levelsInfo.At(3).chapter, 1);
   EXPECT_EQ(game.stringsInfo.GetText("loading"), u"Loading...");
   EXPECT_EQ(game.experience->PointsOf("action_gather_wood"), 5);
 
