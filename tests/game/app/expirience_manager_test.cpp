@@ -186,4 +186,32 @@ TEST_F(ExperienceAtStartUp, ABadSheetNeverStopsTheStart) {
   }
 }
 
+// The sample campaign rewards every action and event that the game awards experience for.
+TEST_F(ExperienceAtStartUp, TheSampleRewardsEveryAction) {
+  std::vector<std::string> keys;
+  for (const char* what : {"build_house", "demolish_house"}) {
+    for (int type = 1; type <= 6; ++type) keys.push_back(std::string("action_") + what + std::to_string(type));
+  }
+  for (int level = 2; level <= 3; ++level) {
+    for (int type = 1; type <= 6; ++type) {
+      keys.push_back("action_upgrade_house" + std::to_string(type) + "_" + std::to_string(level));
+    }
+  }
+  for (const char* key :
+       {"action_upgrade_main_building", "action_build_druid_hut", "action_build_farm", "action_demolish_farm",
+        "action_build_improved_farm", "action_demolish_improved_farm", "action_demolish_lumbermill",
+        "action_demolish_improved_lumbermill", "action_build_stonepit", "action_demolish_stonepit",
+        "action_build_improved_stonepit", "action_demolish_improved_stonepit", "action_collect_resources",
+        "action_gather_food", "action_gather_wood", "action_repair_bridge", "action_repair_long_bridge",
+        "action_repair_small_bridge", "action_repair_stair", "action_remove_roadwoods", "action_light_my_fire",
+        "action_activate_totem", "event_goal_completed", "event_quest_item_earned", "event_level_completed",
+        "event_level_brilliant", "event_level_good"}) {
+    keys.push_back(key);
+  }
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample()));
+  const Game::ExpirienceManager& experience = *Game::gGame->experience;
+  for (const std::string& key : keys) EXPECT_GT(experience.PointsOf(key), 0) << key;
+  EXPECT_EQ(experience.points.Count(), static_cast<int32_t>(keys.size())) << "no other key";
+}
+
 }  // namespace

@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "game/app/game.h"
 #include "game/app/levels_info.h"
 #include "runtime/error.h"
 #include "runtime/goal_kind_names.h"
+#include "tests/game/harness/game_harness.h"
 
 namespace {
 
@@ -140,6 +142,18 @@ TEST(LevelInfoReset, FreshGoalsAndStartValuesWhileTheNumbersAndLimitsStay) {
     EXPECT_EQ(goal.prerequisites.GrowStep(), 16) << k;
   }
   GoalKindNames.Reset();
+}
+
+using SampleGoals = game_test::GameHarness;
+
+// The sample campaign names every goal in English.
+TEST_F(SampleGoals, EveryGoalKindHasItsText) {
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample()));
+  for (int32_t k = 0; k < kGoalKindCount; ++k) {
+    const WString text = Game::gGame->stringsInfo.GetText(GoalKindNames->At(k));
+    EXPECT_NE(text, WString::FromString(kGoalKindKeys[k]).View()) << kGoalKindKeys[k] << " has no text";
+  }
+  EXPECT_EQ(Game::gGame->stringsInfo.GetText("stair goal"), u"Repair the stairs");
 }
 
 }  // namespace
