@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The experience sheet, read alone (the load may have ended before it), never throws: every key
   // it keeps is trimmed and not blank.
   game.experience->LoadSheet(settings);
-  for (const auto& entry : game.experience->points) Check(!entry.key.IsEmpty() && entry.key.Trim() == entry.key.View());
+  for (const auto& entry : game.experience->points) {
+    Check(!entry.key.IsEmpty() && entry.key.Trim() == entry.key.View());
+  }
   if (!finished) return 0;
   // A finished load: one record per row, every goal of it with prerequisites that are goal kinds.
   const OdsSheet* levels = settings.reader.FindSheet("levels");

@@ -31,8 +31,8 @@ constexpr int32_t kLevelValueCount = static_cast<int32_t>(std::size(kLevelValues
 
 // The star times, in the order of LevelInfo::starTimes: whole seconds (integer cells, empty 0),
 // kept as floats.
-constexpr std::string_view kStarTimeColumns[kStarTimeCount] = {"time1",          "time2",          "time3",
-                                                               "time1_hardcore", "time2_hardcore", "time3_hardcore"};
+constexpr std::string_view kStarTimeColumns[kStarTimeCount] = {
+    "time1", "time2", "time3", "time1_hardcore", "time2_hardcore", "time3_hardcore"};
 
 // Where each value, each star time and each goal kind finds its column among kLevelColumns.
 constexpr auto kValueColumn = [] {

@@ -14,8 +14,9 @@
 //     the longest number its text starts with is read ("1.5s" gives 1.5, letters give 0). A float
 //     cell never fails.
 // A refused cell throws GameError naming the workbook, the sheet, the row, the column and the
-// cell's text; nothing on the start-up path catches it. A missing workbook or sheet is one log
-// line, and the table that the sheet fills is left empty.
+// cell's text; nothing on the start-up path catches it (a reader that passes over a faulty row
+// instead, as the experience sheet's does, logs the same text). A missing workbook or sheet is one
+// log line, and the table that the sheet fills is left empty.
 
 #include <cstdint>
 #include <span>
