@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ struct NumberCase {
   int32_t level;
   const char* digits;  // the number in the file names
   int32_t row;         // of the levels sheet
+  friend void PrintTo(const NumberCase& c, std::ostream* out) { *out << "level " << c.level; }
 };
 
 class LevelNumberTest : public GameHarness, public testing::WithParamInterface<NumberCase> {};
@@ -128,7 +130,11 @@ TEST_P(LevelNumberTest, ALevelReadsTheFilesOfItsNumberAndTakesItsRowOfTheLevelsS
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, LevelNumberTest,
-                         testing::Values(NumberCase{-3, "-3", 0}, NumberCase{7, "07", 9}, NumberCase{12, "12", 14}));
+                         testing::Values(NumberCase{-3, "-3", 0}, NumberCase{7, "07", 9}, NumberCase{12, "12", 14}),
+                         [](const testing::TestParamInfo<NumberCase>& info) {
+                           const int32_t n = info.param.level;
+                           return (n < 0 ? "LevelMinus" : "Level") + std::to_string(n < 0 ? -n : n);
+                         });
 
 // ---- Ground.
 
@@ -177,11 +183,12 @@ std::string TileAnimations(std::initializer_list<int> numbers) {
 }
 
 struct GroundCase {
-  const char* what;
+  const char* name;
   const char* groundFile;  // the description file of the ground, or null to keep the sample's
   std::string tilesFile;
   bool ground;
   int tiles;
+  friend void PrintTo(const GroundCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class GroundTest : public GameHarness, public testing::WithParamInterface<GroundCase> {};
@@ -203,14 +210,13 @@ TEST_P(GroundTest, TheGroundAndTheTilesUpToTheFirstMissingOneAreKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GroundTest,
-    testing::Values(GroundCase{"five tiles, then a gap before the seventh", nullptr, TileAnimations({1, 2, 3, 4, 5, 7}),
-                               true, 5},
-                    GroundCase{"no ground picture: no tiles though they exist",
+    testing::Values(GroundCase{"FiveTilesThenAGap", nullptr, TileAnimations({1, 2, 3, 4, 5, 7}), true, 5},
+                    GroundCase{"NoGroundNoTilesThoughTheyExist",
                                "<animations><animation name=\"meadow\"><frame><sprite width=\"1024\" height=\"768\"/>"
                                "</frame></animation></animations>",
                                TileAnimations({1, 2, 3, 4}), false, 0},
-                    GroundCase{"no tiles at all", nullptr, TileAnimations({}), true, 0}),
-    [](const testing::TestParamInfo<GroundCase>& info) { return "Case" + std::to_string(info.index); });
+                    GroundCase{"NoTiles", nullptr, TileAnimations({}), true, 0}),
+    [](const testing::TestParamInfo<GroundCase>& info) { return std::string(info.param.name); });
 
 // ---- Placed objects.
 
