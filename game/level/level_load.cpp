@@ -1,6 +1,7 @@
 // Game::Level::Load: the level's files, walk map, ground and placed objects, in the loader's order.
 
 #include <memory>
+#include <utility>
 
 #include "data/metadata/metadata.h"
 #include "game/actors/level_map.h"
