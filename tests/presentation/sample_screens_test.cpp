@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,58 @@ TEST_F(SampleScreens, ButtonStatesAndBarPiecesFitTogether) {
   EXPECT_GE(fill.top, track.top);
   EXPECT_LE(fill.top + fill.height, track.top + track.height);
   EXPECT_LE(2 * sideEmpty.width + track.width, 1024.0f);
+}
+
+// Every picture the road from the main menu to a won level asks for by name is registered, and
+// every page it draws from loads.
+TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
+  LogCapture log;
+  LoadAnimationList();
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  std::vector<std::string> names;
+  const auto add = [&](const std::string& folder, std::initializer_list<const char*> items) {
+    for (const char* item : items) names.push_back(folder + item);
+  };
+  add("data\\images\\gui\\dialog_window\\",
+      {"dialog_corner_top", "dialog_corner_bot", "dialog_border_top", "dialog_border_bot", "dialog_side_top",
+       "dialog_side_bot", "dialog_side_weave", "dialog_background_shadow_corner", "dialog_background_shadow",
+       "dialog_background", "dialog_corner_light", "dialog_border_light"});
+  add("data\\images\\gui\\textbox\\", {"text_box_corner", "text_box_border", "text_box_background"});
+  add("data\\images\\gui\\checkBox\\big\\", {"normal", "over", "checked"});
+  for (const std::string& name : names) {
+    const Seen seen = Look(name);
+    EXPECT_TRUE(seen.found) << name;
+    EXPECT_EQ(seen.pageProblem, "") << name;
+  }
+}
+
+// The game lays the framed windows out from their pieces' sizes: the pieces have to agree.
+TEST_F(SampleScreens, FramePiecesHaveTheSizesTheirLayoutsAssume) {
+  LoadAnimationList();
+  const std::string d = "data\\images\\gui\\dialog_window\\dialog_";
+  const Seen cornerTop = Look(d + "corner_top"), cornerBot = Look(d + "corner_bot");
+  const Seen weave = Look(d + "side_weave"), sideTop = Look(d + "side_top"), sideBot = Look(d + "side_bot");
+  const Seen shadowCorner = Look(d + "background_shadow_corner"), shadow = Look(d + "background_shadow");
+  const Seen cornerLight = Look(d + "corner_light"), borderLight = Look(d + "border_light");
+  // The sides run from below the top corner to the lashing and on to the bottom corner: the layout
+  // measures both halves with the top corner's height and places the second by the bottom one's.
+  EXPECT_EQ(cornerTop.height, cornerBot.height);
+  EXPECT_EQ(cornerTop.top, 0.0f);
+  EXPECT_EQ(sideTop.width, sideBot.width);
+  // The lashing, drawn at x - 8 and mirrored at x + width - 13, stands alike on both sides.
+  EXPECT_EQ(weave.width, 21.0f);
+  EXPECT_EQ(weave.left, 0.0f);
+  EXPECT_EQ(weave.top, 0.0f);
+  // The shadow corner is turned about its middle into each corner; the edges run as deep as it.
+  EXPECT_EQ(shadowCorner.width, shadowCorner.height);
+  EXPECT_EQ(shadow.height, shadowCorner.height);
+  // The corner light is turned about its own corner; the border light lies beside it.
+  EXPECT_EQ(cornerLight.width, cornerLight.height);
+  EXPECT_EQ(borderLight.height, cornerLight.height);
+  const std::string t = "data\\images\\gui\\textbox\\text_box_";
+  const Seen corner = Look(t + "corner"), border = Look(t + "border");
+  EXPECT_EQ(corner.width, corner.height) << "turned about its middle into each corner";
+  EXPECT_EQ(border.height, corner.width) << "the edges meet the corners";
 }
 
 TEST_F(SampleScreens, TheInterfaceSpritesArePagesTheStartScreenLoadsAhead) {

@@ -16,7 +16,7 @@
 //   star      a five-pointed star turning over the frames: colour, outline (a colour; none without)
 // Interface, in warm wood and parchment:
 //   panel     a framed panel: style=parchment|wood (its face), radius, rim (the frame's width),
-//             shadow=1|0, seed
+//             shadow=1|0, glow (0 .. 1: a golden glow about it, the pointer over it), seed
 //   button    a wooden button with a parchment face: state=normal|over|pressed|innactive, radius,
 //             rim, seed
 //   bar       a progress bar across the rectangle: part=frame|fill|shine (the whole bar, the

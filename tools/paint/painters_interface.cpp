@@ -31,12 +31,6 @@ Paint Parchment(Box b, Colour light, Colour dark, uint32_t seed) {
   };
 }
 
-// A colour as the disabled interface shows it: greyed and paler.
-Colour Greyed(Colour c) {
-  const double grey = 0.3 * c.r + 0.55 * c.g + 0.15 * c.b;
-  return Mix(Mix(c, {grey, grey, grey, c.a}, 0.8), {200, 196, 188, c.a}, 0.25);
-}
-
 // A wooden board in its ink outline, a light line along its top.
 void WoodenBoard(Canvas& c, Box b, double radius, Colour light, Colour dark, Colour ink, uint32_t seed) {
   c.Fill(Rect(b, radius), ink);
@@ -85,9 +79,11 @@ bool PaintPanel(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const double radius = keys.Number("radius", 14, 0, 1000);
   const double rim = keys.Number("rim", 9, 2, 1000);
   const bool shadow = keys.Flag("shadow", true);
+  const double glow = keys.Number("glow", 0, 0, 1);
   const uint32_t seed = Seed(keys);
   Look look;
   look.shadow = shadow ? 0.35 : 0;
+  look.glow = glow;
   const double margin = shadow ? 6 : 0;
   Body(c, {0, 0, size.w, size.h - margin}, radius, rim, look, style == "wood", seed);
   return true;

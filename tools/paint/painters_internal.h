@@ -23,11 +23,19 @@ struct Painter {
 
 const std::vector<Painter>& FigurePainters();     // painters_figures.cpp
 const std::vector<Painter>& InterfacePainters();  // painters_interface.cpp
+const std::vector<Painter>& FramePainters();      // painters_frames.cpp
+const std::vector<Painter>& IconPainters();       // painters_icons.cpp
 const std::vector<Painter>& LandPainters();       // painters_land.cpp
 const std::vector<Painter>& MarkPainters();       // painters_marks.cpp
 
 // The key "seed" (default 1): what picks a painter's random choices.
 inline uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }
+
+// A colour as the disabled interface shows it: greyed and paler.
+inline Colour Greyed(Colour c) {
+  const double grey = 0.3 * c.r + 0.55 * c.g + 0.15 * c.b;
+  return Mix(Mix(c, {grey, grey, grey, c.a}, 0.8), {200, 196, 188, c.a}, 0.25);
+}
 
 // A tree with its foot at (x, y), `height` tall: a round crown or a pine, `tint` times its greens.
 void Tree(Canvas& canvas, double x, double y, double height, bool pine, double tint);
