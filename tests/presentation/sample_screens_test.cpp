@@ -161,6 +161,15 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
        "dialog_background", "dialog_corner_light", "dialog_border_light"});
   add("data\\images\\gui\\textbox\\", {"text_box_corner", "text_box_border", "text_box_background"});
   add("data\\images\\gui\\checkBox\\big\\", {"normal", "over", "checked"});
+  add("data\\images\\map\\", {"logo", "ring", "star", "star_slot"});
+  for (int c = 0; c <= 5; ++c) {
+    names.push_back("data\\images\\map\\chapter_" + std::to_string(c));
+    names.push_back("data\\images\\map\\chapter_" + std::to_string(c) + "_light");
+  }
+  for (int n = 1; n <= 11; ++n) names.push_back("data\\images\\map\\labels\\english\\" + std::to_string(n));
+  add("data\\images\\map\\big_map_point\\", {"yellow", "yellow_selected", "green", "green_selected", "red",
+                                                  "red_selected", "star", "bonus", "bonus_selected"});
+  add("data\\images\\", {"Flag"});
   for (const std::string& name : names) {
     const Seen seen = Look(name);
     EXPECT_TRUE(seen.found) << name;

@@ -159,6 +159,12 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
       "field",
       "icon",
       "icon kind=logs badge=green grey=1",
+      "flag text=4",
+      "mappoint kind=bonus hover=1",
+      "mappoint kind=stars",
+      "halo",
+      "vignette reach=20",
+      "compass",
   };
   for (const char* layer : layers) {
     const std::string name = std::string(layer).substr(0, std::string(layer).find(' '));

@@ -23,6 +23,25 @@
 //             green of its channel alone, a highlight for the channel), full=0|1 (the frame's
 //             channel filled), rim, seed
 //   ribbon    a banner with folded ends: colour, edge (its stripes)
+// Frames the game assembles from pieces (any slice along a straight piece is the same slice):
+//   window    a dialog window: part=frame|inner|light (the wooden frame, the parchment inside it,
+//             the glow about its outline); top, bottom (the bands), side (the beams), radius, cast
+//             (the top band's shadow), edge (how far in the parchment darkens), rise (how far it
+//             darkens above the bottom band), plates=1|0, lashing=1|0, lashing_out, glow, seed
+//   field     a recessed field in a thin ink line, darker towards its rim: face (a colour), edge,
+//             radius
+// Icons:
+//   icon      a glyph with an ink outline: kind (apple, arrow, axe, check, coins, cross, drop,
+//             druid, figure, hammer, hourglass, house, logs, menu, pick, speed, star, star_slot,
+//             stones, token, worker, x2), badge=none|parchment|green|red|blue|gold|wood (a round
+//             badge under it), scale (the glyph's share of the rectangle), grey=1|0
+// The world map:
+//   flag      a flag on a pole, its foot at the bottom, its cloth waving over the frames: colour,
+//             trim, text (a letter or two on the cloth)
+//   mappoint  a level point: kind=open|done|locked|bonus|stars, hover=1|0
+//   halo      a soft glow filling the rectangle's ellipse: colour, strength
+//   vignette  the edges darkened over reach, a gold line inset by inset
+//   compass   a compass rose
 // Land, in fresh greens and blues:
 //   gradient  kind=vertical|radial, from, to (radial: from the rectangle's centre to its corners)
 //   sun       a sun in its halo: colour
