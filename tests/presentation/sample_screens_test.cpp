@@ -170,6 +170,11 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
   add("data\\images\\map\\big_map_point\\", {"yellow", "yellow_selected", "green", "green_selected", "red",
                                                   "red_selected", "star", "bonus", "bonus_selected"});
   add("data\\images\\", {"Flag"});
+  add("data\\images\\gui\\npcdialog\\", {"frame"});
+  add("data\\images\\levels\\level_-3\\", {"briefing"});
+  add("data\\images\\BriefingScreen\\", {"background", "background2", "background3", "background4"});
+  add("data\\images\\gui\\briefing\\", {"back", "separator"});
+  add("data\\images\\gui\\menu_achieve\\", {"goal_token"});
   for (const std::string& name : names) {
     const Seen seen = Look(name);
     EXPECT_TRUE(seen.found) << name;

@@ -165,6 +165,9 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
       "halo",
       "vignette reach=20",
       "compass",
+      "separator",
+      "forest season=winter",
+      "tree season=autumn",
   };
   for (const char* layer : layers) {
     const std::string name = std::string(layer).substr(0, std::string(layer).find(' '));

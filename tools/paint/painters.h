@@ -23,6 +23,8 @@
 //             green of its channel alone, a highlight for the channel), full=0|1 (the frame's
 //             channel filled), rim, seed
 //   ribbon    a banner with folded ends: colour, edge (its stripes)
+//   separator a gold line across the rectangle, thinning to its ends, a diamond in its middle:
+//             colour
 // Frames the game assembles from pieces (any slice along a straight piece is the same slice):
 //   window    a dialog window: part=frame|inner|light (the wooden frame, the parchment inside it,
 //             the glow about its outline); top, bottom (the bands), side (the beams), radius, cast
@@ -52,8 +54,9 @@
 //   lake      a lake with a sandy shore: seed, colour
 //   road      a sandy road through points=x,y,x,y,... (at least two), width=start,end; colour, seed
 //   forest    trees standing in the rectangle, the far ones smaller: count, seed, size (the
-//             tallest height), kind=mixed|round|pine
-//   tree      one tree standing at the bottom middle, as tall as the rectangle: kind=round|pine
+//             tallest height), kind=mixed|round|pine, season=summer|autumn|winter
+//   tree      one tree standing at the bottom middle, as tall as the rectangle: kind=round|pine,
+//             season
 //   house     a cottage: walls, roof (colours)
 //   grass     a meadow: seed, colour, tufts and flowers (each per 10,000 square units)
 //   sea       open water with small waves: seed, colour

@@ -38,8 +38,14 @@ inline Colour Greyed(Colour c) {
   return Mix(Mix(c, {grey, grey, grey, c.a}, 0.8), {200, 196, 188, c.a}, 0.25);
 }
 
-// A tree with its foot at (x, y), `height` tall: a round crown or a pine, `tint` times its greens.
-void Tree(Canvas& canvas, double x, double y, double height, bool pine, double tint);
+enum class Season { kSummer, kAutumn, kWinter };
+// The key "season" (summer, autumn or winter) of the painters that paint trees.
+Season SeasonOf(Keys& keys);
+
+// A tree with its foot at (x, y), `height` tall: a round crown or a pine, `tint` times its
+// colours, in its season's colours.
+void Tree(Canvas& canvas, double x, double y, double height, bool pine, double tint,
+          Season season = Season::kSummer);
 
 // The palette: dark ink for outlines, warm wood and parchment, fresh greens and blues, gold.
 inline constexpr Colour kInk{58, 34, 18, 1};

@@ -16,10 +16,19 @@ constexpr Colour kBark{122, 80, 44, 1};
 
 }  // namespace
 
-// A tree with its foot at (x, y), `height` tall: a round crown or a pine, a shade of its own.
-void Tree(Canvas& c, double x, double y, double height, bool pine, double tint) {
-  const Colour leaf = Shade(kLeaf, tint), dark = Shade(kLeafDark, tint), light = Shade(kLeafLight, tint);
-  const Colour ink = Shade(kLeafDark, 0.55);
+// A tree with its foot at (x, y), `height` tall: a round crown or a pine, a shade of its own, in
+// its season's colours (autumn turns the round crowns orange, winter lays snow on every tree).
+void Tree(Canvas& c, double x, double y, double height, bool pine, double tint, Season season) {
+  Colour leaf = Shade(kLeaf, tint), dark = Shade(kLeafDark, tint), light = Shade(kLeafLight, tint);
+  Colour ink = Shade(kLeafDark, 0.55);
+  if (season == Season::kAutumn && !pine) {
+    leaf = Shade({226, 132, 46, 1}, tint), dark = Shade({168, 72, 30, 1}, tint), light = Shade({250, 200, 92, 1}, tint);
+    ink = Shade({120, 50, 20, 1}, 0.7);
+  } else if (season == Season::kWinter && !pine) {
+    leaf = Shade({222, 232, 244, 1}, tint), dark = Shade({168, 186, 210, 1}, tint), light = {255, 255, 255, 1};
+    ink = {84, 98, 124, 1};
+  }
+  const Colour snow{250, 252, 255, 1};
   const double line = std::max(1.2, height * 0.025);
   c.Fill(Ellipse(x, y, height * 0.3, height * 0.07), kShadow);
   if (pine) {
@@ -32,6 +41,14 @@ void Tree(Canvas& c, double x, double y, double height, bool pine, double tint) 
       const Shape cone = Polygon({{x, top}, {x + half, base}, {x - half, base}});
       c.Fill(Grow(cone, line), ink);
       c.Fill(cone, Linear({x - half, top}, {x + half, base}, light, dark));
+      if (season == Season::kWinter) {
+        // Snow over the part of the tier the one above leaves showing, and on the top tier's tip.
+        const double sy = tier == 2 ? top + (base - top) * 0.45 : base - height * 0.14;
+        const Shape cap = Intersect(cone, Polygon({{x - half, top - height}, {x + half, top - height}, {x + half, sy},
+                                                   {x + half * 0.25, sy - (base - top) * 0.08},
+                                                   {x - half * 0.2, sy + (base - top) * 0.06}, {x - half, sy}}));
+        c.Fill(cap, Vertical(top, sy, snow, {214, 226, 242, 1}));
+      }
     }
     return;
   }
@@ -45,6 +62,11 @@ void Tree(Canvas& c, double x, double y, double height, bool pine, double tint) 
   c.Fill(Grow(crown, line), ink);
   c.Fill(crown, Radial({x - r * 0.5, cy - r * 0.6}, r * 2.2, light, Mix(leaf, dark, 0.6)));
   c.Fill(Circle(x - r * 0.35, cy - r * 0.35, r * 0.28), WithAlpha(kWhite, 0.16));
+}
+
+Season SeasonOf(Keys& keys) {
+  const std::string season = keys.Choice("season", {"summer", "autumn", "winter"});
+  return season == "autumn" ? Season::kAutumn : season == "winter" ? Season::kWinter : Season::kSummer;
 }
 
 namespace {
@@ -183,6 +205,7 @@ bool PaintForest(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const uint32_t seed = Seed(keys);
   const double tallest = keys.Number("size", 60, 1, 2000);
   const std::string kind = keys.Choice("kind", {"mixed", "round", "pine"});
+  const Season season = SeasonOf(keys);
   struct Standing {
     double x, y, height, tint;
     bool pine;
@@ -196,13 +219,13 @@ bool PaintForest(Canvas& c, Size size, Keys& keys, double, std::string*) {
                      0.88 + 0.22 * Random(seed, 34, i), pine});
   }
   std::stable_sort(trees.begin(), trees.end(), [](const Standing& a, const Standing& b) { return a.y < b.y; });
-  for (const Standing& t : trees) Tree(c, t.x, t.y, t.height, t.pine, t.tint);
+  for (const Standing& t : trees) Tree(c, t.x, t.y, t.height, t.pine, t.tint, season);
   return true;
 }
 
 bool PaintTree(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const std::string kind = keys.Choice("kind", {"round", "pine"});
-  Tree(c, size.w / 2, size.h, size.h, kind == "pine", 1.0);
+  Tree(c, size.w / 2, size.h, size.h, kind == "pine", 1.0, SeasonOf(keys));
   return true;
 }
 
