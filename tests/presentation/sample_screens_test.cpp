@@ -113,10 +113,12 @@ TEST_F(SampleScreens, EveryPictureTheScreensNameIsAnAnimationWithItsPages) {
 }
 
 // A button sizes itself from its normal picture and draws the other states at the same place;
-// the bar is laid out from its caps and track, its fill cut inside the track.
+// a bar is laid out from its caps and track, its fill cut inside the track.
 TEST_F(SampleScreens, ButtonStatesAndBarPiecesFitTogether) {
   LoadAnimationList();
-  for (const std::string folder : {"data\\images\\gui\\large_menu_button\\", "data\\images\\gui\\dialog_button\\"}) {
+  for (const std::string folder :
+       {"data\\images\\gui\\large_menu_button\\", "data\\images\\gui\\dialog_button\\", "data\\images\\gui\\menu_button\\",
+        "data\\images\\gui\\demolition_button\\", "data\\images\\gui\\load_button\\"}) {
     const Seen normal = Look(folder + "normal");
     ASSERT_TRUE(normal.found) << folder;
     EXPECT_EQ(normal.pageProblem, "") << folder;
@@ -125,24 +127,34 @@ TEST_F(SampleScreens, ButtonStatesAndBarPiecesFitTogether) {
       ASSERT_TRUE(seen.found) << folder << state;
       EXPECT_EQ(seen.pageProblem, "") << folder << state;
       EXPECT_NEAR(seen.left, normal.left, 3.0f) << folder << state;
+      EXPECT_NEAR(seen.top, normal.top, 3.0f) << folder << state;
       EXPECT_NEAR(seen.width, normal.width, 6.0f) << folder << state;
       EXPECT_NEAR(seen.height, normal.height, 6.0f) << folder << state;
     }
   }
-  const std::string bar = "data\\images\\StartScreen\\start_screen_bar\\";
-  const Seen sideEmpty = Look(bar + "progress_bar_side_empty"), sideFull = Look(bar + "progress_bar_side_full");
-  const Seen track = Look(bar + "progress_bar_empty"), fill = Look(bar + "progress_bar_full");
-  const Seen shine = Look(bar + "progress_bar_shine");
-  for (const Seen* s : {&sideEmpty, &sideFull, &track, &fill, &shine}) {
-    ASSERT_TRUE(s->found);
-    EXPECT_EQ(s->pageProblem, "");
+  for (const std::string bar :
+       {"data\\images\\StartScreen\\start_screen_bar\\", "data\\images\\gui\\progress_bar\\bonus_bar\\",
+        "data\\images\\gui\\progress_bar\\work_progress_bar\\", "data\\images\\gui\\progress_bar\\small_green_bar\\"}) {
+    const Seen sideEmpty = Look(bar + "progress_bar_side_empty"), sideFull = Look(bar + "progress_bar_side_full");
+    const Seen track = Look(bar + "progress_bar_empty"), fill = Look(bar + "progress_bar_full");
+    const Seen shine = Look(bar + "progress_bar_shine");
+    for (const Seen* s : {&sideEmpty, &sideFull, &track, &fill, &shine}) {
+      ASSERT_TRUE(s->found) << bar;
+      EXPECT_EQ(s->pageProblem, "") << bar;
+    }
+    EXPECT_EQ(sideFull.width, sideEmpty.width) << bar;
+    EXPECT_EQ(sideEmpty.height, track.height) << bar << ": the caps stand as high as the track";
+    EXPECT_EQ(fill.width, track.width) << bar << ": a full fill reaches the right cap";
+    EXPECT_GE(fill.top, track.top) << bar;
+    EXPECT_LE(fill.top + fill.height, track.top + track.height) << bar;
+    EXPECT_LE(2 * sideEmpty.width + track.width, 1024.0f) << bar;
   }
-  EXPECT_EQ(sideFull.width, sideEmpty.width);
-  EXPECT_EQ(sideEmpty.height, track.height) << "the caps stand as high as the track";
-  EXPECT_EQ(fill.width, track.width) << "a full fill reaches the right cap";
-  EXPECT_GE(fill.top, track.top);
-  EXPECT_LE(fill.top + fill.height, track.top + track.height);
-  EXPECT_LE(2 * sideEmpty.width + track.width, 1024.0f);
+  // The bonus bar stands at (311, 725) on the goals band, as wide as the view's middle leaves it.
+  const Seen cap = Look("data\\images\\gui\\progress_bar\\bonus_bar\\progress_bar_side_empty");
+  const Seen track = Look("data\\images\\gui\\progress_bar\\bonus_bar\\progress_bar_empty");
+  EXPECT_EQ(311 + 2 * cap.width + track.width, 1024 - 311.0f);
+  const Seen band = Look("data\\images\\gui\\menu_achieve\\panel_jobs");
+  EXPECT_LE(768 - band.height, 725.0f);
 }
 
 // Every picture the road from the main menu to a won level asks for by name is registered, and
@@ -175,6 +187,23 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
   add("data\\images\\BriefingScreen\\", {"background", "background2", "background3", "background4"});
   add("data\\images\\gui\\briefing\\", {"back", "separator"});
   add("data\\images\\gui\\menu_achieve\\", {"goal_token"});
+  add("data\\images\\GUI\\demolition_button\\", {"demolition_icon_on", "demolition_icon_off"});
+  add("data\\images\\gui\\", {"no", "yes"});
+  add("Data\\Images\\GUI\\", {"resources", "resources_icons"});
+  for (const std::string r : {"food", "wood", "stone", "silver", "peoples", "druid"}) {
+    names.push_back("data\\images\\gui\\resource_icons\\" + r);
+    names.push_back("data\\images\\gui\\resource_icons\\" + r + "_big");
+    if (r != "druid") names.push_back("Data\\Images\\GUI\\resource_icons\\blank_" + r);
+  }
+  add("data\\images\\gui\\resource_icons\\", {"worker_busy", "worker_free"});
+  add("data\\images\\gui\\menu_achieve\\",
+      {"time_panel", "time_band", "time_band_frozen", "time_band_green", "time_band_ice", "star", "panel_jobs",
+       "experience_band", "expirience_panel", "experience_star"});
+  add("data\\images\\gui\\icons\\", {"load", "chop_load", "star", "upgrade", "upgrade_gray", "builds_load", "melting_icon"});
+  add("data\\images\\gui\\load_button\\", {"load", "speed", "speed_gray", "work", "work_gray", "house", "house_gray", "x2",
+                                              "x2_gray", "skarnd", "skarnd_gray", "time", "time_gray"});
+  add("data\\images\\gui\\pop_up\\", {"corner_top", "corner_bot", "border_top", "border_bot", "side", "background",
+                                         "shadow_background", "shadow_corner", "shadow_frame"});
   for (const std::string& name : names) {
     const Seen seen = Look(name);
     EXPECT_TRUE(seen.found) << name;
@@ -209,6 +238,24 @@ TEST_F(SampleScreens, FramePiecesHaveTheSizesTheirLayoutsAssume) {
   const Seen corner = Look(t + "corner"), border = Look(t + "border");
   EXPECT_EQ(corner.width, corner.height) << "turned about its middle into each corner";
   EXPECT_EQ(border.height, corner.width) << "the edges meet the corners";
+  // The pop-up's frame is as thick along its sides as along its top and bottom.
+  const std::string p = "data\\images\\gui\\pop_up\\";
+  const Seen side = Look(p + "side"), borderTop = Look(p + "border_top"), borderBot = Look(p + "border_bot");
+  EXPECT_EQ(side.width, borderTop.height);
+  EXPECT_EQ(borderBot.height, borderTop.height);
+  EXPECT_EQ(Look(p + "corner_top").height, Look(p + "corner_bot").height);
+  // A load button's ring and signs are drawn at the frame's origin, where the button stands: they
+  // lie on the button.
+  const std::string l = "data\\images\\gui\\load_button\\";
+  const Seen button = Look(l + "normal");
+  EXPECT_GT(button.top, 700.0f) << "on the goals band";
+  for (const char* piece : {"load", "speed", "work_gray"}) {
+    const Seen seen = Look(l + piece);
+    EXPECT_GE(seen.left, button.left) << piece;
+    EXPECT_GE(seen.top, button.top) << piece;
+    EXPECT_LE(seen.left + seen.width, button.left + button.width) << piece;
+    EXPECT_LE(seen.top + seen.height, button.top + button.height) << piece;
+  }
 }
 
 TEST_F(SampleScreens, TheInterfaceSpritesArePagesTheStartScreenLoadsAhead) {
@@ -230,6 +277,15 @@ TEST_F(SampleScreens, TheSplashLogosAreWideScreenPictures) {
     EXPECT_EQ(logo->width, 1366) << name;
     EXPECT_EQ(logo->height, 768) << name;
   }
+}
+
+// The caustics over a level's water: a sheet of 4 x 4 frames.
+TEST_F(SampleScreens, TheCausticsAreASheetOfFrames) {
+  SecondRef<Image> caustics = GetImage("data\\images\\caustics.png");
+  ASSERT_TRUE(caustics);
+  EXPECT_EQ(caustics->width % 4, 0);
+  EXPECT_EQ(caustics->height % 4, 0);
+  EXPECT_GE(caustics->width, 256);
 }
 
 TEST(SampleSounds, TheButtonClickIsAShortSound) {

@@ -168,6 +168,12 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
       "separator",
       "forest season=winter",
       "tree season=autumn",
+      "bar fill=f0b030 full=1",
+      "plank",
+      "marker",
+      "marker kind=dot colour=e04030",
+      "caustics cells=2 frame=3",
+      "ice",
   };
   for (const char* layer : layers) {
     const std::string name = std::string(layer).substr(0, std::string(layer).find(' '));

@@ -20,8 +20,8 @@
 //   button    a wooden button with a parchment face: state=normal|over|pressed|innactive, radius,
 //             rim, seed
 //   bar       a progress bar across the rectangle: part=frame|fill|shine (the whole bar, the
-//             green of its channel alone, a highlight for the channel), full=0|1 (the frame's
-//             channel filled), rim, seed
+//             fill of its channel alone, a highlight for the channel), full=0|1 (the frame's
+//             channel filled), fill (its colour), rim, seed
 //   ribbon    a banner with folded ends: colour, edge (its stripes)
 //   separator a gold line across the rectangle, thinning to its ends, a diamond in its middle:
 //             colour
@@ -32,6 +32,8 @@
 //             darkens above the bottom band), plates=1|0, lashing=1|0, lashing_out, glow, seed
 //   field     a recessed field in a thin ink line, darker towards its rim: face (a colour), edge,
 //             radius
+//   plank     a wooden band across the rectangle, grain along it, a trim line at its top: light,
+//             dark, trim (colours), seed
 // Icons:
 //   icon      a glyph with an ink outline: kind (apple, arrow, axe, check, coins, cross, drop,
 //             druid, figure, hammer, hourglass, house, logs, menu, pick, speed, star, star_slot,
@@ -44,6 +46,8 @@
 //   halo      a soft glow filling the rectangle's ellipse: colour, strength
 //   vignette  the edges darkened over reach, a gold line inset by inset
 //   compass   a compass rose
+//   marker    a mark on the ground: kind=ring (a glowing ellipse, its band `width` wide) or dot;
+//             colour
 // Land, in fresh greens and blues:
 //   gradient  kind=vertical|radial, from, to (radial: from the rectangle's centre to its corners)
 //   sun       a sun in its halo: colour
@@ -60,6 +64,9 @@
 //   house     a cottage: walls, roof (colours)
 //   grass     a meadow: seed, colour, tufts and flowers (each per 10,000 square units)
 //   sea       open water with small waves: seed, colour
+//   caustics  water's light on its bed, white lines on black, tiling across the rectangle: cells
+//             (across it), frame, frames (the frame of a loop), seed
+//   ice       a translucent slab of ice over the upper three quarters, icicles below: seed
 //   islands   land in the rectangle with shallows and sand around it, woods and peaks on it: seed,
 //             level (0 .. 1; less land above 0.5), scale (units across a feature), trees, peaks
 // Marks:

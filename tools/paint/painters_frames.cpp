@@ -172,12 +172,31 @@ bool PaintField(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
+// A plank across the rectangle, its grain along it (the game stretches it along its length): an ink
+// line and a line of light along its top, another ink line at its foot.
+bool PaintPlank(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const Colour light = keys.ColourOf("light", "8a5428");
+  const Colour dark = keys.ColourOf("dark", "4a2a12");
+  const Colour trim = keys.ColourOf("trim", "f0c050");
+  const uint32_t seed = Seed(keys);
+  const double h = size.h;
+  const Shape plank = Rect({-1e6, 0, 2e6, h}, 0);
+  c.Fill(plank, Grain(0, h, light, dark, seed, true));
+  c.Fill(Rect({-1e6, 0, 2e6, 2}, 0), kInk);
+  c.Fill(Rect({-1e6, 2, 2e6, 1.6}, 0), Shade(trim, 0.9));
+  c.Fill(Rect({-1e6, 3.6, 2e6, 1.2}, 0), WithAlpha(kInk, 0.6));
+  c.Fill(Rect({-1e6, 4.8, 2e6, 1.5}, 0), WithAlpha(kWhite, 0.18));
+  c.Fill(Rect({-1e6, h - 1.5, 2e6, 1.5}, 0), kInk);
+  return true;
+}
+
 }  // namespace
 
 const std::vector<Painter>& FramePainters() {
   static const std::vector<Painter> painters = {
       {"window", PaintWindow},
       {"field", PaintField},
+      {"plank", PaintPlank},
   };
   return painters;
 }

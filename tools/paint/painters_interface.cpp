@@ -132,11 +132,12 @@ bool PaintButton(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
-// The green of a filled bar: light at the top, a highlight band, a darker foot.
-Paint BarFill(Box ch) {
+// The colour of a filled bar: light at the top, a highlight band, a darker foot.
+Paint BarFill(Box ch, Colour fill) {
+  const Colour light = Mix(Shade(fill, 1.18), kWhite, 0.3), dark = Shade(fill, 0.62);
   return [=](double, double y) {
     const double t = (y - ch.y) / ch.h;
-    Colour c = Mix({184, 230, 104, 1}, {84, 160, 48, 1}, t);
+    Colour c = Mix(light, dark, t);
     if (t > 0.12 && t < 0.42) c = Mix(c, kWhite, 0.28 * (1.0 - std::fabs(t - 0.27) / 0.15));
     return c;
   };
@@ -153,6 +154,7 @@ bool PaintBar(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const std::string part = keys.Choice("part", {"frame", "fill", "shine"});
   const bool full = keys.Flag("full", false);
   const double rim = keys.Number("rim", 6, 2, 1000);
+  const Colour fill = keys.ColourOf("fill", "84c448");
   const uint32_t seed = Seed(keys);
   const Box bar{0, 0, size.w, size.h};
   const Box ch{rim, rim, size.w - 2 * rim, size.h - 2 * rim};
@@ -166,12 +168,12 @@ bool PaintBar(Canvas& c, Size size, Keys& keys, double, std::string*) {
     WoodenBoard(c, bar, size.h / 2, kWoodLight, kWoodDark, kInk, seed);
     c.Fill(Grow(channel, 1.5), WithAlpha(kInk, 0.8));
     if (full) {
-      Channel(c, channel, ch, BarFill(ch));
+      Channel(c, channel, ch, BarFill(ch, fill));
     } else {
       Channel(c, channel, ch, Vertical(ch.y, ch.y + ch.h, kParchmentDark, kParchment));
     }
   } else if (part == "fill") {
-    Channel(c, channel, ch, BarFill(ch));
+    Channel(c, channel, ch, BarFill(ch, fill));
   } else {
     const Box band{ch.x + ch.h * 0.3, ch.y + ch.h * 0.12, ch.w - ch.h * 0.6, ch.h * 0.34};
     c.Fill(Rect(band, band.h / 2),

@@ -206,12 +206,41 @@ bool PaintCompass(Canvas& c, Size size, Keys&, double, std::string*) {
   return true;
 }
 
+// Marks on the ground: kind=ring, the glowing ring under an object the pointer is on (an ellipse
+// filling the rectangle, its band `width` wide); kind=dot, a dot of a route shown ahead of the
+// workers. Both in `colour`, lighter at the top.
+bool PaintMarker(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const std::string kind = keys.Choice("kind", {"ring", "dot"});
+  const Colour colour = keys.ColourOf("colour", "68c848");
+  const double width = keys.Number("width", std::max(2.0, size.h * 0.12), 0.5, 1000);
+  const double cx = size.w / 2, cy = size.h / 2;
+  if (kind == "dot") {
+    const double r = std::min(cx, cy) - 1;
+    c.Fill(Circle(cx, cy, r), WithAlpha(kInk, 0.7));
+    c.Fill(Circle(cx, cy, r - std::max(1.0, r * 0.22)),
+           Radial({cx - r * 0.3, cy - r * 0.35}, r * 1.3, Mix(colour, kWhite, 0.45), Shade(colour, 0.75)));
+    return true;
+  }
+  // A soft glow about the band, the band itself, a thin light line along its middle.
+  const double rx = cx - width, ry = cy - width;
+  const Shape ellipse = Ellipse(cx, cy, rx, ry);
+  const auto d = ellipse.distance;
+  c.Fill(Grow(ellipse, width), [=](double x, double y) {
+    const double t = std::max(0.0, 1 - std::fabs(d(x, y)) / width);
+    return WithAlpha(colour, 0.55 * t * t);
+  });
+  const Shape band = Subtract(Grow(ellipse, width * 0.32), Grow(ellipse, -width * 0.32));
+  c.Fill(band, Vertical(cy - ry, cy + ry, Mix(colour, kWhite, 0.35), Shade(colour, 0.85)));
+  c.Fill(Subtract(Grow(ellipse, width * 0.08), Grow(ellipse, -width * 0.08)), WithAlpha(kWhite, 0.55));
+  return true;
+}
+
 }  // namespace
 
 const std::vector<Painter>& MapPainters() {
   static const std::vector<Painter> painters = {
       {"flag", PaintFlag},       {"mappoint", PaintMapPoint}, {"halo", PaintHalo},
-      {"vignette", PaintVignette}, {"compass", PaintCompass},
+      {"vignette", PaintVignette}, {"compass", PaintCompass},  {"marker", PaintMarker},
   };
   return painters;
 }
