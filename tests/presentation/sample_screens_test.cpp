@@ -202,6 +202,13 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
   add("data\\images\\gui\\icons\\", {"load", "chop_load", "star", "upgrade", "upgrade_gray", "builds_load", "melting_icon"});
   add("data\\images\\gui\\load_button\\", {"load", "speed", "speed_gray", "work", "work_gray", "house", "house_gray", "x2",
                                               "x2_gray", "skarnd", "skarnd_gray", "time", "time_gray"});
+  add("data\\images\\objects\\select\\",
+      {"green", "yellow", "red", "blue", "big_green", "big_yellow", "big_red", "big_blue"});
+  add("data\\images\\objects\\path\\", {"green", "red"});
+  add("data\\images\\objects\\trees\\tree_1\\", {"shadow", "crown_1", "crown_2", "trunk", "stumb"});
+  add("data\\images\\objects\\buildings\\", {"main_building\\main_building", "main_building\\broken",
+                                                 "main_building\\flag", "mainbuilding\\snow", "woodfactory1\\ice"});
+  add("data\\images\\objects\\lights\\", {"window_light"});
   add("data\\images\\gui\\pop_up\\", {"corner_top", "corner_bot", "border_top", "border_bot", "side", "background",
                                          "shadow_background", "shadow_corner", "shadow_frame"});
   for (const std::string& name : names) {
@@ -244,6 +251,25 @@ TEST_F(SampleScreens, FramePiecesHaveTheSizesTheirLayoutsAssume) {
   EXPECT_EQ(side.width, borderTop.height);
   EXPECT_EQ(borderBot.height, borderTop.height);
   EXPECT_EQ(Look(p + "corner_top").height, Look(p + "corner_bot").height);
+  // A tree's pieces are drawn at its foot: they stand above it, the trunk reaching down to it; the
+  // four rings of a size share the red one's box, by which the game lays them out.
+  const std::string tree = "data\\images\\objects\\trees\\tree_1\\";
+  for (const char* piece : {"trunk", "crown_1", "crown_2", "stumb"}) {
+    const Seen seen = Look(tree + piece);
+    EXPECT_LT(seen.top, 0.0f) << piece;
+    EXPECT_LE(seen.top + seen.height, 2.0f) << piece;
+    EXPECT_LT(seen.left, 0.0f) << piece;
+    EXPECT_GT(seen.left + seen.width, 0.0f) << piece;
+  }
+  EXPECT_NEAR(Look(tree + "trunk").top + Look(tree + "trunk").height, 0.0f, 2.0f);
+  for (const std::string size : {"", "big_"}) {
+    const Seen red = Look("data\\images\\objects\\select\\" + size + "red");
+    for (const char* colour : {"green", "yellow", "blue"}) {
+      const Seen ring = Look("data\\images\\objects\\select\\" + size + colour);
+      EXPECT_EQ(ring.width, red.width) << size << colour;
+      EXPECT_EQ(ring.height, red.height) << size << colour;
+    }
+  }
   // A load button's ring and signs are drawn at the frame's origin, where the button stands: they
   // lie on the button.
   const std::string l = "data\\images\\gui\\load_button\\";

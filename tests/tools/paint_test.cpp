@@ -174,6 +174,10 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
       "marker kind=dot colour=e04030",
       "caustics cells=2 frame=3",
       "ice",
+      "oak part=crown1",
+      "oak part=stump",
+      "hall",
+      "hall part=snow",
   };
   for (const char* layer : layers) {
     const std::string name = std::string(layer).substr(0, std::string(layer).find(' '));

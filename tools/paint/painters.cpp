@@ -139,7 +139,7 @@ std::string Keys::Mistake(std::string_view owner) const {
 bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, double phase, std::string* error) {
   for (const std::vector<Painter>* family :
        {&FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(),
-        &LandPainters(), &MarkPainters()}) {
+        &BuildingPainters(), &LandPainters(), &MarkPainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;
       const Point saved = canvas.Origin();

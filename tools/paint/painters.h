@@ -39,6 +39,11 @@
 //             druid, figure, hammer, hourglass, house, logs, menu, pick, speed, star, star_slot,
 //             stones, token, worker, x2), badge=none|parchment|green|red|blue|gold|wood (a round
 //             badge under it), scale (the glyph's share of the rectangle), grey=1|0
+// Things on a level, in the pieces the game draws them from:
+//   oak       an oak standing on the rectangle's bottom middle: part=trunk|crown1|crown2|shadow|
+//             stump (the back and the front of its crown, which the game sways apart), seed
+//   hall      the main building, a log hall with a lean-to (the flag's socket at 35, 70 of
+//             160 x 128): part=building|broken|snow (the snow on its roofs), seed
 // The world map:
 //   flag      a flag on a pole, its foot at the bottom, its cloth waving over the frames: colour,
 //             trim, text (a letter or two on the cloth)
