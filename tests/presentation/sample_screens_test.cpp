@@ -209,6 +209,10 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
   add("data\\images\\objects\\buildings\\", {"main_building\\main_building", "main_building\\broken",
                                                  "main_building\\flag", "mainbuilding\\snow", "woodfactory1\\ice"});
   add("data\\images\\objects\\lights\\", {"window_light"});
+  for (const std::string pose : {"run", "carry", "build", "action", "axe", "pick", "talk", "wait"}) {
+    for (const char* direction : {"n", "ne", "e", "se", "s"}) names.push_back("Data\\Images\\skarnd\\" + pose + "\\" + direction);
+  }
+  add("Data\\Images\\skarnd\\", {"idle", "sword_animation", "happy1", "happy2"});
   add("data\\images\\gui\\pop_up\\", {"corner_top", "corner_bot", "border_top", "border_bot", "side", "background",
                                          "shadow_background", "shadow_corner", "shadow_frame"});
   for (const std::string& name : names) {
@@ -270,6 +274,18 @@ TEST_F(SampleScreens, FramePiecesHaveTheSizesTheirLayoutsAssume) {
       EXPECT_EQ(ring.height, red.height) << size << colour;
     }
   }
+  // The worker's frames share one size and foot, whatever their tools reach, so that a mirrored
+  // frame turns about the worker's middle; the axe stroke has the frame the game waits for.
+  for (const char* pose : {"run\\e", "axe\\se", "carry\\n", "build\\e", "happy1"}) {
+    SecondRef<SpriteAnimation> a = FindSpriteAnimation(String(("data\\images\\skarnd\\" + std::string(pose)).c_str()));
+    ASSERT_TRUE(a) << pose;
+    EXPECT_EQ(a->realWidth, 40.0f) << pose;
+    EXPECT_EQ(a->realHeight, 56.0f) << pose;
+    EXPECT_EQ(a->frames[0].Count(), 2) << pose << ": the shadow and the figure";
+  }
+  SecondRef<SpriteAnimation> axe = FindSpriteAnimation("data\\images\\skarnd\\axe\\e");
+  ASSERT_TRUE(axe);
+  EXPECT_GT(axe->FrameCount(), 5) << "the blow lands on frame 5";
   // A load button's ring and signs are drawn at the frame's origin, where the button stands: they
   // lie on the button.
   const std::string l = "data\\images\\gui\\load_button\\";

@@ -133,6 +133,9 @@ TEST(PaintText, LettersAreAShapeCentredOnTheirInk) {
 TEST(Painters, EachPaintsSomethingWithItsDefaults) {
   const char* layers[] = {
       "worker",
+      "worker pose=axe facing=ne",
+      "worker pose=carry facing=n",
+      "worker pose=happy2",
       "glow",
       "star",
       "panel",

@@ -138,7 +138,7 @@ std::string Keys::Mistake(std::string_view owner) const {
 
 bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, double phase, std::string* error) {
   for (const std::vector<Painter>* family :
-       {&FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(),
+       {&WorkerPainters(), &FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(),
         &BuildingPainters(), &LandPainters(), &MarkPainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;

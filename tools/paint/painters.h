@@ -10,8 +10,9 @@
 // what moves. Every key may be left out.
 //
 // Figures:
-//   worker    a worker: facing=s|n|ne|e|se|sw|w|nw, pose=idle|run|work, colour (tunic),
-//             ground_shadow=1|0 (its shadow under it)
+//   worker    a worker: facing=s|n|ne|e|se|sw|w|nw, pose=idle|run|carry|build|action|axe|pick|
+//             talk|wait|sword|happy1|happy2 (a loop over the frames; the axe and the pick strike
+//             on frame 5 of 8), colour (tunic), ground_shadow=1|0 (its shadow under it)
 //   glow      a soft disc pulsing over the frames: colour
 //   star      a five-pointed star turning over the frames: colour, outline (a colour; none without)
 // Interface, in warm wood and parchment:
