@@ -1,6 +1,8 @@
-// The sample tree holds what the first screens ask for (splash, start screen, main menu, world
-// map, the first level's ground), under the game's own names, in the form the engine reads: the
-// animations registered from "data\animations.xml" with pages that load, the logos, the click.
+// The sample tree holds what the road from start-up to a won level asks for (splash, start screen,
+// main menu and its dialogs, world map, comic, briefing, level -3 with its HUD, objects and
+// workers, the level completed dialog), under the game's own names, in the form the engine reads:
+// the animations registered from "data\animations.xml" with pages that load, pieces whose sizes
+// agree with the layouts that assemble them, the logos, the caustics, the click and the win music.
 
 #include <gtest/gtest.h>
 
@@ -118,7 +120,8 @@ TEST_F(SampleScreens, ButtonStatesAndBarPiecesFitTogether) {
   LoadAnimationList();
   for (const std::string folder :
        {"data\\images\\gui\\large_menu_button\\", "data\\images\\gui\\dialog_button\\", "data\\images\\gui\\menu_button\\",
-        "data\\images\\gui\\demolition_button\\", "data\\images\\gui\\load_button\\"}) {
+        "data\\images\\gui\\demolition_button\\", "data\\images\\gui\\load_button\\",
+        "data\\images\\gui\\extra_large_menu_button\\"}) {
     const Seen normal = Look(folder + "normal");
     ASSERT_TRUE(normal.found) << folder;
     EXPECT_EQ(normal.pageProblem, "") << folder;
@@ -213,6 +216,10 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
     for (const char* direction : {"n", "ne", "e", "se", "s"}) names.push_back("Data\\Images\\skarnd\\" + pose + "\\" + direction);
   }
   add("Data\\Images\\skarnd\\", {"idle", "sword_animation", "happy1", "happy2"});
+  add("data\\images\\gui\\dialog_window\\", {"star", "star_slot", "separator_horizontal", "text_field_corner",
+                                              "text_field_border", "text_field_background"});
+  add("data\\images\\gui\\extra_large_menu_button\\", {"normal", "over", "pressed", "innactive"});
+  add("data\\images\\gui\\menu_achieve\\", {"time_star1"});
   add("data\\images\\gui\\pop_up\\", {"corner_top", "corner_bot", "border_top", "border_bot", "side", "background",
                                          "shadow_background", "shadow_corner", "shadow_frame"});
   for (const std::string& name : names) {
@@ -245,10 +252,11 @@ TEST_F(SampleScreens, FramePiecesHaveTheSizesTheirLayoutsAssume) {
   // The corner light is turned about its own corner; the border light lies beside it.
   EXPECT_EQ(cornerLight.width, cornerLight.height);
   EXPECT_EQ(borderLight.height, cornerLight.height);
-  const std::string t = "data\\images\\gui\\textbox\\text_box_";
-  const Seen corner = Look(t + "corner"), border = Look(t + "border");
-  EXPECT_EQ(corner.width, corner.height) << "turned about its middle into each corner";
-  EXPECT_EQ(border.height, corner.width) << "the edges meet the corners";
+  for (const std::string nine : {"data\\images\\gui\\textbox\\text_box_", "data\\images\\gui\\dialog_window\\text_field_"}) {
+    const Seen corner = Look(nine + "corner"), border = Look(nine + "border");
+    EXPECT_EQ(corner.width, corner.height) << nine << ": turned about its middle into each corner";
+    EXPECT_EQ(border.height, corner.width) << nine << ": the edges meet the corners";
+  }
   // The pop-up's frame is as thick along its sides as along its top and bottom.
   const std::string p = "data\\images\\gui\\pop_up\\";
   const Seen side = Look(p + "side"), borderTop = Look(p + "border_top"), borderBot = Look(p + "border_bot");
@@ -341,6 +349,25 @@ TEST(SampleSounds, TheButtonClickIsAShortSound) {
     ASSERT_NE(click->sound, nullptr);
     EXPECT_GT(sndGetDuration(click->sound), 0.0);
     EXPECT_LT(sndGetDuration(click->sound), 0.25) << "a click, not a tune";
+  }
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  gSoundCache->Clear();
+  SoundManager::Delete();
+  sndSetOutput(AudioOutput::Device);
+}
+
+TEST(SampleSounds, TheWinMusicIsAShortLoop) {
+  testing_support::EngineEnv env;
+  sysSetProgramFolder(testing_support::SampleDir().string());
+  sndSetOutput(AudioOutput::Manual);
+  LogCapture log;
+  gSoundManager = new SoundManager();
+  {
+    SecondRef<SoundInstance> music = GetMusic("data\\music\\Music_Level_Completed.ogg");
+    ASSERT_TRUE(music);
+    ASSERT_NE(music->sound, nullptr);
+    EXPECT_GT(sndGetDuration(music->sound), 1.0);
+    EXPECT_LT(sndGetDuration(music->sound), 10.0) << "a jingle, not a theme";
   }
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
   gSoundCache->Clear();

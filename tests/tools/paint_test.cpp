@@ -181,6 +181,7 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
       "oak part=stump",
       "hall",
       "hall part=snow",
+      "icon kind=star_slot",
   };
   for (const char* layer : layers) {
     const std::string name = std::string(layer).substr(0, std::string(layer).find(' '));
