@@ -168,6 +168,24 @@ TEST(AnimWriter, BleedAndOriginMoveOffsetsNotTheRealSize) {
   EXPECT_EQ(foot.left, corner.left) << "the same pixels, one place";
 }
 
+// A piece takes the first row with room for it, on any page so far: a small one fills the end of
+// a row that a wide one could not.
+TEST(AnimWriter, PiecesFillTheFirstRowWithRoom) {
+  const Rendered r = Render(
+      "page 64\n"
+      "animation big star 1 36 36\n"
+      "animation wide bar 1 60 10 rim=3\n"
+      "animation small star 1 12 12\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  const Sprite& big = r.animations[0].frames[0].sprites[0];
+  const Sprite& wide = r.animations[1].frames[0].sprites[0];
+  const Sprite& small = r.animations[2].frames[0].sprites[0];
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_GT(wide.top, big.top + big.height) << "a row of its own below the big one";
+  EXPECT_EQ(small.top, big.top) << "beside the big one";
+  EXPECT_GT(small.left, big.left + big.width);
+}
+
 // Each piece sits in a ring of its own edge pixels, so a stretched piece samples itself there.
 TEST(AnimWriter, PiecesSitInARingOfTheirEdgePixels) {
   const Rendered r = Render("page 128\nanimation a panel 1 40 30 shadow=0\nanimation b panel 1 30 20 shadow=0\n");

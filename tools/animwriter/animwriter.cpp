@@ -104,18 +104,30 @@ bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
       return true;
     }
   }
-  if (pages_.empty()) pages_.emplace_back(width_, height_);
-  if (cursorX_ + w + 2 * kRing > width_) {
-    cursorX_ = 0;
-    cursorY_ += rowHeight_;
-    rowHeight_ = 0;
+  // The first shelf that holds the piece (as high as it or higher, room left at its end), else a
+  // new shelf under the last one of the first page with room, else a new page.
+  const int needW = w + 2 * kRing, needH = h + 2 * kRing;
+  Shelf* shelf = nullptr;
+  for (Shelf& candidate : shelves_) {
+    if (candidate.height >= needH && candidate.x + needW <= width_) {
+      shelf = &candidate;
+      break;
+    }
   }
-  if (cursorY_ + h + 2 * kRing > height_) {
-    pages_.emplace_back(width_, height_);
-    cursorX_ = cursorY_ = rowHeight_ = 0;
+  if (!shelf) {
+    size_t page = 0;
+    while (page < pageBottoms_.size() && pageBottoms_[page] + needH > height_) ++page;
+    if (page == pages_.size()) {
+      pages_.emplace_back(width_, height_);
+      pageBottoms_.push_back(0);
+    }
+    shelves_.push_back({static_cast<int>(page), pageBottoms_[page], needH, 0});
+    pageBottoms_[page] += needH;
+    shelf = &shelves_.back();
   }
-  Picture& page = pages_.back();
-  const int left = cursorX_ + kRing, top = cursorY_ + kRing;
+  Picture& page = pages_[static_cast<size_t>(shelf->page)];
+  const int left = shelf->x + kRing, top = shelf->y + kRing;
+  shelf->x += needW;
   for (int y = -kRing; y < h + kRing; ++y) {
     const int from = std::clamp(y, 0, h - 1);
     std::copy_n(piece.At(0, from), static_cast<size_t>(w) * 4, page.At(left, top + y));
@@ -124,13 +136,11 @@ bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
       std::copy_n(piece.At(w - 1, from), 4, page.At(left + w - 1 + r, top + y));
     }
   }
-  s.image = static_cast<int32_t>(pages_.size()) - 1;
+  s.image = shelf->page;
   s.left = left;
   s.top = top;
   s.width = w;
   s.height = h;
-  cursorX_ += w + 2 * kRing;
-  rowHeight_ = std::max(rowHeight_, h + 2 * kRing);
   placed_.push_back({std::move(piece), s});
   *sprite = s;
   return true;

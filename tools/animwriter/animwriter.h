@@ -72,8 +72,9 @@ std::string ListXml(const std::vector<std::string>& files);
 // The hit mask of a picture: bit y x width + x set where alpha is not 0.
 std::vector<uint8_t> HitMaskBytes(const imagegen::Picture& picture);
 
-// Lays trimmed pictures onto pages of width x height, left to right in rows, each in a one-pixel
-// ring of its edge pixels repeated; equal pictures share a place.
+// Lays trimmed pictures onto pages of width x height, each in a one-pixel ring of its edge pixels
+// repeated: on the first row (of any page so far) with room for it, else on a new row; equal
+// pictures share a place.
 class PageBuilder {
  public:
   PageBuilder(int width, int height) : width_(width), height_(height) {}
@@ -89,7 +90,12 @@ class PageBuilder {
     Sprite sprite;
   };
   int width_, height_;
-  int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
+  // A row of a page that pieces fill from the left: its page, its top, its height, where it ends.
+  struct Shelf {
+    int page, y, height, x;
+  };
+  std::vector<Shelf> shelves_;
+  std::vector<int> pageBottoms_;  // a page's height taken by its shelves
   std::vector<imagegen::Picture> pages_;
   std::vector<Placed> placed_;
 };
