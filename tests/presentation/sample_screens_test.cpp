@@ -338,41 +338,37 @@ TEST_F(SampleScreens, TheCausticsAreASheetOfFrames) {
   EXPECT_GE(caustics->width, 256);
 }
 
-TEST(SampleSounds, TheButtonClickIsAShortSound) {
-  testing_support::EngineEnv env;
-  sysSetProgramFolder(testing_support::SampleDir().string());
-  sndSetOutput(AudioOutput::Manual);
-  LogCapture log;
-  gSoundManager = new SoundManager();
-  {
-    SecondRef<SoundEffect> click = GetSound("button_click");
-    ASSERT_NE(click->sound, nullptr);
-    EXPECT_GT(sndGetDuration(click->sound), 0.0);
-    EXPECT_LT(sndGetDuration(click->sound), 0.25) << "a click, not a tune";
+// The sample's sounds through the game's own sound cache, on the manual output.
+class SampleSounds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sysSetProgramFolder(testing_support::SampleDir().string());
+    sndSetOutput(AudioOutput::Manual);
+    gSoundManager = new SoundManager();
   }
-  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
-  gSoundCache->Clear();
-  SoundManager::Delete();
-  sndSetOutput(AudioOutput::Device);
+  void TearDown() override {
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    gSoundCache->Clear();
+    SoundManager::Delete();
+    sndSetOutput(AudioOutput::Device);
+  }
+  testing_support::EngineEnv env;
+  LogCapture log;
+};
+
+TEST_F(SampleSounds, TheButtonClickIsAShortSound) {
+  SecondRef<SoundEffect> click = GetSound("button_click");
+  ASSERT_NE(click->sound, nullptr);
+  EXPECT_GT(sndGetDuration(click->sound), 0.0);
+  EXPECT_LT(sndGetDuration(click->sound), 0.25) << "a click, not a tune";
 }
 
-TEST(SampleSounds, TheWinMusicIsAShortLoop) {
-  testing_support::EngineEnv env;
-  sysSetProgramFolder(testing_support::SampleDir().string());
-  sndSetOutput(AudioOutput::Manual);
-  LogCapture log;
-  gSoundManager = new SoundManager();
-  {
-    SecondRef<SoundInstance> music = GetMusic("data\\music\\Music_Level_Completed.ogg");
-    ASSERT_TRUE(music);
-    ASSERT_NE(music->sound, nullptr);
-    EXPECT_GT(sndGetDuration(music->sound), 1.0);
-    EXPECT_LT(sndGetDuration(music->sound), 10.0) << "a jingle, not a theme";
-  }
-  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
-  gSoundCache->Clear();
-  SoundManager::Delete();
-  sndSetOutput(AudioOutput::Device);
+TEST_F(SampleSounds, TheWinMusicIsAShortLoop) {
+  SecondRef<SoundInstance> music = GetMusic("data\\music\\Music_Level_Completed.ogg");
+  ASSERT_TRUE(music);
+  ASSERT_NE(music->sound, nullptr);
+  EXPECT_GT(sndGetDuration(music->sound), 1.0);
+  EXPECT_LT(sndGetDuration(music->sound), 10.0) << "a jingle, not a theme";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/paint/painters.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "tools/paint/painters_internal.h"
 #include "tools/paint/words.h"
@@ -132,6 +133,18 @@ std::string Keys::Mistake(std::string_view owner) const {
     if (!read_.count(key)) return std::string(owner) + " has no key \"" + key + "\"";
   }
   return "";
+}
+
+// ---- Shared shapes
+
+std::vector<Point> StarPoints(Point centre, double outer, double inner, double turn) {
+  std::vector<Point> points;
+  for (int i = 0; i < 10; ++i) {
+    const double a = turn - std::numbers::pi / 2 + i * std::numbers::pi / 5;
+    const double r = i % 2 ? inner : outer;
+    points.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+  }
+  return points;
 }
 
 // ---- The painters

@@ -3,7 +3,6 @@
 // felled) and the main building (whole, broken, and the snow on its roofs).
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "tools/paint/painters_internal.h"
 
@@ -11,11 +10,8 @@ namespace paint {
 
 namespace {
 
-constexpr Colour kWhite{255, 255, 255, 1};
-constexpr Colour kBark{122, 80, 44, 1};
 constexpr Colour kRoof{192, 86, 58, 1};
 constexpr Colour kLogs{176, 120, 66, 1};
-constexpr Colour kStoneGrey{164, 158, 148, 1};
 constexpr Colour kSnow{250, 252, 255, 1};
 
 // The crown's blobs: (x, y, r) as shares of the tree's height, about its foot.
@@ -141,8 +137,8 @@ void DrawHall(Canvas& c, const Hall& hall, bool broken, uint32_t seed) {
   if (!broken) {
     const Box ch = hall.chimney;
     c.Fill(Rect({ch.x - line, ch.y - line, ch.w + 2 * line, ch.h + line}, 1), kInk);
-    c.Fill(Rect(ch, 0), Vertical(ch.y, ch.y + ch.h, Shade(kStoneGrey, 1.1), Shade(kStoneGrey, 0.75)));
-    c.Fill(Rect({ch.x - line * 1.5, ch.y - line, ch.w + line * 3, line * 2.5}, 1), Shade(kStoneGrey, 0.6));
+    c.Fill(Rect(ch, 0), Vertical(ch.y, ch.y + ch.h, Shade(kStone, 1.1), Shade(kStone, 0.75)));
+    c.Fill(Rect({ch.x - line * 1.5, ch.y - line, ch.w + line * 3, line * 2.5}, 1), Shade(kStone, 0.6));
   }
   // The lean-to.
   const Box lw = hall.leanWalls;
@@ -161,7 +157,7 @@ void DrawHall(Canvas& c, const Hall& hall, bool broken, uint32_t seed) {
   c.Fill(Rect({foot.x - line, foot.y - line, foot.w + 2 * line, foot.h + 2 * line}, 2), kInk);
   c.Fill(Rect(foot, 1), [=](double x, double y) {
     const double stone = Noise(x / (s * 6), y / (s * 4), seed + 3);
-    return Shade(kStoneGrey, 0.8 + 0.3 * stone);
+    return Shade(kStone, 0.8 + 0.3 * stone);
   });
   // The roof, shingled; broken, a jagged hole over the left half.
   Shape roof = Polygon(hall.roof);

@@ -1,7 +1,6 @@
 // The small effects: a pulsing glow, a turning star.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "tools/paint/painters_internal.h"
 
@@ -27,18 +26,12 @@ bool PaintStar(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
   const double cx = size.w / 2.0, cy = size.h / 2.0;
   const double outer = std::min(cx, cy) - (outlined ? 2.5 : 1.5), inner = outer * 0.45;
   const double turn = phase / 5.0;
-  std::vector<Point> points;
-  for (int i = 0; i < 10; ++i) {
-    const double a = turn - std::numbers::pi / 2 + i * std::numbers::pi / 5;
-    const double r = i % 2 ? inner : outer;
-    points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-  }
-  const Shape star = Polygon(points);
+  const Shape star = Polygon(StarPoints({cx, cy}, outer, inner, turn));
   if (outlined) c.Fill(Grow(star, 2.0), outline);
   c.Fill(star, [=](double, double y) { return Shade(colour, 1.15 - 0.3 * y / size.h); });
   if (outlined) {
     // A lighter upper half of each point, as if the star were folded along its rays.
-    c.Fill(Intersect(star, Rect({0, 0, size.w, cy}, 0)), WithAlpha({255, 255, 255, 1}, 0.18));
+    c.Fill(Intersect(star, Rect({0, 0, size.w, cy}, 0)), WithAlpha(kWhite, 0.18));
   }
   return true;
 }

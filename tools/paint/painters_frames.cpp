@@ -11,7 +11,6 @@ namespace paint {
 
 namespace {
 
-constexpr Colour kWhite{255, 255, 255, 1};
 constexpr Colour kBrass{232, 184, 76, 1};
 
 // Wood whose grain runs along x (across = y) or along y (across = x): the colour depends on the

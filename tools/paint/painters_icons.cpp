@@ -4,9 +4,7 @@
 // on a round badge.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
-#include <numbers>
 
 #include "tools/paint/painters_internal.h"
 #include "tools/paint/text.h"
@@ -15,17 +13,10 @@ namespace paint {
 
 namespace {
 
-constexpr Colour kWhite{255, 255, 255, 1};
 constexpr Colour kRed{214, 58, 40, 1};
 constexpr Colour kGreen{96, 176, 60, 1};
 constexpr Colour kBlue{70, 140, 214, 1};
-constexpr Colour kStone{150, 150, 146, 1};
 constexpr Colour kSilver{200, 208, 216, 1};
-constexpr Colour kSkin{238, 196, 156, 1};
-constexpr Colour kHair{112, 70, 34, 1};
-constexpr Colour kTunic{60, 120, 200, 1};
-constexpr Colour kBark{122, 80, 44, 1};
-constexpr Colour kSteel{176, 184, 192, 1};
 
 // What the glyphs draw with: plain, or greyed for the disabled forms.
 struct Pen {
@@ -58,16 +49,6 @@ using Glyph = void (*)(const Pen& p, Box b);
 
 Point At(Box b, double fx, double fy) { return {b.x + b.w * fx, b.y + b.h * fy}; }
 double Side(Box b) { return std::min(b.w, b.h); }
-
-std::vector<Point> StarPoints(Point c, double outer, double inner, double turn = 0) {
-  std::vector<Point> points;
-  for (int i = 0; i < 10; ++i) {
-    const double a = turn - std::numbers::pi / 2 + i * std::numbers::pi / 5;
-    const double r = i % 2 ? inner : outer;
-    points.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-  }
-  return points;
-}
 
 void Check(const Pen& p, Box b) {
   const double s = Side(b);

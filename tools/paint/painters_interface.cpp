@@ -9,8 +9,6 @@ namespace paint {
 
 namespace {
 
-constexpr Colour kWhite{255, 255, 255, 1};
-
 // Wood: lighter at the top, with long grain streaks.
 Paint Wood(Box b, Colour light, Colour dark, uint32_t seed) {
   return [=](double x, double y) {

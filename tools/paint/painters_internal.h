@@ -64,5 +64,17 @@ inline constexpr Colour kWater{62, 150, 214, 1};
 inline constexpr Colour kWaterDeep{34, 96, 168, 1};
 inline constexpr Colour kSand{232, 204, 140, 1};
 inline constexpr Colour kShadow{20, 12, 6, 0.35};
+inline constexpr Colour kWhite{255, 255, 255, 1};
+inline constexpr Colour kBark{122, 80, 44, 1};
+inline constexpr Colour kStone{158, 154, 146, 1};
+inline constexpr Colour kSteel{180, 188, 196, 1};
+// The worker's own colours, which its icons share.
+inline constexpr Colour kSkin{238, 196, 156, 1};
+inline constexpr Colour kHair{112, 70, 34, 1};
+inline constexpr Colour kTunic{60, 120, 200, 1};
+
+// The ten corners of a five-pointed star about `centre`, its first point straight up (turned by
+// `turn` radians, clockwise on the screen).
+std::vector<Point> StarPoints(Point centre, double outer, double inner, double turn = 0);
 
 }  // namespace paint

@@ -9,13 +9,6 @@
 
 namespace paint {
 
-namespace {
-
-constexpr Colour kWhite{255, 255, 255, 1};
-constexpr Colour kBark{122, 80, 44, 1};
-
-}  // namespace
-
 // A tree with its foot at (x, y), `height` tall: a round crown or a pine, a shade of its own, in
 // its season's colours (autumn turns the round crowns orange, winter lays snow on every tree).
 void Tree(Canvas& c, double x, double y, double height, bool pine, double tint, Season season) {

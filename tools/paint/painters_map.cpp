@@ -11,20 +11,8 @@ namespace paint {
 
 namespace {
 
-constexpr Colour kWhite{255, 255, 255, 1};
-
-std::vector<Point> StarOutline(Point c, double outer, double inner) {
-  std::vector<Point> points;
-  for (int i = 0; i < 10; ++i) {
-    const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-    const double r = i % 2 ? inner : outer;
-    points.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-  }
-  return points;
-}
-
 void GoldStar(Canvas& c, Point centre, double r, double line) {
-  const Shape star = Polygon(StarOutline(centre, r, r * 0.45));
+  const Shape star = Polygon(StarPoints(centre, r, r * 0.45));
   c.Fill(Grow(star, line), kInk);
   c.Fill(star, Vertical(centre.y - r, centre.y + r, {255, 236, 150, 1}, Shade(kGold, 0.85)));
 }

@@ -17,13 +17,10 @@ namespace paint {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr Colour kSkin{238, 196, 156, 1};
-constexpr Colour kHair{112, 70, 34, 1};
 constexpr Colour kTrousers{92, 72, 52, 1};
 constexpr Colour kOutline{45, 32, 26, 1};
 constexpr Colour kFigureShadow{0, 0, 0, 0.35};
 constexpr Colour kHandle{196, 140, 80, 1};
-constexpr Colour kSteel{184, 192, 200, 1};
 constexpr Colour kSack{206, 170, 108, 1};
 
 enum class Tool { kNone, kAxe, kPick, kHammer, kSword, kSack };
