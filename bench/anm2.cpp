@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "presentation/anm2_engine.h"
+#include "presentation/anm2_engine_testing.h"
 #include "presentation/anm2_node.h"
 #include "tools/anm2writer/anm2writer.h"
 

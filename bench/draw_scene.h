@@ -15,7 +15,7 @@
 
 #include "engine/graphics/gr_device.h"
 #include "engine/platform/gfx_window.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "engine/platform/sys_window.h"
 #include "tools/imagegen/imagegen.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/bench_main.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "game/templates/editor_registry.h"
 #include "tools/xml2bin/xml2bin.h"
 

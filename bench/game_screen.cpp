@@ -16,7 +16,7 @@
 #include "bench/draw_scene.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/platform/gfx_recording.h"
-#include "engine/platform/gfx_window.h"
+#include "engine/platform/gfx_window_testing.h"
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"

@@ -8,25 +8,12 @@
 #include <vector>
 
 #include "bench/bench_main.h"
-#include "engine/files/file_stream.h"
+#include "bench/grid_picture.h"
 #include "presentation/map_grid.h"
-#include "tools/mapwriter/mapwriter.h"
 
 namespace {
 
-// A grid from rows of the writer's picture (digits are kinds, '#' 0, '.' 1).
-SecondRef<MapGrid> Grid(const std::vector<std::string>& rows) {
-  std::string text = "picture\n";
-  for (const std::string& row : rows) text += row + "\n";
-  mapwriter::GridPicture picture;
-  std::string error;
-  if (!mapwriter::ParsePicture(text, &picture, &error)) std::abort();
-  const std::vector<uint8_t> bytes = mapwriter::MapBytes(picture);
-  SecondRef<MapGrid> grid = MakeResource<MapGrid>();
-  FileStream stream(bytes.data(), static_cast<int32_t>(bytes.size()));
-  grid->ReadFrom(stream, "bench.map");
-  return grid;
-}
+SecondRef<MapGrid> Grid(const std::vector<std::string>& rows) { return bench_grid::FromRows(rows); }
 
 std::vector<std::string> Open() { return std::vector<std::string>(kGridRows, std::string(kGridColumns, '.')); }
 
@@ -52,15 +39,7 @@ std::vector<std::string> WalledGoal() {
 
 // Ground with one cell in seven of kind 0 and some swamp and ford, in a fixed pattern.
 std::vector<std::string> Scattered() {
-  std::vector<std::string> rows = Open();
-  uint32_t x = 12345;
-  for (std::string& row : rows) {
-    for (char& c : row) {
-      x = x * 214013u + 2531011u;
-      const uint32_t v = (x >> 16) % 14;
-      c = v < 2 ? '#' : v == 2 ? '2' : v == 3 ? '3' : '.';
-    }
-  }
+  std::vector<std::string> rows = bench_grid::ScatteredRows(14);
   rows[40][30] = rows[40][70] = '.';
   return rows;
 }

@@ -19,10 +19,10 @@
 #include KQ_LIBZIP_HEADER
 
 #include "bench/bench_main.h"
-#include "engine/app/settings.h"
+#include "engine/app/settings_testing.h"
 #include "engine/files/file_manager.h"
 #include "engine/files/pack.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "tests/engine/files/zip_writer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "bench/bench_main.h"
 #include "data/xml_bin_writer.h"
-#include "engine/app/settings.h"
+#include "engine/app/settings_testing.h"
 #include "game/app/game.h"
 #include "game/app/players_file.h"
 

@@ -21,7 +21,7 @@
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/sprite.h"
 #include "engine/platform/gfx_recording.h"
-#include "engine/platform/gfx_window.h"
+#include "engine/platform/gfx_window_testing.h"
 #include "presentation/quad_batcher.h"
 
 namespace {

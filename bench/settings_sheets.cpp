@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/bench_main.h"
-#include "engine/app/settings.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/app/settings_testing.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "game/app/game.h"
 #include "runtime/goal_kind_names.h"
 #include "tools/odswriter/ods_writer.h"

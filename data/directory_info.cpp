@@ -2,7 +2,16 @@
 
 #include <vector>
 
+#include "data/directory_info_testing.h"
 #include "runtime/globals.h"
+
+namespace {
+
+// The root, once it has been read.
+constinit Global<Array<DirectoryInfo::DirectoryNode>> gTree;
+KQ_EXIT_STEP(directory_tree) { gTree.Reset(); }
+
+}  // namespace
 
 void DirectoryInfo::DirectoryDataReader::OnName(const String& name, int32_t id) {
   if (name == "directory") directoryId = id;
@@ -44,18 +53,20 @@ void DirectoryInfo::ReadTree(DirectoryDataReader& reader, DirectoryNode& root) {
 }
 
 const DirectoryInfo::DirectoryNode& DirectoryInfo::GetTree() {
-  KQ_FIRST_USE(Array<DirectoryNode>, tree);  // the root, once it has been read
-  if (tree->IsEmpty()) {
+  Array<DirectoryNode>& tree = *gTree;
+  if (tree.IsEmpty()) {
     DirectoryNode root;
     {
       DirectoryDataReader reader;
       reader.LoadFile("data\\directories.xml", false);
       ReadTree(reader, root);
     }
-    tree->Append(std::move(root));
+    tree.Append(std::move(root));
   }
-  return tree->ElementAt(0);
+  return tree.ElementAt(0);
 }
+
+void ForgetDirectoryTree() { gTree.Reset(); }
 
 void DirectoryInfo::FindFilesByExtension(const DirectoryNode& node, const String& extension, Array<String>& list) {
   for (const String& file : node.files) {

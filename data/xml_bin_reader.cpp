@@ -13,6 +13,7 @@
 #include "runtime/char_class.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -368,9 +369,7 @@ int32_t XmlBinReader::Intern(std::string_view name, uint32_t hash) {
   const int32_t id = names_.Count();
   if (id == names_.Capacity()) names_.Reserve(std::max(16, id * 2));
   if (kLower) {
-    std::string lowered(name);
-    for (char& c : lowered) c = XmlLowerAscii(c);
-    names_.Append(String(std::move(lowered)));
+    names_.Append(String(strLowerAscii(name)));
   } else {
     names_.Append(String(name));
   }

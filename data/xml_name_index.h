@@ -13,18 +13,7 @@
 #include <string_view>
 #include <vector>
 
-// 'A'-'Z' to 'a'-'z' in each byte of a word; every other byte stays (String::ToLower, eight bytes
-// at a time).
-inline uint64_t XmlLowerAsciiWord(uint64_t w) {
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  const uint64_t low7 = w & ~kHigh;
-  const uint64_t fromA = low7 + 0x3F3F3F3F3F3F3F3Full;   // high bit: the byte is 'A' or above
-  const uint64_t pastZ = low7 + 0x2525252525252525ull;   // high bit: the byte is above 'Z'
-  const uint64_t upper = (fromA ^ pastZ) & ~w & kHigh;    // ASCII bytes from 'A' to 'Z'
-  return w | (upper >> 2);                                // 0x80 >> 2 is the case bit 0x20
-}
-
-inline char XmlLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+#include "runtime/text.h"
 
 namespace xml_name {
 
@@ -51,7 +40,7 @@ inline uint64_t Tail(const unsigned char* p, size_t n) {
 
 template <bool kLower>
 uint64_t Fold(uint64_t w) {
-  return kLower ? XmlLowerAsciiWord(w) : w;
+  return kLower ? strFoldAsciiWord(w) : w;  // String::ToLower, eight bytes at a time
 }
 
 }  // namespace xml_name

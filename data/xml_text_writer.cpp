@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/ini_text.h"
+#include "runtime/text.h"
 
 XmlTextWriter::XmlTextWriter() { out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"; }
 

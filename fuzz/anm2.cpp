@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fuzz/quiet_log.h"
-#include "presentation/anm2_engine.h"
+#include "presentation/anm2_engine_testing.h"
 #include "presentation/anm2_node.h"
 #include "presentation/keyframe_key.h"
 

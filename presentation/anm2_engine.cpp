@@ -4,6 +4,7 @@
 #include "engine/graphics/graph_font.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/graphics/sprite.h"
+#include "presentation/anm2_engine_testing.h"
 #include "presentation/comic_text.h"
 
 CBaseSprite* Anm2Engine::LoadSprite(const std::string&) { return nullptr; }

@@ -64,7 +64,5 @@ class Anm2Engine {
   virtual void DrawTextBox(CGraphFont* font, const char16_t* text, const Anm2TextBox& box);
 };
 
-// The engine the animations use now.
+// The engine the animations use now (tests install another: anm2_engine_testing.h).
 Anm2Engine& anm2Engine();
-// Installs another (tests); nullptr restores the default. The caller keeps ownership.
-void anm2SetEngine(Anm2Engine* engine);

@@ -9,13 +9,11 @@
 #include "presentation/anm2_engine.h"
 #include "presentation/anm2_node.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 
-char FoldChar(char c) {
-  if (c == '/') return '\\';
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char FoldChar(char c) { return c == '/' ? '\\' : strFoldAscii(c); }
 
 std::string FoldName(const std::string& name) {
   std::string folded = name;

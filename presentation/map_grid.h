@@ -208,6 +208,9 @@ class MapGrid final : public ResourceObject {
   // Turns every waypoint's column and row into the cell's centre in world pixels (truncated) and
   // appends the goal point itself, with its cell's kind and link -1.
   void AppendEndPoint(Point goal, Array<PathWaypoint>& route) const;
+  // The link by which the last search that succeeded entered its goal cell: -1 for a grid step or
+  // for a start and goal in one cell. (The goal point AppendEndPoint adds always carries -1.)
+  int32_t GoalLinkId() const { return goalLinkId_; }
   // SearchRoute, then on success AppendEndPoint: the cell centres to walk through, then the goal.
   bool FindPath(Point start, Point goal, CellFlagView flags, Array<PathWaypoint>* route, int32_t walker);
   // Drops, in place, collinear middle points and then, until nothing changes, points that a straight
@@ -281,4 +284,5 @@ class MapGrid final : public ResourceObject {
   FixedArray<uint16_t> markWords_;
   FixedArray<uint8_t> walkEase_;
   uint32_t searchStamp_ = 1;  // 1 .. 2^14 - 1
+  int32_t goalLinkId_ = -1;
 };

@@ -151,6 +151,7 @@ bool MapGrid::SearchRoute(Point start, Point goal, CellFlagView flags, Array<Pat
   const MapGridCell& goalCell = CellAt(to.column, to.row);
   if (from == to) {
     if (route) route->InsertAt(0, PathWaypoint{to.column, to.row, goalCell.kind, -1});
+    goalLinkId_ = -1;
     return true;
   }
   if (!IsWalkableAt(to.column, to.row, flags)) return false;
@@ -202,13 +203,19 @@ bool MapGrid::SearchRoute(Point start, Point goal, CellFlagView flags, Array<Pat
       for (uint32_t steps = OpenSteps(current, blocked); steps != 0; steps &= steps - 1) {
         const int32_t k = std::countr_zero(steps);
         const Step step{current + kStepOffset[k], kStepCosts.byKind[cells_[current].kind][k], -1};
-        if (reach(current, step)) return Found(step.cell, route);
+        if (reach(current, step)) {
+          goalLinkId_ = -1;
+          return Found(step.cell, route);
+        }
       }
       i = 8;
     }
     for (const int32_t neighbours = NeighbourCount(cells_[current]); i < neighbours; ++i) {
       const Step step = StepFrom(current, flags, i, walker, fromStart);
-      if (step.cell >= 0 && reach(current, step)) return Found(step.cell, route);
+      if (step.cell >= 0 && reach(current, step)) {
+        goalLinkId_ = step.linkId;
+        return Found(step.cell, route);
+      }
     }
   }
   return false;

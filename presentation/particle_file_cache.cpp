@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/platform/particles/pyro.h"
+#include "engine/graphics/particle_kit.h"
 
 ParticleFileCache* gParticleFileCache = nullptr;
 

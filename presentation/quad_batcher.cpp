@@ -7,6 +7,7 @@
 #include "presentation/formatted_text.h"
 #include "presentation/material.h"
 #include "presentation/modulate_color.h"
+#include "presentation/quad_batcher_testing.h"
 #include "presentation/runtime_atlas.h"
 #include "runtime/log.h"
 
@@ -18,6 +19,14 @@ namespace {
 
 constexpr Color kWhite{255, 255, 255, 255};
 
+QuadObserver* g_quadObserver = nullptr;  // tests only (quad_batcher_testing.h)
+
+void Observe(const Image* image, const QuadRect& rect, float angle, Color colour, const Material* material) {
+  if (g_quadObserver) [[unlikely]] {
+    g_quadObserver->OnQuad(DrawnQuad{image, rect, angle, colour, material});
+  }
+}
+
 // Texture times vertex colour, blended by source alpha, clamped addressing.
 constexpr GrStateBlock kDefaultStates{{1, 1, 0, 0}, 4, 4, 1, 0x65, 0x0F};
 
@@ -27,6 +36,12 @@ Color WithAlpha(Color c, uint8_t a) {
 }
 
 }  // namespace
+
+QuadObserver* SetQuadObserver(QuadObserver* observer) {
+  QuadObserver* previous = g_quadObserver;
+  g_quadObserver = observer;
+  return previous;
+}
 
 QuadBatcher::QuadBatcher()
     : positions(new float[2 * kMaxVertices]),
@@ -244,6 +259,7 @@ struct Quad {
 }  // namespace
 
 void QuadBatcher::DrawImage(ResourceRef<Image> img, const QuadRect& dst, const TextureRect& tex, Color colour) {
+  Observe(img.Get(), dst, 0.0f, colour, material);
   Quad q;
   q.corner[0].x = q.corner[2].x = dst.x;
   q.corner[1].x = q.corner[3].x = dst.x + dst.width;
@@ -259,6 +275,7 @@ void QuadBatcher::DrawImage(ResourceRef<Image> img, const QuadRect& dst, const T
 
 void QuadBatcher::DrawImageRotated(ResourceRef<Image> img, const QuadRect& dst, const TextureRect& tex, float angle,
                                    Point pivot, Color colour) {
+  Observe(img.Get(), dst, angle, colour, material);
   const float px = pivot.x * dst.width, py = pivot.y * dst.height;
   const Point centre{dst.x + px, dst.y + py};
   const float c = CosF(angle), s = SinF(angle);
@@ -280,6 +297,7 @@ void QuadBatcher::DrawImageProjected(ResourceRef<Image> img, const QuadRect& dst
     DrawImage(std::move(img), dst, tex, colour);
     return;
   }
+  Observe(img.Get(), dst, 0.0f, colour, material);
   Flush();
   const Point p0 = Project(dst.x, dst.y);
   const Point p1 = Project(dst.x + dst.width, dst.y + dst.height);

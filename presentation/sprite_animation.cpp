@@ -118,8 +118,8 @@ class AnimationListReader final : public XmlBinReader {
 
 void LogParseError(const XmlBinReader& reader, const String& file) {
   if (const XMLParser* parser = reader.Parser(); parser && !parser->ErrorMessage().IsEmpty()) {
-    kqLog("animations", "%s:%d: %s; %s", file.CStr(), parser->Line(), parser->ErrorMessage().CStr(),
-          parser->Line() > 0 ? "the rest of the file is skipped" : "nothing of it is loaded");
+    kqLogError("animations", "%s:%d: %s; %s", file.CStr(), parser->Line(), parser->ErrorMessage().CStr(),
+               parser->Line() > 0 ? "the rest of the file is skipped" : "nothing of it is loaded");
   }
 }
 
@@ -142,7 +142,7 @@ void LoadAnimationList() {
     }
     LogParseError(reader, list);
   } catch (const GameError& error) {
-    kqLog("animations", "%s: %s; the animations it names after that are not loaded", list.CStr(), error.what());
+    kqLogError("animations", "%s: %s; the animations it names after that are not loaded", list.CStr(), error.what());
   }
   for (const String& file : files) LoadAnimationFile(file);
 }
@@ -152,7 +152,7 @@ void LoadAnimationFile(const String& file) {
   try {
     reader.LoadFile(file, false);
   } catch (const GameError& error) {
-    kqLog("animations", "%s: %s; no animation of it is loaded", file.CStr(), error.what());
+    kqLogError("animations", "%s: %s; no animation of it is loaded", file.CStr(), error.what());
     return;
   }
   ReadAnimationFile(reader, file);
@@ -177,8 +177,8 @@ void ReadAnimationFile(AnimationXmlReader& reader, const String& file) {
       animation = SpriteAnimation::Create(reader, base);
       reader.PopScope();
     } catch (const GameError& error) {
-      kqLog("animations", "%s: animation \"%s\": %s; the rest of the file is skipped", file.CStr(), name.CStr(),
-            error.what());
+      kqLogError("animations", "%s: animation \"%s\": %s; the rest of the file is skipped", file.CStr(), name.CStr(),
+                 error.what());
       return;
     }
     const String key = folder + name.ToLower();

@@ -16,6 +16,11 @@
 // array) is always the first registered, so it runs after every other: the table outlives every
 // global that holds handles.
 //
+// Engine code keeps no function-local static that holds handles. The C++ run time registers such
+// a static's destructor when the static is first built, so the destructors run interleaved with
+// the exit steps: one built before the first exit step was registered is destroyed after the
+// steps, when the handle table is gone. KQ_FIRST_USE is the function-local form that is safe.
+//
 //   constinit Global<Array<String>> TypedCodes;
 //   KQ_EXIT_STEP(typed_codes) { TypedCodes.Reset(); }
 //

@@ -23,6 +23,9 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+#if defined(__GNUC__) && !defined(__clang__)
+#include <tr2/type_traits>  // std::tr2::direct_bases, for FirstBaseIsBaseClass
+#endif
 
 class BaseClass;
 template <class T>
@@ -135,6 +138,31 @@ class BaseClass {
 
   int32_t selfIndex = 0;
 };
+
+// The factory's handshake with BaseClass: Create marks the slot under construction, and the first
+// BaseClass constructor that runs inside the slot's block takes it. That is T's own BaseClass part
+// only when it is built before anything else of T: BaseClass must be T's first base, down the
+// chain of first bases, so a class names its object base before any interface it adds
+// (`class Level : public GameScreen, public LevelServices`). A base built before it could make an
+// object of its own (a member, a nested Create) that takes or clears the slot. GCC checks this
+// through the list of direct bases; other compilers take it on trust.
+template <class T>
+constexpr bool FirstBaseIsBaseClass() {
+  if constexpr (std::is_same_v<T, BaseClass>) {
+    return true;
+  } else {
+#if defined(__GNUC__) && !defined(__clang__)
+    using Bases = typename std::tr2::direct_bases<T>::type;
+    if constexpr (Bases::empty::value) {
+      return false;
+    } else {
+      return FirstBaseIsBaseClass<typename Bases::first::type>();
+    }
+#else
+    return std::is_base_of_v<BaseClass, T>;
+#endif
+  }
+}
 
 // An uncounted look at a slot: what the checked casts take.
 struct HandleView {
@@ -264,6 +292,8 @@ inline Handle<char> NewHandle(int32_t size) { return Handle<char>::Adopt(HandleT
 template <class T, class... A>
 Handle<T> Create(A&&... args) {
   static_assert(std::is_base_of_v<BaseClass, T>, "objects of the handle table derive from BaseClass");
+  static_assert(FirstBaseIsBaseClass<T>(),
+                "BaseClass must be the first base (down the chain of first bases): its constructor takes the slot");
   static_assert(alignof(T) <= alignof(std::max_align_t), "heap blocks are only max_align_t aligned");
   static_assert(sizeof(T) < 0x7FFFFFFF, "object too large for a slot");
   const int32_t slot = HandleTable::Allocate(static_cast<int32_t>(sizeof(T)));

@@ -18,15 +18,18 @@ void StderrSink(const char* subsystem, const char* line) {
 
 std::atomic<LogSink> g_sink{&StderrSink};
 
-}  // namespace
-
-void kqLogV(const char* subsystem, const char* format, va_list args) {
+// One line: `mark` (may be empty), then the formatted text.
+__attribute__((format(printf, 3, 0))) void WriteLine(const char* subsystem, const char* mark, const char* format,
+                                                    va_list args) {
   char line[kMaxLine];
-  int n = std::vsnprintf(line, sizeof line, format, args);
+  const size_t start = std::strlen(mark);
+  std::memcpy(line, mark, start);
+  int n = std::vsnprintf(line + start, sizeof line - start, format, args);
   if (n < 0) {
-    std::snprintf(line, sizeof line, "(unprintable log line: %s)", format);
-    n = static_cast<int>(std::strlen(line));
+    std::snprintf(line + start, sizeof line - start, "(unprintable log line: %s)", format);
+    n = static_cast<int>(std::strlen(line + start));
   }
+  n += static_cast<int>(start);
   size_t len = static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1;
   if (static_cast<size_t>(n) >= sizeof line) {
     std::memcpy(line + sizeof line - 4, "...", 4);  // an overlong line is cut, visibly
@@ -39,10 +42,21 @@ void kqLogV(const char* subsystem, const char* format, va_list args) {
   g_sink.load(std::memory_order_acquire)(subsystem ? subsystem : "?", line);
 }
 
+}  // namespace
+
+void kqLogV(const char* subsystem, const char* format, va_list args) { WriteLine(subsystem, "", format, args); }
+
 void kqLog(const char* subsystem, const char* format, ...) {
   va_list args;
   va_start(args, format);
   kqLogV(subsystem, format, args);
+  va_end(args);
+}
+
+void kqLogError(const char* subsystem, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteLine(subsystem, kLogErrorMark, format, args);
   va_end(args);
 }
 

@@ -4,12 +4,21 @@
 // Lines go to a sink. Until the engine installs its own (the log file, plus stderr when verbose),
 // and in the data tools, they go to stderr. Control characters in a line (a name read from a
 // broken file, say) are shown as '?', so one event stays one line.
+//
+// Severity: lines of the error path carry a fixed mark after the subsystem,
+// "subsystem: error: text" (kqLogError). They report a routine of the game that cannot go on, a
+// screen that cannot be shown, and a data file the game needs that is missing or cannot be read
+// whole. Every other line is information; tests and tools tell the two apart by the mark alone.
 
 #include <cstdarg>
 
 using LogSink = void (*)(const char* subsystem, const char* line);
 
+inline constexpr const char kLogErrorMark[] = "error: ";
+
 void kqLog(const char* subsystem, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// A line of the error path: kLogErrorMark, then the text.
+void kqLogError(const char* subsystem, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void kqLogV(const char* subsystem, const char* format, va_list args)
     __attribute__((format(printf, 2, 0)));
 

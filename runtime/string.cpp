@@ -10,6 +10,7 @@
 
 #include "runtime/char_class.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -147,13 +148,7 @@ String String::Trim() const {
   return String(TrimText(s_, [](char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }));
 }
 
-String String::ToLower() const {
-  std::string out = s_;
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return String(std::move(out));
-}
+String String::ToLower() const { return String(strLowerAscii(s_)); }
 
 void String::RemoveRange(int32_t start, int32_t count) {
   int64_t s = start;
@@ -287,16 +282,11 @@ double WString::ToFloatOrDefault(double fallback) const { return Trim().IsEmpty(
 // --- OwnedCString ---------------------------------------------------------------------------
 
 OwnedCString OwnedCString::WithTrailingChar(std::string_view s, char c) {
-  OwnedCString out(s);
-  if (!s.empty() && s.back() != '/' && s.back() != '\\') out.AppendChar(c);
-  return out;
+  return OwnedCString(pathAddTrailingSlash(s, c));
 }
 
 OwnedCString OwnedCString::JoinPath(std::string_view left, std::string_view right) {
-  if (left.empty()) return OwnedCString(right);
-  OwnedCString out = WithTrailingChar(left, '\\');
-  out.Append(right);
-  return out;
+  return OwnedCString(pathJoin(left, right, '\\'));
 }
 
 // --- NUL-terminated 16-bit texts -------------------------------------------------------------

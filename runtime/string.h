@@ -185,9 +185,12 @@ class OwnedCString : public String {
   explicit OwnedCString(const String& text) : String(text) {}
 
   static OwnedCString FromText(const char* text) { return OwnedCString(text); }
-  // A copy of s with c appended, unless s is empty or already ends with '/' or '\'.
+  // A copy of s with c appended, unless s is empty or already ends with '/' or '\'; the same as
+  // pathAddTrailingSlash (runtime/text.h).
   static OwnedCString WithTrailingChar(std::string_view s, char c);
-  // left + '\' + right ("data" + "a.png" -> "data\a.png"); an empty left gives right.
+  // The join of data names, which use '\': left + '\' + right ("data" + "a.png" -> "data\a.png"), no
+  // '\' after a left that is empty or ends in '/' or '\'; pathJoin with '\' as the separator. The
+  // engine's own paths (OS paths) join with '/' through pathJoin itself.
   static OwnedCString JoinPath(std::string_view left, std::string_view right);
 };
 

@@ -2,7 +2,6 @@
 
 #include "data/metadata/metadata_reader.h"
 #include "runtime/error.h"
-#include "runtime/log.h"
 
 namespace MetadataNative {
 
@@ -22,8 +21,8 @@ void ReadDocument(const String& path, R& record) {
     reader.SeekFirstElement();
     record.Read(reader);
   } catch (const GameError& e) {
-    kqLog("metadata", "%s: %s; reading stopped", path.CStr(), e.what());
-    throw;
+    // The caller reports it once, with the file named.
+    ThrowGameError("metadata: %s: %s; reading stopped", path.CStr(), e.what());
   }
   reader.ClearDepthStack();
 }

@@ -27,7 +27,7 @@ extern Global<Metadata> gMetadata;
 // Reads "Data\settings\metadata.bin" into the whole tree: every record is reset, then filled from
 // the file's "Objects" and "Level" fields. The Level record is marked not valid afterwards (no
 // level is loaded). A missing file leaves every record at its defaults; a broken binary file or a
-// "Name" that is not text ends the load with GameError (logged), the records read so far kept.
+// "Name" that is not text ends the load with GameError naming the file, the records read so far kept.
 void LoadGlobalMetadata();
 
 // "data\settings\levels\level_metadata_" + the level number with at least two digits + ".bin":

@@ -30,8 +30,8 @@ bool MetadataReader::Next() {
   const XMLParser* parser = Parser();
   if (parser && parser->HasError() && parser->Line() > 0 && !parseErrorLogged_) {
     parseErrorLogged_ = true;
-    kqLog("metadata", "%s:%d: %s; the rest of the element is not read", Source().CStr(), parser->Line(),
-          parser->ErrorMessage().CStr());
+    kqLogError("metadata", "%s:%d: %s; the rest of the element is not read", Source().CStr(), parser->Line(),
+               parser->ErrorMessage().CStr());
   }
   return false;
 }

@@ -28,6 +28,10 @@ struct Node {
 struct IntPoint {
   int32_t x = 0;
   int32_t y = 0;
+  void Set(int32_t newX, int32_t newY) {
+    x = newX;
+    y = newY;
+  }
   friend bool operator==(const IntPoint&, const IntPoint&) = default;
 };
 

@@ -2,9 +2,10 @@
 // What the application shell and the window procedure call in the graphics, the sound library,
 // the file manager and the localisation, gathered in one table.
 //
-// Each entry starts as that module's own function; where the module is not built yet, as a
-// stand-in that does nothing (no device, no sound, no pack). Tests replace the table to watch the
-// calls and to give the window a game view without a graphics device.
+// Each entry is that module's own function (or a small adapter to it). The modules sit above the
+// shell, so the shell does not include them: the table is filled in at the engine's top
+// (engine/engine_services.cpp). Tests replace the table to watch the calls and to give the window a
+// game view without a graphics device (app_services_testing.h).
 
 #include <cstdint>
 
@@ -28,8 +29,7 @@ struct AppServices {
   void (*locSetLanguage)(const char* code);
 };
 
-// The table in use.
+// The table in use: the modules' table, or a test's.
 const AppServices& appServices();
-// Replaces the table (tests); appResetServices goes back to the modules' own functions.
-void appSetServices(const AppServices& services);
-void appResetServices();
+// The modules' own table, filled in at the engine's top.
+const AppServices& appModuleServices();

@@ -6,6 +6,7 @@
 #include "engine/platform/sys_crash.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app/ini_text.h"
+#include "runtime/text.h"
 
 inline constexpr std::string_view kIniDefaultSection = "kqengine_default_section";
 

@@ -6,12 +6,14 @@
 
 #include "engine/app/app_events.h"
 #include "engine/app/app_services.h"
+#include "engine/app/input_testing.h"
 #include "engine/app/window.h"
 #include "engine/app/window_state.h"
 #include "engine/platform/sys_joystick.h"
 #include "engine/platform/sys_keys.h"
 #include "engine/platform/sys_window.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -65,9 +67,7 @@ bool TypedEndsWith(const char* word) {
   if (n > kRingChars || n > in.ringLength) return false;
   const char* tail = in.ring + in.ringLength - n;
   for (size_t i = 0; i < n; ++i) {
-    char c = tail[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != word[i]) return false;
+    if (strFoldAscii(tail[i]) != word[i]) return false;
   }
   return true;
 }

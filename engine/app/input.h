@@ -18,6 +18,3 @@ void appForgetJoystick();
 // The two debug flags that the typed words "uibound" and "uiedit" toggle.
 bool appDebugUiBound();
 bool appDebugUiEdit();
-
-// Forgets touches, typed characters, debug flags and the joystick (tests).
-void appResetInput();

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "engine/app/ini_text.h"
 #include "engine/platform/sys_env.h"
+#include "runtime/text.h"
 
 namespace {
 

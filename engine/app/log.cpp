@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <mutex>
 
-#include "engine/app/ini_text.h"
 #include "engine/app/settings.h"
 #include "engine/platform/sys_env.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 

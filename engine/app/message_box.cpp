@@ -14,7 +14,7 @@ void appMessageBox(std::string_view text, std::string_view caption, unsigned fla
 }
 
 void appReportFatal(std::string_view text) {
-  kqLog("app", "%.*s", static_cast<int>(text.size()), text.data());
+  kqLogError("app", "%.*s", static_cast<int>(text.size()), text.data());
   if (!sysHeadless()) sysMessageBox(std::string(text), "Error", mb::kOk | mb::kIconError);
 }
 

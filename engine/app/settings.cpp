@@ -4,11 +4,13 @@
 
 #include "engine/app/ini.h"
 #include "engine/app/log.h"
-#include "engine/files/localisation.h"
-#include "engine/files/singleton.h"
+#include "engine/app/settings_testing.h"
+#include "engine/files/file_manager.h"
+#include "engine/files/localisation_testing.h"
 #include "engine/platform/sys_files.h"
 #include "engine/platform/sys_folders.h"
 #include "runtime/log.h"
+#include "runtime/singleton.h"
 
 namespace {
 
@@ -143,6 +145,12 @@ std::string cfgGetString(std::string_view section, std::string_view key, std::st
 
 void cfgSetInt(std::string_view section, std::string_view key, int32_t value, bool save) {
   iniSetInt(cfgProfileIniPath(), section, key, value, save);
+}
+
+void fileSetupResourcePack() {
+  if (!cfgGetBool("resource_pack", "use", false)) return;
+  const std::string file = iniGetString("game.ini", "resource_pack", "file", "");
+  cFileManager::Instance()->OpenPack(file.empty() ? "data.zip" : file, 0, 0);
 }
 
 int32_t cfgGetEngineInt(std::string_view key, int32_t def) {

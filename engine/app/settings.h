@@ -49,6 +49,10 @@ std::string cfgGetString(std::string_view section, std::string_view key, std::st
 // Writes profgame.ini [section] key (to disk at once when `save` is set).
 void cfgSetInt(std::string_view section, std::string_view key, int32_t value, bool save);
 
+// Opens the configured resource pack at start-up: when [resource_pack] use is on (game.ini's
+// layers), the pack game.ini [resource_pack] file names, or "data.zip".
+void fileSetupResourcePack();
+
 // "KQEngine.ini" [KQEngine] key.
 int32_t cfgGetEngineInt(std::string_view key, int32_t def);
 // Reads the verbosity from "KQEngine.ini" when it has not been read yet (messages about that file
@@ -60,8 +64,3 @@ bool dirCreate(std::string_view path);
 // Deletes every regular file directly inside the folder; subfolders and their contents stay, and
 // no link is followed out of it (a folder that is a link is refused, links inside it stay).
 void dirDeleteFiles(std::string_view path);
-
-// Forgets every computed folder and path, the cached INI files, the verbosity, the current
-// language and the engine's singletons (file manager, localisation), as at process start. For
-// tests, which change the program folder and the XDG folders between cases.
-void appResetSettings();

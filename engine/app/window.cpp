@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/window_state.h"
+#include "engine/app/window_state_testing.h"
 #include "engine/platform/sys_time.h"
 #include "engine/platform/sys_window.h"
 

@@ -47,8 +47,6 @@ struct AppState {
 };
 
 AppState& appState();
-// Back to the start values (tests; a process runs the shell once). Frees cursor and icons.
-void appResetState();
 
 // The window timer that keeps the display awake while the game runs full screen and active.
 inline constexpr uint32_t kAppKeepAwakeTimer = 1001;

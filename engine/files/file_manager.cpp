@@ -4,14 +4,12 @@
 #include <cstring>
 #include <set>
 
-#include "engine/app/ini.h"
-#include "engine/app/ini_text.h"
-#include "engine/app/log.h"
-#include "engine/app/settings.h"
+#include "engine/files/file_settings.h"
 #include "engine/files/localisation.h"
 #include "engine/files/pack.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -71,7 +69,7 @@ struct cSearchPaths {
 
 class cFileManagerImpl final : public cFileManager {
  public:
-  cFileManagerImpl() : dataRoot_(appGetProgramFolder()), packPath_(dataRoot_ + "data.zip") {}
+  cFileManagerImpl() : dataRoot_(fileSettings().programFolder()), packPath_(dataRoot_ + "data.zip") {}
 
   std::string MakeRelativePath(std::string_view path) override {
     std::string rel = Slashed(path);
@@ -165,7 +163,7 @@ class cFileManagerImpl final : public cFileManager {
     if (windowStart) windowStart_ = windowStart;
     if (windowSize) windowSize_ = windowSize;
     if (pack_.Open(packPath_, windowStart_, windowSize_, packShown_.empty() ? packPath_ : packShown_)) {
-      dbgPrint(1, "resource pack %s: %zu entries", packPath_.c_str(), pack_.EntryCount());
+      fileSettings().debugPrint(1, "resource pack %s: %zu entries", packPath_.c_str(), pack_.EntryCount());
     }
     return cLocalisation::Instance()->Reload();
   }
@@ -360,9 +358,3 @@ size_t fileWrite(cFileBase* file, const void* buffer, size_t bytes) {
 bool fileSeek(cFileBase* file, uint64_t position) { return file && file->Seek(position); }
 
 std::string fileFindPath(std::string_view name) { return cFileManager::Instance()->FindFile(name); }
-
-void fileSetupResourcePack() {
-  if (!cfgGetBool("resource_pack", "use", false)) return;
-  const std::string file = iniGetString("game.ini", "resource_pack", "file", "");
-  cFileManager::Instance()->OpenPack(file.empty() ? "data.zip" : file, 0, 0);
-}

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "engine/files/file_base.h"
-#include "engine/files/singleton.h"
+#include "runtime/singleton.h"
 
 // The modes of cFileManager::Open: 1 reads ("rb"), 2 writes ("wb"), any other updates ("r+b").
 inline constexpr int kFileRead = 1;
@@ -106,9 +106,6 @@ size_t fileRead(cFileBase* file, void* buffer, size_t bytes);
 size_t fileWrite(cFileBase* file, const void* buffer, size_t bytes);
 bool fileSeek(cFileBase* file, uint64_t position);
 std::string fileFindPath(std::string_view name);
-// Opens the configured pack at start-up: when [resource_pack] use is on (game.ini's layers), the
-// pack game.ini [resource_pack] file names, or "data.zip".
-void fileSetupResourcePack();
 
 // Makes the one cFileManagerImpl (defined with it).
 template <>

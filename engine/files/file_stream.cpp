@@ -3,12 +3,12 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/app/ini_text.h"
-#include "engine/app/settings.h"
 #include "engine/files/file_manager.h"
+#include "engine/files/file_settings.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 FileStream::FileStream(const void* block, int32_t size)
     : size_(size < 0 ? 0 : size), memory_(static_cast<const uint8_t*>(block)) {}
@@ -24,7 +24,7 @@ FileStream::~FileStream() {
 int32_t FileStream::OpenRead(const String& name, bool inUserFolder) {
   name_ = name;
   if (!sysIsSafeDataName(name.View())) ThrowGameError("cannot open \"%s\": not a data name", name.CStr());
-  FileHandle file = inUserFolder ? fileOpenPath(pathJoin(appGetUserFolder(), name.View()), kFileRead)
+  FileHandle file = inUserFolder ? fileOpenPath(pathJoin(fileSettings().userFolder(), name.View()), kFileRead)
                                  : fileOpen(name.View(), kFileRead);
   if (!file) ThrowGameError("cannot open \"%s\"", name.CStr());
   const uint64_t size = file->GetSize();
@@ -41,7 +41,7 @@ int32_t FileStream::OpenRead(const String& name, bool inUserFolder) {
 void FileStream::OpenWrite(const String& name) {
   name_ = name;
   if (!sysIsSafeDataName(name.View())) ThrowGameError("cannot write \"%s\": not a data name", name.CStr());
-  std::string path = pathJoin(appGetUserFolder(), name.View());
+  std::string path = pathJoin(fileSettings().userFolder(), name.View());
   if (sysResolveWritePath(path).empty()) ThrowGameError("cannot write \"%s\": its folder is missing", path.c_str());
   writing_ = true;
   writePath_ = std::move(path);

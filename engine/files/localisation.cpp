@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/app/ini.h"
-#include "engine/app/ini_text.h"
-#include "engine/app/language.h"
 #include "engine/files/file_manager.h"
+#include "engine/files/file_settings.h"
+#include "engine/files/localisation_testing.h"
 #include "engine/files/zip_io.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -21,14 +21,6 @@ constexpr int32_t kMaxRepeat = 1 << 20;
 
 std::string g_currentLanguage;
 bool g_legacy = true;  // game.ini [engine] LegacyTranslation, read when the localisation is made
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 // The text of a paragraph: its character data, spans included; <text:s/> gives its blanks,
 // <text:tab/> a tab and <text:line-break/> a line break.
@@ -119,7 +111,7 @@ bool ReadContent(const std::vector<uint8_t>& ods, std::string& xml) {
 
 class cLocalisationImpl final : public cLocalisation {
  public:
-  cLocalisationImpl() { g_legacy = iniGetInt("game.ini", "engine", "LegacyTranslation", 1) != 0; }
+  cLocalisationImpl() { g_legacy = fileSettings().iniInt("game.ini", "engine", "LegacyTranslation", 1) != 0; }
 
   bool Load() override {
     loaded_ = true;  // even when the load fails, so that a lookup does not try again
@@ -156,7 +148,7 @@ class cLocalisationImpl final : public cLocalisation {
 
   const std::u16string* FindText(std::string_view key) override {
     EnsureLoaded();
-    auto it = table_.find(UpperAscii(key));
+    auto it = table_.find(strLowerAscii(key));
     return it == table_.end() ? nullptr : &it->second;
   }
 
@@ -208,7 +200,7 @@ bool locParseContent(std::string_view xml, std::string_view language, std::strin
     for (pugi::xml_node cell : row.children("table:table-cell")) {
       const int32_t span = CellSpan(cell);
       if (column == 0) {
-        key = UpperAscii(CellText(cell));
+        key = strLowerAscii(CellText(cell));
       } else if (column == 1) {
         tag = CellText(cell);
       } else if (column >= 2 && languageColumn >= column && languageColumn - column < span) {
@@ -230,7 +222,7 @@ void locSetLanguage(std::string_view code) {
 }
 
 std::string locGetCurrentLanguage() {
-  return g_currentLanguage.empty() ? appGetSystemLanguage() : g_currentLanguage;
+  return g_currentLanguage.empty() ? fileSettings().systemLanguage() : g_currentLanguage;
 }
 
 void locResetLanguage() { g_currentLanguage.clear(); }
@@ -238,7 +230,7 @@ void locResetLanguage() { g_currentLanguage.clear(); }
 std::u16string locGetLegacyText(std::string_view key, std::u16string_view def) {
   cLocalisation::Instance();  // reads the switch when it is made
   if (!g_legacy) return std::u16string(def);
-  return iniGetWideString(kLegacyFile, "", key, def);
+  return fileSettings().iniWideString(kLegacyFile, "", key, def);
 }
 
 std::u16string locGetTextOrLegacy(std::string_view key, std::u16string_view def) {

@@ -7,16 +7,17 @@
 // and the texts. The language's column is the one whose title equals the language (letter case
 // ignored), else the "en" column, else the first; in the title row as in the others, a cell
 // repeated across columns (table:number-columns-repeated) stands for that many columns. Keys are
-// compared with their ASCII letters upper-cased; of two rows with one key the first counts; rows
-// with a variant tag count only for that variant (the program sets none). The table loads on the first lookup and again when the
-// language changes or a resource pack opens. A missing or broken table is simply empty.
+// compared without regard to ASCII letter case (the table keeps them folded, strLowerAscii); of two
+// rows with one key the first counts; rows with a variant tag count only for that variant (the
+// program sets none). The table loads on the first lookup and again when the language changes or a
+// resource pack opens. A missing or broken table is simply empty.
 // Main thread only.
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/files/singleton.h"
+#include "runtime/singleton.h"
 
 class cLocalisation : public cSingleton<cLocalisation> {
  public:
@@ -44,8 +45,6 @@ cLocalisation* cSingleton<cLocalisation>::Create();
 void locSetLanguage(std::string_view code);
 // The current language, or the system language while none is set.
 std::string locGetCurrentLanguage();
-// Forgets the current language (for tests, with cSingletonBase::DestroyAll).
-void locResetLanguage();
 // When game.ini [engine] LegacyTranslation is not 0 (the default is 1): the key's value in the
 // keys before any section of "data/translation.ini"; else, or when missing, `def`.
 std::u16string locGetLegacyText(std::string_view key, std::u16string_view def);

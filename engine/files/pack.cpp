@@ -8,9 +8,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "engine/app/ini_text.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -51,15 +51,11 @@ uint32_t Get32(const uint8_t* p) {
   return word;
 }
 
-// The eight bytes of a word folded as keys are: 'A'..'Z' to 'a'..'z', '/' to '\', others kept.
+// The eight bytes of a word folded as keys are: ASCII case folded (strFoldAsciiWord), '/' to '\'.
 [[gnu::always_inline]] inline uint64_t FoldWord(uint64_t word) {
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHigh = kOnes * 0x80;
-  // Per byte, without carries between bytes: the high bit marks a 7-bit value >= 'A', then > 'Z'.
-  const uint64_t low = word & ~kHigh;
-  const uint64_t fromA = low + kOnes * (0x80 - 'A');
-  const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
-  word |= (fromA & ~pastZ & ~word & kHigh) >> 2;  // 0x20 on the upper-case letters
+  word = strFoldAsciiWord(word);
   const uint64_t x = word ^ (kOnes * '/');
   const uint64_t slash = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;  // exactly the bytes that were '/'
   return word ^ ((slash >> 7) * ('/' ^ '\\'));

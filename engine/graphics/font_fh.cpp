@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/ini_text.h"
 #include "engine/app/log.h"
 #include "engine/files/file_manager.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/graphics/sprite_names.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/ini_text.h"
 #include "engine/app/log.h"
 #include "engine/app/message_box.h"
 #include "engine/files/file_manager.h"
@@ -16,6 +15,7 @@
 #include "engine/graphics/sprite_names.h"
 #include "engine/platform/sys_files.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 

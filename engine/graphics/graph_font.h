@@ -20,8 +20,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/files/singleton.h"
 #include "engine/graphics/managed_resource.h"
+#include "runtime/singleton.h"
 
 struct GrStateBlock;
 

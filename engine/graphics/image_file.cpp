@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 const uint8_t* imgDefaultPalette() {
   static const struct Grey {
@@ -56,10 +57,7 @@ int cFileImage::CopyColourScaled(const ImageRect& src, const PixelDest& dst, int
 }
 
 std::unique_ptr<cFileImage> cFileImage::CreateForFile(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string lower = strLowerAscii(name);
   if (lower.find(".tga") != std::string::npos) return std::make_unique<cTGAImage>();
   if (lower.find(".jpg") != std::string::npos) return std::make_unique<cJPGImage>();
   if (lower.find(".png") != std::string::npos) return std::make_unique<cPNGImage>();

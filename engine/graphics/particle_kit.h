@@ -14,6 +14,9 @@
 //
 // The kit is unloaded before the graphics end for good (grDone without keeping objects deletes
 // every sprite, the kit's too). Main thread only.
+//
+// The layers above the engine reach the kit through this header: it brings them the kit's library,
+// file, emitter and instance interfaces (engine/platform/particles/pyro.h).
 
 #include <cstddef>
 #include <cstdint>

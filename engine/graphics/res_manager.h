@@ -30,7 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/files/singleton.h"
+#include "runtime/singleton.h"
 
 struct sResSprite {
   std::string path;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/ini_text.h"
 #include "engine/graphics/base_texture.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/managed_resource.h"
 #include "engine/graphics/texture_lib.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 NameLibrary<CBaseSprite> SpriteLib;
 

@@ -4,10 +4,10 @@
 #include <climits>
 #include <cstdlib>
 
-#include "engine/app/ini_text.h"
 #include "engine/graphics/sprite_names.h"
 #include "engine/graphics/sprite_tokenizer.h"
 #include "engine/platform/sys_files.h"
+#include "runtime/text.h"
 
 namespace {
 

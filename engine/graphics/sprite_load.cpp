@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/app/ini_text.h"
 #include "engine/app/message_box.h"
 #include "engine/files/file_manager.h"
 #include "engine/graphics/gr_device.h"
@@ -13,6 +12,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_description.h"
 #include "engine/graphics/texture_lib.h"
+#include "runtime/text.h"
 
 namespace {
 

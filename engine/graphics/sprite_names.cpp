@@ -1,7 +1,7 @@
 #include "engine/graphics/sprite_names.h"
 
 #include "engine/app/app_hash.h"
-#include "engine/app/ini_text.h"
+#include "runtime/text.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "engine/graphics/sprite_tokenizer.h"
 
-#include "engine/app/ini_text.h"
 #include "engine/files/file_manager.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/platform/gfx_window_testing.h"
 #include "engine/platform/sys_window.h"
 #include "engine/platform/sys_window_sdl.h"
 

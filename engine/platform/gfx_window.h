@@ -4,7 +4,7 @@
 // its DPI scale and keyboard focus.
 //
 // The main window is the application shell's (sys_window.h). Tests of the graphics may stand in a
-// window of their own, with the sizes, DPI and focus they choose.
+// window of their own, with the sizes, DPI and focus they choose (gfx_window_testing.h).
 
 struct SDL_Window;
 
@@ -34,8 +34,6 @@ class Window {
 
 // The main window (null while there is none): the shell's window, or the stand-in a test set.
 gfx::Window* gfxGetMainWindow();
-// Stands a window in for the main window (tests); null goes back to the shell's window.
-void gfxSetMainWindow(gfx::Window* window);
 
 // Keeps the OpenGL driver's libraries loaded for the rest of the process once SDL has loaded them
 // (making a GL window or context). They would otherwise be unloaded with the video system and

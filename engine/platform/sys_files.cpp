@@ -14,16 +14,9 @@
 #include <utility>
 
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace {
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Fold(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = FoldAscii(c);
-  return out;
-}
 
 std::string Join(const std::string& base, std::string_view name) {
   if (base.empty()) return std::string(name);
@@ -54,7 +47,7 @@ class ListingCache {
       if (listings_.size() >= kMaxFolders) listings_.clear();
       it = listings_.insert_or_assign(key, Read(key, st)).first;
     }
-    const std::string folded = Fold(name);
+    const std::string folded = strLowerAscii(name);
     auto hit = it->second.byFolded.find(folded);
     if (hit == it->second.byFolded.end()) return {};
     const std::vector<std::string>& names = hit->second;
@@ -75,7 +68,7 @@ class ListingCache {
     if (DIR* dir = ::opendir(folder.c_str())) {
       while (dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        listing.byFolded[Fold(e->d_name)].push_back(e->d_name);
+        listing.byFolded[strLowerAscii(e->d_name)].push_back(e->d_name);
       }
       ::closedir(dir);
     }

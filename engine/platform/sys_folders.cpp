@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/sys_files.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "runtime/log.h"
 
 namespace {

@@ -14,7 +14,7 @@ enum class SysUserFolder { Roaming, Local };
 // The special folder, created with its parents when missing; "" when it cannot be obtained.
 std::string sysGetUserFolder(SysUserFolder which);
 
-// The program folder: the process's current folder, unless a test has set another one.
+// The program folder: the process's current folder, unless a test has set another one
+// (sys_folders_testing.h).
 std::string sysGetProgramFolder();
-void sysSetProgramFolder(std::string_view path);  // "" goes back to the current folder
 std::string sysGetCurrentFolder();

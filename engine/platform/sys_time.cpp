@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "engine/platform/sys_time_testing.h"
+
 namespace {
 
 std::atomic<bool> g_fake{false};

@@ -5,8 +5,8 @@
 // the engine was written against, it wraps to 0 after 2^32 ms, so durations are computed as
 // unsigned differences. sysGetTimeMs is the same clock in fractional milliseconds.
 //
-// Tests switch to a fake clock that only moves when they say so; while it is on, sysSleep advances
-// it instead of sleeping, so a loop that waits is still deterministic.
+// Tests switch to a fake clock that only moves when they say so (sys_time_testing.h); while it is
+// on, sysSleep advances it instead of sleeping, so a loop that waits is still deterministic.
 
 #include <cstdint>
 
@@ -14,8 +14,5 @@ uint32_t sysGetTickCount();
 double sysGetTimeMs();
 void sysSleep(uint32_t ms);
 
-void sysFakeClockEnable(uint32_t tick);  // starts the fake clock at the given tick
-void sysFakeClockDisable();
+// True while a test runs the fake clock.
 bool sysFakeClockActive();
-void sysFakeClockSet(uint32_t tick);
-void sysFakeClockAdvance(uint32_t ms);

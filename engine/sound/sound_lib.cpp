@@ -8,6 +8,7 @@
 
 #include "engine/platform/sys_time.h"
 #include "engine/sound/sound_lib_internal.h"
+#include "engine/sound/sound_lib_testing.h"
 #include "engine/sound/sound_names.h"
 #include "runtime/log.h"
 
@@ -490,6 +491,11 @@ void sndSetGroupVolume(float volume, int group) {
   for (SoundLibItem* s : Sounds()) {
     if (s->Group() == group) ApplyVolume(*s);
   }
+}
+
+float sndGetGroupVolume(int group) {
+  auto lock = LockLibrary();
+  return group >= 0 && group < kGroups ? Lib().groupVolume[group] : 0.0f;
 }
 
 void sndSetPan(SoundLibItem* sound, float pan) {

@@ -66,15 +66,13 @@ struct SoundLibItem {
 };
 
 // Starting and ending. sndInit opens the output chosen by sndSetOutput (the sound device unless a
-// test asks for the manual one) at 44,100 Hz, 16-bit stereo, and starts the sound thread; without
-// a device it logs, ends in sndDone and returns false. sndDone stops the thread, frees every sound
-// and closes the output; it is harmless without sndInit.
+// test asks for the manual one: sound_lib_testing.h) at 44,100 Hz, 16-bit stereo, and starts the
+// sound thread; without a device it logs, ends in sndDone and returns false. sndDone stops the
+// thread, frees every sound and closes the output; it is harmless without sndInit.
 bool sndInit();
 void sndDone();
 bool sndIsInited();
 bool sndGetInited();
-void sndSetOutput(AudioOutput output);
-AudioDevice* sndGetDevice();  // the open output (tests step a manual one by hand); null when off
 
 // Refreshes the streams: nothing when fewer than 50 ms (100 ms from the sound thread) have passed
 // since the last refresh by the engine clock.
@@ -96,6 +94,7 @@ void sndRelease(SoundLibItem* sound);
 void sndFree(SoundLibItem* sound);            // removes it from the list and destroys it
 void sndSetVolume(SoundLibItem* sound, float volume);  // 0 .. 1
 void sndSetGroupVolume(float volume, int group);       // 0 .. 1; applied to the group's sounds
+float sndGetGroupVolume(int group);                    // 0 for a group that does not exist
 void sndSetPan(SoundLibItem* sound, float pan);        // -1 .. 1, times the voice's script pan
 double sndGetDuration(SoundLibItem* sound);            // seconds of the current voice's file
 void sndPauseAll(int resume);  // 0 pauses every playing sound; 1 plays the ones it paused again

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "runtime/text.h"
+
 namespace {
 
-inline unsigned char Fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+inline unsigned char Fold(unsigned char c) { return static_cast<unsigned char>(strFoldAscii(static_cast<char>(c))); }
 
 inline unsigned char FoldPath(unsigned char c) { return c == '/' ? '\\' : Fold(c); }
 

@@ -1,8 +1,12 @@
 #include "game/app/animation_object.h"
 
+#include "game/app/object_factory.h"
 #include "game/templates/game_object_editor.h"
 
 namespace Game {
+
+// A plain object template (type id 2) shows the animation "Data\Images\" + its resource name.
+KQ_OBJECT_CLASS(ObjectEditor, AnimationObject);
 
 AnimationObject::AnimationObject(const String& name) { SetAnimation(name); }
 

@@ -2,12 +2,20 @@
 // Game::Game: the one game-wide object, reached through the global pointer gGame. Every part of
 // the game reads and writes its members directly.
 //
-// Made empty (creation serial 1, no fade, no screen asked for); the start-up fills it. The screen
-// members change only through the screen switch and its requests (start-up sets the first screen
-// directly, dialogs set focusedObject).
+// Made empty (creation serial 1, no fade, no screen asked for, an empty experience table, itself
+// the display-mode listener); the start-up (game_start.h) reads its six splines, the data load
+// fills the tables and Initialize the rest. The screen members change only through the screen
+// switch and its requests (start-up sets the first screen directly, dialogs set focusedObject).
+//
+// Destroyed by the game's shut-down: when start-up had read the profiles, the window mode in force
+// goes into the current profile and "players.xml" is saved; then the members are let go one by one
+// (the start-up lists and the experience table, the sound, the menu, the profiles, the screens, the
+// font, the focus last), each emptied in turn, so that what a screen's or player's destructor finds
+// through gGame is empty, never half-destroyed.
 
 #include <cstdint>
 
+#include "data/directory_info.h"
 #include "game/app/expirience_manager.h"
 #include "game/app/levels_info.h"
 #include "game/app/objects_info.h"
@@ -35,7 +43,26 @@ class Game : public BaseClass {
  public:
   // Registers itself as the display-mode listener (OnFullScreenOption).
   Game();
-  ~Game() override = default;
+  ~Game() override;
+
+  // The last step of the start-up data load: the profiles and the first display mode with the
+  // current profile's volumes, the cursor, the typed code words, the default font, the ".anm2"
+  // files of the data tree, the object catalogue, the splash screen made current without a fade,
+  // and the menu music.
+  void Initialize();
+  // Reads the six fixed splines into `splines`, in index order (kFixedSplines), through the reader
+  // registered with SetSplineFileReader; a spline that cannot be read is there empty.
+  void LoadSplines();
+  // Append to `list` the names of the ".pyro" (".anm2") files of `folder` and of all its
+  // sub-folders, depth first: a folder's own files, in its order, before those of its
+  // sub-folders. The extension counts from the last '.', letter case included.
+  static void CollectPyroFiles(const DirectoryInfo::DirectoryNode& folder, Array<String>& list);
+  static void CollectAnm2Files(const DirectoryInfo::DirectoryNode& folder, Array<String>& list);
+  // Registers the object catalogue in the template registry, over the templates the files gave:
+  // the fixed rows and one editable-effect template per ".pyro" title of the data tree.
+  void RegisterObjectCatalogue();
+
+  bool profilesLoaded = false;  // Initialize read "players.xml": shut-down saves it again
 
   Handle<GameScreen> currentScreen{};  // empty while there is none
 
@@ -112,5 +139,16 @@ class Game : public BaseClass {
 
 // The game object; null until the game's start-up makes it and after its shut-down.
 extern Game* gGame;
+
+// The fixed splines, by index: 0 "test" (unused), 1 and 2 the goal-completed effect, 3 and 4 the
+// flying star of the level-completed dialog, 5 the star-lost effect.
+inline constexpr const char* kFixedSplines[] = {
+    "data\\splines\\test.xml",      "data\\splines\\test1.xml",          "data\\splines\\test2.xml",
+    "data\\splines\\star_path.xml", "data\\splines\\star_path_easy.xml", "data\\splines\\star_lost_trail.xml"};
+
+// How the game reads a spline document: the splines live in game/effects/, which registers its
+// reader here (Spline::CreateFromFile) while the program starts.
+using SplineFileReader = Handle<Spline> (*)(const String& path);
+void SetSplineFileReader(SplineFileReader reader);
 
 }  // namespace Game

@@ -37,6 +37,7 @@ class QuadBatcher;
 
 namespace Game {
 
+class Editor;
 class LevelMap;
 class LevelServices;
 
@@ -87,6 +88,9 @@ class GameScreen : public BaseClass {
 
   // Appends the object and attaches it to this screen; returns the handle.
   Handle<GameObject> AddObject(Handle<GameObject> object);
+  // The object factory (object_factory.h): a new object of the template's game class, placed by
+  // the record and not yet on this screen; empty when the template makes none.
+  Handle<GameObject> CreateObjectFromEditor(Editor* objectTemplate, GameObjectEditor* placementRecord);
   // Takes objects[i] out of the screen and of objectLists, then detaches it; GameError outside
   // 0..count-1.
   void RemoveObjectAt(int32_t i);

@@ -40,4 +40,11 @@ static_assert([] {
   return expected == kGoalKindCount;
 }());
 
+// The goal kinds' text keys, GoalKindNames (runtime/goal_kind_names.h). The game's start-up makes
+// the table, one empty key per kind, before the data load (each level record sizes its goals by
+// it), then fills it; filling may run twice (it overwrites). Until the goals panel that shows them
+// exists, the keys stay empty.
+void AllocateGoalKindNames();
+void FillGoalKindNames();
+
 }  // namespace Game

@@ -2,11 +2,16 @@
 // Game::LevelServices: what code below the level reaches of the level being played, through
 // Game::GameScreen::AsLevel(). Declared here, implemented by the level; it carries no data.
 //
-// It grows with the level's users: the ambient sound manager, the earthquake and the screen switch.
+// It grows with the level's users: the ambient sound manager, the earthquake, the screen switch
+// and the level's walkers (game/actors/).
+
+#include "runtime/handle_table.h"
 
 class SoundInstance;
 
 namespace Game {
+
+class GameObject;
 
 class LevelServices {
  public:
@@ -18,6 +23,16 @@ class LevelServices {
   // Loads the level (settings, layout, objects, path map, ground, weather) once it is the current
   // screen and the game's levelScreen; the screen switch calls it right after making the level.
   virtual void Load() {}
+  // Brings the level's path map up to date once the level is loaded: blocked cells, routes and
+  // the reachability of the objects (Game::LevelMap::Refresh (1, 0)). The screen switch calls it
+  // right after Load; nothing while the level has no map.
+  virtual void RefreshMap() {}
+  // The level's main building (the last object of template type 11 that joined the level); empty
+  // on a level without one.
+  virtual Handle<GameObject> MainBuilding() { return {}; }
+  // True while play is held: a tutorial tip or the level-completed dialog is shown, or the last
+  // open goal has just been reached. The level timer and the bonus timers stand still meanwhile.
+  virtual bool Halted() { return false; }
 
  protected:
   ~LevelServices() = default;

@@ -2,7 +2,9 @@
 
 #include "data/metadata/metadata.h"
 #include "engine/graphics/particle_kit.h"
+#include "game/app/app_state.h"
 #include "game/app/game.h"
+#include "game/templates/editor_registry.h"
 #include "presentation/animation_player.h"
 #include "presentation/game_sound.h"
 #include "presentation/particle_file_cache.h"
@@ -10,6 +12,10 @@
 #include "runtime/error.h"
 
 namespace {
+
+// The template files, in the order they are read.
+constexpr const char* kTemplateFiles[] = {"Data\\settings\\editors.bin", "Data\\settings\\texts.bin",
+                                          "Data\\settings\\objects.bin"};
 
 // Made once, with the particle kit loaded and its library kept in the cache; the game's shut-down
 // empties and frees the cache and unloads the kit.
@@ -24,17 +30,23 @@ void CreateSoundManager() {
   if (!gSoundManager) gSoundManager = new SoundManager();
 }
 
+// The registry of the template classes; the game's shut-down deletes it.
+void CreateEditorRegistry() {
+  if (!Game::gEditorRegistry) Game::gEditorRegistry = new Game::EditorRegistry();
+}
+
 }  // namespace
 
 void LoadGameData() {
+  if (!Game::gGame) ThrowGameError("start-up: the game object must exist before the data is loaded");
   CreateParticleFileCache();
   CreateSoundManager();
-  // 3-4: the run-time globals, the editor registry and the typed codes.
+  Game::ResetAppState();  // the step clock starts now, the typed codes and their buffer are empty
+  CreateEditorRegistry();
   LoadGlobalMetadata();
-  // 6: the object templates.
+  for (const char* file : kTemplateFiles) Game::gEditorRegistry->LoadFile(file);
   LoadAnimationList();
   Game::InstallAnimationFollower();  // the metadata views serve players of their animation records
-  if (!Game::gGame) ThrowGameError("start-up: the game object must exist before the settings are read");
   Game::gGame->LoadSettings();
-  // 9: Game::Game::Initialize.
+  Game::gGame->Initialize();
 }

@@ -4,8 +4,9 @@
 //
 //   1. the particle file cache, with the particle kit's library;
 //   2. the game sound manager, which starts the sound library with "data\sound.ini";
-//   3. the frame routine's run-time globals at their start values;
-//   4. the editor registry, the editor's selection cleared, the typed code words emptied;
+//   3. the frame routine's run-time globals at their start values, the typed code words and their
+//      buffer emptied (ResetAppState);
+//   4. the editor registry (Game::gEditorRegistry, which the game's shut-down deletes);
 //   5. the global metadata, "Data\settings\metadata.bin" (LoadGlobalMetadata);
 //   6. the object templates "Data\settings\editors.bin", "Data\settings\texts.bin" and
 //      "Data\settings\objects.bin";
@@ -13,6 +14,8 @@
 //   8. the settings and text spreadsheets (Game::Game::LoadSettings);
 //   9. the game's own start-up on the Game::Game object (Game::Game::Initialize).
 //
-// Nothing is caught: a GameError of any step ends the load and reaches GameInit.
+// Nothing is caught: a GameError of any step ends the load and reaches GameInit, its message naming
+// the file (and, where the reader knows them, the sheet, row and column or the record and
+// attribute) that stopped it. The game object must exist.
 
 void LoadGameData();

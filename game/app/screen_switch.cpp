@@ -76,7 +76,10 @@ bool Game::ChangeScreen(int32_t id) {
     if (PlaysMenuMusic(request.kind) && ambientSound) ambientSound->StartMenu();
     if (request.kind == ScreenKind::Level) {
       levelScreen = currentScreen;
-      if (LevelServices* level = currentScreen->AsLevel()) level->Load();
+      if (LevelServices* level = currentScreen->AsLevel()) {
+        level->Load();
+        level->RefreshMap();
+      }
     }
   } catch (const GameError& error) {
     // The screen that failed goes first; the overlay stays black until the recovery screen comes.
@@ -88,8 +91,8 @@ bool Game::ChangeScreen(int32_t id) {
       ThrowGameError("screens: the %s screen (id %d) cannot be shown either: %s", ScreenKindName(request.kind), id,
                      error.what());
     }
-    kqLog("screens", "the %s screen (id %d) cannot be shown: %s; going to screen %d", ScreenKindName(request.kind), id,
-          error.what(), recovery);
+    kqLogError("screens", "the %s screen (id %d) cannot be shown: %s; going to screen %d", ScreenKindName(request.kind),
+               id, error.what(), recovery);
     RequestScreen(recovery);
     made = false;
   }

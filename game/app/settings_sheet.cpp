@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/app/ini_text.h"
 #include "engine/files/file_manager.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
+#include "runtime/text.h"
 
 namespace Game {
 
@@ -24,7 +24,7 @@ std::string Shown(const WString& text) {
 void SettingsWorkbook::Open() {
   missing = !fileExists(path.View());
   if (missing) {
-    kqLog("settings", "%s is missing; its sheets are read as absent", path.CStr());
+    kqLogError("settings", "%s is missing; its sheets are read as absent", path.CStr());
     return;
   }
   reader.Open(path);
@@ -38,8 +38,8 @@ void SettingsWorkbook::OpenContent(const void* data, size_t size) {
 const OdsSheet* SettingsWorkbook::FindSheet(std::string_view name, const char* withoutIt) const {
   const OdsSheet* sheet = reader.FindSheet(name);
   if (!sheet && !missing) {
-    kqLog("settings", "%s has no sheet \"%.*s\"; %s", path.CStr(), static_cast<int>(name.size()), name.data(),
-          withoutIt);
+    kqLogError("settings", "%s has no sheet \"%.*s\"; %s", path.CStr(), static_cast<int>(name.size()), name.data(),
+               withoutIt);
   }
   return sheet;
 }
@@ -52,9 +52,9 @@ int32_t LastColumnNamed(const OdsSheet& sheet, std::string_view name) {
 }
 
 void SheetReader::LogMissing(int32_t count, const String& names) const {
-  kqLog("settings", "%.*s, sheet \"%.*s\": the header lacks %d column%s, read as empty cells: %s",
-        static_cast<int>(workbook_.size()), workbook_.data(), static_cast<int>(sheetName_.size()), sheetName_.data(),
-        count, count == 1 ? "" : "s", names.CStr());
+  kqLogError("settings", "%.*s, sheet \"%.*s\": the header lacks %d column%s, read as empty cells: %s",
+             static_cast<int>(workbook_.size()), workbook_.data(), static_cast<int>(sheetName_.size()),
+             sheetName_.data(), count, count == 1 ? "" : "s", names.CStr());
 }
 
 const WString& SheetReader::Cell(int32_t row, int32_t column) const {

@@ -42,7 +42,7 @@ void StringsInfo::ReadSheet(const SettingsWorkbook& translation, std::string_vie
 
 int32_t StringsInfo::TextColumn(const OdsSheet& sheet, std::string_view language, const String& workbook) {
   if (sheet.columnNames.IsEmpty()) {
-    kqLog("settings", "%s, sheet \"strings\" has no text columns; every text shows its key", workbook.CStr());
+    kqLogError("settings", "%s, sheet \"strings\" has no text columns; every text shows its key", workbook.CStr());
     return kMissingColumn;
   }
   for (int32_t i = 0; i < kLanguageCount; ++i) {
@@ -52,8 +52,8 @@ int32_t StringsInfo::TextColumn(const OdsSheet& sheet, std::string_view language
   const int32_t named = language.empty() ? kMissingColumn : LastColumnNamed(sheet, language);
   if (named != kMissingColumn) return named;
   if (LastColumnNamed(sheet, kLanguageNames[static_cast<int32_t>(Language::English)]) == kMissingColumn) {
-    kqLog("settings", "%s, sheet \"strings\" has no column \"english\"; the texts come from its first column",
-          workbook.CStr());
+    kqLogError("settings", "%s, sheet \"strings\" has no column \"english\"; the texts come from its first column",
+               workbook.CStr());
   }
   return languageColumns[static_cast<int32_t>(Language::English)];
 }
@@ -65,7 +65,7 @@ String ReadLanguageName() {
     stream.OpenRead(kLanguageFile, false);
     return stream.ReadLine();
   } catch (const GameError& error) {
-    kqLog("settings", "%s cannot be read (%s); the texts are in English", kLanguageFile, error.what());
+    kqLogError("settings", "%s cannot be read (%s); the texts are in English", kLanguageFile, error.what());
     return {};
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/app/game.h"
 #include "runtime/error.h"
 
 namespace Game {
@@ -38,6 +39,9 @@ Spline::Spline(const ::MetadataNative::Spline& record) : record_(&record) { Sync
 Spline::Spline(const Handle<Spline>& other) { CopyFrom(other); }
 
 Handle<Spline> Spline::CreateFromFile(const String& path) { return Create<Spline>(path); }
+
+// The game's start-up reads its fixed splines through this reader.
+[[maybe_unused]] static const bool kSplineReaderRegistered = (SetSplineFileReader(&Spline::CreateFromFile), true);
 
 Handle<Spline> Spline::CreateFromPoints(const ::MetadataNative::Spline& record) { return Create<Spline>(record); }
 

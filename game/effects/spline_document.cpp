@@ -74,7 +74,7 @@ void Spline::Load(const String& path) {
   XmlBinReader reader;
   reader.LoadFile(path, false);  // a broken binary document throws here
   if (const XMLParser* parser = reader.Parser(); parser && parser->HasError() && parser->Line() == 0) {
-    kqLog("splines", "%s; the spline is empty", parser->ErrorMessage().CStr());  // names the file
+    kqLogError("splines", "%s; the spline is empty", parser->ErrorMessage().CStr());  // names the file
     Clear();
     return;
   }

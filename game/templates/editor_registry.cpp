@@ -5,7 +5,6 @@
 #include "engine/files/file_manager.h"
 #include "game/templates/level_editor.h"
 #include "runtime/error.h"
-#include "runtime/log.h"
 
 namespace Game {
 
@@ -54,8 +53,8 @@ int32_t EditorRegistry::LoadFile(const String& path) {
     EditorsXmlReader reader(path);
     ReadRecords(reader);
   } catch (const GameError& error) {
-    kqLog("templates", "%s: %s; the rest of the file is not read", path.CStr(), error.what());
-    ThrowGameError("templates: %s: %s", path.CStr(), error.what());
+    // The caller reports it once: the message names the file, the record and the attribute.
+    ThrowGameError("templates: %s: %s; the rest of the file is not read", path.CStr(), error.what());
   }
   return index;
 }

@@ -18,9 +18,9 @@
 // to it) until the registry goes.
 //
 // Failures (GameError): a name registered twice (the registry keeps the first and destroys the
-// newcomer), an attribute of a kind its field cannot take, a broken document. LoadFile logs them,
-// naming the file and the record, and throws; the records read before stay, the path stays
-// recorded, so the file is not read again. Main thread only.
+// newcomer), an attribute of a kind its field cannot take, a broken document. LoadFile throws
+// them with a message naming the file and the record (the caller reports it); the records read
+// before stay, the path stays recorded, so the file is not read again. Main thread only.
 
 #include <cstdint>
 #include <memory>

@@ -255,7 +255,7 @@ TEST(MetadataReader, DeepOrBrokenDocumentsEndQuietly) {
   testing_support::LogCapture log;
   ReadInto(*animation, "<Top>" + Value("Delay", "3") + "<Field Name=\"x\"></Other>");
   EXPECT_EQ(animation->Delay, 3.0f);
-  EXPECT_TRUE(log.Contains("metadata: test:1:")) << testing::PrintToString(log.Lines());
+  EXPECT_TRUE(log.Contains("metadata: error: test:1:")) << testing::PrintToString(log.Lines());
 }
 
 TEST(MetadataReader, EnumerationNamesMatchExactly) {

@@ -7,7 +7,8 @@
 #include <set>
 #include <string>
 
-#include "engine/platform/sys_time.h"
+#include "engine/platform/sys_folders_testing.h"
+#include "engine/platform/sys_time_testing.h"
 #include "tests/presentation/anm2_test_support.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/files/singleton.h"
 #include "engine/graphics/graph_font.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/graphics/sprite.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "presentation/anm2_animation.h"
 #include "presentation/anm2_engine.h"
 #include "presentation/anm2_node.h"
 #include "presentation/comic_text.h"
 #include "runtime/handle_table.h"
+#include "runtime/singleton.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/font_test_support.h"
 #include "tests/support/gr_test_support.h"

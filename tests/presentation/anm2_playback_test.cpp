@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/sys_folders.h"
-#include "engine/sound/sound_lib.h"
+#include "engine/sound/sound_lib_testing.h"
 #include "presentation/anm2_animation.h"
 #include "presentation/anm2_node.h"
 #include "tests/presentation/anm2_test_support.h"

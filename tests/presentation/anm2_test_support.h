@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/sys_time.h"
-#include "presentation/anm2_engine.h"
+#include "presentation/anm2_engine_testing.h"
 #include "presentation/anm2_node.h"
 #include "runtime/handle_table.h"
 #include "tests/engine/app/engine_env.h"

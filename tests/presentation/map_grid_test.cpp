@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "presentation/resource_caches.h"
 #include "runtime/byte_order.h"
 #include "runtime/error.h"

@@ -14,8 +14,8 @@
 
 #include "engine/files/file_manager.h"
 #include "engine/graphics/sprite.h"
-#include "engine/platform/sys_folders.h"
-#include "engine/sound/sound_lib.h"
+#include "engine/platform/sys_folders_testing.h"
+#include "engine/sound/sound_lib_testing.h"
 #include "presentation/game_sound.h"
 #include "presentation/image.h"
 #include "presentation/resource_caches.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/graphics/sprite.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/xml_bin_writer.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "tests/presentation/sprite_animation_fixture.h"
-#include "engine/platform/sys_folders.h"
 #include "tests/support/test_support.h"
 #include "tools/xml2bin/xml2bin.h"
 

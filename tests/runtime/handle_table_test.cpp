@@ -74,6 +74,21 @@ class Later final : public BaseClass {
   int* destroyed_{};
 };
 
+// An interface a class adds after its object base, and a class that names it first.
+class Barks {
+ public:
+  virtual ~Barks() = default;
+  virtual int Bark() const = 0;
+};
+class LoudDog final : public Animal, public Barks {
+ public:
+  int Bark() const override { return 2; }
+};
+class BarkingFirst final : public Barks, public Animal {
+ public:
+  int Bark() const override { return 1; }
+};
+
 class HandleTableTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -238,6 +253,17 @@ TEST_F(HandleTableTest, ObjectsMadeDuringConstructionGetTheirOwnSlots) {
   EXPECT_NE(nest->first.Index(), nest->second.Index());
   Animal local;  // not made by a factory
   EXPECT_EQ(local.selfIndex, 0);
+}
+
+TEST_F(HandleTableTest, TheObjectBaseComesFirstSoItsConstructorTakesTheSlot) {
+  static_assert(FirstBaseIsBaseClass<Dog>());
+  static_assert(FirstBaseIsBaseClass<LoudDog>());
+#if defined(__GNUC__) && !defined(__clang__)
+  static_assert(!FirstBaseIsBaseClass<BarkingFirst>(), "Create<BarkingFirst> does not compile");
+#endif
+  Handle<LoudDog> dog = Create<LoudDog>();
+  EXPECT_EQ(dog->selfIndex, dog.Index());
+  EXPECT_EQ(dog->Bark(), 2);
 }
 
 TEST_F(HandleTableTest, RawBlocksAreFreedWithoutADestructor) {

@@ -21,9 +21,19 @@ TEST(Log, OneEventIsOneLineWithItsSubsystem) {
 TEST(Log, AnOverlongLineIsCutVisibly) {
   LogCapture log;
   kqLog("x", "%s", std::string(10000, 'a').c_str());
-  const std::string line = log.Lines().at(0);
-  EXPECT_LT(line.size(), 4200u);
-  EXPECT_EQ(line.substr(line.size() - 3), "...");
+  kqLogError("x", "%s", std::string(10000, 'b').c_str());
+  for (const std::string& line : log.Lines()) {
+    EXPECT_LT(line.size(), 4200u);
+    EXPECT_EQ(line.substr(line.size() - 3), "...");
+  }
+  EXPECT_TRUE(log.Lines().at(1).starts_with("x: error: bbb"));
+}
+
+TEST(Log, AnErrorLineCarriesTheMarkAfterItsSubsystem) {
+  LogCapture log;
+  kqLogError("screens", "the map (id %d) cannot be shown\n", 2000);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0], "screens: error: the map (id 2000) cannot be shown");
 }
 
 TEST(GameErrors, CarryTheirFormattedMessage) {

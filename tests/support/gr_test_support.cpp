@@ -4,7 +4,7 @@
 
 #include "engine/graphics/managed_resource.h"
 #include "engine/platform/gfx.h"
-#include "engine/platform/gfx_window.h"
+#include "engine/platform/gfx_window_testing.h"
 
 namespace gr_test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "data/xml_bin_reader.h"
 #include "data/xml_bin_writer.h"
-#include "engine/app/ini_text.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 #include "tests/support/test_support.h"
 #include "tools/bin2xml/bin2xml.h"
 #include "tools/sampledata/sampledata.h"

@@ -6,8 +6,8 @@
 
 #include "data/xml_bin_reader.h"
 #include "data/xml_text_writer.h"
-#include "engine/app/ini_text.h"
 #include "runtime/error.h"
+#include "runtime/text.h"
 
 namespace bin2xml {
 

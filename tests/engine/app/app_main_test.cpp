@@ -10,16 +10,18 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/app/app_services.h"
-#include "engine/app/input.h"
+#include "engine/app/input_testing.h"
 #include "engine/app/log.h"
+#include "engine/app/settings_testing.h"
 #include "engine/app/window.h"
-#include "engine/app/window_state.h"
+#include "engine/app/window_state_testing.h"
 #include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_window.h"
 #include "runtime/error.h"
@@ -99,6 +101,9 @@ class GameProcess {
   bool exited_ = false;
 };
 
+// What the game program logs once it has started (on the sample data).
+constexpr const char* kStarted = "the game's data was loaded";
+
 // game/main.cpp's identifier: the copies of the game program meet on its channel.
 constexpr const char* kGameId = "3f0c6a52-9d1e-4b7a-a8c5-6e21d4f09b73";
 
@@ -107,15 +112,16 @@ constexpr const char* kGameId = "3f0c6a52-9d1e-4b7a-a8c5-6e21d4f09b73";
 TEST(SingleInstance, ASecondCopyNeverRunsBesideTheFirst) {
   EngineEnv env;
   env.WriteProgramFile("game.ini", "[main]\r\nname=KQ Instance Test\r\nxs=320\r\nys=240\r\n");
+  std::filesystem::create_directory_symlink(testing_support::SampleDir() / "data", env.program() + "/data");
   GameProcess first(env, "first.log");
   ASSERT_TRUE(first.started());
-  ASSERT_TRUE(first.WaitForLog("the window stays empty")) << first.Log();
+  ASSERT_TRUE(first.WaitForLog(kStarted)) << first.Log();
 
   GameProcess second(env, "second.log");
   ASSERT_TRUE(second.started());
   EXPECT_EQ(second.WaitForExit(), 0) << second.Log();
   EXPECT_NE(second.Log().find("the game runs already"), std::string::npos) << second.Log();
-  EXPECT_EQ(second.Log().find("the window stays empty"), std::string::npos) << "the second copy made no window";
+  EXPECT_EQ(second.Log().find(kStarted), std::string::npos) << "the second copy made no window";
   EXPECT_TRUE(first.WaitForLog("this window comes to the front")) << first.Log();
 
   // A game with another identifier is not that copy: it runs.
@@ -138,7 +144,7 @@ TEST(SingleInstance, ASecondCopyNeverRunsBesideTheFirst) {
     GameProcess second(env, "busy.log");
     EXPECT_EQ(second.WaitForExit(), 0) << second.Log();
     EXPECT_NE(second.Log().find("the game runs already"), std::string::npos) << second.Log();
-    EXPECT_EQ(second.Log().find("the window stays empty"), std::string::npos) << "the second copy did not run";
+    EXPECT_EQ(second.Log().find(kStarted), std::string::npos) << "the second copy did not run";
     EXPECT_EQ(ReadFile(marker), "the first copy's") << "nor did it empty the first copy's temporary folder";
     sysInstanceClose();
     appResetState();
@@ -151,7 +157,7 @@ TEST(SingleInstance, ASecondCopyNeverRunsBesideTheFirst) {
     GameProcess third(env, "stuck.log");
     EXPECT_EQ(third.WaitForExit(), 0) << third.Log();
     EXPECT_NE(third.Log().find("already running"), std::string::npos) << third.Log();
-    EXPECT_EQ(third.Log().find("the window stays empty"), std::string::npos);
+    EXPECT_EQ(third.Log().find(kStarted), std::string::npos);
     EXPECT_EQ(ReadFile(marker), "the first copy's");
   }
 }
@@ -255,7 +261,7 @@ TEST_F(AppMain, AFailureOfTheGameEndsTheProgramWithAFailureAfterItsShutDown) {
          };
        },
        {"activate 5", "init", "done"},
-       "app: the game cannot go on (start-up): cannot read data\\settings\\metadata.bin"},
+       "app: error: the game cannot go on (start-up): cannot read data\\settings\\metadata.bin"},
       {"init runs out of memory",
        [](GameRoutines& g) {
          g.init = [] {
@@ -264,7 +270,7 @@ TEST_F(AppMain, AFailureOfTheGameEndsTheProgramWithAFailureAfterItsShutDown) {
          };
        },
        {"activate 5", "init", "done"},
-       "app: the game cannot go on (start-up): out of memory"},
+       "app: error: the game cannot go on (start-up): out of memory"},
       {"init fills the handle table",
        [](GameRoutines& g) {
          g.init = [] {
@@ -278,7 +284,7 @@ TEST_F(AppMain, AFailureOfTheGameEndsTheProgramWithAFailureAfterItsShutDown) {
          };
        },
        {"activate 5", "init", "done"},
-       "app: the game cannot go on (start-up): handle table: all"},
+       "app: error: the game cannot go on (start-up): handle table: all"},
       {"a frame throws",
        [](GameRoutines& g) {
          g.frame = [] {
@@ -288,7 +294,7 @@ TEST_F(AppMain, AFailureOfTheGameEndsTheProgramWithAFailureAfterItsShutDown) {
          };
        },
        {"activate 5", "init", "frame", "done"},
-       "app: the game cannot go on (frame): a level file is broken"},
+       "app: error: the game cannot go on (frame): a level file is broken"},
       {"done throws",
        [](GameRoutines& g) {
          g.done = [] {
@@ -297,7 +303,7 @@ TEST_F(AppMain, AFailureOfTheGameEndsTheProgramWithAFailureAfterItsShutDown) {
          };
        },
        {"activate 5", "init", "frame", "done"},
-       "app: the game cannot go on (shut-down): the profiles cannot be saved"},
+       "app: error: the game cannot go on (shut-down): the profiles cannot be saved"},
       {"the activation throws",
        [](GameRoutines& g) {
          g.onActivate = [](int32_t code, int32_t, int32_t) -> int {
@@ -306,7 +312,7 @@ TEST_F(AppMain, AFailureOfTheGameEndsTheProgramWithAFailureAfterItsShutDown) {
          };
        },
        {"activate 5", "done"},
-       "app: the game cannot go on (start-up): no"},
+       "app: error: the game cannot go on (start-up): no"},
   };
   for (const auto& c : cases) {
     g_calls.clear();

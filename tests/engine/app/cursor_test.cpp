@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/app/window.h"
-#include "engine/app/window_state.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/app/window_state_testing.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "engine/platform/sys_window.h"
 #include "tests/support/test_support.h"
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/app/log.h"
-#include "engine/app/settings.h"
-#include "engine/platform/sys_folders.h"
+#include "engine/app/settings_testing.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "tests/support/test_support.h"
 
 namespace testing_support {

@@ -5,10 +5,10 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/app/app_services.h"
-#include "engine/app/input.h"
-#include "engine/app/window_state.h"
-#include "engine/platform/sys_time.h"
+#include "engine/app/app_services_testing.h"
+#include "engine/app/input_testing.h"
+#include "engine/app/window_state_testing.h"
+#include "engine/platform/sys_time_testing.h"
 #include "engine/platform/sys_window.h"
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "engine/app/ini.h"
 #include "engine/app/log.h"
+#include "engine/app/settings_testing.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/support/test_support.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_services.h"
-#include "engine/app/input.h"
+#include "engine/app/app_services_testing.h"
+#include "engine/app/input_testing.h"
 #include "engine/app/log.h"
 #include "engine/app/message_loop.h"
-#include "engine/app/settings.h"
+#include "engine/app/settings_testing.h"
 #include "engine/app/window.h"
-#include "engine/app/window_state.h"
+#include "engine/app/window_state_testing.h"
 #include "engine/platform/sys_window.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/support/test_support.h"
@@ -234,7 +234,7 @@ TEST_F(Shell, AGameIniThatNamesNoGameStopsTheStartBeforeAnythingIsMadeOrDeleted)
     if (folder) std::filesystem::create_directories(env_.program() + "/game.ini");
     LogCapture log;
     EXPECT_EQ(appCreateWindow(nullptr, nullptr), AppCreateResult::NoGame) << c.what;
-    EXPECT_TRUE(log.Contains(std::string("app: The game cannot start: \"") + env_.program() + "/game.ini")) << c.what;
+    EXPECT_TRUE(log.Contains(std::string("app: error: The game cannot start: \"") + env_.program() + "/game.ini")) << c.what;
     EXPECT_TRUE(log.Contains(c.says)) << c.what;
     EXPECT_FALSE(sysWindowExists());
     appShutdown();

@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "engine/app/app_services.h"
-#include "engine/app/input.h"
+#include "engine/app/input_testing.h"
 #include "engine/app/window.h"
 #include "engine/app/window_state.h"
 #include "engine/graphics/image_file.h"
 #include "engine/graphics/managed_resource.h"
-#include "engine/platform/sys_time.h"
+#include "engine/platform/sys_time_testing.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/sprite_test_support.h"
 

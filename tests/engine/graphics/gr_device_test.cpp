@@ -7,8 +7,9 @@
 #include <cmath>
 
 #include "engine/app/app_events.h"
-#include "engine/app/window_state.h"
+#include "engine/app/window_state_testing.h"
 #include "engine/graphics/managed_resource.h"
+#include "engine/platform/gfx_window_testing.h"
 #include "tests/support/gr_test_support.h"
 #include "tests/support/test_support.h"
 

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/settings_testing.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/texture_lib.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/support/gr_test_support.h"
 #include "tests/engine/graphics/sprite_test_support.h"

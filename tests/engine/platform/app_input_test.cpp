@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/app/app_events.h"
-#include "engine/app/app_services.h"
-#include "engine/app/input.h"
+#include "engine/app/app_services_testing.h"
+#include "engine/app/input_testing.h"
 #include "engine/app/window.h"
-#include "engine/app/window_state.h"
+#include "engine/app/window_state_testing.h"
 #include "engine/platform/sys_joystick.h"
 #include "engine/platform/sys_window.h"
 #include "tests/engine/platform/sdl_inject.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/sys_files.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/sys_time_testing.h"
+
 namespace {
 
 class FakeClock : public ::testing::Test {

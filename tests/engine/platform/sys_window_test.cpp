@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/sys_keys.h"
-#include "engine/platform/sys_time.h"
+#include "engine/platform/sys_time_testing.h"
 #include "tests/engine/platform/sdl_inject.h"
 
 namespace {

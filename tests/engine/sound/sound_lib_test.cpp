@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/platform/sys_time_testing.h"
+#include "engine/sound/sound_lib_testing.h"
 #include "tests/engine/sound/sound_test_support.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sys_time.h"
-#include "engine/sound/sound_lib.h"
+#include "engine/platform/sys_time_testing.h"
 #include "engine/sound/sound_lib_internal.h"
+#include "engine/sound/sound_lib_testing.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/support/test_support.h"
 #include "tools/soundgen/soundgen.h"

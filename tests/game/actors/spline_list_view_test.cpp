@@ -5,6 +5,7 @@
 
 #include "data/metadata/metadata.h"
 #include "data/metadata/metadata_views.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "game/actors/spline_list_view.h"
 #include "runtime/error.h"
 #include "tests/engine/app/engine_env.h"

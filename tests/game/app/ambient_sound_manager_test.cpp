@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/sys_folders_testing.h"
+#include "engine/sound/sound_lib_testing.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
 #include "game/app/sound_owner.h"
 #include "tests/presentation/game_sound_fixture.h"
-#include "engine/platform/sys_folders.h"
 #include "tests/support/test_support.h"
 
 namespace {

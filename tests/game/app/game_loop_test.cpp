@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/app_events.h"
-#include "engine/platform/sys_time.h"
+#include "engine/platform/sys_time_testing.h"
 #include "game/app/app_state.h"
 #include "tests/game/app/screen_test_support.h"
 

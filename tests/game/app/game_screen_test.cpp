@@ -13,6 +13,7 @@
 #include "game/templates/game_object_editor.h"
 #include "game/templates/object_editor.h"
 #include "presentation/material.h"
+#include "presentation/resource_caches.h"
 #include "runtime/error.h"
 #include "tests/game/app/screen_test_support.h"
 #include "tests/presentation/game_sound_fixture.h"
@@ -331,7 +332,9 @@ TEST_F(ScreenTest, AScreenThatGoesBreaksItsObjectsCyclesWithoutDetachingThem) {
   Handle<Probe> b = Add("b", 0, 0, 10, 10);
   a->held = b;
   b->held = a;
-  screen->levelMap = Create<Game::LevelMap>();
+  const MetadataNative::LevelMap noSplines;
+  screen->levelMap = Game::LevelMap::Create("screen_test.map", noSplines);
+  gMapGridCache->Clear();
   const int32_t mapSlot = screen->levelMap.Index();
   a = b = nullptr;
   TakeLog();

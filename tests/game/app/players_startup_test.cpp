@@ -5,7 +5,8 @@
 
 #include "engine/graphics/gr_device.h"
 #include "engine/platform/gfx_recording.h"
-#include "engine/sound/sound_lib.h"
+#include "engine/platform/gfx_window_testing.h"
+#include "engine/sound/sound_lib_testing.h"
 #include "game/app/video_mode.h"
 #include "presentation/game_sound.h"
 #include "tests/support/gfx_test_support.h"

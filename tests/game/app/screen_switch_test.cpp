@@ -45,8 +45,10 @@ class TestLevel final : public Game::GameScreen, public Game::LevelServices {
     ++loads;
     if (gLevelLoadFails) ThrowGameError("level %d: no layout", number);
   }
+  void RefreshMap() override { refreshesAfterLoad += loads; }
   int32_t number;
   int loads = 0;
+  int refreshesAfterLoad = 0;
 };
 
 Handle<Game::GameScreen> NoPictures(const ScreenRequest&) { ThrowGameError("no pictures"); }
@@ -235,6 +237,7 @@ TEST_F(SwitchSounds, EverySwitchEmptiesTheLevelAndTheFocusAndPrunesTheCaches) {
   ASSERT_TRUE(level);
   EXPECT_EQ(level->number, -3);
   EXPECT_EQ(level->loads, 1);
+  EXPECT_EQ(level->refreshesAfterLoad, 1) << "the map is refreshed once, after the load";
   EXPECT_EQ(game_->levelScreen, level);
 
   game_->focusedObject = Create<Game::GameObject>();
@@ -263,7 +266,7 @@ TEST_F(LoopTest, AScreenThatFailsIsLetGoAndTheMapThenTheMainMenuAreTried) {
   EXPECT_EQ(game->currentScreen, nullptr) << "nothing current: the overlay stays black";
   EXPECT_EQ(game->pendingScreen, Game::ScreenId::Map);
   EXPECT_EQ(game->fade, 0.0f);
-  EXPECT_TRUE(capture.Contains("screens: the briefing screen (id 5) cannot be shown: no pictures; going to screen 2000"));
+  EXPECT_TRUE(capture.Contains("screens: error: the briefing screen (id 5) cannot be shown: no pictures; going to screen 2000"));
   Game::OnWindowMessage(appevent::kPress, appevent::kLeftButton, 0);  // no screen: nothing to give it to
   for (int step = 0; step < 15; ++step) game->Update(0.017f);
   ASSERT_TRUE(game->currentScreen);

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/sys_time.h"
+#include "engine/platform/sys_time_testing.h"
 #include "game/app/app_state.h"
 #include "game/app/game.h"
 #include "game/app/game_object.h"

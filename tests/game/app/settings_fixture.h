@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/ini_text.h"
 #include "game/app/game.h"
 #include "runtime/error.h"
 #include "runtime/goal_kind_names.h"
+#include "runtime/text.h"
 #include "tests/engine/app/engine_env.h"
 #include "tools/odswriter/ods_writer.h"
 

@@ -7,7 +7,8 @@
 
 #include "engine/graphics/gr_device.h"
 #include "engine/platform/gfx_recording.h"
-#include "engine/platform/sys_time.h"
+#include "engine/platform/gfx_window_testing.h"
+#include "engine/platform/sys_time_testing.h"
 #include "game/app/app_state.h"
 #include "game/app/game.h"
 #include "game/app/game_loop.h"

@@ -10,6 +10,7 @@
 #include "data/metadata/metadata_records.h"
 #include "data/xml_bin_reader.h"
 #include "data/xml_bin_writer.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "game/effects/spline.h"
 #include "runtime/error.h"
 #include "tests/engine/app/engine_env.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/sys_folders.h"
+#include "engine/platform/sys_folders_testing.h"
 #include "game/templates/level_editor.h"
 #include "game/templates/type_ids.h"
 #include "tests/engine/app/engine_env.h"
@@ -116,7 +116,7 @@ TEST_F(EditorRegistryTest, NamesAreRegisteredOnce) {
     EXPECT_NE(std::strstr(error.what(), "data\\twice.xml"), nullptr) << error.what();
     EXPECT_NE(std::strstr(error.what(), "record \"Objects\\Oak\""), nullptr) << error.what();
   }
-  EXPECT_TRUE(log.Contains("data\\twice.xml")) << "the failure is logged where it happens";
+  EXPECT_TRUE(log.Lines().empty()) << "the caller reports the failure, once";
   ASSERT_NE(Find<TreeEditor>("Objects\\Oak"), nullptr) << "the first record keeps the name";
   EXPECT_EQ(Find<TreeEditor>("Objects\\Oak")->Depth, 1.0f);
   EXPECT_EQ(registry.FindEditor("Objects\\After"), nullptr) << "the rest of the file is not read";
@@ -166,7 +166,6 @@ TEST_F(EditorRegistryTest, ABadFileThrowsAndKeepsWhatWasReadBeforeTheFault) {
       EXPECT_NE(std::strstr(error.what(), "data\\bad.xml"), nullptr) << error.what();
       EXPECT_NE(std::strstr(error.what(), c.message), nullptr) << error.what();
     }
-    EXPECT_FALSE(log.Lines().empty());
     EXPECT_EQ(fresh.FindEditor("Objects\\Good") != nullptr, !c.file.starts_with("BIN"));
     EXPECT_EQ(fresh.FindEditor("Objects\\Bad"), nullptr);
     EXPECT_EQ(fresh.LoadFile("data\\bad.xml"), 0);

@@ -1,4 +1,4 @@
-#include "engine/app/ini_text.h"
+#include "runtime/text.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -141,8 +141,6 @@ const char* strCopyBounded(char* buffer, const char* text, size_t size) {
   buffer[n] = '\0';
   return text + n;
 }
-
-char strFoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void strToLowerAscii(std::string& text) {
   for (char& c : text) c = strFoldAscii(c);

@@ -1,4 +1,4 @@
-#include "engine/files/singleton.h"
+#include "runtime/singleton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's manager singletons (the file manager, the localisation, the resource manager, the
-// font manager).
+// font manager). They live in the runtime, below every engine folder that keeps one.
 //
 // cSingleton<T>::Instance creates the one object on first use (the implementation class that
 // T's module names through cSingleton<T>::Create), registers it, and returns it. At process exit,

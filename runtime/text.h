@@ -1,7 +1,8 @@
 #pragma once
-// The engine's small text utilities, shared by the INI files, the settings and the other engine
-// modules: number parsing that never depends on the C locale, UTF-8 / UTF-16 / code page 1251
-// conversion, ASCII case folding and path joining.
+// The engine's text toolbox, shared by every layer: number parsing that never depends on the C
+// locale, bounded copies, ASCII case folding and the hash and equality of names that ignore ASCII
+// letter case, printf into a string, UTF-8 / UTF-16 / code page 1251 conversion, the engine's
+// UTF-8 test, and path joining. It needs nothing of the engine, so the platform layer uses it too.
 //
 // Engine texts and paths are UTF-8 in std::string; 16-bit texts are UTF-16 in std::u16string.
 
@@ -24,7 +25,20 @@ float strParseFloat(std::string_view text);
 // missing or size is 0.
 const char* strCopyBounded(char* buffer, const char* text, size_t size);
 
-char strFoldAscii(char c);                             // 'A'..'Z' -> 'a'..'z'; other bytes as they are
+// The engine's one ASCII case fold: 'A'..'Z' -> 'a'..'z', every other byte as it is. Every name
+// that compares, hashes or keys without regard to letter case folds through it (or its word form).
+constexpr char strFoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// strFoldAscii on each of the eight bytes of a word at once, for lookups that fold a word at a time
+// (the resource pack's keys). Bytes from 0x80 up stay as they are, as strFoldAscii leaves them.
+[[gnu::always_inline]] constexpr uint64_t strFoldAsciiWord(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = kOnes * 0x80;
+  // Per byte, without carries between bytes: the high bit marks a 7-bit value >= 'A', then > 'Z'.
+  const uint64_t low = word & ~kHigh;
+  const uint64_t fromA = low + kOnes * (0x80 - 'A');
+  const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+  return word | (fromA & ~pastZ & ~word & kHigh) >> 2;  // 0x20 on the upper-case letters
+}
 void strToLowerAscii(std::string& text);               // in place
 std::string strLowerAscii(std::string_view text);      // a folded copy
 bool strEqualNoCaseAscii(std::string_view a, std::string_view b);
@@ -46,6 +60,11 @@ std::string utf8FromCp1251(std::string_view bytes);
 // the buffer or any other lead byte makes the buffer invalid.
 bool strIsValidUtf8(std::string_view bytes);
 
+// Two kinds of names are joined: the engine's own paths (OS paths: the program, user and temporary
+// folders and what lies in them) use '/', the default here; data names ("data\images\logo.png")
+// use '\', and OwnedCString::JoinPath joins them (pathJoin with that separator). Either separator
+// already at the end of the left part counts.
+//
 // The path with `c` appended, unless it is empty or ends in '/' or '\'.
 std::string pathAddTrailingSlash(std::string_view path, char c = '/');
 // left, a separator unless left is empty or ends in '/' or '\', then right.

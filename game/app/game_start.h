@@ -1,0 +1,37 @@
+#pragma once
+// The game's start and end, as the engine calls them (engine/app/game_interface.h):
+//
+// GameInit, once the window exists:
+//   1. the Game::Game object, reached through gGame, and its six splines;
+//   2. the tween curves, and the goal kinds' text keys (one per kind) made and filled;
+//   3. the batcher (g_quadBatcher);
+//   4. the data load (load_game_data.h), which ends with Game::Game::Initialize: profiles, the
+//      first display mode, cursor, typed codes, default font, the splash screen, the menu music;
+//   5. the window's big icon, icon 102 of the program (program_icon.h).
+// Nothing is caught: a GameError (a broken data file, a full handle table) or std::bad_alloc
+// leaves GameInit, and the engine reports it in one line and a box, runs GameDone and ends the
+// program with status 1. The message names the file and, where the reader knows them, the sheet,
+// row and column or the record and attribute.
+//
+// GameDone, after the message loop, or after a start that stopped half-way (each step then finds
+// what exists): the Game::Game object goes first (it saves the profiles, then lets its screens and
+// players go); then GameShutdown; then the graphics end (grDone).
+//
+// GameShutdown: the runtime atlas cleared, unused particle files pruned, every resource cache
+// emptied, the batcher's images let go, the particle kit unloaded and its file cache freed, the
+// sound manager deleted (the sound library ends), the editor registry and the batcher deleted, the
+// display-mode listener cleared.
+
+#include "engine/app/game_interface.h"
+
+namespace Game {
+
+void GameInit();
+void GameDone();
+void GameShutdown();
+
+// The game's routines for appMain: GameInit, GameFrame, GameDone, OnWindowMessage,
+// OnWindowActivate.
+GameRoutines GameRoutinesForEngine();
+
+}  // namespace Game
