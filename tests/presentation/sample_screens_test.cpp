@@ -119,9 +119,9 @@ TEST_F(SampleScreens, EveryPictureTheScreensNameIsAnAnimationWithItsPages) {
 TEST_F(SampleScreens, ButtonStatesAndBarPiecesFitTogether) {
   LoadAnimationList();
   for (const std::string folder :
-       {"data\\images\\gui\\large_menu_button\\", "data\\images\\gui\\dialog_button\\", "data\\images\\gui\\menu_button\\",
-        "data\\images\\gui\\demolition_button\\", "data\\images\\gui\\load_button\\",
-        "data\\images\\gui\\extra_large_menu_button\\"}) {
+       {"data\\images\\gui\\large_menu_button\\", "data\\images\\gui\\dialog_button\\",
+        "data\\images\\gui\\menu_button\\", "data\\images\\gui\\demolition_button\\",
+        "data\\images\\gui\\load_button\\", "data\\images\\gui\\extra_large_menu_button\\"}) {
     const Seen normal = Look(folder + "normal");
     ASSERT_TRUE(normal.found) << folder;
     EXPECT_EQ(normal.pageProblem, "") << folder;
@@ -183,7 +183,7 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
   }
   for (int n = 1; n <= 11; ++n) names.push_back("data\\images\\map\\labels\\english\\" + std::to_string(n));
   add("data\\images\\map\\big_map_point\\", {"yellow", "yellow_selected", "green", "green_selected", "red",
-                                                  "red_selected", "star", "bonus", "bonus_selected"});
+                                             "red_selected", "star", "bonus", "bonus_selected"});
   add("data\\images\\", {"Flag"});
   add("data\\images\\gui\\npcdialog\\", {"frame"});
   add("data\\images\\levels\\level_-3\\", {"briefing"});
@@ -202,26 +202,28 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
   add("data\\images\\gui\\menu_achieve\\",
       {"time_panel", "time_band", "time_band_frozen", "time_band_green", "time_band_ice", "star", "panel_jobs",
        "experience_band", "expirience_panel", "experience_star"});
-  add("data\\images\\gui\\icons\\", {"load", "chop_load", "star", "upgrade", "upgrade_gray", "builds_load", "melting_icon"});
-  add("data\\images\\gui\\load_button\\", {"load", "speed", "speed_gray", "work", "work_gray", "house", "house_gray", "x2",
-                                              "x2_gray", "skarnd", "skarnd_gray", "time", "time_gray"});
+  add("data\\images\\gui\\icons\\",
+      {"load", "chop_load", "star", "upgrade", "upgrade_gray", "builds_load", "melting_icon"});
+  add("data\\images\\gui\\load_button\\", {"load", "speed", "speed_gray", "work", "work_gray", "house", "house_gray",
+                                           "x2", "x2_gray", "skarnd", "skarnd_gray", "time", "time_gray"});
   add("data\\images\\objects\\select\\",
       {"green", "yellow", "red", "blue", "big_green", "big_yellow", "big_red", "big_blue"});
   add("data\\images\\objects\\path\\", {"green", "red"});
   add("data\\images\\objects\\trees\\tree_1\\", {"shadow", "crown_1", "crown_2", "trunk", "stumb"});
   add("data\\images\\objects\\buildings\\", {"main_building\\main_building", "main_building\\broken",
-                                                 "main_building\\flag", "mainbuilding\\snow", "woodfactory1\\ice"});
+                                             "main_building\\flag", "mainbuilding\\snow", "woodfactory1\\ice"});
   add("data\\images\\objects\\lights\\", {"window_light"});
   for (const std::string pose : {"run", "carry", "build", "action", "axe", "pick", "talk", "wait"}) {
-    for (const char* direction : {"n", "ne", "e", "se", "s"}) names.push_back("Data\\Images\\skarnd\\" + pose + "\\" + direction);
+    for (const char* direction : {"n", "ne", "e", "se", "s"})
+      names.push_back("Data\\Images\\skarnd\\" + pose + "\\" + direction);
   }
   add("Data\\Images\\skarnd\\", {"idle", "sword_animation", "happy1", "happy2"});
-  add("data\\images\\gui\\dialog_window\\", {"star", "star_slot", "separator_horizontal", "text_field_corner",
-                                              "text_field_border", "text_field_background"});
+  add("data\\images\\gui\\dialog_window\\",
+      {"star", "star_slot", "separator_horizontal", "text_field_corner", "text_field_border", "text_field_background"});
   add("data\\images\\gui\\extra_large_menu_button\\", {"normal", "over", "pressed", "innactive"});
   add("data\\images\\gui\\menu_achieve\\", {"time_star1"});
   add("data\\images\\gui\\pop_up\\", {"corner_top", "corner_bot", "border_top", "border_bot", "side", "background",
-                                         "shadow_background", "shadow_corner", "shadow_frame"});
+                                      "shadow_background", "shadow_corner", "shadow_frame"});
   for (const std::string& name : names) {
     const Seen seen = Look(name);
     EXPECT_TRUE(seen.found) << name;
@@ -252,7 +254,8 @@ TEST_F(SampleScreens, FramePiecesHaveTheSizesTheirLayoutsAssume) {
   // The corner light is turned about its own corner; the border light lies beside it.
   EXPECT_EQ(cornerLight.width, cornerLight.height);
   EXPECT_EQ(borderLight.height, cornerLight.height);
-  for (const std::string nine : {"data\\images\\gui\\textbox\\text_box_", "data\\images\\gui\\dialog_window\\text_field_"}) {
+  for (const std::string nine :
+       {"data\\images\\gui\\textbox\\text_box_", "data\\images\\gui\\dialog_window\\text_field_"}) {
     const Seen corner = Look(nine + "corner"), border = Look(nine + "border");
     EXPECT_EQ(corner.width, corner.height) << nine << ": turned about its middle into each corner";
     EXPECT_EQ(border.height, corner.width) << nine << ": the edges meet the corners";

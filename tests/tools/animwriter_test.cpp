@@ -200,7 +200,8 @@ TEST(AnimWriter, PiecesSitInARingOfTheirEdgePixels) {
       const uint8_t* left = page.At(s.left - 1, s.top + y);
       const uint8_t* right = page.At(s.left + s.width, s.top + y);
       EXPECT_TRUE(std::equal(left, left + 4, page.At(s.left, s.top + inside))) << a.name << " row " << y;
-      EXPECT_TRUE(std::equal(right, right + 4, page.At(s.left + s.width - 1, s.top + inside))) << a.name << " row " << y;
+      EXPECT_TRUE(std::equal(right, right + 4, page.At(s.left + s.width - 1, s.top + inside)))
+          << a.name << " row " << y;
     }
   }
 }

@@ -156,7 +156,7 @@ struct AnimationStatement {
   int frames = 0, width = 0, height = 0;
   paint::Box view;
   bool ownShadow = false;
-  int bleed = 0;               // pixels painted beyond the frame on every side
+  int bleed = 0;                 // pixels painted beyond the frame on every side
   int originX = 0, originY = 0;  // the frame pixel the pieces' offsets count from
   paint::Layer painter;  // the animation line's painter, over its area
   std::vector<paint::Layer> layers;

@@ -18,13 +18,14 @@ constexpr Colour kSnow{250, 252, 255, 1};
 struct Blob {
   double x, y, r;
 };
-constexpr Blob kBackCrown[] = {{-0.2, -0.62, 0.19}, {0.2, -0.64, 0.2}, {0.0, -0.8, 0.2}, {-0.26, -0.47, 0.15},
-                               {0.27, -0.48, 0.15}};
+constexpr Blob kBackCrown[] = {
+    {-0.2, -0.62, 0.19}, {0.2, -0.64, 0.2}, {0.0, -0.8, 0.2}, {-0.26, -0.47, 0.15}, {0.27, -0.48, 0.15}};
 constexpr Blob kFrontCrown[] = {{-0.1, -0.56, 0.16}, {0.13, -0.6, 0.15}, {0.02, -0.72, 0.15}};
 
 Shape Crown(const Blob* blobs, size_t count, Point foot, double h) {
   Shape s = Circle(foot.x + blobs[0].x * h, foot.y + blobs[0].y * h, blobs[0].r * h);
-  for (size_t i = 1; i < count; ++i) s = Union(std::move(s), Circle(foot.x + blobs[i].x * h, foot.y + blobs[i].y * h, blobs[i].r * h));
+  for (size_t i = 1; i < count; ++i)
+    s = Union(std::move(s), Circle(foot.x + blobs[i].x * h, foot.y + blobs[i].y * h, blobs[i].r * h));
   return s;
 }
 
@@ -48,32 +49,41 @@ bool PaintOak(Canvas& c, Size size, Keys& keys, double, std::string*) {
     const double top = part == "trunk" ? foot.y - h * 0.62 : foot.y - h * 0.13;
     // Standing on the foot with its ink: the roots' flare ends one outline above it.
     const double base = foot.y - line;
-    const Shape trunk = Union(Polygon({{foot.x - tw * 1.6, base}, {foot.x - tw, base - h * 0.06}, {foot.x - tw * 0.8, top},
-                                       {foot.x + tw * 0.8, top}, {foot.x + tw, base - h * 0.06}, {foot.x + tw * 1.6, base}}),
+    const Shape trunk = Union(Polygon({{foot.x - tw * 1.6, base},
+                                       {foot.x - tw, base - h * 0.06},
+                                       {foot.x - tw * 0.8, top},
+                                       {foot.x + tw * 0.8, top},
+                                       {foot.x + tw, base - h * 0.06},
+                                       {foot.x + tw * 1.6, base}}),
                               Ellipse(foot.x, base - h * 0.02, tw * 1.7, h * 0.02));
     Shape wood = trunk;
     if (part == "trunk") {
       // Two boughs reaching into the crown.
-      wood = Union(std::move(wood), Capsule({foot.x - tw * 0.3, foot.y - h * 0.42}, {foot.x - h * 0.16, foot.y - h * 0.6}, tw * 0.45));
-      wood = Union(std::move(wood), Capsule({foot.x + tw * 0.3, foot.y - h * 0.46}, {foot.x + h * 0.15, foot.y - h * 0.64}, tw * 0.4));
+      wood = Union(std::move(wood),
+                   Capsule({foot.x - tw * 0.3, foot.y - h * 0.42}, {foot.x - h * 0.16, foot.y - h * 0.6}, tw * 0.45));
+      wood = Union(std::move(wood),
+                   Capsule({foot.x + tw * 0.3, foot.y - h * 0.46}, {foot.x + h * 0.15, foot.y - h * 0.64}, tw * 0.4));
     }
     c.Fill(Grow(wood, line), kInk);
     c.Fill(wood, Linear({foot.x - tw, 0}, {foot.x + tw, 0}, Shade(kBark, 1.2), Shade(kBark, 0.75)));
     for (int i = 0; i < 4; ++i) {
       const double x = foot.x + tw * (-0.5 + 0.33 * i);
       const double y0 = foot.y - h * (0.05 + 0.1 * Random(seed, 1, i));
-      c.Fill(Intersect(Capsule({x, y0}, {x + tw * 0.1, std::max(top + 2, y0 - h * 0.2)}, line * 0.4), trunk), WithAlpha(kInk, 0.35));
+      c.Fill(Intersect(Capsule({x, y0}, {x + tw * 0.1, std::max(top + 2, y0 - h * 0.2)}, line * 0.4), trunk),
+             WithAlpha(kInk, 0.35));
     }
     if (part == "stump") {
       const Shape cut = Ellipse(foot.x, top, tw * 0.85, tw * 0.35);
       c.Fill(Grow(cut, line * 0.6), kInk);
       c.Fill(cut, {232, 196, 138, 1});
-      c.Fill(Subtract(Ellipse(foot.x, top, tw * 0.5, tw * 0.2), Ellipse(foot.x, top, tw * 0.35, tw * 0.13)), WithAlpha(kBark, 0.6));
+      c.Fill(Subtract(Ellipse(foot.x, top, tw * 0.5, tw * 0.2), Ellipse(foot.x, top, tw * 0.35, tw * 0.13)),
+             WithAlpha(kBark, 0.6));
     }
     return true;
   }
   const bool back = part == "crown1";
-  const Shape crown = back ? Crown(kBackCrown, std::size(kBackCrown), foot, h) : Crown(kFrontCrown, std::size(kFrontCrown), foot, h);
+  const Shape crown =
+      back ? Crown(kBackCrown, std::size(kBackCrown), foot, h) : Crown(kFrontCrown, std::size(kFrontCrown), foot, h);
   const Colour light = back ? Shade(kLeafLight, 0.92) : kLeafLight, mid = back ? Shade(kLeaf, 0.85) : kLeaf;
   const Colour dark = back ? Shade(kLeafDark, 0.85) : kLeafDark;
   const double top = foot.y - h, bottom = foot.y - h * 0.3;
@@ -164,8 +174,13 @@ void DrawHall(Canvas& c, const Hall& hall, bool broken, uint32_t seed) {
   if (broken) {
     c.Fill(Grow(roof, line), kInk);
     c.Fill(roof, Vertical(hall.roof[0].y, hall.roof[1].y, {46, 32, 24, 1}, {84, 58, 40, 1}));
-    roof = Subtract(std::move(roof), Polygon({{hall.roof[2].x - 4, hall.roof[2].y - 60 * s}, {80 * s, 2 * s}, {74 * s, 26 * s},
-                                              {86 * s, 36 * s}, {62 * s, 48 * s}, {70 * s, 60 * s}, {hall.roof[2].x - 4, 66 * s}}));
+    roof = Subtract(std::move(roof), Polygon({{hall.roof[2].x - 4, hall.roof[2].y - 60 * s},
+                                              {80 * s, 2 * s},
+                                              {74 * s, 26 * s},
+                                              {86 * s, 36 * s},
+                                              {62 * s, 48 * s},
+                                              {70 * s, 60 * s},
+                                              {hall.roof[2].x - 4, 66 * s}}));
   }
   c.Fill(Grow(roof, line), kInk);
   c.Fill(roof, Linear({60 * s, 4 * s}, {110 * s, 70 * s}, Shade(kRoof, 1.15), Shade(kRoof, 0.78)));
@@ -192,14 +207,19 @@ void DrawHall(Canvas& c, const Hall& hall, bool broken, uint32_t seed) {
   }
   // The door, arched, with iron bands; a gold shield over it; lit windows either side.
   const Box d = hall.door;
-  const Shape door = Union(Rect({d.x, d.y + d.w / 2, d.w, d.h - d.w / 2}, 0), Circle(d.x + d.w / 2, d.y + d.w / 2, d.w / 2));
+  const Shape door =
+      Union(Rect({d.x, d.y + d.w / 2, d.w, d.h - d.w / 2}, 0), Circle(d.x + d.w / 2, d.y + d.w / 2, d.w / 2));
   c.Fill(Grow(door, line), kInk);
   c.Fill(door, Vertical(d.y, d.y + d.h, kWood, kWoodDark));
-  for (const double t : {0.45, 0.78}) c.Fill(Intersect(Rect({d.x, d.y + d.h * t, d.w, s * 2}, 0), door), WithAlpha(kInk, 0.6));
+  for (const double t : {0.45, 0.78})
+    c.Fill(Intersect(Rect({d.x, d.y + d.h * t, d.w, s * 2}, 0), door), WithAlpha(kInk, 0.6));
   c.Fill(Capsule({d.x + d.w / 2, d.y + 2 * s}, {d.x + d.w / 2, d.y + d.h}, 0.5), WithAlpha(kInk, 0.5));
   const Point shield{80 * s, 72 * s};
-  const Shape badge = Polygon({{shield.x - 6 * s, shield.y - 5 * s}, {shield.x + 6 * s, shield.y - 5 * s}, {shield.x + 6 * s, shield.y + 1 * s},
-                               {shield.x, shield.y + 6 * s}, {shield.x - 6 * s, shield.y + 1 * s}});
+  const Shape badge = Polygon({{shield.x - 6 * s, shield.y - 5 * s},
+                               {shield.x + 6 * s, shield.y - 5 * s},
+                               {shield.x + 6 * s, shield.y + 1 * s},
+                               {shield.x, shield.y + 6 * s},
+                               {shield.x - 6 * s, shield.y + 1 * s}});
   c.Fill(Grow(badge, line), kInk);
   c.Fill(badge, Vertical(shield.y - 5 * s, shield.y + 6 * s, Shade(kGold, 1.2), Shade(kGold, 0.75)));
   for (const double x : {42.0, 104.0}) {
@@ -221,8 +241,8 @@ void DrawHallSnow(Canvas& c, const Hall& hall, uint32_t seed) {
   const auto cap = [&](const std::vector<Point>& roof, double depth) {
     const Shape r = Polygon(roof);
     const Box b = r.bounds;
-    const Shape lower = Polygon({{b.x - 10, b.y - 10}, {b.x + b.w + 10, b.y - 10}, {b.x + b.w + 10, b.y + depth},
-                                 {b.x - 10, b.y + depth}});
+    const Shape lower = Polygon(
+        {{b.x - 10, b.y - 10}, {b.x + b.w + 10, b.y - 10}, {b.x + b.w + 10, b.y + depth}, {b.x - 10, b.y + depth}});
     const Shape snow{Grow(r, s * 2).bounds, [=, d = Grow(r, s * 2).distance, l = lower.distance](double x, double y) {
                        const double wavy = y - s * 3 * Noise(x / (s * 7), 0.5, seed);
                        return std::max(d(x, y), l(x, wavy));

@@ -35,7 +35,8 @@ void Plate(Canvas& c, Box b) {
   for (const Point p : {Point{b.x + b.w * 0.25, b.y + b.h * 0.25}, Point{b.x + b.w * 0.75, b.y + b.h * 0.25},
                         Point{b.x + b.w * 0.25, b.y + b.h * 0.75}, Point{b.x + b.w * 0.75, b.y + b.h * 0.75}}) {
     c.Fill(Circle(p.x + 0.5, p.y + 0.7, r), WithAlpha(kInk, 0.55));
-    c.Fill(Circle(p.x, p.y, r), Radial({p.x - r * 0.4, p.y - r * 0.4}, r * 1.6, Shade(kBrass, 1.3), Shade(kBrass, 0.6)));
+    c.Fill(Circle(p.x, p.y, r),
+           Radial({p.x - r * 0.4, p.y - r * 0.4}, r * 1.6, Shade(kBrass, 1.3), Shade(kBrass, 0.6)));
   }
 }
 

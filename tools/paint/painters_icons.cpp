@@ -40,8 +40,7 @@ struct Pen {
   // A soft highlight near the top left of a shape.
   void Shine(const Shape& s, double alpha = 0.35) const {
     const Box b = s.bounds;
-    c.Fill(Intersect(s, Ellipse(b.x + b.w * 0.35, b.y + b.h * 0.25, b.w * 0.3, b.h * 0.18)),
-           WithAlpha(kWhite, alpha));
+    c.Fill(Intersect(s, Ellipse(b.x + b.w * 0.35, b.y + b.h * 0.25, b.w * 0.3, b.h * 0.18)), WithAlpha(kWhite, alpha));
   }
 };
 
@@ -58,8 +57,8 @@ void Check(const Pen& p, Box b) {
 
 void Cross(const Pen& p, Box b) {
   const double s = Side(b);
-  const Shape x =
-      Union(Capsule(At(b, 0.24, 0.24), At(b, 0.76, 0.76), s * 0.09), Capsule(At(b, 0.76, 0.24), At(b, 0.24, 0.76), s * 0.09));
+  const Shape x = Union(Capsule(At(b, 0.24, 0.24), At(b, 0.76, 0.76), s * 0.09),
+                        Capsule(At(b, 0.76, 0.24), At(b, 0.24, 0.76), s * 0.09));
   p.Solid(x, kRed);
 }
 
@@ -89,7 +88,8 @@ void Logs(const Pen& p, Box b) {
     }
     const Shape end = Ellipse(cx + len / 2 - r * 0.2, cy, r * 0.72, r);
     p.Solid(end, {232, 196, 138, 1});
-    p.Fill(Subtract(Ellipse(cx + len / 2 - r * 0.2, cy, r * 0.42, r * 0.6), Ellipse(cx + len / 2 - r * 0.2, cy, r * 0.3, r * 0.46)),
+    p.Fill(Subtract(Ellipse(cx + len / 2 - r * 0.2, cy, r * 0.42, r * 0.6),
+                    Ellipse(cx + len / 2 - r * 0.2, cy, r * 0.3, r * 0.46)),
            WithAlpha(kBark, 0.6));
   };
   log(b.x + b.w * 0.42, b.y + b.h * 0.68, s * 0.62);
@@ -124,8 +124,10 @@ void Coins(const Pen& p, Box b) {
     const Shape under = Union(rim, Ellipse(cx, cy + thick, rx, ry));
     p.c.Fill(Grow(under, p.line), p.Tone(kInk));
     p.Fill(under, Shade(kSilver, 0.72));
-    p.Fill(Ellipse(cx, cy, rx, ry), Linear({cx - rx, cy - ry}, {cx + rx, cy + ry}, Shade(kSilver, 1.2), Shade(kSilver, 0.85)));
-    p.Fill(Subtract(Ellipse(cx, cy, rx * 0.7, ry * 0.62), Ellipse(cx, cy, rx * 0.58, ry * 0.48)), WithAlpha(kInk, 0.25));
+    p.Fill(Ellipse(cx, cy, rx, ry),
+           Linear({cx - rx, cy - ry}, {cx + rx, cy + ry}, Shade(kSilver, 1.2), Shade(kSilver, 0.85)));
+    p.Fill(Subtract(Ellipse(cx, cy, rx * 0.7, ry * 0.62), Ellipse(cx, cy, rx * 0.58, ry * 0.48)),
+           WithAlpha(kInk, 0.25));
   };
   coin(b.x + b.w * 0.45, b.y + b.h * 0.78);
   coin(b.x + b.w * 0.45, b.y + b.h * 0.62);
@@ -142,11 +144,13 @@ void Coins(const Pen& p, Box b) {
 void Person(const Pen& p, Box b, bool hood) {
   const double s = Side(b);
   const Point head = At(b, 0.5, 0.36);
-  const Shape body = Intersect(Ellipse(head.x, b.y + b.h * 0.98, s * 0.34, s * 0.32), Rect({b.x, b.y, b.w, b.h * 0.9}, 0));
+  const Shape body =
+      Intersect(Ellipse(head.x, b.y + b.h * 0.98, s * 0.34, s * 0.32), Rect({b.x, b.y, b.w, b.h * 0.9}, 0));
   p.Solid(body, hood ? Colour{74, 140, 70, 1} : kTunic);
   if (hood) {
-    const Shape cowl = Union(Circle(head.x, head.y - s * 0.02, s * 0.25),
-                             Polygon({{head.x - s * 0.24, head.y}, {head.x, head.y - s * 0.4}, {head.x + s * 0.24, head.y}}));
+    const Shape cowl =
+        Union(Circle(head.x, head.y - s * 0.02, s * 0.25),
+              Polygon({{head.x - s * 0.24, head.y}, {head.x, head.y - s * 0.4}, {head.x + s * 0.24, head.y}}));
     p.Solid(cowl, {74, 140, 70, 1});
     const Shape face = Circle(head.x, head.y + s * 0.03, s * 0.15);
     p.Fill(face, kSkin);
@@ -178,14 +182,19 @@ void Hourglass(const Pen& p, Box b) {
   const double s = Side(b);
   const Point c = At(b, 0.5, 0.5);
   const double hw = s * 0.22, hh = s * 0.3;
-  const Shape glass = Polygon({{c.x - hw, c.y - hh}, {c.x + hw, c.y - hh}, {c.x + s * 0.04, c.y}, {c.x + hw, c.y + hh},
-                               {c.x - hw, c.y + hh}, {c.x - s * 0.04, c.y}});
+  const Shape glass = Polygon({{c.x - hw, c.y - hh},
+                               {c.x + hw, c.y - hh},
+                               {c.x + s * 0.04, c.y},
+                               {c.x + hw, c.y + hh},
+                               {c.x - hw, c.y + hh},
+                               {c.x - s * 0.04, c.y}});
   p.c.Fill(Grow(glass, p.line), p.Tone(kInk));
   p.Fill(glass, Mix(kWhite, kBlue, 0.25));
   p.Fill(Intersect(glass, Rect({c.x - hw, c.y + hh * 0.45, 2 * hw, hh}, 0)), kGold);
   p.Fill(Intersect(glass, Rect({c.x - hw, c.y - hh * 0.55, 2 * hw, hh * 0.35}, 0)), kGold);
   p.Fill(Capsule({c.x, c.y}, {c.x, c.y + hh * 0.5}, s * 0.02), kGold);
-  for (const double y : {c.y - hh, c.y + hh}) p.Solid(Rect({c.x - hw * 1.3, y - s * 0.05, hw * 2.6, s * 0.1}, s * 0.03), kWood);
+  for (const double y : {c.y - hh, c.y + hh})
+    p.Solid(Rect({c.x - hw * 1.3, y - s * 0.05, hw * 2.6, s * 0.1}, s * 0.03), kWood);
 }
 
 void Axe(const Pen& p, Box b) {
@@ -224,8 +233,8 @@ void Pick(const Pen& p, Box b) {
 }
 
 void Arrow(const Pen& p, Box b) {
-  const Shape arrow = Polygon({At(b, 0.5, 0.14), At(b, 0.84, 0.5), At(b, 0.63, 0.5), At(b, 0.63, 0.86), At(b, 0.37, 0.86),
-                               At(b, 0.37, 0.5), At(b, 0.16, 0.5)});
+  const Shape arrow = Polygon({At(b, 0.5, 0.14), At(b, 0.84, 0.5), At(b, 0.63, 0.5), At(b, 0.63, 0.86),
+                               At(b, 0.37, 0.86), At(b, 0.37, 0.5), At(b, 0.16, 0.5)});
   p.Solid(arrow, kGreen);
   p.Shine(arrow, 0.35);
 }
@@ -233,8 +242,9 @@ void Arrow(const Pen& p, Box b) {
 void Drop(const Pen& p, Box b) {
   const double s = Side(b);
   const Point c = At(b, 0.5, 0.62);
-  const Shape drop = Union(Circle(c.x, c.y, s * 0.24), Polygon({{c.x - s * 0.22, c.y - s * 0.08}, {c.x, c.y - s * 0.5},
-                                                                 {c.x + s * 0.22, c.y - s * 0.08}}));
+  const Shape drop =
+      Union(Circle(c.x, c.y, s * 0.24),
+            Polygon({{c.x - s * 0.22, c.y - s * 0.08}, {c.x, c.y - s * 0.5}, {c.x + s * 0.22, c.y - s * 0.08}}));
   p.Solid(drop, kBlue);
   p.Fill(Ellipse(c.x - s * 0.09, c.y - s * 0.04, s * 0.05, s * 0.1), WithAlpha(kWhite, 0.7));
 }
@@ -303,11 +313,11 @@ void Badge(const Pen& p, Box b, Colour col) {
 
 const std::map<std::string, Glyph>& Glyphs() {
   static const std::map<std::string, Glyph> glyphs = {
-      {"check", Check},   {"cross", Cross},   {"apple", Apple},   {"logs", Logs},         {"stones", Stones},
-      {"coins", Coins},   {"worker", Worker}, {"druid", Druid},   {"figure", Figure},     {"hourglass", Hourglass},
-      {"axe", Axe},       {"hammer", Hammer}, {"pick", Pick},     {"arrow", Arrow},       {"drop", Drop},
-      {"menu", Menu},     {"speed", Speed},   {"house", House},   {"x2", Times2},         {"token", Token},
-      {"star", Star},     {"star_slot", StarSlot},
+      {"check", Check}, {"cross", Cross},        {"apple", Apple}, {"logs", Logs},     {"stones", Stones},
+      {"coins", Coins}, {"worker", Worker},      {"druid", Druid}, {"figure", Figure}, {"hourglass", Hourglass},
+      {"axe", Axe},     {"hammer", Hammer},      {"pick", Pick},   {"arrow", Arrow},   {"drop", Drop},
+      {"menu", Menu},   {"speed", Speed},        {"house", House}, {"x2", Times2},     {"token", Token},
+      {"star", Star},   {"star_slot", StarSlot},
   };
   return glyphs;
 }
@@ -322,8 +332,8 @@ bool PaintIcon(Canvas& c, Size size, Keys& keys, double, std::string*) {
   Pen pen{c, grey, std::max(1.0, std::min(size.w, size.h) * 0.045)};
   const Box whole{0, 0, size.w, size.h};
   if (badge != "none") {
-    static const std::map<std::string, Colour> colours = {{"parchment", kParchment}, {"green", kGreen}, {"red", kRed},
-                                                          {"blue", kBlue},           {"gold", kGold},   {"wood", kWood}};
+    static const std::map<std::string, Colour> colours = {
+        {"parchment", kParchment}, {"green", kGreen}, {"red", kRed}, {"blue", kBlue}, {"gold", kGold}, {"wood", kWood}};
     Badge(pen, whole, colours.at(badge));
   }
   const Box glyph{size.w * (1 - scale) / 2, size.h * (1 - scale) / 2, size.w * scale, size.h * scale};

@@ -223,7 +223,8 @@ bool PaintSeparator(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const double w = size.w, h = size.h, cy = h / 2;
   const double thick = std::max(1.0, h * 0.14);
   const Shape line = Band({{h * 0.3, cy}, {w / 2, cy}, {w - h * 0.3, cy}}, 0.6, 0.6);
-  const Shape body = Union(Band({{h * 0.3, cy}, {w / 2, cy}}, 0.8, thick), Band({{w / 2, cy}, {w - h * 0.3, cy}}, thick, 0.8));
+  const Shape body =
+      Union(Band({{h * 0.3, cy}, {w / 2, cy}}, 0.8, thick), Band({{w / 2, cy}, {w - h * 0.3, cy}}, thick, 0.8));
   c.Fill(Grow(body, 1.2), WithAlpha(kInk, 0.85));
   c.Fill(body, Vertical(cy - thick, cy + thick, Shade(colour, 1.2), Shade(colour, 0.75)));
   c.Fill(line, WithAlpha(kWhite, 0.3));
@@ -242,11 +243,8 @@ bool PaintSeparator(Canvas& c, Size size, Keys& keys, double, std::string*) {
 
 const std::vector<Painter>& InterfacePainters() {
   static const std::vector<Painter> painters = {
-      {"panel", PaintPanel},
-      {"button", PaintButton},
-      {"bar", PaintBar},
-      {"ribbon", PaintRibbon},
-      {"separator", PaintSeparator},
+      {"panel", PaintPanel},   {"button", PaintButton},       {"bar", PaintBar},
+      {"ribbon", PaintRibbon}, {"separator", PaintSeparator},
   };
   return painters;
 }

@@ -46,8 +46,7 @@ Season SeasonOf(Keys& keys);
 
 // A tree with its foot at (x, y), `height` tall: a round crown or a pine, `tint` times its
 // colours, in its season's colours.
-void Tree(Canvas& canvas, double x, double y, double height, bool pine, double tint,
-          Season season = Season::kSummer);
+void Tree(Canvas& canvas, double x, double y, double height, bool pine, double tint, Season season = Season::kSummer);
 
 // The palette: dark ink for outlines, warm wood and parchment, fresh greens and blues, gold.
 inline constexpr Colour kInk{58, 34, 18, 1};

@@ -37,9 +37,12 @@ void Tree(Canvas& c, double x, double y, double height, bool pine, double tint, 
       if (season == Season::kWinter) {
         // Snow over the part of the tier the one above leaves showing, and on the top tier's tip.
         const double sy = tier == 2 ? top + (base - top) * 0.45 : base - height * 0.14;
-        const Shape cap = Intersect(cone, Polygon({{x - half, top - height}, {x + half, top - height}, {x + half, sy},
+        const Shape cap = Intersect(cone, Polygon({{x - half, top - height},
+                                                   {x + half, top - height},
+                                                   {x + half, sy},
                                                    {x + half * 0.25, sy - (base - top) * 0.08},
-                                                   {x - half * 0.2, sy + (base - top) * 0.06}, {x - half, sy}}));
+                                                   {x - half * 0.2, sy + (base - top) * 0.06},
+                                                   {x - half, sy}}));
         c.Fill(cap, Vertical(top, sy, snow, {214, 226, 242, 1}));
       }
     }
@@ -418,7 +421,8 @@ bool PaintCaustics(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const double turn = 2 * std::numbers::pi * frame / frames;
   // The heart of cell (i, j), wrapped, in cell units.
   const auto heart = [=](int i, int j) {
-    const uint32_t ii = static_cast<uint32_t>((i % cells + cells) % cells), jj = static_cast<uint32_t>((j % cells + cells) % cells);
+    const uint32_t ii = static_cast<uint32_t>((i % cells + cells) % cells),
+                   jj = static_cast<uint32_t>((j % cells + cells) % cells);
     const double phase = 2 * std::numbers::pi * Random(seed, ii, jj + 100);
     const double r = 0.18 + 0.1 * Random(seed, ii, jj + 200);
     return Point{i + 0.25 + 0.5 * Random(seed, ii, jj) + r * std::cos(turn + phase),
@@ -484,9 +488,8 @@ bool PaintIce(Canvas& c, Size size, Keys& keys, double, std::string*) {
     c.Fill(Intersect(Path({{x, y}, {x + len * 0.4, y + len * 0.2}, {x + len * 0.5, y + len * 0.6}}, 0.5), rounded),
            WithAlpha(kWhite, 0.7));
   }
-  c.Fill(Intersect(rounded, Rect({0, 0, w, slab * 0.45}, 0)), [=](double x, double y) {
-    return WithAlpha(kWhite, 0.25 * (1 - (y - top(x)) / (slab * 0.45)));
-  });
+  c.Fill(Intersect(rounded, Rect({0, 0, w, slab * 0.45}, 0)),
+         [=](double x, double y) { return WithAlpha(kWhite, 0.25 * (1 - (y - top(x)) / (slab * 0.45))); });
   return true;
 }
 

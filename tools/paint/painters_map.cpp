@@ -61,7 +61,8 @@ bool PaintFlag(Canvas& c, Size size, Keys& keys, double phase, std::string* erro
     layout.face = "DejaVuSerif-Bold.ttf";
     layout.size = clothH * 0.7;
     Shape letters;
-    if (!TextShape(text, layout, {poleX + clothW * 0.4, top + clothH * 0.55 + wave(0.4)}, c.PixelSize(), &letters, error)) {
+    if (!TextShape(text, layout, {poleX + clothW * 0.4, top + clothH * 0.55 + wave(0.4)}, c.PixelSize(), &letters,
+                   error)) {
       return false;
     }
     c.Fill(Grow(letters, line * 0.8), WithAlpha(kInk, 0.8));
@@ -111,7 +112,9 @@ bool PaintMapPoint(Canvas& c, Size size, Keys& keys, double, std::string*) {
     GoldStar(c, {centre.x, centre.y - r * 0.05}, r * 0.52, line);
     return true;
   }
-  const Colour gem = kind == "open" ? Colour{250, 206, 60, 1} : kind == "done" ? Colour{96, 186, 70, 1} : Colour{208, 60, 44, 1};
+  const Colour gem = kind == "open"   ? Colour{250, 206, 60, 1}
+                     : kind == "done" ? Colour{96, 186, 70, 1}
+                                      : Colour{208, 60, 44, 1};
   const double r = s * 0.4;
   c.Soft(Ellipse(centre.x, centre.y + r * 0.25, r, r * 0.9), s * 0.06, kShadow);
   if (hover) c.Soft(Circle(centre.x, centre.y, r + line * 2.5), s * 0.08, WithAlpha(kLight, 0.95));
@@ -125,7 +128,8 @@ bool PaintMapPoint(Canvas& c, Size size, Keys& keys, double, std::string*) {
   c.Fill(Ellipse(centre.x - g * 0.3, centre.y - g * 0.38, g * 0.34, g * 0.2), WithAlpha(kWhite, 0.55));
   if (kind == "locked") {
     const double lw = g * 0.9, lh = g * 0.7;
-    const Shape shackle = Subtract(Circle(centre.x, centre.y - lh * 0.15, lw * 0.42), Circle(centre.x, centre.y - lh * 0.15, lw * 0.26));
+    const Shape shackle =
+        Subtract(Circle(centre.x, centre.y - lh * 0.15, lw * 0.42), Circle(centre.x, centre.y - lh * 0.15, lw * 0.26));
     const Shape body = Rect({centre.x - lw / 2, centre.y - lh * 0.12, lw, lh * 0.72}, lw * 0.12);
     c.Fill(Grow(Union(shackle, body), line * 0.8), kInk);
     c.Fill(shackle, Shade({200, 200, 206, 1}, glow));
@@ -133,7 +137,8 @@ bool PaintMapPoint(Canvas& c, Size size, Keys& keys, double, std::string*) {
     c.Fill(Circle(centre.x, centre.y + lh * 0.18, lw * 0.08), kInk);
   }
   if (kind == "done") {
-    const Shape tick = Path({{centre.x - g * 0.45, centre.y}, {centre.x - g * 0.1, centre.y + g * 0.35},
+    const Shape tick = Path({{centre.x - g * 0.45, centre.y},
+                             {centre.x - g * 0.1, centre.y + g * 0.35},
                              {centre.x + g * 0.5, centre.y - g * 0.35}},
                             g * 0.12);
     c.Fill(Grow(tick, line * 0.7), WithAlpha(kInk, 0.8));
@@ -227,8 +232,8 @@ bool PaintMarker(Canvas& c, Size size, Keys& keys, double, std::string*) {
 
 const std::vector<Painter>& MapPainters() {
   static const std::vector<Painter> painters = {
-      {"flag", PaintFlag},       {"mappoint", PaintMapPoint}, {"halo", PaintHalo},
-      {"vignette", PaintVignette}, {"compass", PaintCompass},  {"marker", PaintMarker},
+      {"flag", PaintFlag},         {"mappoint", PaintMapPoint}, {"halo", PaintHalo},
+      {"vignette", PaintVignette}, {"compass", PaintCompass},   {"marker", PaintMarker},
   };
   return painters;
 }

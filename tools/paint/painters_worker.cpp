@@ -26,15 +26,15 @@ constexpr Colour kSack{206, 170, 108, 1};
 enum class Tool { kNone, kAxe, kPick, kHammer, kSword, kSack };
 
 struct Pose {
-  double swing = 0;          // the legs' swing, radians
-  double bob = 0, jump = 0;  // the body raised by these (canvas units at scale 1)
-  double lean = 0;           // the body bent forward, radians
-  double near = 0, far = 0;  // the arms' angles
+  double swing = 0;                // the legs' swing, radians
+  double bob = 0, jump = 0;        // the body raised by these (canvas units at scale 1)
+  double lean = 0;                 // the body bent forward, radians
+  double near = 0, far = 0;        // the arms' angles
   double nearOut = 0, farOut = 0;  // the hands moved out sideways, arm lengths
-  double stance = 0;         // the feet apart, sideways (standing poses)
-  double nod = 0;            // the head moved forward
+  double stance = 0;               // the feet apart, sideways (standing poses)
+  double nod = 0;                  // the head moved forward
   Tool tool = Tool::kNone;
-  bool bothHands = false;    // the tool held in both hands (axe, pick)
+  bool bothHands = false;  // the tool held in both hands (axe, pick)
 };
 
 // A stroke of a tool through one loop: rising slowly from the blow at `hit` (0 .. 1 of the loop)
@@ -146,26 +146,32 @@ Point Unit(Point v) {
 // A tool in the hand at `hand`, its handle along `along` (a unit vector), its head's edge facing
 // `edge`.
 void DrawTool(Canvas& c, Tool tool, Point hand, Point along, Point edge, double k) {
-  const auto at = [&](double u, double v) { return Point{hand.x + along.x * u + edge.x * v, hand.y + along.y * u + edge.y * v}; };
+  const auto at = [&](double u, double v) {
+    return Point{hand.x + along.x * u + edge.x * v, hand.y + along.y * u + edge.y * v};
+  };
   const auto solid = [&](const Shape& s, Colour col) {
     c.Fill(Grow(s, 1.0), kOutline);
     c.Fill(s, col);
   };
   if (tool == Tool::kSword) {
-    solid(Polygon({at(2 * k, -1.3 * k), at(18 * k, -0.4 * k), at(20 * k, 0), at(18 * k, 0.4 * k), at(2 * k, 1.3 * k)}), kSteel);
+    solid(Polygon({at(2 * k, -1.3 * k), at(18 * k, -0.4 * k), at(20 * k, 0), at(18 * k, 0.4 * k), at(2 * k, 1.3 * k)}),
+          kSteel);
     solid(Capsule(at(2 * k, -3 * k), at(2 * k, 3 * k), 0.9 * k), {212, 170, 60, 1});
     return;
   }
   const double len = tool == Tool::kHammer ? 10 * k : 14 * k;
   solid(Capsule(at(-2.5 * k, 0), at(len, 0), 1.0 * k), kHandle);
   if (tool == Tool::kAxe) {
-    solid(Polygon({at(len - 3.5 * k, 0), at(len - 4.5 * k, 4.5 * k), at(len + 1.5 * k, 6 * k), at(len + 1 * k, 0)}), kSteel);
+    solid(Polygon({at(len - 3.5 * k, 0), at(len - 4.5 * k, 4.5 * k), at(len + 1.5 * k, 6 * k), at(len + 1 * k, 0)}),
+          kSteel);
   } else if (tool == Tool::kPick) {
-    const Shape head = Path({at(len - 2.5 * k, -6 * k), at(len, -2 * k), at(len + 0.5 * k, 0), at(len, 2 * k), at(len - 2.5 * k, 6 * k)},
-                            1.1 * k);
+    const Shape head = Path(
+        {at(len - 2.5 * k, -6 * k), at(len, -2 * k), at(len + 0.5 * k, 0), at(len, 2 * k), at(len - 2.5 * k, 6 * k)},
+        1.1 * k);
     solid(head, kSteel);
   } else if (tool == Tool::kHammer) {
-    const Shape head = Polygon({at(len - 2 * k, -3.5 * k), at(len + 2 * k, -3.5 * k), at(len + 2 * k, 3.5 * k), at(len - 2 * k, 3.5 * k)});
+    const Shape head = Polygon(
+        {at(len - 2 * k, -3.5 * k), at(len + 2 * k, -3.5 * k), at(len + 2 * k, 3.5 * k), at(len - 2 * k, 3.5 * k)});
     solid(head, Shade(kSteel, 0.85));
   }
 }
@@ -192,9 +198,10 @@ void Worker(Canvas& c, Size size, Facing facing, const Pose& pose, Colour tunic,
       const double x0 = hipX + s * 3.5 * k * (1.0 - side);
       const double a = s * pose.swing;
       const double spread = s * pose.stance * legLength * (1.0 - side * 0.6);
-      const double footX = x0 + std::sin(a) * legLength * facing.x + spread + (side > 0.3 ? s * pose.stance * 4 * k * facing.x : 0);
-      const double footY = std::min(ground - 1.5 * k, hipY + std::cos(a) * legLength -
-                                                           (1.0 - side) * std::max(0.0, std::sin(a)) * 3 * k);
+      const double footX =
+          x0 + std::sin(a) * legLength * facing.x + spread + (side > 0.3 ? s * pose.stance * 4 * k * facing.x : 0);
+      const double footY = std::min(ground - 1.5 * k,
+                                    hipY + std::cos(a) * legLength - (1.0 - side) * std::max(0.0, std::sin(a)) * 3 * k);
       Limb(c, {x0, hipY}, {footX, footY}, 2.4 * k, kTrousers);
     }
   }
@@ -203,7 +210,8 @@ void Worker(Canvas& c, Size size, Facing facing, const Pose& pose, Colour tunic,
   const double bodyLen = 8 * k;
   const Point body{hipX + lean.x * bodyLen, hipY - bodyLen * std::cos(pose.lean) + lean.y * bodyLen};
   const Point shoulders{hipX + lean.x * 13 * k, hipY - 13 * k * std::cos(pose.lean) + lean.y * 13 * k};
-  const Point head{hipX + lean.x * 23 * k + pose.nod * k * forward.x, hipY - 23 * k * std::cos(pose.lean) + lean.y * 23 * k};
+  const Point head{hipX + lean.x * 23 * k + pose.nod * k * forward.x,
+                   hipY - 23 * k * std::cos(pose.lean) + lean.y * 23 * k};
   const double armLength = 11 * k;
   // The arms: s = -1 is the far (or left) one, s = 1 the near (or right) one.
   struct Arm {
