@@ -1,7 +1,7 @@
 // The settings load at start-up: "data\settings\settings.ods" with 150 object rows of the 29
 // columns and 50 level rows of all 138 columns (a goal in every tenth cell), "expirience" with 40
 // actions, and "data\translation.ods" with 300 texts in six languages, read from a program folder
-// through the file manager into the game's tables.
+// through the file manager into the game's tables; and crediting one action's experience.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include "engine/app/settings_testing.h"
 #include "engine/platform/sys_folders_testing.h"
 #include "game/app/game.h"
+#include "game/app/player.h"
 #include "runtime/goal_kind_names.h"
 #include "tools/odswriter/ods_writer.h"
 
@@ -113,7 +114,7 @@ struct SettingsFolder {
     std::fclose(language);
     sysSetProgramFolder(folder.string());
     appResetSettings();
-    GoalKindNames->ResizeZeroed(Game::kGoalKindCount);
+    Game::FillGoalKindNames();
     game = Create<Game::Game>();
     Game::gGame = game.Get();
   }
@@ -158,6 +159,22 @@ void BM_ReadSettingsTables(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadSettingsTables)->Unit(benchmark::kMillisecond);
+
+// Crediting one action, as each finished job does: the key looked up among the 40, the profile's
+// experience and the two totals raised.
+void BM_AddExperience(benchmark::State& state) {
+  SettingsFolder& folder = Folder();
+  folder.game->LoadSettings();
+  folder.game->currentPlayer = Game::Player::Create();
+  Game::ExpirienceManager& experience = *folder.game->experience;
+  for (auto _ : state) {
+    experience.AddExperience("action_17");
+    benchmark::DoNotOptimize(experience.total);
+  }
+  if (experience.total == 0) state.SkipWithError("the action earned nothing");
+  folder.game->currentPlayer = nullptr;
+}
+BENCHMARK(BM_AddExperience);
 
 }  // namespace
 

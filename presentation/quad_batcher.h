@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/graphics/render_batch.h"
 #include "presentation/image.h"
@@ -110,6 +111,11 @@ class QuadBatcher {
   // ---- Draws (each takes its image reference and lets it go).
   // One quad, the texture rectangle stretched over the destination; without an image untextured.
   void DrawImage(ResourceRef<Image> image, const QuadRect& dst, const TextureRect& tex, Color colour);
+  // The whole image (0, 0 to 1, 1) stretched over the destination; without an image a flat
+  // rectangle in the colour, alpha included.
+  void DrawFullImage(ResourceRef<Image> image, const QuadRect& dst, Color colour) {
+    DrawImage(std::move(image), dst, TextureRect{0.0f, 0.0f, 1.0f, 1.0f}, colour);
+  }
   // The same quad turned by `angle` radians about the pivot (fractions of the rectangle).
   void DrawImageRotated(ResourceRef<Image> image, const QuadRect& dst, const TextureRect& tex, float angle,
                         Point pivot, Color colour);

@@ -1,10 +1,11 @@
 #pragma once
-// Float helpers, points and matrices of the game layer.
+// Float helpers, clamped integer sums, points and matrices of the game layer.
 //
 // The float wrappers widen to double, call the C library and round back to float, so every build
 // computes the same values. Matrices are row-major and points are row vectors multiplied on the
 // left (p' = p x M): a translation sits in the last row, and A x B applies A first.
 
+#include <algorithm>
 #include <cstdint>
 
 inline constexpr float kPi = 3.1415927f;
@@ -21,6 +22,10 @@ float CosF(float radians);
 int32_t TruncToInt32(float x);
 // float -> int32 truncating towards zero, clamped to the int32 range; NaN gives 0.
 int32_t SaturateToInt32(float x);
+// a + b, held at the ends of the int32 range instead of overflowing.
+inline int32_t AddClamped(int32_t a, int32_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
 // The nearest whole pixel, an exact half going down: floor(x), or ceil(x) when x - floor(x) is
 // above 0.5 (254.5 gives 254, 254.51 gives 255); clamped like SaturateToInt32.
 int32_t NearestPixel(float x);

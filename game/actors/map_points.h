@@ -4,7 +4,6 @@
 // added in integers. Sums beyond the int32 range are held at its ends (a far-off object is simply
 // outside the world), never undefined.
 
-#include <algorithm>
 #include <cstdint>
 
 #include "game/app/game_object.h"
@@ -12,10 +11,6 @@
 #include "runtime/geometry.h"
 
 namespace Game {
-
-inline int32_t AddClamped(int32_t a, int32_t b) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
 
 // (truncate(x) + offset.x, truncate(y) + offset.y): an enter point or a blocked point of the
 // object's template placed on the map.

@@ -1,12 +1,21 @@
 #pragma once
-// Game::ExpirienceManager: experience points per action of the player ("action_build_house1",
-// "event_goal_completed", ...), from the sheet "expirience" of "data\settings\settings.ods".
+// Game::ExpirienceManager: experience points for what the player does on a level: building,
+// upgrading and demolishing buildings, collecting and gathering resources, repairing crossings,
+// removing obstacles, completing goals and levels. The game object makes the one manager; the
+// settings load fills its table of points per action key ("action_build_house1",
+// "event_goal_completed", ...) from the sheet "expirience" of "data\settings\settings.ods".
 //
-// This is its least form: the table of points per action key that the settings load fills, and
-// the two running totals. Each row of the sheet is one action: its name (blanks around it dropped;
-// a name of blanks only is skipped) is the key and its first cell, an integer cell (empty gives
-// 0), the points. A key named twice, a refused cell, or a row without a cell (a header that names
-// no column) throws GameError out of the load; without the sheet the table stays empty.
+// The sheet: each row is one action. Its name, blanks around it dropped, is the key (a row whose
+// name is blank is skipped); the first cell right of it holds the points, an integer cell (empty
+// gives 0). The sheet never stops the start-up: a row whose key came before, a row without a
+// points cell (a header that names no column) or with a cell that is no integer ("12a") is
+// skipped with one error line naming the row; the first row of a key keeps its points. Without
+// the sheet the table stays empty and no action earns anything.
+//
+// AddExperience(key) looks the key up exactly (case counts; an unknown key earns nothing) and adds
+// its points to the experience of the current profile in its selected mode (saved in
+// "players.xml"), to `total` and to `levelTotal`; the level-completed dialog shows the totals.
+// Sums stop at the ends of the 32-bit range.
 
 #include <cstdint>
 #include <string_view>
@@ -21,12 +30,17 @@ class ExpirienceManager : public BaseClass {
  public:
   // Empties the table, then reads the sheet "expirience" of the settings workbook.
   void LoadSheet(const SettingsWorkbook& settings);
+  // Reads the rows of an "expirience" sheet into the table.
+  void ReadSheet(const SheetReader& sheet);
+  // Credits the points of an action key, as the header says. Without a current profile only the
+  // totals grow.
+  void AddExperience(std::string_view key);
   // The points of an action key; 0 for a key that the sheet lacks.
   int32_t PointsOf(std::string_view key) const;
 
   int32_t total{};       // points credited since the game started
-  int32_t levelTotal{};  // points credited since the current level was loaded
-  StringMap<int32_t> points;
+  int32_t levelTotal{};  // points credited since the current level was loaded (the level loader clears it)
+  StringMap<int32_t> points;  // action key -> points, no key twice
 };
 
 }  // namespace Game

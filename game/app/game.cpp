@@ -19,6 +19,8 @@ namespace Game {
 
 Game* gGame = nullptr;
 
+ResourceRef<BitmapFont> DefaultFont() { return gGame ? gGame->defaultFont : ResourceRef<BitmapFont>(); }
+
 namespace {
 
 SplineFileReader gSplineFileReader = nullptr;

@@ -140,6 +140,9 @@ class Game : public BaseClass {
 // The game object; null until the game's start-up makes it and after its shut-down.
 extern Game* gGame;
 
+// The game's default font; empty without a game object.
+ResourceRef<BitmapFont> DefaultFont();
+
 // The fixed splines, by index: 0 "test" (unused), 1 and 2 the goal-completed effect, 3 and 4 the
 // flying star of the level-completed dialog, 5 the star-lost effect.
 inline constexpr const char* kFixedSplines[] = {

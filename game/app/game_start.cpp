@@ -51,7 +51,6 @@ void GameInit() {
   gGame = gGameHandle->Get();
   gGame->LoadSplines();
   InitTweenCurves();
-  AllocateGoalKindNames();
   FillGoalKindNames();
   if (!g_quadBatcher) g_quadBatcher = new QuadBatcher();
   const auto start = std::chrono::steady_clock::now();

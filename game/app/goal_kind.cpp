@@ -5,10 +5,13 @@
 namespace Game {
 
 void AllocateGoalKindNames() {
-  GoalKindNames->Clear();
+  GoalKindNames.Reset();
   GoalKindNames->ResizeZeroed(kGoalKindCount);
 }
 
-void FillGoalKindNames() {}
+void FillGoalKindNames() {
+  AllocateGoalKindNames();
+  for (int32_t kind = 0; kind < kGoalKindCount; ++kind) GoalKindNames->At(kind) = String(kGoalKindKeys[kind]);
+}
 
 }  // namespace Game

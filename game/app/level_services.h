@@ -3,7 +3,9 @@
 // Game::GameScreen::AsLevel(). Declared here, implemented by the level; it carries no data.
 //
 // It grows with the level's users: the ambient sound manager, the earthquake, the screen switch
-// and the level's walkers (game/actors/).
+// and the level's walkers (game/actors/). Game::Level (game/level/level.h) implements it.
+
+#include <cstdint>
 
 #include "runtime/handle_table.h"
 
@@ -33,6 +35,9 @@ class LevelServices {
   // True while play is held: a tutorial tip or the level-completed dialog is shown, or the last
   // open goal has just been reached. The level timer and the bonus timers stand still meanwhile.
   virtual bool Halted() { return false; }
+  // The number of the level (the screen id minus 100: -3 for the first tutorial level); file names
+  // and the levels sheet's row follow from it. 0 for a stand-in level that has none.
+  virtual int32_t LevelNumber() { return 0; }
 
  protected:
   ~LevelServices() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "runtime/char_class.h"
@@ -15,30 +16,33 @@ namespace {
 
 using Level = LevelInfo;
 
-// The value columns of the levels sheet, with what an empty cell gives. The star times are whole
-// seconds, kept as floats.
+// The integer columns of the levels sheet, with what an empty cell gives.
 constexpr SheetValue<Level> kLevelValues[] = {
     IntValue("wood_start", &Level::woodStart),
     IntValue("stone_start", &Level::stoneStart),
     IntValue("silver_start", &Level::silverStart),
     IntValue("food_start", &Level::foodStart),
-    IntAsFloatValue("time1", &Level::time1),
-    IntAsFloatValue("time2", &Level::time2),
-    IntAsFloatValue("time3", &Level::time3),
-    IntAsFloatValue("time1_hardcore", &Level::time1Hardcore),
-    IntAsFloatValue("time2_hardcore", &Level::time2Hardcore),
-    IntAsFloatValue("time3_hardcore", &Level::time3Hardcore),
     IntValue("max house level", &Level::maxHouseLevel, 1),
     IntValue("max main building level", &Level::maxMainBuildingLevel, 1),
-    IntValue("chapter_numeration", &Level::chapterNumeration, -1),
-    IntValue("level_numeration", &Level::levelNumeration, -1),
+    IntValue("chapter_numeration", &Level::chapter, -1),
+    IntValue("level_numeration", &Level::levelNumbering, -1),
 };
 constexpr int32_t kLevelValueCount = static_cast<int32_t>(std::size(kLevelValues));
 
-// Where each value and each goal kind finds its column among kLevelColumns.
+// The star times, in the order of LevelInfo::starTimes: whole seconds (integer cells, empty 0),
+// kept as floats.
+constexpr std::string_view kStarTimeColumns[kStarTimeCount] = {
+    "time1", "time2", "time3", "time1_hardcore", "time2_hardcore", "time3_hardcore"};
+
+// Where each value, each star time and each goal kind finds its column among kLevelColumns.
 constexpr auto kValueColumn = [] {
   std::array<int32_t, kLevelValueCount> at{};
   for (int32_t i = 0; i < kLevelValueCount; ++i) at[i] = LevelColumnOf(kLevelValues[i].column);
+  return at;
+}();
+constexpr auto kStarTimeColumn = [] {
+  std::array<int32_t, kStarTimeCount> at{};
+  for (int32_t i = 0; i < kStarTimeCount; ++i) at[i] = LevelColumnOf(kStarTimeColumns[i]);
   return at;
 }();
 constexpr auto kGoalColumn = [] {
@@ -47,18 +51,18 @@ constexpr auto kGoalColumn = [] {
   return at;
 }();
 
-// Every column of kLevelColumns feeds exactly one value or one goal kind.
-static_assert(kLevelValueCount + kGoalKindCount == kLevelColumnCount);
+// Every column of kLevelColumns feeds exactly one value, star time or goal kind.
+static_assert(kLevelValueCount + kStarTimeCount + kGoalKindCount == kLevelColumnCount);
 static_assert([] {
   std::array<int32_t, kLevelColumnCount> uses{};
-  for (const int32_t at : kValueColumn) {
-    if (at < 0) return false;
-    ++uses[at];
-  }
-  for (const int32_t at : kGoalColumn) {
-    if (at < 0) return false;
-    ++uses[at];
-  }
+  const auto use = [&uses](std::span<const int32_t> columns) {
+    for (const int32_t at : columns) {
+      if (at < 0) return false;
+      ++uses[at];
+    }
+    return true;
+  };
+  if (!use(kValueColumn) || !use(kStarTimeColumn) || !use(kGoalColumn)) return false;
   return std::all_of(uses.begin(), uses.end(), [](int32_t n) { return n == 1; });
 }());
 
@@ -80,7 +84,7 @@ bool IsOrderTag(std::u16string_view prefix) {
 // The first goal kind whose order number is `order`, or -1.
 int32_t KindWithOrder(const FixedArray<GoalInfo>& goals, int32_t order) {
   for (int32_t k = 0; k < kGoalKindCount; ++k) {
-    if (goals[k].orderNumber == order) return k;
+    if (goals[k].order == order) return k;
   }
   return -1;
 }
@@ -90,8 +94,7 @@ int32_t KindWithOrder(const FixedArray<GoalInfo>& goals, int32_t order) {
 void LevelInfo::Reset() {
   stale = false;
   woodStart = stoneStart = silverStart = foodStart = 0;
-  time1 = time2 = time3 = 5.0f;
-  time1Hardcore = time2Hardcore = time3Hardcore = 5.0f;
+  starTimes.fill(5.0f);
   goals.AllocateZeroed(GoalKindNames->Count());
 }
 
@@ -129,6 +132,9 @@ void LevelsInfo::ReadRow(const SheetReader& sheet, int32_t row, LevelInfo& recor
   for (int32_t i = 0; i < kLevelValueCount; ++i) {
     sheet.ReadValue(row, columns[kValueColumn[i]], kLevelValues[i], record);
   }
+  for (int32_t i = 0; i < kStarTimeCount; ++i) {
+    record.starTimes[i] = static_cast<float>(sheet.IntCell(row, columns[kStarTimeColumn[i]], 0));
+  }
   if (record.goals.Count() < kGoalKindCount) {
     const std::string why = "the level record holds " + std::to_string(record.goals.Count()) +
                             " goals, fewer than the " + std::to_string(kGoalKindCount) + " goal kinds";
@@ -156,10 +162,10 @@ void LevelsInfo::ReadGoalCell(std::u16string_view cell, int32_t column, GoalInfo
   goal.target = 0;
   goal.prerequisites.Clear();
   if (column == kMissingColumn) {
-    goal.orderNumber = -1;
+    goal.order = -1;
     return;
   }
-  goal.orderNumber = 10000 + column;
+  goal.order = 10000 + column;
   const WString text = WString(cell).Trim();
   const std::u16string_view units = text.View();
   WString prefix;  // the text before the current number, blanks dropped
@@ -179,7 +185,7 @@ void LevelsInfo::ReadGoalCell(std::u16string_view cell, int32_t column, GoalInfo
     if (prefix.IsEmpty()) {
       goal.target = number;
     } else if (IsOrderTag(prefix.View())) {
-      goal.orderNumber = number;
+      goal.order = number;
     } else if (prefix == u">") {
       goal.prerequisites.Append(number);
     }

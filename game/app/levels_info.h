@@ -22,6 +22,7 @@
 // and its order number -1 no prerequisite can name) and is named in one log line. Without the sheet
 // there is no level record, and looking one up fails with GameError.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -83,35 +84,40 @@ constexpr int32_t LevelColumnOf(std::string_view name) {
 // One kind of goal on one level.
 class GoalInfo : public BaseClass {
  public:
-  int32_t target{};       // the amount that completes the goal; 0: the level has no such goal
-  int32_t orderNumber{};  // its place among the level's goals, and how prerequisites name it
-  // While a row is read, the order numbers after ">"; then the GoalKind numbers of the goals that
-  // must be completed before this one advances.
+  int32_t target{};  // the amount to reach; 0: not a goal of this level (never shown, never counted)
+  // Its place in the goals panel, smaller first; a cell without one gives 10000 + its column's
+  // index, so such goals follow the others in the sheet's column order. Prerequisites name a goal
+  // by it while the row is read.
+  int32_t order{};
+  // While a row is read, the order numbers after ">"; then the goal kinds that must be completed
+  // before this goal counts, in the order the cell lists them.
   Array<int32_t> prerequisites;
 };
 
-// The settings of one level.
+// The star time limits of a level: three for the normal mode, then three for the hardcore mode.
+inline constexpr int32_t kStarTimeCount = 6;
+
+// The settings of one level, one row of the sheet "levels".
 class LevelInfo : public BaseClass {
  public:
-  // A new record's start: stale mark clear, start amounts 0, the six star times 5.0, one empty
-  // goal per goal kind (as many as GoalKindNames holds); the other fields keep their values.
+  // A fresh record, before the settings reader fills it: stale mark clear, start amounts 0, the
+  // six star times 5.0, and the goals rebuilt as one empty goal (target 0, order 0, no
+  // prerequisites) per entry of GoalKindNames, none while that table is empty. The chapter, the
+  // level number and both upgrade limits keep their values.
   void Reset();
 
-  int32_t chapterNumeration{};  // "chapter_numeration": the chapter shown; 0 marks a tutorial level
-  int32_t levelNumeration{};    // "level_numeration": the level number shown; 999 marks a bonus level
-  FixedArray<GoalInfo> goals;   // one per GoalKind, indexed by the kind
-  int32_t woodStart{};          // "wood_start" ... "food_start": what the level starts with
+  int32_t chapter{};         // "chapter_numeration": the chapter shown; 0 marks a tutorial level
+  int32_t levelNumbering{};  // "level_numeration": the level number shown; 999 marks a bonus level
+  FixedArray<GoalInfo> goals;  // one per GoalKind, indexed by the kind
+  int32_t woodStart{};         // "wood_start" ... "food_start": what the level starts with
   int32_t stoneStart{};
   int32_t silverStart{};
   int32_t foodStart{};
   int32_t maxHouseLevel{};         // "max house level": a house upgrades only while below it
   int32_t maxMainBuildingLevel{};  // "max main building level": likewise the main building
-  float time1{};                   // "time1" ... "time3": the star time limits, seconds
-  float time2{};
-  float time3{};
-  float time1Hardcore{};  // "time1_hardcore" ... "time3_hardcore": in the hardcore mode
-  float time2Hardcore{};
-  float time3Hardcore{};
+  // "time1", "time2", "time3", then "time1_hardcore", "time2_hardcore", "time3_hardcore": the star
+  // time limits in seconds, of the normal mode, then of the hardcore mode.
+  std::array<float, kStarTimeCount> starTimes{};
   bool stale{};  // set while a load runs, for records that no row reaches
 };
 

@@ -66,19 +66,30 @@ const WString& SheetReader::Cell(int32_t row, int32_t column) const {
 }
 
 int32_t SheetReader::IntCell(int32_t row, int32_t column, int32_t emptyValue) const {
+  int32_t value = 0;
+  if (!TryIntCell(row, column, emptyValue, value)) Fail(row, column, NotAnInteger(row, column).c_str());
+  return value;
+}
+
+bool SheetReader::TryIntCell(int32_t row, int32_t column, int32_t emptyValue, int32_t& value) const {
   const WString& text = Cell(row, column);
   try {
-    return text.ToIntOrDefault(emptyValue);
+    value = text.ToIntOrDefault(emptyValue);
+    return true;
   } catch (const GameError&) {
-    Fail(row, column, ("\"" + Shown(text) + "\" is not an integer").c_str());
+    return false;
   }
+}
+
+std::string SheetReader::NotAnInteger(int32_t row, int32_t column) const {
+  return "\"" + Shown(Cell(row, column)) + "\" is not an integer";
 }
 
 float SheetReader::FloatCell(int32_t row, int32_t column) const {
   return static_cast<float>(Cell(row, column).ToFloatOrDefault(0.0));
 }
 
-void SheetReader::Fail(int32_t row, int32_t column, const char* why) const {
+std::string SheetReader::Where(int32_t row, int32_t column) const {
   std::string where =
       std::string(workbook_) + ", sheet \"" + std::string(sheetName_) + "\", data row " + std::to_string(row + 1);
   if (row >= 0 && row < sheet_.RowCount()) where += " \"" + sheet_.GetKey(row).Std() + "\"";
@@ -87,7 +98,15 @@ void SheetReader::Fail(int32_t row, int32_t column, const char* why) const {
   } else if (column != kMissingColumn) {
     where += ", column " + std::to_string(column + 1);
   }
-  ThrowGameError("settings: %s: %s", where.c_str(), why);
+  return where;
+}
+
+void SheetReader::Fail(int32_t row, int32_t column, const char* why) const {
+  ThrowGameError("settings: %s: %s", Where(row, column).c_str(), why);
+}
+
+void SheetReader::LogFault(int32_t row, int32_t column, const std::string& why) const {
+  kqLogError("settings", "%s: %s", Where(row, column).c_str(), why.c_str());
 }
 
 }  // namespace Game

@@ -14,11 +14,13 @@
 //     the longest number its text starts with is read ("1.5s" gives 1.5, letters give 0). A float
 //     cell never fails.
 // A refused cell throws GameError naming the workbook, the sheet, the row, the column and the
-// cell's text; nothing on the start-up path catches it. A missing workbook or sheet is one log
-// line, and the table that the sheet fills is left empty.
+// cell's text; nothing on the start-up path catches it (a reader that passes over a faulty row
+// instead, as the experience sheet's does, logs the same text). A missing workbook or sheet is one
+// log line, and the table that the sheet fills is left empty.
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "data/ods_reader.h"
@@ -53,9 +55,8 @@ int32_t LastColumnNamed(const OdsSheet& sheet, std::string_view name);
 
 // What one cell of a row is read as.
 enum class CellKind : uint8_t {
-  Int,         // an integer cell into an int field
-  Float,       // a float cell into a float field
-  IntAsFloat,  // an integer cell stored in a float field (whole seconds)
+  Int,    // an integer cell into an int field
+  Float,  // a float cell into a float field
 };
 
 // One numeric column of a sheet and the field of Record that it fills.
@@ -75,10 +76,6 @@ constexpr SheetValue<Record> IntValue(std::string_view column, int32_t Record::*
 template <class Record>
 constexpr SheetValue<Record> FloatValue(std::string_view column, float Record::*field) {
   return {column, CellKind::Float, nullptr, field, 0};
-}
-template <class Record>
-constexpr SheetValue<Record> IntAsFloatValue(std::string_view column, float Record::*field) {
-  return {column, CellKind::IntAsFloat, nullptr, field, 0};
 }
 
 // Reads one sheet of a workbook.
@@ -102,8 +99,14 @@ class SheetReader {
 
   // Cell `column` of row `row`: the empty text for kMissingColumn; GameError outside the row.
   const WString& Cell(int32_t row, int32_t column) const;
+  // The number of cells of row `row` (one per column of the header).
+  int32_t CellCount(int32_t row) const { return sheet_.GetRow(row).Count(); }
   int32_t IntCell(int32_t row, int32_t column, int32_t emptyValue) const;
+  // IntCell without the failure: false, and `value` untouched, for a refused cell.
+  bool TryIntCell(int32_t row, int32_t column, int32_t emptyValue, int32_t& value) const;
   float FloatCell(int32_t row, int32_t column) const;
+  // Why an integer cell was refused: "\"<its text>\" is not an integer".
+  std::string NotAnInteger(int32_t row, int32_t column) const;
 
   // Sets record's field from the cell at `column` of `row`, as the value's kind says.
   template <class Record>
@@ -115,14 +118,13 @@ class SheetReader {
       case CellKind::Float:
         record.*value.floatField = FloatCell(row, column);
         break;
-      case CellKind::IntAsFloat:
-        record.*value.floatField = static_cast<float>(IntCell(row, column, value.emptyValue));
-        break;
     }
   }
 
   // Throws GameError: "<workbook>, sheet "<sheet>", data row <n> "<key>"[, column "<name>"]: <why>".
   [[noreturn]] void Fail(int32_t row, int32_t column, const char* why) const;
+  // The same text as one error line of the log, for a fault the reader passes over.
+  void LogFault(int32_t row, int32_t column, const std::string& why) const;
 
  private:
   static std::string_view ColumnName(std::string_view name) { return name; }
@@ -145,6 +147,8 @@ class SheetReader {
     if (count > 0) LogMissing(count, missing);
   }
   void LogMissing(int32_t count, const String& names) const;
+  // "<workbook>, sheet "<sheet>", data row <n> "<key>"[, column "<name>"]".
+  std::string Where(int32_t row, int32_t column) const;
 
   const OdsSheet& sheet_;
   std::string_view workbook_;

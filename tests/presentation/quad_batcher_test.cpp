@@ -101,6 +101,20 @@ TEST_F(Batcher, GradientsTakeOnlyTheColoursAlphaAndARotatedQuadNotEvenThat) {
   EXPECT_EQ(QueuedColour(2), 0xFF0000FFu);  // BL: bottom
 }
 
+TEST_F(Batcher, AFullImageIsTheWholeTextureAndWithoutAnImageAFlatRectangle) {
+  ResourceRef<Image> image = FakeImage(16, 16);
+  batcher->DrawFullImage(image, {10, 20, 30, 40}, kWhite);
+  EXPECT_EQ(QueuedPosition(0), (Point{10, 20}));  // TL
+  EXPECT_EQ(QueuedPosition(1), (Point{40, 60}));  // BR
+  EXPECT_EQ(QueuedTexCoord(0), (Point{0, 0}));
+  EXPECT_EQ(QueuedTexCoord(1), (Point{1, 1}));
+  batcher->DrawFullImage({}, {-171, 0, 1366, 768}, Color{0, 0, 0, 63});
+  EXPECT_FALSE(batcher->image) << "the flat rectangle went out untextured, after the image's quad";
+  EXPECT_EQ(QueuedPosition(0), (Point{-171, 0}));
+  EXPECT_EQ(QueuedPosition(1), (Point{1195, 768}));
+  EXPECT_EQ(QueuedColour(0), 0x3F000000u) << "alpha included";
+}
+
 TEST_F(Batcher, ATintMultipliesEveryChannelTruncating) {
   batcher->tint = Color{255, 255, 255, 128};
   const QuadVertex v[3] = {{0, 0, Color{10, 20, 30, 255}}, {1, 0, Color{10, 20, 30, 1}}, {0, 1, Color{1, 2, 3, 0}}};

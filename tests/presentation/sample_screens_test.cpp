@@ -1,11 +1,14 @@
-// The sample tree holds what the first screens ask for (splash, start screen, main menu, world
-// map, the first level's ground), under the game's own names, in the form the engine reads: the
-// animations registered from "data\animations.xml" with pages that load, the logos, the click.
+// The sample tree holds what the road from start-up to a won level asks for (splash, start screen,
+// main menu and its dialogs, world map, comic, briefing, level -3 with its HUD, objects and
+// workers, the level completed dialog), under the game's own names, in the form the engine reads:
+// the animations registered from "data\animations.xml" with pages that load, pieces whose sizes
+// agree with the layouts that assemble them, the logos, the caustics, the click and the win music.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -112,10 +115,13 @@ TEST_F(SampleScreens, EveryPictureTheScreensNameIsAnAnimationWithItsPages) {
 }
 
 // A button sizes itself from its normal picture and draws the other states at the same place;
-// the bar is laid out from its caps and track, its fill cut inside the track.
+// a bar is laid out from its caps and track, its fill cut inside the track.
 TEST_F(SampleScreens, ButtonStatesAndBarPiecesFitTogether) {
   LoadAnimationList();
-  for (const std::string folder : {"data\\images\\gui\\large_menu_button\\", "data\\images\\gui\\dialog_button\\"}) {
+  for (const std::string folder :
+       {"data\\images\\gui\\large_menu_button\\", "data\\images\\gui\\dialog_button\\",
+        "data\\images\\gui\\menu_button\\", "data\\images\\gui\\demolition_button\\",
+        "data\\images\\gui\\load_button\\", "data\\images\\gui\\extra_large_menu_button\\"}) {
     const Seen normal = Look(folder + "normal");
     ASSERT_TRUE(normal.found) << folder;
     EXPECT_EQ(normal.pageProblem, "") << folder;
@@ -124,24 +130,185 @@ TEST_F(SampleScreens, ButtonStatesAndBarPiecesFitTogether) {
       ASSERT_TRUE(seen.found) << folder << state;
       EXPECT_EQ(seen.pageProblem, "") << folder << state;
       EXPECT_NEAR(seen.left, normal.left, 3.0f) << folder << state;
+      EXPECT_NEAR(seen.top, normal.top, 3.0f) << folder << state;
       EXPECT_NEAR(seen.width, normal.width, 6.0f) << folder << state;
       EXPECT_NEAR(seen.height, normal.height, 6.0f) << folder << state;
     }
   }
-  const std::string bar = "data\\images\\StartScreen\\start_screen_bar\\";
-  const Seen sideEmpty = Look(bar + "progress_bar_side_empty"), sideFull = Look(bar + "progress_bar_side_full");
-  const Seen track = Look(bar + "progress_bar_empty"), fill = Look(bar + "progress_bar_full");
-  const Seen shine = Look(bar + "progress_bar_shine");
-  for (const Seen* s : {&sideEmpty, &sideFull, &track, &fill, &shine}) {
-    ASSERT_TRUE(s->found);
-    EXPECT_EQ(s->pageProblem, "");
+  for (const std::string bar :
+       {"data\\images\\StartScreen\\start_screen_bar\\", "data\\images\\gui\\progress_bar\\bonus_bar\\",
+        "data\\images\\gui\\progress_bar\\work_progress_bar\\", "data\\images\\gui\\progress_bar\\small_green_bar\\"}) {
+    const Seen sideEmpty = Look(bar + "progress_bar_side_empty"), sideFull = Look(bar + "progress_bar_side_full");
+    const Seen track = Look(bar + "progress_bar_empty"), fill = Look(bar + "progress_bar_full");
+    const Seen shine = Look(bar + "progress_bar_shine");
+    for (const Seen* s : {&sideEmpty, &sideFull, &track, &fill, &shine}) {
+      ASSERT_TRUE(s->found) << bar;
+      EXPECT_EQ(s->pageProblem, "") << bar;
+    }
+    EXPECT_EQ(sideFull.width, sideEmpty.width) << bar;
+    EXPECT_EQ(sideEmpty.height, track.height) << bar << ": the caps stand as high as the track";
+    EXPECT_EQ(fill.width, track.width) << bar << ": a full fill reaches the right cap";
+    EXPECT_GE(fill.top, track.top) << bar;
+    EXPECT_LE(fill.top + fill.height, track.top + track.height) << bar;
+    EXPECT_LE(2 * sideEmpty.width + track.width, 1024.0f) << bar;
   }
-  EXPECT_EQ(sideFull.width, sideEmpty.width);
-  EXPECT_EQ(sideEmpty.height, track.height) << "the caps stand as high as the track";
-  EXPECT_EQ(fill.width, track.width) << "a full fill reaches the right cap";
-  EXPECT_GE(fill.top, track.top);
-  EXPECT_LE(fill.top + fill.height, track.top + track.height);
-  EXPECT_LE(2 * sideEmpty.width + track.width, 1024.0f);
+  // The bonus bar stands at (311, 725) on the goals band, as wide as the view's middle leaves it.
+  const Seen cap = Look("data\\images\\gui\\progress_bar\\bonus_bar\\progress_bar_side_empty");
+  const Seen track = Look("data\\images\\gui\\progress_bar\\bonus_bar\\progress_bar_empty");
+  EXPECT_EQ(311 + 2 * cap.width + track.width, 1024 - 311.0f);
+  const Seen band = Look("data\\images\\gui\\menu_achieve\\panel_jobs");
+  EXPECT_LE(768 - band.height, 725.0f);
+}
+
+// Every picture the road from the main menu to a won level asks for by name is registered, and
+// every page it draws from loads.
+TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
+  LogCapture log;
+  LoadAnimationList();
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  std::vector<std::string> names;
+  const auto add = [&](const std::string& folder, std::initializer_list<const char*> items) {
+    for (const char* item : items) names.push_back(folder + item);
+  };
+  add("data\\images\\gui\\dialog_window\\",
+      {"dialog_corner_top", "dialog_corner_bot", "dialog_border_top", "dialog_border_bot", "dialog_side_top",
+       "dialog_side_bot", "dialog_side_weave", "dialog_background_shadow_corner", "dialog_background_shadow",
+       "dialog_background", "dialog_corner_light", "dialog_border_light"});
+  add("data\\images\\gui\\textbox\\", {"text_box_corner", "text_box_border", "text_box_background"});
+  add("data\\images\\gui\\checkBox\\big\\", {"normal", "over", "checked"});
+  add("data\\images\\map\\", {"logo", "ring", "star", "star_slot"});
+  for (int c = 0; c <= 5; ++c) {
+    names.push_back("data\\images\\map\\chapter_" + std::to_string(c));
+    names.push_back("data\\images\\map\\chapter_" + std::to_string(c) + "_light");
+  }
+  for (int n = 1; n <= 11; ++n) names.push_back("data\\images\\map\\labels\\english\\" + std::to_string(n));
+  add("data\\images\\map\\big_map_point\\", {"yellow", "yellow_selected", "green", "green_selected", "red",
+                                             "red_selected", "star", "bonus", "bonus_selected"});
+  add("data\\images\\", {"Flag"});
+  add("data\\images\\gui\\npcdialog\\", {"frame"});
+  add("data\\images\\levels\\level_-3\\", {"briefing"});
+  add("data\\images\\BriefingScreen\\", {"background", "background2", "background3", "background4"});
+  add("data\\images\\gui\\briefing\\", {"back", "separator"});
+  add("data\\images\\gui\\menu_achieve\\", {"goal_token"});
+  add("data\\images\\GUI\\demolition_button\\", {"demolition_icon_on", "demolition_icon_off"});
+  add("data\\images\\gui\\", {"no", "yes"});
+  add("Data\\Images\\GUI\\", {"resources", "resources_icons"});
+  for (const std::string r : {"food", "wood", "stone", "silver", "peoples", "druid"}) {
+    names.push_back("data\\images\\gui\\resource_icons\\" + r);
+    names.push_back("data\\images\\gui\\resource_icons\\" + r + "_big");
+    if (r != "druid") names.push_back("Data\\Images\\GUI\\resource_icons\\blank_" + r);
+  }
+  add("data\\images\\gui\\resource_icons\\", {"worker_busy", "worker_free"});
+  add("data\\images\\gui\\menu_achieve\\",
+      {"time_panel", "time_band", "time_band_frozen", "time_band_green", "time_band_ice", "star", "panel_jobs",
+       "experience_band", "expirience_panel", "experience_star"});
+  add("data\\images\\gui\\icons\\",
+      {"load", "chop_load", "star", "upgrade", "upgrade_gray", "builds_load", "melting_icon"});
+  add("data\\images\\gui\\load_button\\", {"load", "speed", "speed_gray", "work", "work_gray", "house", "house_gray",
+                                           "x2", "x2_gray", "skarnd", "skarnd_gray", "time", "time_gray"});
+  add("data\\images\\objects\\select\\",
+      {"green", "yellow", "red", "blue", "big_green", "big_yellow", "big_red", "big_blue"});
+  add("data\\images\\objects\\path\\", {"green", "red"});
+  add("data\\images\\objects\\trees\\tree_1\\", {"shadow", "crown_1", "crown_2", "trunk", "stumb"});
+  add("data\\images\\objects\\buildings\\", {"main_building\\main_building", "main_building\\broken",
+                                             "main_building\\flag", "mainbuilding\\snow", "woodfactory1\\ice"});
+  add("data\\images\\objects\\lights\\", {"window_light"});
+  for (const std::string pose : {"run", "carry", "build", "action", "axe", "pick", "talk", "wait"}) {
+    for (const char* direction : {"n", "ne", "e", "se", "s"})
+      names.push_back("Data\\Images\\skarnd\\" + pose + "\\" + direction);
+  }
+  add("Data\\Images\\skarnd\\", {"idle", "sword_animation", "happy1", "happy2"});
+  add("data\\images\\gui\\dialog_window\\",
+      {"star", "star_slot", "separator_horizontal", "text_field_corner", "text_field_border", "text_field_background"});
+  add("data\\images\\gui\\extra_large_menu_button\\", {"normal", "over", "pressed", "innactive"});
+  add("data\\images\\gui\\menu_achieve\\", {"time_star1"});
+  add("data\\images\\gui\\pop_up\\", {"corner_top", "corner_bot", "border_top", "border_bot", "side", "background",
+                                      "shadow_background", "shadow_corner", "shadow_frame"});
+  for (const std::string& name : names) {
+    const Seen seen = Look(name);
+    EXPECT_TRUE(seen.found) << name;
+    EXPECT_EQ(seen.pageProblem, "") << name;
+  }
+}
+
+// The game lays the framed windows out from their pieces' sizes: the pieces have to agree.
+TEST_F(SampleScreens, FramePiecesHaveTheSizesTheirLayoutsAssume) {
+  LoadAnimationList();
+  const std::string d = "data\\images\\gui\\dialog_window\\dialog_";
+  const Seen cornerTop = Look(d + "corner_top"), cornerBot = Look(d + "corner_bot");
+  const Seen weave = Look(d + "side_weave"), sideTop = Look(d + "side_top"), sideBot = Look(d + "side_bot");
+  const Seen shadowCorner = Look(d + "background_shadow_corner"), shadow = Look(d + "background_shadow");
+  const Seen cornerLight = Look(d + "corner_light"), borderLight = Look(d + "border_light");
+  // The sides run from below the top corner to the lashing and on to the bottom corner: the layout
+  // measures both halves with the top corner's height and places the second by the bottom one's.
+  EXPECT_EQ(cornerTop.height, cornerBot.height);
+  EXPECT_EQ(cornerTop.top, 0.0f);
+  EXPECT_EQ(sideTop.width, sideBot.width);
+  // The lashing, drawn at x - 8 and mirrored at x + width - 13, stands alike on both sides.
+  EXPECT_EQ(weave.width, 21.0f);
+  EXPECT_EQ(weave.left, 0.0f);
+  EXPECT_EQ(weave.top, 0.0f);
+  // The shadow corner is turned about its middle into each corner; the edges run as deep as it.
+  EXPECT_EQ(shadowCorner.width, shadowCorner.height);
+  EXPECT_EQ(shadow.height, shadowCorner.height);
+  // The corner light is turned about its own corner; the border light lies beside it.
+  EXPECT_EQ(cornerLight.width, cornerLight.height);
+  EXPECT_EQ(borderLight.height, cornerLight.height);
+  for (const std::string nine :
+       {"data\\images\\gui\\textbox\\text_box_", "data\\images\\gui\\dialog_window\\text_field_"}) {
+    const Seen corner = Look(nine + "corner"), border = Look(nine + "border");
+    EXPECT_EQ(corner.width, corner.height) << nine << ": turned about its middle into each corner";
+    EXPECT_EQ(border.height, corner.width) << nine << ": the edges meet the corners";
+  }
+  // The pop-up's frame is as thick along its sides as along its top and bottom.
+  const std::string p = "data\\images\\gui\\pop_up\\";
+  const Seen side = Look(p + "side"), borderTop = Look(p + "border_top"), borderBot = Look(p + "border_bot");
+  EXPECT_EQ(side.width, borderTop.height);
+  EXPECT_EQ(borderBot.height, borderTop.height);
+  EXPECT_EQ(Look(p + "corner_top").height, Look(p + "corner_bot").height);
+  // A tree's pieces are drawn at its foot: they stand above it, the trunk reaching down to it; the
+  // four rings of a size share the red one's box, by which the game lays them out.
+  const std::string tree = "data\\images\\objects\\trees\\tree_1\\";
+  for (const char* piece : {"trunk", "crown_1", "crown_2", "stumb"}) {
+    const Seen seen = Look(tree + piece);
+    EXPECT_LT(seen.top, 0.0f) << piece;
+    EXPECT_LE(seen.top + seen.height, 2.0f) << piece;
+    EXPECT_LT(seen.left, 0.0f) << piece;
+    EXPECT_GT(seen.left + seen.width, 0.0f) << piece;
+  }
+  EXPECT_NEAR(Look(tree + "trunk").top + Look(tree + "trunk").height, 0.0f, 2.0f);
+  for (const std::string size : {"", "big_"}) {
+    const Seen red = Look("data\\images\\objects\\select\\" + size + "red");
+    for (const char* colour : {"green", "yellow", "blue"}) {
+      const Seen ring = Look("data\\images\\objects\\select\\" + size + colour);
+      EXPECT_EQ(ring.width, red.width) << size << colour;
+      EXPECT_EQ(ring.height, red.height) << size << colour;
+    }
+  }
+  // The worker's frames share one size and foot, whatever their tools reach, so that a mirrored
+  // frame turns about the worker's middle; the axe stroke has the frame the game waits for.
+  for (const char* pose : {"run\\e", "axe\\se", "carry\\n", "build\\e", "happy1"}) {
+    SecondRef<SpriteAnimation> a = FindSpriteAnimation(String(("data\\images\\skarnd\\" + std::string(pose)).c_str()));
+    ASSERT_TRUE(a) << pose;
+    EXPECT_EQ(a->realWidth, 40.0f) << pose;
+    EXPECT_EQ(a->realHeight, 56.0f) << pose;
+    EXPECT_EQ(a->frames[0].Count(), 2) << pose << ": the shadow and the figure";
+  }
+  SecondRef<SpriteAnimation> axe = FindSpriteAnimation("data\\images\\skarnd\\axe\\e");
+  ASSERT_TRUE(axe);
+  EXPECT_GT(axe->FrameCount(), 5) << "the blow lands on frame 5";
+  // A load button's ring and signs are drawn at the frame's origin, where the button stands: they
+  // lie on the button.
+  const std::string l = "data\\images\\gui\\load_button\\";
+  const Seen button = Look(l + "normal");
+  EXPECT_GT(button.top, 700.0f) << "on the goals band";
+  for (const char* piece : {"load", "speed", "work_gray"}) {
+    const Seen seen = Look(l + piece);
+    EXPECT_GE(seen.left, button.left) << piece;
+    EXPECT_GE(seen.top, button.top) << piece;
+    EXPECT_LE(seen.left + seen.width, button.left + button.width) << piece;
+    EXPECT_LE(seen.top + seen.height, button.top + button.height) << piece;
+  }
 }
 
 TEST_F(SampleScreens, TheInterfaceSpritesArePagesTheStartScreenLoadsAhead) {
@@ -165,22 +332,46 @@ TEST_F(SampleScreens, TheSplashLogosAreWideScreenPictures) {
   }
 }
 
-TEST(SampleSounds, TheButtonClickIsAShortSound) {
-  testing_support::EngineEnv env;
-  sysSetProgramFolder(testing_support::SampleDir().string());
-  sndSetOutput(AudioOutput::Manual);
-  LogCapture log;
-  gSoundManager = new SoundManager();
-  {
-    SecondRef<SoundEffect> click = GetSound("button_click");
-    ASSERT_NE(click->sound, nullptr);
-    EXPECT_GT(sndGetDuration(click->sound), 0.0);
-    EXPECT_LT(sndGetDuration(click->sound), 0.25) << "a click, not a tune";
+// The caustics over a level's water: a sheet of 4 x 4 frames.
+TEST_F(SampleScreens, TheCausticsAreASheetOfFrames) {
+  SecondRef<Image> caustics = GetImage("data\\images\\caustics.png");
+  ASSERT_TRUE(caustics);
+  EXPECT_EQ(caustics->width % 4, 0);
+  EXPECT_EQ(caustics->height % 4, 0);
+  EXPECT_GE(caustics->width, 256);
+}
+
+// The sample's sounds through the game's own sound cache, on the manual output.
+class SampleSounds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sysSetProgramFolder(testing_support::SampleDir().string());
+    sndSetOutput(AudioOutput::Manual);
+    gSoundManager = new SoundManager();
   }
-  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
-  gSoundCache->Clear();
-  SoundManager::Delete();
-  sndSetOutput(AudioOutput::Device);
+  void TearDown() override {
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    gSoundCache->Clear();
+    SoundManager::Delete();
+    sndSetOutput(AudioOutput::Device);
+  }
+  testing_support::EngineEnv env;
+  LogCapture log;
+};
+
+TEST_F(SampleSounds, TheButtonClickIsAShortSound) {
+  SecondRef<SoundEffect> click = GetSound("button_click");
+  ASSERT_NE(click->sound, nullptr);
+  EXPECT_GT(sndGetDuration(click->sound), 0.0);
+  EXPECT_LT(sndGetDuration(click->sound), 0.25) << "a click, not a tune";
+}
+
+TEST_F(SampleSounds, TheWinMusicIsAShortLoop) {
+  SecondRef<SoundInstance> music = GetMusic("data\\music\\Music_Level_Completed.ogg");
+  ASSERT_TRUE(music);
+  ASSERT_NE(music->sound, nullptr);
+  EXPECT_GT(sndGetDuration(music->sound), 1.0);
+  EXPECT_LT(sndGetDuration(music->sound), 10.0) << "a jingle, not a theme";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/test_support.h"
 
 namespace {
@@ -90,6 +92,9 @@ TEST(AnimWriter, MistakesNameTheirLine) {
       {"animation a star 1 8 8 shadow=1\n", "line 1: no shadow for painter star"},
       {"animation a worker 1 40 56 shadow=2\n", "line 1: shadow \"2\" is neither 0 nor 1"},
       {"animation a star 1 8 8\nlayer glow 0 0 8 8 size=2\n", "line 2: painter glow has no key \"size\""},
+      {"animation a star 1 8 8 bleed=-1\n", "line 1: bleed=N"},
+      {"animation a star 1 8 8 origin=4\n", "line 1: origin=X,Y"},
+      {"animation a star 1 8 8 origin=4,y\n", "line 1: origin=X,Y"},
   };
   for (const Case& c : cases) {
     const Rendered r = Render(c.recipe);
@@ -132,6 +137,72 @@ TEST(AnimWriter, PiecesCutByViewsHoldTheirPartOfTheScene) {
       }
     }
     EXPECT_EQ(wrong, 0) << r.animations[a].name;
+  }
+}
+
+// A bled frame paints past its edges: its offsets still count from the frame's corner and its real
+// size stays the frame's, so its mirror turns about the frame's middle; an origin moves the
+// offsets by itself.
+TEST(AnimWriter, BleedAndOriginMoveOffsetsNotTheRealSize) {
+  const Rendered r = Render(
+      "page 256\n"
+      "animation plain star 1 20 20 area=-10,0,20,20\n"
+      "animation bled star 1 20 20 area=-10,0,20,20 bleed=12\n"
+      "mirror flipped bled\n"
+      "animation corner star 1 20 20\n"
+      "animation foot star 1 20 20 origin=10,20\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  const Sprite& plain = r.animations[0].frames[0].sprites[0];
+  const Sprite& bled = r.animations[1].frames[0].sprites[0];
+  const Sprite& flipped = r.animations[2].frames[0].sprites[0];
+  const Sprite& corner = r.animations[3].frames[0].sprites[0];
+  const Sprite& foot = r.animations[4].frames[0].sprites[0];
+  EXPECT_EQ(plain.x, 0) << "the star cut at the frame's left edge";
+  EXPECT_LT(bled.x, 0) << "the whole star, reaching left of the frame";
+  EXPECT_EQ(bled.x + bled.width, plain.x + plain.width);
+  EXPECT_EQ(bled.realWidth, 20);
+  EXPECT_EQ(bled.realHeight, 20);
+  EXPECT_EQ(flipped.x, 20 - bled.x - bled.width);
+  EXPECT_EQ(foot.x, corner.x - 10);
+  EXPECT_EQ(foot.y, corner.y - 20) << "the star stands above its origin";
+  EXPECT_EQ(foot.left, corner.left) << "the same pixels, one place";
+}
+
+// A piece takes the first row with room for it, on any page so far: a small one fills the end of
+// a row that a wide one could not.
+TEST(AnimWriter, PiecesFillTheFirstRowWithRoom) {
+  const Rendered r = Render(
+      "page 64\n"
+      "animation big star 1 36 36\n"
+      "animation wide bar 1 60 10 rim=3\n"
+      "animation small star 1 12 12\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  const Sprite& big = r.animations[0].frames[0].sprites[0];
+  const Sprite& wide = r.animations[1].frames[0].sprites[0];
+  const Sprite& small = r.animations[2].frames[0].sprites[0];
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_GT(wide.top, big.top + big.height) << "a row of its own below the big one";
+  EXPECT_EQ(small.top, big.top) << "beside the big one";
+  EXPECT_GT(small.left, big.left + big.width);
+}
+
+// Each piece sits in a ring of its own edge pixels, so a stretched piece samples itself there.
+TEST(AnimWriter, PiecesSitInARingOfTheirEdgePixels) {
+  const Rendered r = Render("page 128\nanimation a panel 1 40 30 shadow=0\nanimation b panel 1 30 20 shadow=0\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  const Picture& page = r.pages[0];
+  for (const Animation& a : r.animations) {
+    const Sprite& s = a.frames[0].sprites[0];
+    ASSERT_GE(s.left, 1);
+    ASSERT_GE(s.top, 1);
+    for (int y = -1; y <= s.height; ++y) {
+      const int inside = std::clamp(y, 0, s.height - 1);
+      const uint8_t* left = page.At(s.left - 1, s.top + y);
+      const uint8_t* right = page.At(s.left + s.width, s.top + y);
+      EXPECT_TRUE(std::equal(left, left + 4, page.At(s.left, s.top + inside))) << a.name << " row " << y;
+      EXPECT_TRUE(std::equal(right, right + 4, page.At(s.left + s.width - 1, s.top + inside)))
+          << a.name << " row " << y;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The painting kit, the painters and the picture recipes (tools/paint).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/support/test_support.h"
@@ -132,6 +133,9 @@ TEST(PaintText, LettersAreAShapeCentredOnTheirInk) {
 TEST(Painters, EachPaintsSomethingWithItsDefaults) {
   const char* layers[] = {
       "worker",
+      "worker pose=axe facing=ne",
+      "worker pose=carry facing=n",
+      "worker pose=happy2",
       "glow",
       "star",
       "panel",
@@ -152,6 +156,32 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
       "islands scale=20",
       "emblem",
       "text text=Ab",
+      "window",
+      "window part=inner",
+      "window part=light glow=30",
+      "field",
+      "icon",
+      "icon kind=logs badge=green grey=1",
+      "flag text=4",
+      "mappoint kind=bonus hover=1",
+      "mappoint kind=stars",
+      "halo",
+      "vignette reach=20",
+      "compass",
+      "separator",
+      "forest season=winter",
+      "tree season=autumn",
+      "bar fill=f0b030 full=1",
+      "plank",
+      "marker",
+      "marker kind=dot colour=e04030",
+      "caustics cells=2 frame=3",
+      "ice",
+      "oak part=crown1",
+      "oak part=stump",
+      "hall",
+      "hall part=snow",
+      "icon kind=star_slot",
   };
   for (const char* layer : layers) {
     const std::string name = std::string(layer).substr(0, std::string(layer).find(' '));
@@ -159,6 +189,39 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
     const Rendered r = Render("picture 64 64\nlayer " + name + " 0 0 64 64" + rest + "\n");
     ASSERT_TRUE(r.ok) << layer << ": " << r.error;
     EXPECT_GT(Inked(r.picture), 40) << layer;
+  }
+}
+
+// The game stretches the straight pieces of a frame along their length, so along a band, a beam or
+// an edge the picture must not change: every slice across it is the same slice.
+TEST(Painters, FramesDoNotChangeAlongTheirStraightPieces) {
+  struct Case {
+    const char* layer;           // the frame, at 20, 20 in a picture 240 x 360
+    int fromX, toX, fromY, toY;  // a stretch of it, from the frame's corner
+    bool alongX;                 // its columns (else its rows) are all alike
+  };
+  const Case cases[] = {
+      {"window 20 20 200 320", 60, 140, 0, 54, true},               // the top band and its shadow
+      {"window 20 20 200 320", 60, 140, 268, 320, true},            // the bottom band and the darkening over it
+      {"window 20 20 200 320", 0, 13, 70, 110, false},              // a side beam
+      {"window 20 20 200 320 part=inner", 60, 140, 2, 42, true},    // the parchment's darker edge
+      {"window 20 20 200 320 part=light", 60, 140, -16, 16, true},  // the light along the top
+      {"field 20 20 64 64 edge=8", 16, 48, 0, 8, true},             // a field's top edge
+  };
+  for (const Case& c : cases) {
+    const Rendered r = Render(std::string("picture 240 360\nlayer ") + c.layer + "\n");
+    ASSERT_TRUE(r.ok) << c.layer << ": " << r.error;
+    int differing = 0, inked = 0;
+    for (int y = 20 + c.fromY; y < 20 + c.toY; ++y) {
+      for (int x = 20 + c.fromX; x < 20 + c.toX; ++x) {
+        const uint8_t* px = r.picture.At(x, y);
+        const uint8_t* first = c.alongX ? r.picture.At(20 + c.fromX, y) : r.picture.At(x, 20 + c.fromY);
+        differing += !std::equal(px, px + 4, first);
+        inked += px[3] != 0;
+      }
+    }
+    EXPECT_EQ(differing, 0) << c.layer << " at " << c.fromX << "," << c.fromY;
+    EXPECT_GT(inked, 0) << c.layer;
   }
 }
 

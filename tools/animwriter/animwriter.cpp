@@ -83,7 +83,10 @@ bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
   if (x1 < 0) return false;
   const int w = x1 - x0 + 1;
   const int h = y1 - y0 + 1;
-  if (w > width_ || h > height_) return false;
+  // Each piece keeps a ring of one pixel around it: its edge pixels repeated, so that a piece
+  // drawn stretched or turned samples its own edge there, not a neighbour or empty page.
+  constexpr int kRing = 1;
+  if (w + 2 * kRing > width_ || h + 2 * kRing > height_) return false;
   Picture piece = Crop(frame, x0, y0, w, h);
   Sprite s;
   s.x = x0;
@@ -101,26 +104,43 @@ bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
       return true;
     }
   }
-  constexpr int kPadding = 1;  // keeps filtered edges from bleeding into neighbours
-  if (pages_.empty()) pages_.emplace_back(width_, height_);
-  if (cursorX_ + w > width_) {
-    cursorX_ = 0;
-    cursorY_ += rowHeight_ + kPadding;
-    rowHeight_ = 0;
+  // The first shelf that holds the piece (as high as it or higher, room left at its end), else a
+  // new shelf under the last one of the first page with room, else a new page.
+  const int needW = w + 2 * kRing, needH = h + 2 * kRing;
+  Shelf* shelf = nullptr;
+  for (Shelf& candidate : shelves_) {
+    if (candidate.height >= needH && candidate.x + needW <= width_) {
+      shelf = &candidate;
+      break;
+    }
   }
-  if (cursorY_ + h > height_) {
-    pages_.emplace_back(width_, height_);
-    cursorX_ = cursorY_ = rowHeight_ = 0;
+  if (!shelf) {
+    size_t page = 0;
+    while (page < pageBottoms_.size() && pageBottoms_[page] + needH > height_) ++page;
+    if (page == pages_.size()) {
+      pages_.emplace_back(width_, height_);
+      pageBottoms_.push_back(0);
+    }
+    shelves_.push_back({static_cast<int>(page), pageBottoms_[page], needH, 0});
+    pageBottoms_[page] += needH;
+    shelf = &shelves_.back();
   }
-  Picture& page = pages_.back();
-  for (int y = 0; y < h; ++y) std::copy_n(piece.At(0, y), static_cast<size_t>(w) * 4, page.At(cursorX_, cursorY_ + y));
-  s.image = static_cast<int32_t>(pages_.size()) - 1;
-  s.left = cursorX_;
-  s.top = cursorY_;
+  Picture& page = pages_[static_cast<size_t>(shelf->page)];
+  const int left = shelf->x + kRing, top = shelf->y + kRing;
+  shelf->x += needW;
+  for (int y = -kRing; y < h + kRing; ++y) {
+    const int from = std::clamp(y, 0, h - 1);
+    std::copy_n(piece.At(0, from), static_cast<size_t>(w) * 4, page.At(left, top + y));
+    for (int r = 1; r <= kRing; ++r) {
+      std::copy_n(piece.At(0, from), 4, page.At(left - r, top + y));
+      std::copy_n(piece.At(w - 1, from), 4, page.At(left + w - 1 + r, top + y));
+    }
+  }
+  s.image = shelf->page;
+  s.left = left;
+  s.top = top;
   s.width = w;
   s.height = h;
-  cursorX_ += w + kPadding;
-  rowHeight_ = std::max(rowHeight_, h);
   placed_.push_back({std::move(piece), s});
   *sprite = s;
   return true;
@@ -136,10 +156,19 @@ struct AnimationStatement {
   int frames = 0, width = 0, height = 0;
   paint::Box view;
   bool ownShadow = false;
+  int bleed = 0;                 // pixels painted beyond the frame on every side
+  int originX = 0, originY = 0;  // the frame pixel the pieces' offsets count from
   paint::Layer painter;  // the animation line's painter, over its area
   std::vector<paint::Layer> layers;
   std::string mirrorOf;  // a mirror statement: the source's name
 };
+
+// "X,Y": two whole numbers.
+bool ParseOrigin(const std::string& text, int* x, int* y) {
+  const size_t comma = text.find(',');
+  return comma != std::string::npos && paint::ParseInteger(text.substr(0, comma), -4096, 4096, x) &&
+         paint::ParseInteger(text.substr(comma + 1), -4096, 4096, y);
+}
 
 // The statements of a recipe; false with "line N: ...".
 bool ParseStatements(std::string_view recipe, int* pageWidth, int* pageHeight, std::vector<AnimationStatement>* out,
@@ -171,6 +200,12 @@ bool ParseStatements(std::string_view recipe, int* pageWidth, int* pageHeight, s
       a.painter.rect = a.view;
       if (keys.Has("area") && !paint::ParseBox(keys.Take("area"), &a.painter.rect)) {
         return "area=X,Y,W,H with W and H above 0";
+      }
+      if (keys.Has("bleed") && !paint::ParseInteger(keys.Take("bleed"), 0, 1024, &a.bleed)) {
+        return "bleed=N with N in 0 .. 1024";
+      }
+      if (keys.Has("origin") && !ParseOrigin(keys.Take("origin"), &a.originX, &a.originY)) {
+        return "origin=X,Y with whole numbers in -4096 .. 4096";
       }
       if (keys.Has("shadow")) {
         const std::string shadow = keys.Take("shadow");
@@ -211,9 +246,15 @@ bool ParseStatements(std::string_view recipe, int* pageWidth, int* pageHeight, s
   return true;
 }
 
-// Frame `f` of an animation: its painter and layers on a cleared frame through its view.
-bool PaintAnimationFrame(const AnimationStatement& a, int f, Picture* picture, std::string* error) {
-  paint::Canvas canvas(picture, a.view);
+// The part of the canvas a frame picture shows: the view, grown by the bleed on every side.
+paint::Box Bled(const AnimationStatement& a) {
+  const double sx = a.view.w / a.width, sy = a.view.h / a.height;
+  return {a.view.x - a.bleed * sx, a.view.y - a.bleed * sy, a.view.w + 2 * a.bleed * sx, a.view.h + 2 * a.bleed * sy};
+}
+
+// Frame `f` of an animation: its painter and layers on a cleared frame through `view`.
+bool PaintAnimationFrame(const AnimationStatement& a, paint::Box view, int f, Picture* picture, std::string* error) {
+  paint::Canvas canvas(picture, view);
   const double phase = 2.0 * std::numbers::pi * f / a.frames;
   std::vector<paint::Layer> layers{a.painter};
   layers.insert(layers.end(), a.layers.begin(), a.layers.end());
@@ -245,19 +286,29 @@ bool RenderRecipe(std::string_view recipe, std::vector<Animation>* animations, s
     }
     Animation a;
     a.name = st.name;
-    Picture shadow(st.width, st.height);
+    const paint::Box view = Bled(st);
+    const int width = st.width + 2 * st.bleed, height = st.height + 2 * st.bleed;
+    Picture shadow(width, height);
     if (st.ownShadow) {
-      paint::Canvas canvas(&shadow, st.view);
+      paint::Canvas canvas(&shadow, view);
       canvas.SetOrigin({st.painter.rect.x, st.painter.rect.y});
       paint::PaintWorkerShadow(canvas, st.painter.rect.w, st.painter.rect.h);
     }
+    // Offsets count from the frame's corner (or its origin), whatever bleeds beyond it.
+    const auto place = [&](Sprite s) {
+      s.x -= st.bleed + st.originX;
+      s.y -= st.bleed + st.originY;
+      s.realWidth = st.width;
+      s.realHeight = st.height;
+      return s;
+    };
     for (int f = 0; f < st.frames; ++f) {
-      Picture picture(st.width, st.height);
-      if (!PaintAnimationFrame(st, f, &picture, error)) return false;
+      Picture picture(width, height);
+      if (!PaintAnimationFrame(st, view, f, &picture, error)) return false;
       Frame frame;
       Sprite s;
-      if (st.ownShadow && builder.Add(shadow, &s)) frame.sprites.push_back(s);
-      if (builder.Add(picture, &s)) frame.sprites.push_back(s);
+      if (st.ownShadow && builder.Add(shadow, &s)) frame.sprites.push_back(place(s));
+      if (builder.Add(picture, &s)) frame.sprites.push_back(place(s));
       a.frames.push_back(frame);
     }
     result.push_back(std::move(a));

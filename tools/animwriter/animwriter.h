@@ -24,11 +24,17 @@
 //                      one scene cut into pieces, at any scale
 //       area=X,Y,W,H   the painter's rectangle on the canvas (default: the view)
 //       shadow=1       a worker's shadow as a piece of its own, under the figure
+//       bleed=N        paints N pixels more on every side (a tool swung past the frame); the
+//                      offsets still count from the frame's corner and the real size stays
+//                      WIDTH x HEIGHT, so a mirrored frame turns about the same middle
+//       origin=X,Y     the frame pixel that the animation's origin stands on (a tree's foot, a
+//                      button placed on the screen by its own offsets); offsets count from it
 //   layer PAINTER X Y W H [key=value ...]    paints over every frame of the animation before it
 //   mirror NAME SOURCE                       the animation SOURCE mirrored left to right: the same
 //                                            pieces, their texture widths negative
-// Each frame is trimmed to what it paints; equal pieces share one place on the pages. The same
-// recipe gives the same bytes.
+// Each frame is trimmed to what it paints; equal pieces share one place on the pages, each inside
+// a ring of its own edge pixels (so that a piece drawn stretched does not fade at its ends). The
+// same recipe gives the same bytes.
 
 #include <cstdint>
 #include <filesystem>
@@ -66,13 +72,15 @@ std::string ListXml(const std::vector<std::string>& files);
 // The hit mask of a picture: bit y x width + x set where alpha is not 0.
 std::vector<uint8_t> HitMaskBytes(const imagegen::Picture& picture);
 
-// Lays trimmed pictures onto pages of width x height, left to right in rows; equal pictures share
-// a place.
+// Lays trimmed pictures onto pages of width x height, each in a one-pixel ring of its edge pixels
+// repeated: on the first row (of any page so far) with room for it, else on a new row; equal
+// pictures share a place.
 class PageBuilder {
  public:
   PageBuilder(int width, int height) : width_(width), height_(height) {}
   // The piece of `frame` (a full frame picture) on the pages: its page place, its offset in the
-  // frame and the frame's size. False for a frame that paints nothing, or a piece larger than a page.
+  // frame and the frame's size. False for a frame that paints nothing, or a piece that does not fit
+  // a page with its ring.
   bool Add(const imagegen::Picture& frame, Sprite* sprite);
   const std::vector<imagegen::Picture>& Pages() const { return pages_; }
 
@@ -82,7 +90,12 @@ class PageBuilder {
     Sprite sprite;
   };
   int width_, height_;
-  int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
+  // A row of a page that pieces fill from the left: its page, its top, its height, where it ends.
+  struct Shelf {
+    int page, y, height, x;
+  };
+  std::vector<Shelf> shelves_;
+  std::vector<int> pageBottoms_;  // a page's height taken by its shelves
   std::vector<imagegen::Picture> pages_;
   std::vector<Placed> placed_;
 };

@@ -1,6 +1,7 @@
 #include "tools/paint/painters.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "tools/paint/painters_internal.h"
 #include "tools/paint/words.h"
@@ -134,11 +135,24 @@ std::string Keys::Mistake(std::string_view owner) const {
   return "";
 }
 
+// ---- Shared shapes
+
+std::vector<Point> StarPoints(Point centre, double outer, double inner, double turn) {
+  std::vector<Point> points;
+  for (int i = 0; i < 10; ++i) {
+    const double a = turn - std::numbers::pi / 2 + i * std::numbers::pi / 5;
+    const double r = i % 2 ? inner : outer;
+    points.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+  }
+  return points;
+}
+
 // ---- The painters
 
 bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, double phase, std::string* error) {
   for (const std::vector<Painter>* family :
-       {&FigurePainters(), &InterfacePainters(), &LandPainters(), &MarkPainters()}) {
+       {&WorkerPainters(), &FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(),
+        &BuildingPainters(), &LandPainters(), &MarkPainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;
       const Point saved = canvas.Origin();

@@ -10,19 +10,50 @@
 // what moves. Every key may be left out.
 //
 // Figures:
-//   worker    a worker: facing=s|n|ne|e|se|sw|w|nw, pose=idle|run|work, colour (tunic),
-//             ground_shadow=1|0 (its shadow under it)
+//   worker    a worker: facing=s|n|ne|e|se|sw|w|nw, pose=idle|run|carry|build|action|axe|pick|
+//             talk|wait|sword|happy1|happy2 (a loop over the frames; the axe and the pick strike
+//             on frame 5 of 8), colour (tunic), ground_shadow=1|0 (its shadow under it)
 //   glow      a soft disc pulsing over the frames: colour
 //   star      a five-pointed star turning over the frames: colour, outline (a colour; none without)
 // Interface, in warm wood and parchment:
 //   panel     a framed panel: style=parchment|wood (its face), radius, rim (the frame's width),
-//             shadow=1|0, seed
+//             shadow=1|0, glow (0 .. 1: a golden glow about it, the pointer over it), seed
 //   button    a wooden button with a parchment face: state=normal|over|pressed|innactive, radius,
 //             rim, seed
 //   bar       a progress bar across the rectangle: part=frame|fill|shine (the whole bar, the
-//             green of its channel alone, a highlight for the channel), full=0|1 (the frame's
-//             channel filled), rim, seed
+//             fill of its channel alone, a highlight for the channel), full=0|1 (the frame's
+//             channel filled), fill (its colour), rim, seed
 //   ribbon    a banner with folded ends: colour, edge (its stripes)
+//   separator a gold line across the rectangle, thinning to its ends, a diamond in its middle:
+//             colour
+// Frames the game assembles from pieces (any slice along a straight piece is the same slice):
+//   window    a dialog window: part=frame|inner|light (the wooden frame, the parchment inside it,
+//             the glow about its outline); top, bottom (the bands), side (the beams), radius, cast
+//             (the top band's shadow), edge (how far in the parchment darkens), rise (how far it
+//             darkens above the bottom band), plates=1|0, lashing=1|0, lashing_out, glow, seed
+//   field     a recessed field in a thin ink line, darker towards its rim: face (a colour), edge,
+//             radius
+//   plank     a wooden band across the rectangle, grain along it, a trim line at its top: light,
+//             dark, trim (colours), seed
+// Icons:
+//   icon      a glyph with an ink outline: kind (apple, arrow, axe, check, coins, cross, drop,
+//             druid, figure, hammer, hourglass, house, logs, menu, pick, speed, star, star_slot,
+//             stones, token, worker, x2), badge=none|parchment|green|red|blue|gold|wood (a round
+//             badge under it), scale (the glyph's share of the rectangle), grey=1|0
+// Things on a level, in the pieces the game draws them from:
+//   oak       an oak standing on the rectangle's bottom middle: part=trunk|crown1|crown2|shadow|
+//             stump (the back and the front of its crown, which the game sways apart), seed
+//   hall      the main building, a log hall with a lean-to (the flag's socket at 35, 70 of
+//             160 x 128): part=building|broken|snow (the snow on its roofs), seed
+// The world map:
+//   flag      a flag on a pole, its foot at the bottom, its cloth waving over the frames: colour,
+//             trim, text (a letter or two on the cloth)
+//   mappoint  a level point: kind=open|done|locked|bonus|stars, hover=1|0
+//   halo      a soft glow filling the rectangle's ellipse: colour, strength
+//   vignette  the edges darkened over reach, a gold line inset by inset
+//   compass   a compass rose
+//   marker    a mark on the ground: kind=ring (a glowing ellipse, its band `width` wide) or dot;
+//             colour
 // Land, in fresh greens and blues:
 //   gradient  kind=vertical|radial, from, to (radial: from the rectangle's centre to its corners)
 //   sun       a sun in its halo: colour
@@ -33,11 +64,15 @@
 //   lake      a lake with a sandy shore: seed, colour
 //   road      a sandy road through points=x,y,x,y,... (at least two), width=start,end; colour, seed
 //   forest    trees standing in the rectangle, the far ones smaller: count, seed, size (the
-//             tallest height), kind=mixed|round|pine
-//   tree      one tree standing at the bottom middle, as tall as the rectangle: kind=round|pine
+//             tallest height), kind=mixed|round|pine, season=summer|autumn|winter
+//   tree      one tree standing at the bottom middle, as tall as the rectangle: kind=round|pine,
+//             season
 //   house     a cottage: walls, roof (colours)
 //   grass     a meadow: seed, colour, tufts and flowers (each per 10,000 square units)
 //   sea       open water with small waves: seed, colour
+//   caustics  water's light on its bed, white lines on black, tiling across the rectangle: cells
+//             (across it), frame, frames (the frame of a loop), seed
+//   ice       a translucent slab of ice over the upper three quarters, icicles below: seed
 //   islands   land in the rectangle with shallows and sand around it, woods and peaks on it: seed,
 //             level (0 .. 1; less land above 0.5), scale (units across a feature), trees, peaks
 // Marks:

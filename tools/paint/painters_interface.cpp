@@ -9,8 +9,6 @@ namespace paint {
 
 namespace {
 
-constexpr Colour kWhite{255, 255, 255, 1};
-
 // Wood: lighter at the top, with long grain streaks.
 Paint Wood(Box b, Colour light, Colour dark, uint32_t seed) {
   return [=](double x, double y) {
@@ -29,12 +27,6 @@ Paint Parchment(Box b, Colour light, Colour dark, uint32_t seed) {
     const Colour base = Mix(light, dark, 0.25 + 0.75 * SmoothStep(0.0, b.h, y - b.y) * 0.6);
     return Shade(Mix(dark, base, SmoothStep(0.0, 9.0, edge)), 0.97 + 0.06 * mottle);
   };
-}
-
-// A colour as the disabled interface shows it: greyed and paler.
-Colour Greyed(Colour c) {
-  const double grey = 0.3 * c.r + 0.55 * c.g + 0.15 * c.b;
-  return Mix(Mix(c, {grey, grey, grey, c.a}, 0.8), {200, 196, 188, c.a}, 0.25);
 }
 
 // A wooden board in its ink outline, a light line along its top.
@@ -85,9 +77,11 @@ bool PaintPanel(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const double radius = keys.Number("radius", 14, 0, 1000);
   const double rim = keys.Number("rim", 9, 2, 1000);
   const bool shadow = keys.Flag("shadow", true);
+  const double glow = keys.Number("glow", 0, 0, 1);
   const uint32_t seed = Seed(keys);
   Look look;
   look.shadow = shadow ? 0.35 : 0;
+  look.glow = glow;
   const double margin = shadow ? 6 : 0;
   Body(c, {0, 0, size.w, size.h - margin}, radius, rim, look, style == "wood", seed);
   return true;
@@ -136,11 +130,12 @@ bool PaintButton(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
-// The green of a filled bar: light at the top, a highlight band, a darker foot.
-Paint BarFill(Box ch) {
+// The colour of a filled bar: light at the top, a highlight band, a darker foot.
+Paint BarFill(Box ch, Colour fill) {
+  const Colour light = Mix(Shade(fill, 1.18), kWhite, 0.3), dark = Shade(fill, 0.62);
   return [=](double, double y) {
     const double t = (y - ch.y) / ch.h;
-    Colour c = Mix({184, 230, 104, 1}, {84, 160, 48, 1}, t);
+    Colour c = Mix(light, dark, t);
     if (t > 0.12 && t < 0.42) c = Mix(c, kWhite, 0.28 * (1.0 - std::fabs(t - 0.27) / 0.15));
     return c;
   };
@@ -157,6 +152,7 @@ bool PaintBar(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const std::string part = keys.Choice("part", {"frame", "fill", "shine"});
   const bool full = keys.Flag("full", false);
   const double rim = keys.Number("rim", 6, 2, 1000);
+  const Colour fill = keys.ColourOf("fill", "84c448");
   const uint32_t seed = Seed(keys);
   const Box bar{0, 0, size.w, size.h};
   const Box ch{rim, rim, size.w - 2 * rim, size.h - 2 * rim};
@@ -170,12 +166,12 @@ bool PaintBar(Canvas& c, Size size, Keys& keys, double, std::string*) {
     WoodenBoard(c, bar, size.h / 2, kWoodLight, kWoodDark, kInk, seed);
     c.Fill(Grow(channel, 1.5), WithAlpha(kInk, 0.8));
     if (full) {
-      Channel(c, channel, ch, BarFill(ch));
+      Channel(c, channel, ch, BarFill(ch, fill));
     } else {
       Channel(c, channel, ch, Vertical(ch.y, ch.y + ch.h, kParchmentDark, kParchment));
     }
   } else if (part == "fill") {
-    Channel(c, channel, ch, BarFill(ch));
+    Channel(c, channel, ch, BarFill(ch, fill));
   } else {
     const Box band{ch.x + ch.h * 0.3, ch.y + ch.h * 0.12, ch.w - ch.h * 0.6, ch.h * 0.34};
     c.Fill(Rect(band, band.h / 2),
@@ -220,14 +216,35 @@ bool PaintRibbon(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
+// A line that parts two halves of a window: gold between ink edges, thinning towards its ends, a
+// diamond in its middle and a dot either side of it.
+bool PaintSeparator(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const Colour colour = keys.ColourOf("colour", "f0c050");
+  const double w = size.w, h = size.h, cy = h / 2;
+  const double thick = std::max(1.0, h * 0.14);
+  const Shape line = Band({{h * 0.3, cy}, {w / 2, cy}, {w - h * 0.3, cy}}, 0.6, 0.6);
+  const Shape body =
+      Union(Band({{h * 0.3, cy}, {w / 2, cy}}, 0.8, thick), Band({{w / 2, cy}, {w - h * 0.3, cy}}, thick, 0.8));
+  c.Fill(Grow(body, 1.2), WithAlpha(kInk, 0.85));
+  c.Fill(body, Vertical(cy - thick, cy + thick, Shade(colour, 1.2), Shade(colour, 0.75)));
+  c.Fill(line, WithAlpha(kWhite, 0.3));
+  const double d = h * 0.42;
+  const Shape diamond = Polygon({{w / 2, cy - d}, {w / 2 + d * 1.2, cy}, {w / 2, cy + d}, {w / 2 - d * 1.2, cy}});
+  c.Fill(Grow(diamond, 1.5), kInk);
+  c.Fill(diamond, Linear({w / 2 - d, cy - d}, {w / 2 + d, cy + d}, Shade(colour, 1.25), Shade(colour, 0.7)));
+  for (const double x : {w / 2 - d * 2.2, w / 2 + d * 2.2}) {
+    c.Fill(Circle(x, cy, d * 0.32 + 1.2), kInk);
+    c.Fill(Circle(x, cy, d * 0.32), Shade(colour, 1.1));
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::vector<Painter>& InterfacePainters() {
   static const std::vector<Painter> painters = {
-      {"panel", PaintPanel},
-      {"button", PaintButton},
-      {"bar", PaintBar},
-      {"ribbon", PaintRibbon},
+      {"panel", PaintPanel},   {"button", PaintButton},       {"bar", PaintBar},
+      {"ribbon", PaintRibbon}, {"separator", PaintSeparator},
   };
   return painters;
 }

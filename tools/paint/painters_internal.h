@@ -22,15 +22,31 @@ struct Painter {
 };
 
 const std::vector<Painter>& FigurePainters();     // painters_figures.cpp
+const std::vector<Painter>& WorkerPainters();     // painters_worker.cpp
 const std::vector<Painter>& InterfacePainters();  // painters_interface.cpp
+const std::vector<Painter>& FramePainters();      // painters_frames.cpp
+const std::vector<Painter>& IconPainters();       // painters_icons.cpp
+const std::vector<Painter>& MapPainters();        // painters_map.cpp
+const std::vector<Painter>& BuildingPainters();   // painters_buildings.cpp
 const std::vector<Painter>& LandPainters();       // painters_land.cpp
 const std::vector<Painter>& MarkPainters();       // painters_marks.cpp
 
 // The key "seed" (default 1): what picks a painter's random choices.
 inline uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }
 
-// A tree with its foot at (x, y), `height` tall: a round crown or a pine, `tint` times its greens.
-void Tree(Canvas& canvas, double x, double y, double height, bool pine, double tint);
+// A colour as the disabled interface shows it: greyed and paler.
+inline Colour Greyed(Colour c) {
+  const double grey = 0.3 * c.r + 0.55 * c.g + 0.15 * c.b;
+  return Mix(Mix(c, {grey, grey, grey, c.a}, 0.8), {200, 196, 188, c.a}, 0.25);
+}
+
+enum class Season { kSummer, kAutumn, kWinter };
+// The key "season" (summer, autumn or winter) of the painters that paint trees.
+Season SeasonOf(Keys& keys);
+
+// A tree with its foot at (x, y), `height` tall: a round crown or a pine, `tint` times its
+// colours, in its season's colours.
+void Tree(Canvas& canvas, double x, double y, double height, bool pine, double tint, Season season = Season::kSummer);
 
 // The palette: dark ink for outlines, warm wood and parchment, fresh greens and blues, gold.
 inline constexpr Colour kInk{58, 34, 18, 1};
@@ -47,5 +63,17 @@ inline constexpr Colour kWater{62, 150, 214, 1};
 inline constexpr Colour kWaterDeep{34, 96, 168, 1};
 inline constexpr Colour kSand{232, 204, 140, 1};
 inline constexpr Colour kShadow{20, 12, 6, 0.35};
+inline constexpr Colour kWhite{255, 255, 255, 1};
+inline constexpr Colour kBark{122, 80, 44, 1};
+inline constexpr Colour kStone{158, 154, 146, 1};
+inline constexpr Colour kSteel{180, 188, 196, 1};
+// The worker's own colours, which its icons share.
+inline constexpr Colour kSkin{238, 196, 156, 1};
+inline constexpr Colour kHair{112, 70, 34, 1};
+inline constexpr Colour kTunic{60, 120, 200, 1};
+
+// The ten corners of a five-pointed star about `centre`, its first point straight up (turned by
+// `turn` radians, clockwise on the screen).
+std::vector<Point> StarPoints(Point centre, double outer, double inner, double turn = 0);
 
 }  // namespace paint

@@ -9,17 +9,19 @@
 
 namespace paint {
 
-namespace {
-
-constexpr Colour kWhite{255, 255, 255, 1};
-constexpr Colour kBark{122, 80, 44, 1};
-
-}  // namespace
-
-// A tree with its foot at (x, y), `height` tall: a round crown or a pine, a shade of its own.
-void Tree(Canvas& c, double x, double y, double height, bool pine, double tint) {
-  const Colour leaf = Shade(kLeaf, tint), dark = Shade(kLeafDark, tint), light = Shade(kLeafLight, tint);
-  const Colour ink = Shade(kLeafDark, 0.55);
+// A tree with its foot at (x, y), `height` tall: a round crown or a pine, a shade of its own, in
+// its season's colours (autumn turns the round crowns orange, winter lays snow on every tree).
+void Tree(Canvas& c, double x, double y, double height, bool pine, double tint, Season season) {
+  Colour leaf = Shade(kLeaf, tint), dark = Shade(kLeafDark, tint), light = Shade(kLeafLight, tint);
+  Colour ink = Shade(kLeafDark, 0.55);
+  if (season == Season::kAutumn && !pine) {
+    leaf = Shade({226, 132, 46, 1}, tint), dark = Shade({168, 72, 30, 1}, tint), light = Shade({250, 200, 92, 1}, tint);
+    ink = Shade({120, 50, 20, 1}, 0.7);
+  } else if (season == Season::kWinter && !pine) {
+    leaf = Shade({222, 232, 244, 1}, tint), dark = Shade({168, 186, 210, 1}, tint), light = {255, 255, 255, 1};
+    ink = {84, 98, 124, 1};
+  }
+  const Colour snow{250, 252, 255, 1};
   const double line = std::max(1.2, height * 0.025);
   c.Fill(Ellipse(x, y, height * 0.3, height * 0.07), kShadow);
   if (pine) {
@@ -32,6 +34,17 @@ void Tree(Canvas& c, double x, double y, double height, bool pine, double tint) 
       const Shape cone = Polygon({{x, top}, {x + half, base}, {x - half, base}});
       c.Fill(Grow(cone, line), ink);
       c.Fill(cone, Linear({x - half, top}, {x + half, base}, light, dark));
+      if (season == Season::kWinter) {
+        // Snow over the part of the tier the one above leaves showing, and on the top tier's tip.
+        const double sy = tier == 2 ? top + (base - top) * 0.45 : base - height * 0.14;
+        const Shape cap = Intersect(cone, Polygon({{x - half, top - height},
+                                                   {x + half, top - height},
+                                                   {x + half, sy},
+                                                   {x + half * 0.25, sy - (base - top) * 0.08},
+                                                   {x - half * 0.2, sy + (base - top) * 0.06},
+                                                   {x - half, sy}}));
+        c.Fill(cap, Vertical(top, sy, snow, {214, 226, 242, 1}));
+      }
     }
     return;
   }
@@ -45,6 +58,11 @@ void Tree(Canvas& c, double x, double y, double height, bool pine, double tint) 
   c.Fill(Grow(crown, line), ink);
   c.Fill(crown, Radial({x - r * 0.5, cy - r * 0.6}, r * 2.2, light, Mix(leaf, dark, 0.6)));
   c.Fill(Circle(x - r * 0.35, cy - r * 0.35, r * 0.28), WithAlpha(kWhite, 0.16));
+}
+
+Season SeasonOf(Keys& keys) {
+  const std::string season = keys.Choice("season", {"summer", "autumn", "winter"});
+  return season == "autumn" ? Season::kAutumn : season == "winter" ? Season::kWinter : Season::kSummer;
 }
 
 namespace {
@@ -183,6 +201,7 @@ bool PaintForest(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const uint32_t seed = Seed(keys);
   const double tallest = keys.Number("size", 60, 1, 2000);
   const std::string kind = keys.Choice("kind", {"mixed", "round", "pine"});
+  const Season season = SeasonOf(keys);
   struct Standing {
     double x, y, height, tint;
     bool pine;
@@ -196,13 +215,13 @@ bool PaintForest(Canvas& c, Size size, Keys& keys, double, std::string*) {
                      0.88 + 0.22 * Random(seed, 34, i), pine});
   }
   std::stable_sort(trees.begin(), trees.end(), [](const Standing& a, const Standing& b) { return a.y < b.y; });
-  for (const Standing& t : trees) Tree(c, t.x, t.y, t.height, t.pine, t.tint);
+  for (const Standing& t : trees) Tree(c, t.x, t.y, t.height, t.pine, t.tint, season);
   return true;
 }
 
 bool PaintTree(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const std::string kind = keys.Choice("kind", {"round", "pine"});
-  Tree(c, size.w / 2, size.h, size.h, kind == "pine", 1.0);
+  Tree(c, size.w / 2, size.h, size.h, kind == "pine", 1.0, SeasonOf(keys));
   return true;
 }
 
@@ -388,6 +407,92 @@ bool PaintIslands(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
+// Caustics, the light that water throws on its bed: a network of bright lines between rounded
+// cells, white on black (the game adds it over the water in a colour of its own). It tiles: the
+// cells repeat every `cells` across the rectangle. frame (of frames) moves each cell's heart
+// round a small circle, so that the frames play as a loop.
+bool PaintCaustics(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const int cells = keys.Integer("cells", 5, 1, 64);
+  const int frame = keys.Integer("frame", 0, 0, 1000);
+  const int frames = keys.Integer("frames", 16, 1, 1000);
+  const uint32_t seed = Seed(keys);
+  if (frame >= frames) keys.Fail("frame " + std::to_string(frame) + " is not below frames " + std::to_string(frames));
+  const double w = size.w, h = size.h;
+  const double turn = 2 * std::numbers::pi * frame / frames;
+  // The heart of cell (i, j), wrapped, in cell units.
+  const auto heart = [=](int i, int j) {
+    const uint32_t ii = static_cast<uint32_t>((i % cells + cells) % cells),
+                   jj = static_cast<uint32_t>((j % cells + cells) % cells);
+    const double phase = 2 * std::numbers::pi * Random(seed, ii, jj + 100);
+    const double r = 0.18 + 0.1 * Random(seed, ii, jj + 200);
+    return Point{i + 0.25 + 0.5 * Random(seed, ii, jj) + r * std::cos(turn + phase),
+                 j + 0.25 + 0.5 * Random(seed, ii + 300, jj) + r * std::sin(turn + phase)};
+  };
+  c.Fill(Rect({0, 0, w, h}, 0), [=](double x, double y) {
+    // Waves bend the network; whole waves across the rectangle keep it tiling.
+    const double x0 = x / w * cells, y0 = y / h * cells;
+    const double k = 2 * std::numbers::pi / cells;
+    const double u = x0 + 0.11 * std::sin(2 * k * y0 + turn) + 0.05 * std::sin(3 * k * (x0 + y0) - turn);
+    const double v = y0 + 0.11 * std::sin(2 * k * x0 - turn) + 0.05 * std::sin(3 * k * (x0 - y0) + 2 * turn);
+    const int ci = static_cast<int>(std::floor(u)), cj = static_cast<int>(std::floor(v));
+    double first = 1e9, second = 1e9;
+    for (int j = cj - 1; j <= cj + 1; ++j) {
+      for (int i = ci - 1; i <= ci + 1; ++i) {
+        const Point p = heart(i, j);
+        const double d = std::hypot(u - p.x, v - p.y);
+        if (d < first) {
+          second = first;
+          first = d;
+        } else if (d < second) {
+          second = d;
+        }
+      }
+    }
+    const double edge = second - first;  // 0 on the line between two cells
+    const double bright = std::exp(-edge * 16) * 0.75 + std::exp(-edge * 45) * 0.35;
+    const double v8 = std::clamp(bright, 0.0, 1.0) * 255;
+    return Colour{v8, v8, v8, 1};
+  });
+  return true;
+}
+
+// Ice over something: a translucent slab over the upper three quarters of the rectangle, lumpy at
+// its top, with cracks and glints, and icicles hanging from it into the last quarter.
+bool PaintIce(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const uint32_t seed = Seed(keys);
+  const double w = size.w, h = size.h, slab = h * 0.75;
+  const double lump = std::min(w, h) * 0.12;
+  const auto top = [=](double x) { return lump * (0.6 + 0.8 * Noise(x / (lump * 3), 0.5, seed)); };
+  const Shape ice{{0, 0, w, slab}, [=](double x, double y) {
+                    const double inside = std::min({x, w - x, y - top(x), slab - y});
+                    return -inside;
+                  }};
+  const Shape rounded = Grow(Grow(ice, -2), 2);
+  c.Fill(Grow(rounded, 1.2), WithAlpha({70, 110, 150, 1}, 0.7));
+  c.Fill(rounded, [=](double x, double y) {
+    const double t = (y - top(x)) / slab;
+    return WithAlpha(Mix({236, 248, 255, 1}, {160, 204, 236, 1}, t), 0.62 + 0.15 * Fbm(x / 20, y / 10, seed + 1, 2));
+  });
+  const int icicles = std::max(2, static_cast<int>(w / 14));
+  for (int i = 0; i < icicles; ++i) {
+    const double x = w * (i + 0.2 + 0.6 * Random(seed, 2, i)) / icicles;
+    const double len = (h - slab) * (0.4 + 0.6 * Random(seed, 3, i)) + 2;
+    const double half = std::max(1.5, w / icicles * 0.22);
+    const Shape icicle = Polygon({{x - half, slab - 2}, {x + half, slab - 2}, {x, slab + len - 1}});
+    c.Fill(Grow(icicle, 1), WithAlpha({70, 110, 150, 1}, 0.6));
+    c.Fill(icicle, Vertical(slab, slab + len, WithAlpha({230, 246, 255, 1}, 0.85), WithAlpha({170, 214, 244, 1}, 0.7)));
+  }
+  for (int i = 0; i < std::max(2, static_cast<int>(w / 40)); ++i) {
+    const double x = w * Random(seed, 4, i), y = slab * (0.3 + 0.5 * Random(seed, 5, i));
+    const double len = std::min(w, slab) * 0.3;
+    c.Fill(Intersect(Path({{x, y}, {x + len * 0.4, y + len * 0.2}, {x + len * 0.5, y + len * 0.6}}, 0.5), rounded),
+           WithAlpha(kWhite, 0.7));
+  }
+  c.Fill(Intersect(rounded, Rect({0, 0, w, slab * 0.45}, 0)),
+         [=](double x, double y) { return WithAlpha(kWhite, 0.25 * (1 - (y - top(x)) / (slab * 0.45))); });
+  return true;
+}
+
 }  // namespace
 
 const std::vector<Painter>& LandPainters() {
@@ -395,6 +500,7 @@ const std::vector<Painter>& LandPainters() {
       {"gradient", PaintGradient}, {"sun", PaintSun},     {"clouds", PaintClouds}, {"hills", PaintHills},
       {"lake", PaintLake},         {"road", PaintRoad},   {"forest", PaintForest}, {"tree", PaintTree},
       {"house", PaintHouse},       {"grass", PaintGrass}, {"sea", PaintSea},       {"islands", PaintIslands},
+      {"caustics", PaintCaustics}, {"ice", PaintIce},
   };
   return painters;
 }

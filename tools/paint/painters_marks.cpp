@@ -10,8 +10,6 @@ namespace paint {
 
 namespace {
 
-constexpr Colour kWhite{255, 255, 255, 1};
-
 // The picture inside a land badge: sky, sun, two hills, a river and a tree.
 void LandBadge(Canvas& c, double cx, double cy, double r, const Shape& inside) {
   c.Fill(inside, Vertical(cy - r, cy + r * 0.2, {126, 200, 244, 1}, {226, 244, 255, 1}));
@@ -58,12 +56,7 @@ void BookBadge(Canvas& c, double cx, double cy, double r, const Shape& inside) {
       c.Fill(Capsule({cx + s * r * 0.14, y + r * 0.02}, {cx + s * r * 0.5, y}, r * 0.012), WithAlpha(kInk, 0.35));
     }
   }
-  std::vector<Point> star;
-  for (int i = 0; i < 10; ++i) {
-    const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-    const double rr = (i % 2 ? 0.09 : 0.21) * r;
-    star.push_back({cx + rr * std::cos(a), cy - r * 0.42 + rr * std::sin(a)});
-  }
+  const std::vector<Point> star = StarPoints({cx, cy - r * 0.42}, r * 0.21, r * 0.09);
   c.Soft(Circle(cx, cy - r * 0.42, r * 0.22), r * 0.2, WithAlpha(kGold, 0.5));
   c.Fill(Grow(Polygon(star), r * 0.02), kInk);
   c.Fill(Polygon(star), Vertical(cy - r * 0.63, cy - r * 0.2, {255, 240, 170, 1}, kGold));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <set>
 #include <vector>
@@ -60,7 +61,7 @@ TEST(LevelGoalCells, TargetOrderNumberAndPrerequisites) {
     goal.prerequisites.Append(99);  // from an earlier read of the record
     LevelsInfo::ReadGoalCell(c.cell, 7, goal);
     EXPECT_EQ(goal.target, c.target);
-    EXPECT_EQ(goal.orderNumber, c.order < 0 ? 10007 : c.order);
+    EXPECT_EQ(goal.order, c.order < 0 ? 10007 : c.order);
     EXPECT_EQ(Prerequisites(goal), c.prerequisites);
   }
 }
@@ -94,15 +95,42 @@ TEST_F(SettingsTest, PrerequisitesBecomeTheKindsOfTheirOrderNumbers) {
   EXPECT_EQ(Prerequisites(Goal(level, GoalKind::Wood)), std::vector<int32_t>{static_cast<int32_t>(GoalKind::Stone)});
   EXPECT_EQ(Prerequisites(Goal(level, GoalKind::Food)),
             (std::vector<int32_t>{static_cast<int32_t>(GoalKind::Wood), static_cast<int32_t>(GoalKind::Tree)}));
-  EXPECT_EQ(Goal(level, GoalKind::Food).orderNumber, 10003);
+  EXPECT_EQ(Goal(level, GoalKind::Food).order, 10003);
 
   // Every goal cell empty: no goal, the order numbers of the columns.
   const LevelInfo& empty = game->levelsInfo.At(1);
   const GoalKind kinds[] = {GoalKind::Wood, GoalKind::Stone, GoalKind::Silver, GoalKind::Food, GoalKind::Tree};
   for (int32_t column = 0; column < 5; ++column) {
     EXPECT_EQ(Goal(empty, kinds[column]).target, 0) << header[column];
-    EXPECT_EQ(Goal(empty, kinds[column]).orderNumber, 10000 + column) << header[column];
+    EXPECT_EQ(Goal(empty, kinds[column]).order, 10000 + column) << header[column];
   }
+}
+
+// A level row as the goals panel reads it: goals by kind, in order, the stair read from its own
+// column, and Reset's star times overwritten by the row.
+TEST_F(SettingsTest, ARowGivesEachKindItsGoal) {
+  const std::vector<std::string> header = {"time1",     "wood goal",         "food goal",
+                                           "tree goal", "repair stair goal", "upgrade house21 goal"};
+  WriteSettings({MakeSheet("levels", header,
+                           {{"1",
+                             {{"wood goal", "10 #1"},
+                              {"food goal", "20 #2 >1"},
+                              {"repair stair goal", "2"},
+                              {"upgrade house21 goal", "3"}}}})});
+  game->LoadSettings();
+  ASSERT_EQ(game->levelsInfo.Count(), 1);
+  const LevelInfo& level = game->levelsInfo.At(0);
+  const GoalInfo& food = Goal(level, GoalKind::Food);
+  EXPECT_EQ(food.target, 20);
+  EXPECT_EQ(food.order, 2);
+  EXPECT_EQ(Prerequisites(food), std::vector<int32_t>{static_cast<int32_t>(GoalKind::Wood)});
+  EXPECT_EQ(Goal(level, GoalKind::Wood).order, 1);
+  EXPECT_EQ(Goal(level, GoalKind::Tree).target, 0);
+  EXPECT_EQ(Goal(level, GoalKind::Tree).order, 10003) << "10000 + its column's index";
+  EXPECT_EQ(Goal(level, GoalKind::Stair).target, 2);
+  EXPECT_EQ(Goal(level, GoalKind::Stair).order, 10004) << "after the goals with an order, in column order";
+  EXPECT_EQ(Goal(level, GoalKind::UpgradeHouse21).target, 3);
+  EXPECT_EQ(level.starTimes[0], 0.0f) << "an empty \"time1\" is 0, not Reset's 5.0";
 }
 
 TEST_F(SettingsTest, ValueCellsAndTheirDefaults) {
@@ -130,22 +158,19 @@ TEST_F(SettingsTest, ValueCellsAndTheirDefaults) {
   EXPECT_EQ(empty.woodStart + empty.stoneStart + empty.silverStart + empty.foodStart, 0);
   EXPECT_EQ(empty.maxHouseLevel, 1);
   EXPECT_EQ(empty.maxMainBuildingLevel, 1);
-  EXPECT_EQ(empty.chapterNumeration, -1);
-  EXPECT_EQ(empty.levelNumeration, -1);
-  EXPECT_EQ(empty.time1, 0.0f);
-  EXPECT_EQ(empty.time3Hardcore, 0.0f);
+  EXPECT_EQ(empty.chapter, -1);
+  EXPECT_EQ(empty.levelNumbering, -1);
+  EXPECT_EQ(empty.starTimes, (std::array<float, 6>{})) << "an empty time cell is 0, not Reset's 5.0";
   EXPECT_EQ(empty.goals.Count(), Game::kGoalKindCount);
 
   const LevelInfo& full = game->levelsInfo.At(1);
   EXPECT_EQ(std::vector<int32_t>({full.woodStart, full.stoneStart, full.silverStart, full.foodStart}),
             std::vector<int32_t>({20, 2, 3, 4}));
-  EXPECT_EQ(std::vector<float>(
-                {full.time1, full.time2, full.time3, full.time1Hardcore, full.time2Hardcore, full.time3Hardcore}),
-            std::vector<float>({90, 120, 150, 60, 80, 100}));
+  EXPECT_EQ(full.starTimes, (std::array<float, 6>{90, 120, 150, 60, 80, 100}));
   EXPECT_EQ(full.maxHouseLevel, 3);
   EXPECT_EQ(full.maxMainBuildingLevel, 4);
-  EXPECT_EQ(full.chapterNumeration, 0);
-  EXPECT_EQ(full.levelNumeration, 999);
+  EXPECT_EQ(full.chapter, 0);
+  EXPECT_EQ(full.levelNumbering, 999);
 
   WriteSettings({MakeSheet("levels", {"time1"}, {{"-3", {{"time1", "90.5"}}}})});
   ExpectLoadFailure({"sheet \"levels\"", "data row 1 \"-3\"", "column \"time1\"", "\"90.5\" is not an integer"});
@@ -189,12 +214,12 @@ TEST_F(SettingsTest, ColumnsTheHeaderLacksGiveTheirDefaultsWithOneLogLine) {
   const LevelInfo& level = game->levelsInfo.At(0);
   EXPECT_EQ(level.woodStart, 20);
   EXPECT_EQ(level.maxHouseLevel, 1) << "not the first column's 20";
-  EXPECT_EQ(level.time1, 0.0f);
+  EXPECT_EQ(level.starTimes[0], 0.0f);
   EXPECT_EQ(Goal(level, GoalKind::Food).target, 6);
   for (int32_t k = 0; k < Game::kGoalKindCount; ++k) {
     if (k == static_cast<int32_t>(GoalKind::Food)) continue;
     EXPECT_EQ(level.goals[k].target, 0) << Game::kGoalColumns[k] << " reads as empty, not as the first column";
-    EXPECT_EQ(level.goals[k].orderNumber, -1) << Game::kGoalColumns[k];
+    EXPECT_EQ(level.goals[k].order, -1) << Game::kGoalColumns[k];
   }
   EXPECT_TRUE(Goal(level, GoalKind::Food).prerequisites.IsEmpty()) << "a missing goal is no prerequisite";
   EXPECT_EQ(LogLinesWith("the header lacks 136 columns"), 1);

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "data/metadata/metadata.h"
 #include "engine/graphics/particle_kit.h"
 #include "engine/platform/sys_folders_testing.h"
@@ -47,16 +50,22 @@ TEST_F(LoadGameData, TheSampleTreeLoadsWhole) {
 
   EXPECT_TRUE(FindSpriteAnimation("data\\images\\skarnd\\run\\e"));
 
-  // The spreadsheets: the objects, the four first levels, the texts, the experience points.
+  // The spreadsheets: the objects, the five first levels, the texts, the experience points.
   const Game::Game& game = *Game::gGame;
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::Tree].woodProfit, 10);
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::House1].timeCollectCost, 1.5f);
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::House1].availableOnLevel, 1);
-  ASSERT_EQ(game.levelsInfo.Count(), 4);
+  ASSERT_EQ(game.levelsInfo.Count(), 5);
   EXPECT_EQ(game.levelsInfo.At(0).goals[static_cast<int32_t>(Game::GoalKind::Wood)].target, 10);
-  EXPECT_EQ(game.levelsInfo.At(0).time3, 120.0f);
-  EXPECT_EQ(game.levelsInfo.At(0).chapterNumeration, 0);
-  EXPECT_EQ(game.levelsInfo.At(3).chapterNumeration, 1);
+  EXPECT_EQ(game.levelsInfo.At(0).starTimes[2], 120.0f);
+  EXPECT_EQ(game.levelsInfo.At(0).chapter, 0);
+  EXPECT_EQ(game.levelsInfo.At(3).chapter, 1);
+  const Game::LevelInfo& first = game.levelsInfo.At(3);  // level 1
+  const Game::GoalInfo& food = first.goals[static_cast<int32_t>(Game::GoalKind::Food)];
+  EXPECT_EQ(food.target, 20);
+  EXPECT_THAT(std::vector<int32_t>(food.prerequisites.begin(), food.prerequisites.end()),
+              testing::ElementsAre(static_cast<int32_t>(Game::GoalKind::Wood)));
+  EXPECT_EQ(first.starTimes, (std::array<float, 6>{60, 120, 180, 45, 90, 135}));
   EXPECT_EQ(game.stringsInfo.GetText("loading"), u"Loading...");
   EXPECT_EQ(game.experience->PointsOf("action_gather_wood"), 5);
 

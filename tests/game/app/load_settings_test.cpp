@@ -1,5 +1,5 @@
-// The settings load as a whole: what it does without the settings workbook, the experience
-// points, and the current screen taking up the new values.
+// The settings load as a whole: what it does without the settings workbook, and the current
+// screen taking up the new values (the experience points: expirience_manager_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -23,20 +23,6 @@ TEST_F(SettingsTest, WithoutTheSettingsWorkbookObjectsStayAtZeroAndTheTextsStill
   EXPECT_EQ(game->stringsInfo.GetText("loading"), u"Loading...");
   EXPECT_EQ(LogLinesWith("data\\settings\\settings.ods is missing"), 1);
   EXPECT_EQ(LogLinesWith("has no sheet"), 0) << "a missing workbook is one line, not one per sheet";
-}
-
-TEST_F(SettingsTest, ExperiencePointsComeFromTheFirstCellOfEachAction) {
-  WriteSettings({MakeSheet("expirience", {"points"}, {{"build", {{"points", "5"}}}, {" chop ", {}}})});
-  game->LoadSettings();
-  EXPECT_EQ(game->experience->PointsOf("build"), 5);
-  EXPECT_EQ(game->experience->PointsOf("chop"), 0);
-  EXPECT_EQ(game->experience->points.Count(), 2);
-  EXPECT_EQ(game->experience->PointsOf("unknown"), 0);
-
-  WriteSettings({MakeSheet("expirience", {"points"}, {{"build", {{"points", "5"}}}, {"build", {{"points", "6"}}}})});
-  ExpectLoadFailure({"sheet \"expirience\"", "data row 2 \"build\"", "named twice"});
-  WriteSettings({MakeSheet("expirience", {"points"}, {{"chop", {{"points", "x"}}}})});
-  ExpectLoadFailure({"sheet \"expirience\"", "column \"points\"", "\"x\" is not an integer"});
 }
 
 // A screen that notes what the game's tables held when it was told to refresh.

@@ -123,6 +123,7 @@ TEST(ScreenRegistry, AKindMakesItsClassWithItsArgumentsOrAPlainScreenLoggedOnce)
 
 TEST_F(LoopTest, TheSwitchComesOnTheFifteenthStepAndTheFadeEndsAfterTheThirtieth) {
   logging->logHover = false;
+  ScopedScreenMaker menus(ScreenKind::MainMenu, nullptr);  // a plain menu: no pictures here
   game->RequestScreen(Game::ScreenId::MainMenu);
   for (int step = 1; step <= 14; ++step) game->Update(0.017f);
   EXPECT_EQ(game->currentScreen, logging);
@@ -207,6 +208,7 @@ class SwitchSounds : public game_sound_test::GameSoundTest {
 
 TEST_F(SwitchSounds, TheMenuScreensKeepTheMusicAndALevelStopsEverySound) {
   ScopedScreenMaker starts(ScreenKind::Start, nullptr);  // this game has no start-screen pictures
+  ScopedScreenMaker menus(ScreenKind::MainMenu, nullptr);  // a plain menu: no pictures here
   struct Case {
     int32_t id;
     bool keeps;

@@ -1,7 +1,7 @@
 #pragma once
 // The settings load over workbooks that a test writes with the spreadsheet tool into a throw-away
 // program folder: a Game::Game made by its factory and set as the game object, the goal-kind table
-// at its start-up size, the log captured.
+// filled as the start-up fills it, the log captured.
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ inline OdsSheet Direct(const odswriter::Sheet& sheet) {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GoalKindNames->ResizeZeroed(Game::kGoalKindCount);
+    Game::FillGoalKindNames();
     game = Create<Game::Game>();
     Game::gGame = game.Get();
   }

@@ -15,6 +15,7 @@
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
+#include "game/app/screen_registry_testing.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "runtime/log.h"
@@ -82,6 +83,7 @@ TEST_F(HarnessTest, TheDrawLogHoldsTheLastFramesQuadsAndAScreenIsReachedThroughT
   Game::gGame->currentScreen = Create<Game::GameScreen>();
   Step();
   EXPECT_TRUE(Draws().Quads().empty()) << "a plain screen draws nothing";
+  Game::ScopedScreenMaker plainMenu(Game::ScreenKind::MainMenu, nullptr);  // the small tree has no menu pictures
   Game::gGame->RequestScreen(Game::ScreenId::MainMenu);
   Step(5);
   ASSERT_EQ(Draws().Quads().size(), 1u) << "the fade's overlay only";

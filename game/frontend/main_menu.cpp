@@ -1,0 +1,93 @@
+#include "game/frontend/main_menu.h"
+
+#include "game/app/animation_object.h"
+#include "game/app/game.h"
+#include "game/app/player.h"
+#include "game/app/screen_registry.h"
+#include "presentation/quad_batcher.h"
+#include "runtime/geometry.h"
+#include "runtime/log.h"
+
+namespace Game {
+
+KQ_SCREEN(ScreenId::MainMenu, MainMenu);
+
+namespace {
+
+constexpr float kScreenWidth = 1024.0f;
+constexpr Color kWhite{255, 255, 255, 255};
+
+float CentredLeft(float width) { return static_cast<float>(NearestPixel((kScreenWidth - width) * 0.5f)); }
+
+}  // namespace
+
+MainMenu::MainMenu() {
+  background = Animation::MakeFromCString("data\\images\\mainmenu\\main_menu");
+  if (SpriteAnimation* sprite = background->spriteAnimation.Get()) sprite->useAtlas = 0;
+
+  const Handle<Player> player = gGame->currentPlayer;
+  greeting = player ? Label::Create(gGame->stringsInfo.GetText("hello player") + u" " + player->name, Label::kBlack)
+                    : Label::MakeFromWideText(u" ");
+  greeting->y = kGreetingTop;
+  greeting->x = CentredLeft(greeting->width);
+  AddObject(greeting);
+
+  const Handle<AnimationObject> logo = Create<AnimationObject>(String("data\\images\\gui\\logo\\main_menu_logo"));
+  const float boxLeft = logo->animation->spriteAnimation ? logo->animation->spriteAnimation->boxLeft : 0.0f;
+  logo->x = CentredLeft(logo->width) - boxLeft;
+  AddObject(logo);
+
+  float top = kButtonTop;
+  playButton = AddMenuButton("button play", &MainMenu::OnPlayButton, top);
+  AddMenuButton("button exit", &MainMenu::OnExitButton, top);
+  playButton->Enabled = player ? 1 : 0;
+
+  RebuildComicsObjects(true);
+  gGame->mainMenu = Handle<MainMenu>::FromIndexCounted(selfIndex);  // last: nothing throws after it
+}
+
+Handle<Button> MainMenu::AddMenuButton(const char* captionKey, void (MainMenu::*handler)(Handle<Button>), float& top) {
+  const Handle<Button> button = CreateLargeMenuButton();
+  button->Caption = gGame->stringsInfo.GetText(captionKey);
+  button->OnClick = MethodCallback::Bind(selfIndex, handler);
+  button->x = CentredLeft(button->width);
+  button->y = static_cast<float>(NearestPixel(top));
+  top += button->height + kButtonSpacing;
+  AddObject(button);
+  return button;
+}
+
+void MainMenu::Update(float dt) {
+  GameScreen::Update(dt);
+  playButton->Enabled = gGame->currentPlayer ? 1 : 0;
+}
+
+void MainMenu::Draw(QuadBatcher& batcher) {
+  background->Draw(batcher, Point{kBackgroundLeft, 0.0f}, kWhite);
+  GameScreen::Draw(batcher);
+}
+
+void MainMenu::RebuildComicsObjects(bool save) {
+  const Handle<Player> player = gGame->currentPlayer;
+  if (!player) return;
+  const Handle<PlayerStats> stats = player->GetCurrentStats();
+  for (int32_t slot = 0; slot < kComicCount; ++slot) {
+    if (stats->comicsUnlocked.At(slot) && !stats->comicsFirstShown.At(slot)) stats->comicsFirstShown.At(slot) = 1;
+  }
+  if (save) gGame->SavePlayers();
+}
+
+void MainMenu::ShowModeDialog() {
+  if (modeDialogLogged_) return;
+  modeDialogLogged_ = true;
+  kqLog("menu", "the difficulty-mode dialog is not there yet; the profile keeps its mode");
+}
+
+void MainMenu::OnPlayButton(Handle<Button>) {
+  gGame->RequestScreen(ScreenId::Map);
+  gGame->mainMenu = nullptr;
+}
+
+void MainMenu::OnExitButton(Handle<Button>) { gGame->RequestScreen(ScreenId::QuitScreen); }
+
+}  // namespace Game

@@ -1,0 +1,67 @@
+#pragma once
+// Game::MainMenu: the screen of ScreenId::MainMenu (1000), shown after the start screen, from the
+// world map's back button and after a comic replayed from the menu.
+//
+// It shows the wide background "data\images\mainmenu\main_menu" from x -171 (so a 1366-pixel
+// picture fills a wide screen), the crest "data\images\gui\logo\main_menu_logo" centred at the
+// top, a column of large menu buttons centred from y 280 down, each the previous one's height + 10
+// lower (play, exit), and at y 708 the greeting: the text of "hello player", a space and the
+// current player's name, centred; a single space without a player.
+//
+// Play is enabled exactly while the game has a current player; it asks for the world map (2000)
+// and empties the game's mainMenu. Exit asks for the quit screen (9999). While the menu is built
+// the game's mainMenu names it, so that the profile dialogs reach its greeting and its comics.
+//
+// Comics: RebuildComicsObjects marks each comic of the current player's mode that is unlocked but
+// was never presented as presented, and with its flag set saves the profiles (the menu does so
+// when it is built). The comic pictures themselves are yet to come, as are the profiles, mode,
+// options and scores buttons with their dialogs, the menu's frame and the exit confirmation.
+//
+// A missing picture, font or button template throws GameError from the constructor (the screen
+// switch then goes elsewhere).
+
+#include <cstdint>
+
+#include "game/app/game_screen.h"
+#include "game/gui/button.h"
+#include "game/gui/label.h"
+#include "presentation/animation_player.h"
+#include "runtime/handle_table.h"
+
+namespace Game {
+
+class MainMenu : public GameScreen {
+ public:
+  static constexpr float kButtonTop = 280.0f;
+  static constexpr float kButtonSpacing = 10.0f;
+  static constexpr float kGreetingTop = 708.0f;
+  static constexpr float kBackgroundLeft = -171.0f;
+
+  MainMenu();
+  ~MainMenu() override = default;
+
+  void Update(float dt) override;
+  void Draw(QuadBatcher& batcher) override;
+
+  // See the header comment; nothing without a current player.
+  void RebuildComicsObjects(bool save);
+  // The difficulty-mode dialog: not there yet, so a new profile keeps the normal mode (logged once).
+  void ShowModeDialog();
+
+  // Button handlers.
+  void OnPlayButton(Handle<Button> button);
+  void OnExitButton(Handle<Button> button);
+
+  Handle<Label> greeting{};
+  Handle<Animation> background{};
+  Handle<Button> playButton{};
+
+ private:
+  // A large menu button with that caption and handler, centred at the running top, on the screen;
+  // the running top moves below it.
+  Handle<Button> AddMenuButton(const char* captionKey, void (MainMenu::*handler)(Handle<Button>), float& top);
+
+  bool modeDialogLogged_ = false;
+};
+
+}  // namespace Game

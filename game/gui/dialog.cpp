@@ -1,0 +1,86 @@
+#include "game/gui/dialog.h"
+
+#include <algorithm>
+
+#include "game/app/game.h"
+#include "game/app/game_screen.h"
+#include "game/gui/plain_frame.h"
+#include "presentation/modulate_color.h"
+#include "presentation/quad_batcher.h"
+#include "runtime/curves.h"
+
+namespace Game {
+
+namespace {
+
+constexpr float kAppearRate = 3.0f;   // per second
+constexpr float kInstantStep = 15.0f;  // added to the step of a dialog that is not animated
+constexpr QuadRect kWideScreen{-171.0f, 0.0f, 1366.0f, 768.0f};
+constexpr Color kBlack{0, 0, 0, 255};
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kPanelFill{236, 224, 196, 255};     // parchment
+constexpr Color kPanelOutline = kFieldOutline;      // dark wood
+constexpr float kPanelOutlineWidth = 3.0f;
+
+}  // namespace
+
+Dialog::Dialog() {
+  x = y = 0.0f;
+  width = 1024.0f;
+  height = 768.0f;
+  acceptsInput = 0;
+  takesFocus = 1;
+  Opened = 0;
+  layer = kLayer;
+  Appear = 0.0f;
+  LightAlpha = 1.0f;
+  Animated = 1;
+}
+
+void Dialog::Show() {
+  if (Opened) return;
+  Opened = 1;
+  acceptsInput = 1;
+  if (!isModal || !gGame) return;
+  if (const Handle<GameScreen> screen = gGame->currentScreen) {
+    screen->modalStack.Append(Handle<GameObject>::FromIndexCounted(selfIndex));
+  }
+  gGame->focusedObject = Handle<GameObject>::FromIndexCounted(selfIndex);
+}
+
+void Dialog::Hide() {
+  if (!Opened) return;
+  Opened = 0;
+  acceptsInput = 0;
+  if (!isModal || !gGame) return;
+  Handle<GameObject> next;
+  if (const Handle<GameScreen> screen = gGame->currentScreen) {
+    Array<Handle<GameObject>>& modals = screen->modalStack;
+    const int32_t at = modals.IndexOf(Handle<GameObject>::FromIndexCounted(selfIndex));
+    if (at >= 0) modals.RemoveAt(at);
+    if (!modals.IsEmpty()) next = modals[modals.Count() - 1];
+  }
+  gGame->focusedObject = next;
+}
+
+void Dialog::Update(float dt) {
+  if (!Animated) dt += kInstantStep;
+  Control::Update(dt);
+  Appear = std::clamp(Appear + (Opened ? kAppearRate : -kAppearRate) * dt, 0.0f, 1.0f);
+}
+
+void Dialog::Draw(QuadBatcher& batcher) {
+  if (Appear == 0.0f) return;
+  if (isModal) batcher.DrawFullImage({}, kWideScreen, Color::ScaleAlpha(kBlack, Appear * 0.5f));
+  const Color savedTint = batcher.tint;
+  batcher.tint = ModulateColor(savedTint, Color::ScaleAlpha(kWhite, EaseSineInOut(Appear)));
+
+  DrawPlainFrame(batcher, {x, y, width, height}, kPanelFill, kPanelOutline, kPanelOutlineWidth);
+
+  DrawUnderChildren(batcher);
+  Control::Draw(batcher);
+  DrawOverChildren(batcher);
+  batcher.tint = savedTint;
+}
+
+}  // namespace Game

@@ -1,0 +1,58 @@
+#pragma once
+// Game::Dialog: the window of the game's interface, the base of every dialog (message box, mode,
+// options, pause menu, profiles, scores, level completed, shop). A control whose children are the
+// dialog's buttons, labels and fields, placed relative to its top-left corner.
+//
+//   Handle<MyDialog> d = Create<MyDialog>();   // its constructor sets the rectangle, isModal, children
+//   screen->AddObject(d);
+//   d->Show();                                 // fades in over 1/3 s
+//
+// Show and Hide. Show opens a closed dialog (Opened, acceptsInput); a modal one (isModal) joins the
+// current screen's modalStack, so that the screen hands it every press wherever the pointer is,
+// and becomes the game's focused object, so that it gets the keys. Hide closes an open dialog; a
+// modal one leaves the modalStack and the focus goes to the last modal dialog still open, or to
+// nothing, whatever had it before. Show on an open dialog and Hide on a closed one change nothing.
+// A closed dialog stays on its screen (drawn until it has faded out) unless its subclass asks to go.
+//
+// Update steps the children, then moves Appear by 3 per second toward 1 (open) or 0 (closed).
+// With Animated clear the step is 15 s longer, so the dialog jumps to the end of its fade (its
+// children get the longer step too).
+//
+// Draw, nothing at Appear 0: a modal dialog first darkens the whole wide screen (-171, 0, 1366 x
+// 768) in black at alpha trunc(Appear x 0.5 x 255); then, with the batcher's colour multiplied by
+// the eased alpha (sin(Appear pi - pi/2) + 1) / 2, the window's panel, DrawUnderChildren, the
+// children and DrawOverChildren. The panel is a plain filled and outlined rectangle for now; the
+// framed window and its open and close zoom are yet to come.
+//
+// A dialog takes the focus when pressed (takesFocus), sits on layer 600 and, made plain, covers
+// the 1024 x 768 view. It takes no keys of its own: subclasses answer Enter (13) and Escape (27).
+
+#include <cstdint>
+
+#include "game/gui/control.h"
+
+namespace Game {
+
+class Dialog : public Control {
+ public:
+  static constexpr int32_t kLayer = 600;
+
+  Dialog();
+  ~Dialog() override = default;
+
+  void Update(float dt) override;
+  void Draw(QuadBatcher& batcher) override;
+
+  // Slots 23 to 26.
+  virtual void Show();
+  virtual void Hide();
+  virtual void DrawOverChildren(QuadBatcher&) {}
+  virtual void DrawUnderChildren(QuadBatcher&) {}
+
+  float Appear{};            // 0 not drawn .. 1 fully shown
+  float LightAlpha = 1.0f;   // the frame's light pieces
+  uint8_t Opened{};          // between Show and Hide
+  uint8_t Animated = 1;      // clear: every update ends the fade at once
+};
+
+}  // namespace Game

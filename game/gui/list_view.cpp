@@ -1,0 +1,176 @@
+#include "game/gui/list_view.h"
+
+#include "engine/platform/sys_keys.h"
+#include "game/app/game.h"
+#include "game/gui/plain_frame.h"
+#include "runtime/geometry.h"
+
+namespace Game {
+
+namespace {
+
+constexpr Color kBlack{0, 0, 0, 255};
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kSelectionBar{0, 0, 0, 127};
+
+float Nearest(float v) { return static_cast<float>(NearestPixel(v)); }
+
+}  // namespace
+
+ListView::ListView() {
+  Items.SetGrowStep(16);
+  Rows.SetGrowStep(16);
+  x = y = 0.0f;
+  width = height = 200.0f;
+  TextArea = QuadRect{0.0f, 0.0f, width, 200.0f};
+  PendingScroll = ScrollOffset = 0.0f;
+  SelectedIndex = 0;
+  acceptsInput = 1;
+  takesFocus = 1;
+}
+
+float ListView::LineHeight() {
+  const BitmapFont* font = gGame ? gGame->defaultFont.Get() : nullptr;
+  return font ? static_cast<float>(font->maxGlyphHeight) : 0.0f;
+}
+
+// ---- Items and selection.
+
+void ListView::AddItem(const WString& text) {
+  Items.Append(text);
+  Rows.Append(FormattedText::Create(text, DefaultFont()));
+}
+
+void ListView::RemoveItem(int32_t index) {
+  if (index < 0 || index >= Items.Count()) return;
+  Items.RemoveAt(index);
+  Rows.RemoveAt(index);
+}
+
+void ListView::SetSelectedIndex(int32_t index, bool notify) {
+  if (index < -1 || index >= Items.Count()) return;
+  SelectedIndex = index;
+  if (notify) NotifySelection();
+}
+
+bool ListView::SelectItemByText(const WString& text, bool notify) {
+  const int32_t index = Items.IndexOf(text);
+  if (index < 0) return false;
+  PendingScroll = -(LineHeight() * static_cast<float>(index)) - ScrollOffset;
+  SetSelectedIndex(index, notify);
+  return true;
+}
+
+WString ListView::GetSelectedText() const {
+  return SelectedIndex >= 0 && SelectedIndex < Items.Count() ? Items[SelectedIndex] : WString();
+}
+
+void ListView::NotifySelection() { SelectionCallback.Invoke(HandleView(selfIndex)); }
+
+// ---- Input.
+
+float ListView::RowTop(int32_t row) const {
+  float top = y + TextArea.y + kFirstRowGap + ScrollOffset;
+  for (int32_t i = 0; i < row; ++i) top += static_cast<float>(Rows[i]->Height);
+  return top;
+}
+
+int32_t ListView::RowAtPoint(const Point& p) const {
+  const float left = x + TextArea.x;
+  if (p.x < left || p.x >= left + TextArea.width) return -1;
+  float top = RowTop(0);
+  for (int32_t i = 0; i < Rows.Count(); ++i) {
+    const float bottom = top + static_cast<float>(Rows[i]->Height);
+    if (top <= p.y && p.y < bottom) return i;
+    top = bottom;
+  }
+  return -1;
+}
+
+void ListView::OnPress(const Point& p, int32_t button) {
+  Control::OnPress(p, button);
+  const int32_t row = RowAtPoint(p);
+  if (row < 0) return;
+  SelectedIndex = row;
+  NotifySelection();
+}
+
+void ListView::OnWheel(float notches) {
+  Control::OnWheel(notches);
+  PendingScroll += LineHeight() * notches;
+}
+
+void ListView::OnKeyDown(int32_t key, int32_t flags) {
+  if (key == vk::kDown) {
+    if (SelectedIndex < Items.Count() - 1) SetSelectedIndex(SelectedIndex + 1, true);
+    PendingScroll -= LineHeight();
+  } else if (key == vk::kUp) {
+    if (SelectedIndex > 0) SetSelectedIndex(SelectedIndex - 1, true);
+    PendingScroll += LineHeight();
+  }
+  KeyCallback.Invoke(key, flags);
+}
+
+// ---- Scroll.
+
+void ListView::Update(float dt) {
+  Control::Update(dt);
+  const float total = static_cast<float>(static_cast<int32_t>(LineHeight()) * Items.Count());
+  const float area = TextArea.height;
+  if (PendingScroll != 0.0f && total > area) {
+    const float step = PendingScroll * dt * kScrollRate;
+    const float bottom = y + TextArea.y + total + ScrollOffset;
+    const float areaBottom = y + TextArea.y + area;
+    if (ScrollOffset + step > 0.0f) {
+      ScrollOffset = PendingScroll = 0.0f;  // the top
+    } else if (areaBottom >= bottom + step) {
+      ScrollOffset += areaBottom - bottom;  // the end
+      PendingScroll = 0.0f;
+    } else {
+      ScrollOffset += step;
+      PendingScroll -= step;
+    }
+  } else if (area > total) {
+    ScrollOffset = PendingScroll = 0.0f;  // it all fits
+  }
+}
+
+// ---- Draw.
+
+void ListView::Draw(QuadBatcher& batcher) {
+  Control::Draw(batcher);
+  const int32_t saved[4] = {batcher.clipRect[0], batcher.clipRect[1], batcher.clipRect[2], batcher.clipRect[3]};
+  const float left = Nearest(x + TextArea.x), top = Nearest(y + TextArea.y);
+  int32_t screenLeft = static_cast<int32_t>(left), screenTop = static_cast<int32_t>(top);
+  for (Handle<Control> parent = GetParent(); parent; parent = parent->GetParent()) {
+    screenLeft += TruncToInt32(parent->x);
+    screenTop += TruncToInt32(parent->y);
+  }
+  batcher.SetClipRect(screenLeft, screenTop, TruncToInt32(TextArea.width), TruncToInt32(TextArea.height));
+
+  const QuadRect field{left, top, TextArea.width, TextArea.height};
+  DrawPlainFrame(batcher, field, kFieldFill, kFieldOutline, kFieldOutlineWidth);
+
+  const float areaTop = y + TextArea.y, areaBottom = areaTop + TextArea.height, areaRight = x + TextArea.x + TextArea.width;
+  float rowTop = RowTop(0);
+  for (int32_t i = 0; i < Rows.Count(); ++i) {
+    const Handle<FormattedText>& row = Rows[i];
+    const float rowHeight = static_cast<float>(row->Height);
+    const float drawTop = Nearest(rowTop);
+    rowTop += rowHeight;
+    if (drawTop > areaBottom) break;
+    if (areaTop > drawTop + rowHeight) continue;
+    const bool selected = i == SelectedIndex;
+    if (selected) batcher.DrawFullImage({}, {left, drawTop, TextArea.width, rowHeight}, kSelectionBar);
+    const float originX = left + (TextArea.width - static_cast<float>(row->Width)) * 0.5f;
+    for (int32_t item = 0; item < row->Items.Count(); ++item) {
+      const FormattedTextItem& glyph = row->Items[item];
+      if (originX + static_cast<float>(glyph.x + glyph.width) > areaRight) break;
+      batcher.DrawGlyphAt(row, item, originX, drawTop, selected ? kWhite : kBlack);
+    }
+  }
+  batcher.Flush();
+  batcher.SetClipRect(saved[0], saved[1], saved[2], saved[3]);
+}
+
+}  // namespace Game

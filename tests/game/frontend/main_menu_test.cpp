@@ -1,0 +1,130 @@
+// The main menu: its layout with and without a player, the play and exit buttons, the comics'
+// first-shown flags, and the quit screen that exit leads to.
+
+#include "game/frontend/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/settings.h"
+#include "engine/platform/sys_time.h"
+#include "game/app/app_state.h"
+#include "game/app/game_loop.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
+#include "game/gui/quit_screen.h"
+#include "tests/game/gui/widget_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace ScreenId = Game::ScreenId;
+
+class MainMenuTest : public widget_test::WidgetTest {
+ protected:
+  // The main menu made current by the screen switch.
+  Handle<Game::MainMenu> ShowMenu() {
+    EXPECT_TRUE(game->ChangeScreen(ScreenId::MainMenu));
+    screen = game->currentScreen;
+    Handle<Game::MainMenu> menu = Handle<Game::MainMenu>::DynamicCast(screen);
+    EXPECT_TRUE(menu);
+    if (menu) menu->Update(0.017f);
+    return menu;
+  }
+  void AddPlayer(std::u16string_view name) {
+    Handle<Game::Player> player = Game::Player::Create();
+    player->name = WString(name);
+    game->players.Append(player);
+    game->currentPlayer = player;
+  }
+  // Steps the game until the screen switch has run, at most one fade.
+  void StepThroughTheSwitch() {
+    for (int step = 0; step < 30 && game->pendingScreen != ScreenId::None; ++step) game->Update(0.017f);
+  }
+  static std::filesystem::path PlayersFile() { return std::filesystem::path(appGetUserFolder()) / Game::kPlayersFileName; }
+};
+
+TEST_F(MainMenuTest, WithoutAPlayerTheGreetingIsOneSpaceAndPlayIsDisabled) {
+  const Handle<Game::MainMenu> menu = ShowMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(game->mainMenu, menu);
+  EXPECT_EQ(menu->greeting->Text, u" ");
+  EXPECT_EQ((Point{menu->greeting->x, menu->greeting->y}), (Point{509, 708})) << "(1024 - 6) / 2, rounded down";
+  EXPECT_EQ(menu->playButton->Enabled, 0);
+  EXPECT_FALSE(std::filesystem::exists(PlayersFile())) << "no player, no comics, nothing saved";
+
+  // Play (256 x 66) at (384, 280), exit 66 + 10 below it; the crest centred by its box.
+  const Handle<Game::Button> exit = Handle<Game::Button>::DynamicCast(menu->objects[3]);
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->Caption, u"button exit") << "a key without a text shows the key";
+  EXPECT_EQ((Point{menu->playButton->x, menu->playButton->y}), (Point{384, 280}));
+  EXPECT_EQ((Point{exit->x, exit->y}), (Point{384, 356}));
+  EXPECT_EQ(menu->objects[1]->x, 212.0f) << "(1024 - 580) / 2 minus the box's left of 10";
+
+  Click({500, 300});
+  EXPECT_EQ(game->fade, -1.0f) << "a disabled play button asks for nothing";
+  EXPECT_EQ(game->pendingScreen, ScreenId::None);
+}
+
+TEST_F(MainMenuTest, APlayerIsGreetedAndPlayGoesToTheMap) {
+  AddPlayer(u"Ann");
+  const Handle<Game::MainMenu> menu = ShowMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->greeting->Text, u"hello player Ann");
+  EXPECT_EQ(menu->greeting->width, 152.0f) << "fourteen 10-pixel glyphs and two blanks";
+  EXPECT_EQ((Point{menu->greeting->x, menu->greeting->y}), (Point{436, 708}));
+  EXPECT_EQ(menu->playButton->Enabled, 1);
+  EXPECT_EQ(menu->playButton->Caption, u"button play");
+  EXPECT_EQ(menu->playButton->Font, GetFont(Game::kMenuCaptionFont));
+
+  Click({500, 300});
+  EXPECT_EQ(game->fade, 0.0f);
+  EXPECT_EQ(game->pendingScreen, ScreenId::Map);
+  EXPECT_FALSE(game->mainMenu) << "the menu is no longer the live one";
+  StepThroughTheSwitch();
+  EXPECT_EQ(game->currentScreen->kind, Game::ScreenKind::Map);
+
+  game->currentPlayer = nullptr;  // and play follows the player at the next update
+  const Handle<Game::MainMenu> again = ShowMenu();
+  EXPECT_EQ(again->playButton->Enabled, 0);
+}
+
+TEST_F(MainMenuTest, ExitLeadsToTheQuitScreenWhichEndsTheGame) {
+  const Handle<Game::MainMenu> menu = ShowMenu();
+  ASSERT_TRUE(menu);
+  Click({500, 380});
+  EXPECT_EQ(game->pendingScreen, ScreenId::QuitScreen);
+  EXPECT_FALSE(Game::gAppState->quitRequested);
+  StepThroughTheSwitch();
+  EXPECT_TRUE(Handle<Game::QuitScreen>::DynamicCast(game->currentScreen));
+  EXPECT_TRUE(Game::gAppState->quitRequested) << "at its first update";
+  sysFakeClockAdvance(17);
+  EXPECT_TRUE(Game::GameFrame());
+}
+
+TEST_F(MainMenuTest, ComicsUnlockedButNeverPresentedAreMarkedAndTheProfilesSaved) {
+  AddPlayer(u"Ann");
+  const Handle<Game::PlayerStats> stats = game->currentPlayer->GetCurrentStats();
+  stats->comicsUnlocked.At(0) = 1;
+  stats->comicsFirstShown.At(0) = 1;
+  stats->comicsUnlocked.At(2) = 1;
+  const Handle<Game::MainMenu> menu = ShowMenu();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(stats->comicsFirstShown.At(2), 1);
+  for (int32_t slot : {1, 3, 4, 5}) EXPECT_EQ(stats->comicsFirstShown.At(slot), 0) << slot;
+  ASSERT_TRUE(std::filesystem::exists(PlayersFile()));
+
+  std::filesystem::remove(PlayersFile());
+  stats->comicsUnlocked.At(4) = 1;
+  menu->RebuildComicsObjects(false);
+  EXPECT_EQ(stats->comicsFirstShown.At(4), 1);
+  EXPECT_FALSE(std::filesystem::exists(PlayersFile())) << "saved only with the flag";
+
+  testing_support::LogCapture log;
+  menu->ShowModeDialog();
+  menu->ShowModeDialog();
+  EXPECT_EQ(log.Lines().size(), 1u) << "the missing mode dialog is told once";
+}
+
+}  // namespace
