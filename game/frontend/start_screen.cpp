@@ -1,6 +1,7 @@
 #include "game/frontend/start_screen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/files/file_manager.h"
 #include "game/app/animation_object.h"
@@ -8,7 +9,6 @@
 #include "game/app/screen_registry.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
-#include "runtime/error.h"
 #include "runtime/geometry.h"
 #include "runtime/log.h"
 
@@ -78,13 +78,11 @@ void StartScreen::Update(float dt) {
     bar->SetProgress(EasedLoadingProgress(loadFraction));
     target = TruncToInt32(static_cast<float>(pageNames.Count()) * loadFraction);
   }
+  // A page that exists but cannot be read throws out of here: the game stops on it now, with the
+  // picture's name, instead of going on without a page of its main sets.
   for (; nextPage < target; ++nextPage) {
-    const String& name = pageNames.At(nextPage);
-    try {
-      if (gGame) gGame->preloadedImages.Append(ResourceRef<Image>(GetImage(name)));
-    } catch (const GameError& error) {
-      kqLogError("screens", "start screen: page %s is not preloaded: %s", name.CStr(), error.what());
-    }
+    ResourceRef<Image> page(GetImage(pageNames.At(nextPage)));
+    if (gGame) gGame->preloadedImages.Append(std::move(page));
   }
 }
 

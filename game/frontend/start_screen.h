@@ -16,7 +16,8 @@
 //
 // A missing picture or crest animation is logged and the screen goes on without it; a bar that
 // cannot be made throws GameError out of the constructor (the screen switch then goes elsewhere).
-// A page that exists but cannot be loaded is logged and skipped.
+// A page that exists but cannot be loaded throws GameError out of Update: the game ends there with
+// the page's name rather than run on without it.
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The start screen in the running game: the eased bar and the pages preloaded by the linear share of
 // the five seconds, the layout, presses and keys before and after the bar is full, the screen
-// without its picture, and the whole road on the sample from the logos to the main menu.
+// without its picture. The road from the logos to the main menu on the sample is the road test's.
 
 #include "game/frontend/start_screen.h"
 
@@ -15,8 +15,10 @@
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/screen_id.h"
+#include "game/app/screen_registry_testing.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
+#include "runtime/error.h"
 #include "tests/game/harness/game_harness.h"
 #include "tools/imagegen/imagegen.h"
 
@@ -59,12 +61,6 @@ class StartScreenTest : public GameHarness {
  protected:
   static Handle<Game::StartScreen> Start() {
     return Handle<Game::StartScreen>::DynamicCast(Game::gGame->currentScreen);
-  }
-  bool Drew(const std::string& picture) const {
-    for (const game_test::DrawLog::Quad& q : Draws().Quads()) {
-      if (q.image == picture) return true;
-    }
-    return false;
   }
   static int32_t Preloaded() { return Game::gGame->preloadedImages.Count(); }
 
@@ -179,17 +175,23 @@ TEST_F(StartScreenTest, PagesAreCollectedUpToTheFirstMissingNumber) {
   }
 }
 
-TEST_F(StartScreenTest, APageThatCannotBeReadIsLoggedAndSkipped) {
+// A page that exists but is no picture stops the game there, naming it: the pages before it are
+// kept, nothing after it is loaded.
+TEST_F(StartScreenTest, APageThatCannotBeReadEndsTheGameWithItsName) {
   SampleTree tree = WithPages(SampleKit::Minimal(), kTestPages, {0, 2});
   ASSERT_NO_FATAL_FAILURE(Boot(tree.File("data\\images\\test\\page_01.png", "not a picture")));
   const Handle<Game::StartScreen> screen = Create<Game::StartScreen>();
   screen->CollectPages(String(kTestPages));
+  ASSERT_EQ(screen->pageNames.Count(), 3);
   const int32_t before = Preloaded();
-  screen->Update(5.0f);
-  EXPECT_EQ(screen->nextPage, 3);
-  EXPECT_EQ(Preloaded() - before, 2);
-  ASSERT_EQ(LogErrors().size(), 1u);
-  EXPECT_THAT(LogErrors()[0], HasSubstr("data\\images\\test\\page_01.png"));
+  try {
+    screen->Update(5.0f);
+    ADD_FAILURE() << "the broken page went unnoticed";
+  } catch (const GameError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("data\\images\\test\\page_01.png"));
+  }
+  EXPECT_EQ(Preloaded() - before, 1);
+  EXPECT_THAT(LogLines(), testing::Contains(HasSubstr("page_01.png: not a PNG file")));
 }
 
 // The sample's bar (300 wide) and crest, then pictures of other sizes: a bar of 301 and a crest
@@ -226,6 +228,7 @@ TEST_F(StartScreenTest, TheCrestAndTheBarAreCentredAndThePictureStandsAtTheLeftE
 
 TEST_F(StartScreenTest, UntilTheBarIsFullAPressOnlyReachesTheObjectsThenAPressOrAnyKeyOpensTheMainMenu) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::Minimal(), game_test::BootTo::Screen(Game::ScreenId::StartScreen)));
+  Game::ScopedScreenMaker plainMenu(Game::ScreenKind::MainMenu, nullptr);  // the small tree has no menu pictures
   const Handle<Game::StartScreen> screen = Start();
   ASSERT_TRUE(screen);
   const Handle<PressCounter> counter = Create<PressCounter>();
@@ -275,40 +278,6 @@ TEST_F(StartScreenTest, WithoutItsPictureAndCrestTheScreenGoesOnWithTheBarAndSay
   EXPECT_THAT(LogErrors(), IsEmpty());
   Step(300);
   EXPECT_EQ(screen->bar->Progress, 1.0f);
-}
-
-TEST_F(StartScreenTest, OnTheSampleBothLogosLeadToTheStartScreenAndAKeyToTheMainMenu) {
-  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
-  bool maker = false, publisher = false;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        maker = maker || Drew("data\\logo\\tovalin.jpg");
-        publisher = publisher || Drew("data\\logo\\publisher.jpg");
-        return Game::gGame->currentScreen->kind == Game::ScreenKind::Start && Game::gGame->fade < 0.0f;
-      },
-      700, "the start screen"));
-  EXPECT_TRUE(maker);
-  EXPECT_TRUE(publisher);
-  const Handle<Game::StartScreen> screen = Start();
-  ASSERT_TRUE(screen);
-  Step();
-  EXPECT_TRUE(Drew("data\\images\\startscreen\\background_00.png")) << "the picture";
-  EXPECT_TRUE(Drew("data\\images\\gui_00.png")) << "the crest";
-  EXPECT_TRUE(Drew("data\\images\\startscreen\\start_screen_bar\\start_screen_bar_00.png")) << "the bar";
-  EXPECT_TRUE(Drew("data\\fonts\\condara18bold.png")) << "its label";
-  for (const game_test::DrawLog::Quad& q : Draws().Quads()) {
-    ASSERT_TRUE(q.picture);
-    EXPECT_TRUE(q.picture->powerOfTwo) << q.image << ": the batch draws a picture only when it is one texture";
-  }
-
-  ASSERT_TRUE(RunUntil([&] { return screen->bar->Progress >= 1.0f; }, 300, "a full bar"));
-  ASSERT_GE(Game::gGame->preloadedImages.Count(), 1);
-  EXPECT_EQ(Game::gGame->preloadedImages[0].Get(), GetImage(String("data\\images\\gui_00.png")).Get())
-      << "the interface pages";
-  Key(' ');
-  ASSERT_TRUE(RunUntil([] { return Game::gGame->currentScreen->kind == Game::ScreenKind::MainMenu; }, 60,
-                       "the main menu"));
-  EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
 }  // namespace
