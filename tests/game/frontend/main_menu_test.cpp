@@ -13,6 +13,7 @@
 #include "game/app/game_loop.h"
 #include "game/app/player.h"
 #include "game/app/players_file.h"
+#include "game/app/screen_registry_testing.h"
 #include "game/gui/quit_screen.h"
 #include "tests/game/gui/widget_fixture.h"
 #include "tests/support/test_support.h"
@@ -75,6 +76,7 @@ TEST_F(MainMenuTest, WithoutAPlayerTheGreetingIsOneSpaceAndPlayIsDisabled) {
 }
 
 TEST_F(MainMenuTest, APlayerIsGreetedAndPlayGoesToTheMap) {
+  Game::ScopedScreenMaker plainMap(Game::ScreenKind::Map, nullptr);  // no map pictures here
   AddPlayer(u"Ann");
   const Handle<Game::MainMenu> menu = ShowMenu();
   ASSERT_TRUE(menu);
