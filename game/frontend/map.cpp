@@ -4,7 +4,6 @@
 #include "game/app/game.h"
 #include "game/app/screen_registry.h"
 #include "presentation/sprite_animation.h"
-#include "runtime/error.h"
 
 namespace Game {
 
