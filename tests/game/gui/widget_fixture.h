@@ -9,6 +9,8 @@
 //   "Data\Fonts\myriadpro24regular05.font" a menu font of 12 x 24 glyphs and as
 //   "Data\Fonts\condara18bold.font" a message font of 9 x 18.
 // Presses go in through the screen: a hover pass at the point first, as the game's step does.
+// Quads() lists what was drawn since the test began (or since ClearQuads), with the batcher's
+// gradient and transform at the time of each quad.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include "game/gui/list_view.h"
 #include "game/gui/message_box.h"
 #include "presentation/game_sound.h"
+#include "presentation/quad_batcher_testing.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "tests/engine/app/engine_env.h"
@@ -42,6 +45,29 @@ class Owner final : public Game::GameObject {
   void OnSelect(Handle<Game::ListView> list) { selections.push_back(list->SelectedIndex); }
 
   std::vector<int32_t> clicks, entered, left, keys, selections;
+};
+
+// One quad as the batcher was asked for it, with the batcher's state at that moment.
+struct SeenQuad {
+  const Image* image = nullptr;
+  QuadRect rect{};
+  float angle = 0.0f;
+  Color colour{};
+  const Material* material = nullptr;
+  int32_t gradientMode = 0;
+  Color gradientFrom{}, gradientTo{};
+  Color tint{};
+  Matrix3 projection{};
+};
+
+class QuadLog final : public QuadObserver {
+ public:
+  void OnQuad(const DrawnQuad& q) override {
+    const QuadBatcher& b = *g_quadBatcher;
+    quads.push_back({q.image, q.rect, q.angle, q.colour, q.material, b.gradientMode, b.gradientFrom, b.gradientTo,
+                     b.tint, b.projection});
+  }
+  std::vector<SeenQuad> quads;
 };
 
 class WidgetTest : public screen_test::LoopTest {
@@ -68,9 +94,11 @@ class WidgetTest : public screen_test::LoopTest {
     gFontCache->Insert(String(Game::kMenuCaptionFont).ToLower(), SecondRef<BitmapFont>(GlyphFont(12, 24)));
     gFontCache->Insert(String(Game::kMessageFont).ToLower(), SecondRef<BitmapFont>(GlyphFont(9, 18)));
     owner = Create<Owner>();
+    previousObserver_ = SetQuadObserver(&quadLog_);
   }
 
   void TearDown() override {
+    SetQuadObserver(previousObserver_);
     owner = nullptr;
     LoopTest::TearDown();
     ClearResourceCaches();
@@ -87,6 +115,9 @@ class WidgetTest : public screen_test::LoopTest {
     font->FinishGlyphs();
     return font;
   }
+
+  const std::vector<SeenQuad>& Quads() const { return quadLog_.quads; }
+  void ClearQuads() { quadLog_.quads.clear(); }
 
   // How many sounds have been started since the sound manager was made.
   static int32_t SoundsPlayed() { return gSoundManager->playing.Count(); }
@@ -147,6 +178,8 @@ class WidgetTest : public screen_test::LoopTest {
   }
 
   std::vector<std::string> descriptions_;
+  QuadLog quadLog_;
+  QuadObserver* previousObserver_ = nullptr;
 };
 
 }  // namespace widget_test
