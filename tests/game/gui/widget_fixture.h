@@ -3,7 +3,9 @@
 // screen tests' fixture), with a program folder that holds
 // - the button templates "data\images\gui\dialog_button" and "...\large_menu_button" (all four
 //   states, 150 x 46 and 256 x 66), "...\only_normal" (only "normal", its box at (5, 3), 40 x 20),
-//   and the main menu's background and crest, each state on a page of its own;
+//   and the main menu's background and crest, each state on a page of its own; the icons
+//   "data\images\gui\icons\melting_icon" and "...\load" (36 x 36) and the tutorial's arrow
+//   "data\images\gui\tutorial\arrow" (48 x 64), their boxes at (0, 0);
 // - the sound script with "button_click", played on the sound library's manual output;
 // - fonts: the default font (printable characters 10 x 20, the blank 6 wide), as
 //   "Data\Fonts\myriadpro24regular05.font" a menu font of 12 x 24 glyphs and as
@@ -76,6 +78,8 @@ class WidgetTest : public screen_test::LoopTest {
     WriteStates("data\\images\\gui\\dialog_button", {"normal", "over", "pressed", "innactive"}, 0, 0, 150, 46);
     WriteStates("data\\images\\gui\\large_menu_button", {"normal", "over", "pressed", "innactive"}, 0, 0, 256, 66);
     WriteStates("data\\images\\gui\\only_normal", {"normal"}, 5, 3, 40, 20);
+    WriteStates("data\\images\\gui\\icons", {"melting_icon", "load"}, 0, 0, 36, 36);
+    WriteStates("data\\images\\gui\\tutorial", {"arrow"}, 0, 0, 48, 64);
     WriteStates("data\\images\\mainmenu", {"main_menu"}, 0, 0, 1366, 768);
     WriteStates("data\\images\\gui\\logo", {"main_menu_logo"}, 10, 0, 580, 236);
     imagegen::WriteBytes(env.program() + "/data/fonts/glyphs.png", imagegen::PngBytes(imagegen::Picture(256, 128)));
