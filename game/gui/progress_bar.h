@@ -38,6 +38,7 @@
 namespace Game {
 
 inline constexpr const char* kStartScreenBarFolder = "data\\images\\StartScreen\\start_screen_bar";
+inline constexpr const char* kSmallGreenBarFolder = "data\\images\\gui\\progress_bar\\small_green_bar\\";
 inline constexpr const char* kProgressBarFont = "Data\\Fonts\\condara18bold.font";
 
 class ProgressBar final : public Control {
@@ -49,6 +50,8 @@ class ProgressBar final : public Control {
 
   // The start screen's bar, on the folder kStartScreenBarFolder.
   static Handle<ProgressBar> CreateStartScreenBar(int32_t creatorValue, uint8_t shown);
+  // The small bar of a map object, on the folder kSmallGreenBarFolder; shown (its owner hides it).
+  static Handle<ProgressBar> MakeSmallGreen() { return Create<ProgressBar>(0, String(kSmallGreenBarFolder), 1); }
 
   // Progress = value clamped to 0..1.
   void SetProgress(float value);

@@ -218,4 +218,13 @@ TEST_F(ProgressBarTest, LoadingGlowsWhileTheBarFillsAndAFullBarWaitingForAKeyBli
   EXPECT_GT(highest, 250);
 }
 
+TEST_F(GameHarness, TheSmallGreenBarOfTheSampleStartsEmptyAtTheSizeOfItsPieces) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
+  const Handle<Game::ProgressBar> bar = Game::ProgressBar::MakeSmallGreen();
+  EXPECT_EQ(bar->Progress, 0.0f);
+  EXPECT_EQ(bar->Fade, 1.0f) << "made shown; its owner hides it";
+  EXPECT_EQ(bar->width, 60.0f) << "two 6-pixel caps and a 48-pixel track";
+  EXPECT_EQ(bar->height, 10.0f);
+}
+
 }  // namespace
