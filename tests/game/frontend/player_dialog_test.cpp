@@ -173,7 +173,8 @@ TEST_F(ProfileDialogs, AFirstRunMakesAProfileAndOnlyThenLeadsOn) {
 
 TEST_F(ProfileDialogs, TheProfilesDialogListsTheProfilesAndAddsNewOnes) {
   ASSERT_NO_FATAL_FAILURE(BootToMenu(
-      R"(<players currentplayer="Bob"><player name="Ann" fullscreen="0"/><player name="Bob" fullscreen="0"/></players>)"));
+      R"(<players currentplayer="Bob"><player name="Ann" fullscreen="0"/>)"
+      R"(<player name="Bob" fullscreen="0"/></players>)"));
   ASSERT_NO_FATAL_FAILURE(OpenProfiles());
   Game::PlayerDialog& dialog = Profiles();
   EXPECT_EQ(Game::gGame->focusedObject.Index(), dialog.selfIndex);
@@ -204,7 +205,8 @@ TEST_F(ProfileDialogs, TheProfilesDialogListsTheProfilesAndAddsNewOnes) {
     std::u16string typed;
     uint8_t ok;
   };
-  for (const Case& c : {Case{u"", 0}, Case{u"ann", 1}, Case{u"Ann", 0}, Case{u"Ann ", 1}, Case{u"Bob", 0}}) {
+  const Case cases[] = {{u"", 0}, {u"ann", 1}, {u"Ann", 0}, {u"Ann ", 1}, {u"  ", 1}, {u"Bob", 0}};
+  for (const Case& c : cases) {
     fresh->nameBox->SetText(WString());
     Type(c.typed);
     Step();
