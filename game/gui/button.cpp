@@ -55,6 +55,7 @@ Button::Button(const String& folder, uint8_t toggle, uint8_t flipX) {
 }
 
 void Button::InitCommon() {
+  Texts.SetGrowStep(16);
   IsToggle = 0;
   Toggled = 0;
   Enabled = 1;
@@ -112,6 +113,9 @@ void Button::Update(float dt) {
   PressFade = Toward(PressFade, Enabled && Pressed == 1, dt);
   OverFade = Toward(OverFade, Enabled && isHovered, dt);
   acceptsInput = Enabled ? 1 : 0;
+  if (Enabled) {
+    for (int32_t i = 0; i < Texts.Count(); ++i) Texts[i]->Update(dt);
+  }
   Control::Update(dt);
 }
 
@@ -126,6 +130,7 @@ void Button::Draw(QuadBatcher& batcher) {
   }
   if (OverFade > 0.0f) DrawOver(batcher);
   if (PressFade > 0.0f) DrawPressed(batcher);
+  for (int32_t i = 0; i < Texts.Count(); ++i) Texts[i]->Draw(batcher, {x, y});
 }
 
 void Button::DrawNormal(QuadBatcher& batcher) {

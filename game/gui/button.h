@@ -33,14 +33,18 @@
 // batcher's vertical gradient (99, 24, 17)-(239, 31, 31) on the over layer and (152, 40, 26)-
 // (228, 33, 29) on the pressed one, embossed grey (90, 90, 90) on the inactive picture. A button
 // made without a template fills its rectangle (light grey, grey outline) instead of pictures.
+// Last come the extra caption lines (Texts, a shop button's price and name), drawn at the button's
+// (x, y) and stepped only while the button is enabled.
 
 #include <cstdint>
 
 #include "game/gui/control.h"
+#include "game/gui/text_info.h"
 #include "presentation/animation_player.h"
 #include "presentation/bitmap_font.h"
 #include "presentation/formatted_text.h"
 #include "presentation/game_sound.h"
+#include "runtime/array.h"
 #include "runtime/color.h"
 #include "runtime/handle_table.h"
 #include "runtime/method_callback.h"
@@ -93,6 +97,7 @@ class Button : public Control {
   Color CaptionColor{0, 0, 0, 255};
   ResourceRef<BitmapFont> Font{};
   ResourceRef<SoundEffect> ClickSound{};  // "button_click"
+  Array<Handle<TextInfo>> Texts{};        // extra caption lines, drawn at (x, y)
   WString Caption{};                      // owners write it directly
   uint8_t IsToggle{};
   uint8_t Toggled{};

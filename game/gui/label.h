@@ -16,7 +16,7 @@
 // a screen never hits it; inside a control it is routed to like any child and ignores the events.
 //
 // The default font is the game's (Game::Game::defaultFont); without a game object a label has no
-// font and lays out no glyphs.
+// font and lays out no glyphs. The colour member is named TextColor (Color is the colour type).
 
 #include <cstdint>
 #include <utility>
@@ -48,6 +48,7 @@ class Label : public Control {
   }
   // In the game's default font, opaque black.
   static Handle<Label> MakeFromWideText(const char16_t* text) { return ::Create<Label>(WString(text), kBlack); }
+  static Handle<Label> CreateFromWideText(const char16_t* text) { return MakeFromWideText(text); }
 
   // Replaces the text: one line when maximumWidth is below 1, else wrapped at that width, left
   // aligned. The label takes the new layout's size; its position stays.

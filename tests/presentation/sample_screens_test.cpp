@@ -192,6 +192,7 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
   add("data\\images\\gui\\menu_achieve\\", {"goal_token"});
   add("data\\images\\GUI\\demolition_button\\", {"demolition_icon_on", "demolition_icon_off"});
   add("data\\images\\gui\\", {"no", "yes"});
+  add("data\\images\\gui\\tutorial\\", {"arrow"});
   add("Data\\Images\\GUI\\", {"resources", "resources_icons"});
   for (const std::string r : {"food", "wood", "stone", "silver", "peoples", "druid"}) {
     names.push_back("data\\images\\gui\\resource_icons\\" + r);

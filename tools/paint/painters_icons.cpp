@@ -239,6 +239,14 @@ void Arrow(const Pen& p, Box b) {
   p.Shine(arrow, 0.35);
 }
 
+// The tutorial's pointer: a broad arrow pointing down at what a tip shows.
+void Pointer(const Pen& p, Box b) {
+  const Shape arrow = Polygon({At(b, 0.5, 0.94), At(b, 0.92, 0.52), At(b, 0.67, 0.52), At(b, 0.67, 0.06),
+                               At(b, 0.33, 0.06), At(b, 0.33, 0.52), At(b, 0.08, 0.52)});
+  p.Solid(arrow, kGold);
+  p.Shine(arrow, 0.35);
+}
+
 void Drop(const Pen& p, Box b) {
   const double s = Side(b);
   const Point c = At(b, 0.5, 0.62);
@@ -317,7 +325,7 @@ const std::map<std::string, Glyph>& Glyphs() {
       {"coins", Coins}, {"worker", Worker},      {"druid", Druid}, {"figure", Figure}, {"hourglass", Hourglass},
       {"axe", Axe},     {"hammer", Hammer},      {"pick", Pick},   {"arrow", Arrow},   {"drop", Drop},
       {"menu", Menu},   {"speed", Speed},        {"house", House}, {"x2", Times2},     {"token", Token},
-      {"star", Star},   {"star_slot", StarSlot},
+      {"star", Star},   {"star_slot", StarSlot}, {"pointer", Pointer},
   };
   return glyphs;
 }

@@ -24,8 +24,9 @@ constexpr const char* kMinimalSources[] = {
     "data/music/music1.ogg.sound",
     "data/images/cursor.cur.txt",
     "data/splines",
+    "data/images/startscreen/start_screen_bar",  // the start screen's bar, which the splash leads to
 };
-constexpr const char* kMinimalFonts[] = {"data\\fonts\\font.font"};
+constexpr const char* kMinimalFonts[] = {"data\\fonts\\font.font", "data\\fonts\\condara18bold.font"};
 
 // A folder of the process, removed with its contents when the process ends.
 class ProcessFolder {

@@ -1,7 +1,7 @@
 #pragma once
-// The least level there is before the level screen, for the level-map and actor tests and
-// benchmarks: a screen that is a level and names its main building, made the game's current and
-// level screen for the life of a scope.
+// The least level there is before the level screen, for the level-map, actor and widget tests and
+// benchmarks: a screen that is a level, names its main building and says whether its goals are
+// met, made the game's current and level screen for the life of a scope.
 
 #include "game/app/game.h"
 #include "game/app/game_object.h"
@@ -15,11 +15,12 @@ namespace level_test {
 class TestLevel final : public Game::GameScreen, public Game::LevelServices {
  public:
   LevelServices* AsLevel() override { return this; }
-  bool GoalsMet() override { return false; }
+  bool GoalsMet() override { return won; }
   SoundInstance* RainSound() override { return nullptr; }
   Handle<Game::GameObject> MainBuilding() override { return mainBuilding; }
 
   Handle<Game::GameObject> mainBuilding;
+  bool won = false;  // what GoalsMet answers
 };
 
 // The game object (gGame) with a TestLevel as its current and level screen; all gone at the end.

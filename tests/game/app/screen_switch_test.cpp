@@ -207,6 +207,7 @@ class SwitchSounds : public game_sound_test::GameSoundTest {
 };
 
 TEST_F(SwitchSounds, TheMenuScreensKeepTheMusicAndALevelStopsEverySound) {
+  ScopedScreenMaker starts(ScreenKind::Start, nullptr);  // this game has no start-screen pictures
   ScopedScreenMaker menus(ScreenKind::MainMenu, nullptr);  // a plain menu: no pictures here
   struct Case {
     int32_t id;

@@ -1,5 +1,6 @@
-// The road on the sample campaign: the game started on the whole sample tree reaches level -3 and
-// shows it, with nothing left out and no error on the way.
+// The road on the sample campaign: the game started on the whole sample tree opens with both logos
+// and the start screen, whose full bar and a key lead to the main menu; and it reaches level -3
+// and shows it, with nothing left out and no error on the way.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
+#include "game/frontend/start_screen.h"
+#include "presentation/resource_caches.h"
 #include "tests/game/harness/game_harness.h"
 
 namespace {
@@ -41,6 +44,52 @@ TEST_F(RoadTest, TheSampleGameReachesLevelMinus3AndShowsItsGround) {
   EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
     return line.starts_with("factory: ") && line.find("has no class yet") != std::string::npos;
   })) << "every object the sample places has its class";
+}
+
+// The game's first screens as the player meets them, drawn from the sample's pictures, each one
+// texture (the batch draws nothing of a picture split into parts).
+TEST_F(RoadTest, TheSampleGameOpensWithBothLogosThenTheStartScreenAndAKeyLeadsToTheMainMenu) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
+  const auto drew = [this](const char* picture) {
+    return std::any_of(Draws().Quads().begin(), Draws().Quads().end(),
+                       [&](const DrawLog::Quad& q) { return q.image == picture; });
+  };
+  bool maker = false, publisher = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        maker = maker || drew("data\\logo\\tovalin.jpg");
+        publisher = publisher || (maker && drew("data\\logo\\publisher.jpg"));
+        return Game::gGame->currentScreen->kind == Game::ScreenKind::Start && Game::gGame->fade < 0.0f;
+      },
+      700, "the start screen"));
+  EXPECT_TRUE(maker);
+  EXPECT_TRUE(publisher) << "after the maker's";
+  const auto screen = Handle<Game::StartScreen>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(screen);
+  Step();
+  EXPECT_TRUE(drew("data\\images\\startscreen\\background_00.png")) << "the picture";
+  EXPECT_TRUE(drew("data\\images\\gui_00.png")) << "the crest";
+  EXPECT_TRUE(drew("data\\images\\startscreen\\start_screen_bar\\start_screen_bar_00.png")) << "the bar";
+  EXPECT_TRUE(drew("data\\fonts\\condara18bold.png")) << "its label";
+  for (const DrawLog::Quad& q : Draws().Quads()) {
+    ASSERT_TRUE(q.picture);
+    EXPECT_TRUE(q.picture->powerOfTwo) << q.image;
+  }
+
+  ASSERT_TRUE(RunUntil([&] { return screen->bar->Progress >= 1.0f; }, 300, "a full bar"));
+  // The pages of the sets the sample has, in the order of their bases, each kept by the game.
+  ASSERT_GE(screen->pageNames.Count(), 3);
+  EXPECT_EQ(screen->pageNames[0], "data\\images\\skarnd_00.png");
+  EXPECT_EQ(screen->pageNames[1], "data\\images\\gui_00.png");
+  EXPECT_EQ(screen->pageNames[screen->pageNames.Count() - 1], "data\\images\\objects_00.png");
+  ASSERT_EQ(Game::gGame->preloadedImages.Count(), screen->pageNames.Count());
+  for (int32_t i = 0; i < screen->pageNames.Count(); ++i) {
+    EXPECT_EQ(Game::gGame->preloadedImages[i].Get(), GetImage(screen->pageNames[i]).Get()) << i;
+  }
+  Key(' ');
+  ASSERT_TRUE(RunUntil([] { return Game::gGame->currentScreen->kind == Game::ScreenKind::MainMenu; }, 60,
+                       "the main menu"));
+  EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "game/gui/label.h"
+#include "game/gui/text_info.h"
 #include "runtime/error.h"
 #include "tests/game/gui/widget_fixture.h"
 
 namespace {
 
+using widget_test::SeenQuad;
 using widget_test::WidgetTest;
 
 constexpr Color kWhite{255, 255, 255, 255};
@@ -103,6 +105,92 @@ TEST_F(WidgetTest, ADisabledButtonNeverSoundsNorClicksYetHearsTheEnterAndLeave) 
   EXPECT_EQ(owner->clicks, std::vector<int32_t>{button.Index()});
 }
 
+TEST_F(WidgetTest, AToggleLatchesOnAClickAndUnlatchesOnTheNextClickInside) {
+  const Handle<Game::Button> toggle = Create<Game::Button>(String(Game::kDialogButtonFolder), 1, 0);
+  toggle->SetPosition({100, 100});
+  Bind(*toggle);
+  screen->AddObject(toggle);
+  const Point in{120, 110}, out{400, 400};
+  struct Step {
+    const char* what;
+    std::vector<Point> path;  // press at the first point, moves to the middle ones, release at the last
+    int toggled, pressed;
+    size_t clicks;
+  };
+  const Step steps[] = {
+      {"a click latches and stays down", {in, in}, 1, 1, 1},
+      {"a release outside leaves it latched", {in, out, out}, 1, 1, 1},
+      {"the next click inside unlatches", {in, in}, 0, 0, 2},
+      {"dragged out before the release: no latch", {in, out, out}, 0, 0, 2},
+  };
+  int32_t sounds = SoundsPlayed();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    Press(s.path.front());
+    for (size_t i = 1; i + 1 < s.path.size(); ++i) MoveHeld(s.path[i]);
+    Release(s.path.back());
+    EXPECT_EQ(toggle->Toggled, s.toggled);
+    EXPECT_EQ(toggle->Pressed, s.pressed);
+    EXPECT_EQ(owner->clicks.size(), s.clicks);
+    EXPECT_EQ(SoundsPlayed(), ++sounds) << "every press sounds, latched or not";
+  }
+  toggle->Enabled = 0;
+  Click(in);
+  EXPECT_EQ(SoundsPlayed(), sounds) << "a disabled toggle stays silent";
+  EXPECT_EQ(toggle->Toggled, 0);
+}
+
+TEST_F(WidgetTest, OverAndPressedCaptionsTakeTheirGradientsAndTheBatchersAreRestored) {
+  const Handle<Game::Button> button = AddButton(Game::kDialogButtonFolder, 100, 100);
+  button->Caption = u"a";
+  button->OverFade = 0.5f;
+  button->PressFade = 1.0f;
+
+  batcher->gradientMode = QuadBatcher::kGradientHorizontal;
+  batcher->gradientFrom = Color{1, 2, 3, 4};
+  batcher->gradientTo = Color{5, 6, 7, 8};
+  ClearQuads();
+  button->Draw(*batcher);
+  EXPECT_EQ(batcher->gradientMode, QuadBatcher::kGradientHorizontal) << "the caller's gradient restored";
+  EXPECT_EQ(batcher->gradientFrom, (Color{1, 2, 3, 4}));
+  EXPECT_EQ(batcher->gradientTo, (Color{5, 6, 7, 8}));
+
+  // The layers: picture, emboss and glyph; over picture, glyph; pressed picture, glyph.
+  const std::vector<SeenQuad>& q = Quads();
+  ASSERT_EQ(q.size(), 7u);
+  const SeenQuad& over = q[4];
+  EXPECT_EQ(over.gradientMode, QuadBatcher::kGradientVertical);
+  EXPECT_EQ(over.gradientFrom, (Color{99, 24, 17, 255}));
+  EXPECT_EQ(over.gradientTo, (Color{239, 31, 31, 255}));
+  EXPECT_EQ(over.colour.a, 127) << "the caption's alpha scaled by OverFade";
+  EXPECT_EQ(q[3].colour, (Color{255, 255, 255, 127})) << "the over picture, faded";
+  const SeenQuad& pressed = q[6];
+  EXPECT_EQ(pressed.gradientMode, QuadBatcher::kGradientVertical);
+  EXPECT_EQ(pressed.gradientFrom, (Color{152, 40, 26, 255}));
+  EXPECT_EQ(pressed.gradientTo, (Color{228, 33, 29, 255}));
+  EXPECT_EQ(pressed.colour, (Color{0, 0, 0, 255})) << "CaptionColor, its alpha not scaled";
+}
+
+TEST_F(WidgetTest, ExtraCaptionLinesStepWhileEnabledAndDrawLastAtTheButtonsOrigin) {
+  const Handle<Game::Button> button = AddButton(Game::kDialogButtonFolder, 100, 100);
+  const Handle<Game::TextInfo> price = Game::TextInfo::CreateWithFont(u"ab", game->defaultFont, {10, 30}, kWhite);
+  button->Texts.Append(price);
+  price->OffsetX.AnimateTo(20.0f);
+  button->Enabled = 0;
+  button->Update(0.125f);
+  EXPECT_EQ(price->OffsetX.progress, 0.0f) << "a disabled button's lines stand still";
+  button->Enabled = 1;
+  button->Update(0.125f);
+  EXPECT_FLOAT_EQ(price->OffsetX.progress, 0.5f);
+
+  price->OffsetX.progress = 1.0f;
+  ClearQuads();
+  button->Draw(*batcher);
+  ASSERT_EQ(Quads().size(), 3u) << "the picture, then the line's two glyphs";
+  EXPECT_EQ(Quads()[1].rect.x, 120.0f);
+  EXPECT_EQ(Quads()[1].rect.y, 130.0f);
+}
+
 // ---- Templates.
 
 TEST_F(WidgetTest, ATemplateWithOnlyNormalShowsItForEveryStateAndNoNormalThrows) {
@@ -124,6 +212,14 @@ TEST_F(WidgetTest, ATemplateWithOnlyNormalShowsItForEveryStateAndNoNormalThrows)
   EXPECT_EQ(QueuedPosition(0), (Point{200, 100}));
   EXPECT_EQ(QueuedPosition(1), (Point{240, 120}));
   EXPECT_EQ(QueuedColour(0), 0xFF808080u);
+  batcher->Flush();
+  button->Caption = u"a";
+  button->CaptionColor = Color{10, 20, 30, 255};
+  ClearQuads();
+  button->Draw(*batcher);
+  ASSERT_EQ(Quads().size(), 3u);
+  EXPECT_EQ(Quads()[2].colour, (Color{10, 20, 30, 255})) << "the normal caption, not the inactive grey";
+  button->Caption = WString();
   batcher->Flush();
   button->Enabled = 1;
   button->Draw(*batcher);
@@ -163,9 +259,15 @@ TEST_F(WidgetTest, ALabelIsAsLargeAsItsTextAndFadesByItsFadeTime) {
   EXPECT_EQ(label->width, 46.0f) << "four 10-pixel letters and a 6-pixel blank";
   EXPECT_EQ(label->height, 20.0f);
   label->SetPosition({10.7f, 5.0f});
+  for (const int32_t oneLine : {0, -1}) {
+    label->SetText(u"ab cd ef", oneLine);
+    EXPECT_EQ(label->width, 72.0f) << "width " << oneLine << ": one line";
+    EXPECT_EQ(label->height, 20.0f);
+  }
   label->SetText(u"ab cd", 25);
   EXPECT_EQ(label->width, 20.0f) << "wrapped: the widest line";
   EXPECT_EQ(label->height, 40.0f);
+  EXPECT_EQ(label->Layout->Items[3].x, 0) << "the second line starts at the left";
   EXPECT_EQ(label->x, 10.7f) << "setting the text does not move it";
   const Handle<Game::Label> empty = Game::Label::CreateEmpty(GlyphFont(8, 16), Color{1, 2, 3, 255});
   EXPECT_EQ(empty->width, 0.0f);
@@ -178,6 +280,8 @@ TEST_F(WidgetTest, ALabelIsAsLargeAsItsTextAndFadesByItsFadeTime) {
   label->Update(0.75f);
   EXPECT_FLOAT_EQ(label->Alpha, 0.0f);
   label->TextShown = 1;
+  label->Update(0.25f);
+  EXPECT_FLOAT_EQ(label->Alpha, 0.25f) << "set again: back in at the same rate";
   label->FadeTime = 0.0f;
   label->Update(0.0f);
   EXPECT_EQ(label->Alpha, 1.0f) << "no fade time: shown at once, no division by zero";

@@ -3,12 +3,16 @@
 // screen tests' fixture), with a program folder that holds
 // - the button templates "data\images\gui\dialog_button" and "...\large_menu_button" (all four
 //   states, 150 x 46 and 256 x 66), "...\only_normal" (only "normal", its box at (5, 3), 40 x 20),
-//   and the main menu's background and crest, each state on a page of its own;
+//   and the main menu's background and crest, each state on a page of its own; the icons
+//   "data\images\gui\icons\melting_icon" and "...\load" (36 x 36) and the tutorial's arrow
+//   "data\images\gui\tutorial\arrow" (48 x 64), their boxes at (0, 0);
 // - the sound script with "button_click", played on the sound library's manual output;
 // - fonts: the default font (printable characters 10 x 20, the blank 6 wide), as
 //   "Data\Fonts\myriadpro24regular05.font" a menu font of 12 x 24 glyphs and as
 //   "Data\Fonts\condara18bold.font" a message font of 9 x 18.
 // Presses go in through the screen: a hover pass at the point first, as the game's step does.
+// Quads() lists what was drawn since the test began (or since ClearQuads), with the batcher's
+// gradient and transform at the time of each quad.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,7 @@
 #include "game/gui/list_view.h"
 #include "game/gui/message_box.h"
 #include "presentation/game_sound.h"
+#include "presentation/quad_batcher_testing.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "tests/engine/app/engine_env.h"
@@ -44,12 +49,37 @@ class Owner final : public Game::GameObject {
   std::vector<int32_t> clicks, entered, left, keys, selections;
 };
 
+// One quad as the batcher was asked for it, with the batcher's state at that moment.
+struct SeenQuad {
+  const Image* image = nullptr;
+  QuadRect rect{};
+  float angle = 0.0f;
+  Color colour{};
+  const Material* material = nullptr;
+  int32_t gradientMode = 0;
+  Color gradientFrom{}, gradientTo{};
+  Color tint{};
+  Matrix3 projection{};
+};
+
+class QuadLog final : public QuadObserver {
+ public:
+  void OnQuad(const DrawnQuad& q) override {
+    const QuadBatcher& b = *g_quadBatcher;
+    quads.push_back({q.image, q.rect, q.angle, q.colour, q.material, b.gradientMode, b.gradientFrom, b.gradientTo,
+                     b.tint, b.projection});
+  }
+  std::vector<SeenQuad> quads;
+};
+
 class WidgetTest : public screen_test::LoopTest {
  protected:
   void SetUp() override {
     WriteStates("data\\images\\gui\\dialog_button", {"normal", "over", "pressed", "innactive"}, 0, 0, 150, 46);
     WriteStates("data\\images\\gui\\large_menu_button", {"normal", "over", "pressed", "innactive"}, 0, 0, 256, 66);
     WriteStates("data\\images\\gui\\only_normal", {"normal"}, 5, 3, 40, 20);
+    WriteStates("data\\images\\gui\\icons", {"melting_icon", "load"}, 0, 0, 36, 36);
+    WriteStates("data\\images\\gui\\tutorial", {"arrow"}, 0, 0, 48, 64);
     WriteStates("data\\images\\mainmenu", {"main_menu"}, 0, 0, 1366, 768);
     WriteStates("data\\images\\gui\\logo", {"main_menu_logo"}, 10, 0, 580, 236);
     imagegen::WriteBytes(env.program() + "/data/fonts/glyphs.png", imagegen::PngBytes(imagegen::Picture(256, 128)));
@@ -68,9 +98,11 @@ class WidgetTest : public screen_test::LoopTest {
     gFontCache->Insert(String(Game::kMenuCaptionFont).ToLower(), SecondRef<BitmapFont>(GlyphFont(12, 24)));
     gFontCache->Insert(String(Game::kMessageFont).ToLower(), SecondRef<BitmapFont>(GlyphFont(9, 18)));
     owner = Create<Owner>();
+    previousObserver_ = SetQuadObserver(&quadLog_);
   }
 
   void TearDown() override {
+    SetQuadObserver(previousObserver_);
     owner = nullptr;
     LoopTest::TearDown();
     ClearResourceCaches();
@@ -87,6 +119,9 @@ class WidgetTest : public screen_test::LoopTest {
     font->FinishGlyphs();
     return font;
   }
+
+  const std::vector<SeenQuad>& Quads() const { return quadLog_.quads; }
+  void ClearQuads() { quadLog_.quads.clear(); }
 
   // How many sounds have been started since the sound manager was made.
   static int32_t SoundsPlayed() { return gSoundManager->playing.Count(); }
@@ -147,6 +182,8 @@ class WidgetTest : public screen_test::LoopTest {
   }
 
   std::vector<std::string> descriptions_;
+  QuadLog quadLog_;
+  QuadObserver* previousObserver_ = nullptr;
 };
 
 }  // namespace widget_test

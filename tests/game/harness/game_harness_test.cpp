@@ -59,13 +59,13 @@ using HarnessTest = GameHarness;
 
 TEST_F(HarnessTest, EachStepIsSeventeenMillisecondsAndInputReachesTheScreen) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::Minimal()));
+  const Handle<InputScreen> screen = Create<InputScreen>();
+  Game::gGame->currentScreen = screen;  // in place of the splash, which would leave at once
   const uint32_t booted = sysGetTickCount();
   Step(4);
   EXPECT_EQ(sysGetTickCount(), booted + 4 * kStepMs);
   EXPECT_TRUE(Game::gAppState->hasStepped);
 
-  const Handle<InputScreen> screen = Create<InputScreen>();
-  Game::gGame->currentScreen = screen;
   Click(100, 200);
   Click(100, 200);  // the same point at once: a double click
   Press(300, 40, 2);
@@ -80,8 +80,9 @@ TEST_F(HarnessTest, EachStepIsSeventeenMillisecondsAndInputReachesTheScreen) {
 
 TEST_F(HarnessTest, TheDrawLogHoldsTheLastFramesQuadsAndAScreenIsReachedThroughTheFade) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::Minimal()));
+  Game::gGame->currentScreen = Create<Game::GameScreen>();
   Step();
-  EXPECT_TRUE(Draws().Quads().empty()) << "a plain splash screen draws nothing";
+  EXPECT_TRUE(Draws().Quads().empty()) << "a plain screen draws nothing";
   Game::ScopedScreenMaker plainMenu(Game::ScreenKind::MainMenu, nullptr);  // the small tree has no menu pictures
   Game::gGame->RequestScreen(Game::ScreenId::MainMenu);
   Step(5);

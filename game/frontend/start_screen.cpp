@@ -1,0 +1,106 @@
+#include "game/frontend/start_screen.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/files/file_manager.h"
+#include "game/app/animation_object.h"
+#include "game/app/game.h"
+#include "game/app/screen_registry.h"
+#include "presentation/resource_caches.h"
+#include "presentation/sprite_animation.h"
+#include "runtime/geometry.h"
+#include "runtime/log.h"
+
+namespace Game {
+
+KQ_SCREEN(ScreenId::StartScreen, StartScreen);
+
+namespace {
+
+constexpr float kViewWidth = 1024.0f;
+constexpr float kBackgroundLeft = -171.0f;  // the left edge of the 1366-pixel view
+constexpr float kBarTop = 675.0f;
+
+// The animation object of that name, or, when there is no such animation, nothing and a line in
+// the log.
+Handle<AnimationObject> MakePicture(const char* name) {
+  if (!FindSpriteAnimation(String(name))) {
+    kqLog("screens", "start screen: no animation \"%s\"; the screen goes on without it", name);
+    return {};
+  }
+  return Create<AnimationObject>(String(name));
+}
+
+}  // namespace
+
+StartScreen::StartScreen() {
+  pageNames.SetGrowStep(16);
+  if (const Handle<AnimationObject> background = MakePicture(kStartScreenBackground)) {
+    background->x = kBackgroundLeft;
+    background->y = 0.0f;
+    background->layer = 0;
+    background->animation->spriteAnimation->useAtlas = 0;  // shared: off for every user
+    AddObject(background);
+  }
+  if (const Handle<AnimationObject> logo = MakePicture(kStartScreenLogo)) {
+    const SpriteAnimation& sprite = *logo->animation->spriteAnimation;
+    logo->x = static_cast<float>(NearestPixel((kViewWidth - sprite.boxWidth) / 2.0f)) - sprite.boxLeft;
+    logo->y = static_cast<float>(NearestPixel(logo->y));
+    logo->layer = 1;
+    AddObject(logo);
+  }
+  bar = ProgressBar::CreateStartScreenBar(0, 1);
+  bar->ShowLabel = 1;
+  bar->WaitForKey = 1;
+  bar->x = static_cast<float>(NearestPixel((kViewWidth - bar->width) / 2.0f));
+  bar->y = kBarTop;
+  bar->layer = 1;
+  AddObject(bar);
+  nextPage = 0;
+  for (const char* base : kPreloadedPageBases) CollectPages(String(base));
+  loadFraction = 0.0f;
+}
+
+void StartScreen::CollectPages(const String& base) {
+  for (int32_t i = 0;; ++i) {
+    String name = base + "_" + String::FromInt(i, 2) + ".png";
+    if (!fileExists(name.View())) return;
+    pageNames.Append(std::move(name));
+  }
+}
+
+void StartScreen::Update(float dt) {
+  GameScreen::Update(dt);
+  int32_t target = pageNames.Count();
+  if (bar->Progress < 1.0f) {
+    loadFraction = std::clamp(loadFraction + dt / kStartScreenLoadSeconds, 0.0f, 1.0f);
+    const float eased = loadFraction == 1.0f   ? 1.0f
+                        : loadFraction == 0.0f ? 0.0f
+                                               : (SinF(loadFraction * kPi - kHalfPi) + 1.0f) / 2.0f;
+    bar->SetProgress(eased);
+    target = TruncToInt32(static_cast<float>(pageNames.Count()) * loadFraction);
+  }
+  // A page that exists but cannot be read throws out of here: the game stops on it now, with the
+  // picture's name, instead of going on without a page of its main sets.
+  for (; nextPage < target; ++nextPage) {
+    ResourceRef<Image> page(GetImage(pageNames.At(nextPage)));
+    if (gGame) gGame->preloadedImages.Append(std::move(page));
+  }
+}
+
+void StartScreen::OnPress(const Point& p, int32_t touchId) {
+  GameScreen::OnPress(p, touchId);
+  LeaveWhenReady();
+}
+
+bool StartScreen::OnGameKey(int32_t, int32_t) {
+  LeaveWhenReady();
+  return false;
+}
+
+void StartScreen::LeaveWhenReady() {
+  if (bar->Progress >= 1.0f && gGame) gGame->RequestScreen(ScreenId::MainMenu);
+}
+
+}  // namespace Game

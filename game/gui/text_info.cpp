@@ -1,0 +1,60 @@
+#include "game/gui/text_info.h"
+
+#include <utility>
+
+#include "presentation/modulate_color.h"
+#include "presentation/quad_batcher.h"
+
+namespace Game {
+
+namespace {
+
+constexpr Color kWhite{255, 255, 255, 255};
+
+// An eased value settled on v: start and target v, progress 1.
+AnimatedValue SettledAt(float v, float duration) { return AnimatedValue{v, v, 1.0f, duration, kEaseSineOut}; }
+
+}  // namespace
+
+TextInfo::TextInfo(std::u16string_view text, ResourceRef<BitmapFont> font, Point position, Color colour) {
+  Layout = FormattedText::Create(text, std::move(font));
+  Init(position, colour);
+}
+
+TextInfo::TextInfo(const String& image, Point position) {
+  Picture = Animation::Make(image);
+  Init(position, kWhite);
+}
+
+void TextInfo::Init(Point position, Color colour) {
+  TextColor = AnimatedColor{colour, colour, 1.0f, kColorTime, kEaseSineOut};
+  OffsetX = SettledAt(position.x, kOffsetTime);
+  OffsetY = SettledAt(position.y, kOffsetTime);
+  Alpha = SettledAt(1.0f, kOffsetTime);
+  Shown = 1;
+}
+
+void TextInfo::Update(float dt) {
+  const float wanted = Shown ? 1.0f : 0.0f;
+  if (Alpha.target != wanted) {
+    Alpha.AnimateTo(wanted);
+  }
+  OffsetX.Advance(dt);
+  OffsetY.Advance(dt);
+  Alpha.Advance(dt);
+  TextColor.progress = TextColor.duration == 0.0f ? 1.0f : TextColor.progress + dt / TextColor.duration;
+  if (TextColor.progress > 1.0f) TextColor.progress = 1.0f;
+}
+
+Color TextInfo::CurrentColor() const {
+  return ModulateColor(TextColor.Current(), Color::ScaleAlpha(kWhite, Alpha.Current()));
+}
+
+void TextInfo::Draw(QuadBatcher& batcher, Point origin) {
+  const Color colour = CurrentColor();
+  const Point at{origin.x + OffsetX.Current(), origin.y + OffsetY.Current()};
+  if (Layout) batcher.DrawTextLayout(Layout, at.x, at.y, colour);
+  if (Picture) Picture->Draw(batcher, at, colour);
+}
+
+}  // namespace Game

@@ -1,0 +1,90 @@
+#pragma once
+// Game::TextInfo: one animated line that its owner steps and draws at an origin of its own
+// choosing: a text in a font, a picture, or both. Buttons keep them as extra caption lines (a shop
+// button's price and name), pop-up windows as their rows, map-object panels as their lines.
+//
+//   Handle<Game::TextInfo> price = Game::TextInfo::CreateWithFont(u"120", font, {10, 40}, brown);
+//   button->Texts.Append(price);
+//   price->OffsetX.AnimateTo(30.0f);             // slides right over 0.25 s
+//   price->TextColor.target = red;               // recoloured, from where it is, over 1 s
+//   price->TextColor.start = price->TextColor.Current();
+//   price->TextColor.progress = 0.0f;
+//   price->Shown = 0;                            // fades out over 0.25 s
+//
+// A line is not a game object: it has no place of its own but its offsets from the owner's
+// origin, and takes no input. Its colour, offsets and alpha are eased values (sine ease-out): the
+// offsets and the alpha settle in 0.25 s, the colour in 1 s. Update follows Shown: the first
+// update after Shown changes starts one alpha animation from the alpha shown at that moment to 0
+// or 1; later updates do not restart it. Draw takes the eased colour times the eased alpha: the
+// text at origin + offsets, then the picture's current frame at the same point (moved by its
+// metadata record's offset).
+//
+// The colour member is named TextColor (Color is the colour type). Margin is the owner's layout
+// room around the line; the line itself never reads it.
+//
+// FromImage of an animation that is not registered throws GameError.
+
+#include <cstdint>
+#include <string_view>
+
+#include "presentation/animation_player.h"
+#include "presentation/bitmap_font.h"
+#include "presentation/formatted_text.h"
+#include "runtime/color.h"
+#include "runtime/curves.h"
+#include "runtime/geometry.h"
+#include "runtime/handle_table.h"
+#include "runtime/resource_registry.h"
+#include "runtime/string.h"
+
+class QuadBatcher;
+
+namespace Game {
+
+// Room around a line: left, top, right, bottom, in pixels.
+class Thickness : public BaseClass {
+ public:
+  float left{};
+  float top{};
+  float right{};
+  float bottom{};
+};
+
+class TextInfo : public BaseClass {
+ public:
+  static constexpr float kOffsetTime = 0.25f;  // seconds for the offsets and the alpha to settle
+  static constexpr float kColorTime = 1.0f;    // seconds for the colour
+
+  // A text line: the text laid out in the font on one line, at the offsets, in the colour.
+  TextInfo(std::u16string_view text, ResourceRef<BitmapFont> font, Point position, Color colour);
+  // A picture line: a player of the registered animation, in white; GameError when unknown.
+  TextInfo(const String& image, Point position);
+  ~TextInfo() override = default;
+
+  static Handle<TextInfo> CreateWithFont(std::u16string_view text, ResourceRef<BitmapFont> font, Point position,
+                                         Color colour) {
+    return Create<TextInfo>(text, std::move(font), position, colour);
+  }
+  static Handle<TextInfo> FromImage(const String& image, Point position) { return Create<TextInfo>(image, position); }
+
+  // Starts the alpha's fade when Shown changed, then advances the offsets, the alpha and the colour.
+  void Update(float dt);
+  // The text, then the picture, at origin + the current offsets.
+  void Draw(QuadBatcher& batcher, Point origin);
+  // The colour a draw uses now: the eased colour with its alpha scaled by the eased alpha.
+  Color CurrentColor() const;
+
+  Handle<FormattedText> Layout{};  // empty for a picture line
+  Handle<Animation> Picture{};     // empty for a text line
+  AnimatedColor TextColor{};
+  AnimatedValue OffsetX{};
+  AnimatedValue OffsetY{};
+  AnimatedValue Alpha{};
+  uint8_t Shown = 1;  // the alpha follows it
+  Thickness Margin{};
+
+ private:
+  void Init(Point position, Color colour);
+};
+
+}  // namespace Game
