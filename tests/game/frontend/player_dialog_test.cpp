@@ -213,6 +213,13 @@ TEST_F(ProfileDialogs, TheProfilesDialogListsTheProfilesAndAddsNewOnes) {
     EXPECT_EQ(ok.Enabled, c.ok) << "typed \"" << testing::PrintToString(c.typed) << "\"";
   }
   fresh->nameBox->SetText(WString());
+  Type(u"Bo");
+  Step();
+  Type(u"b");
+  Key(vk::kReturn);  // in the frame the last letter came: OK was enabled for "Bo"
+  EXPECT_TRUE(fresh->Opened) << "a second Bob refused";
+  EXPECT_EQ(Game::gGame->players.Count(), 2);
+  fresh->nameBox->SetText(WString());
   Type(u"Cara");
   ClickOn(ok);
   EXPECT_FALSE(fresh->Opened);
