@@ -60,12 +60,18 @@ Handle<Button> AddButton(D& dialog, const char* captionKey, void (D::*handler)(H
   return button;
 }
 
-// The first profile of that exact name, or empty.
-Handle<Player> FindProfile(const WString& name) {
-  for (const Handle<Player>& player : gGame->players) {
-    if (player->name == name) return player;
+// The index in the game's profiles of the first of that exact name, or -1.
+int32_t ProfileIndex(const WString& name) {
+  const Array<Handle<Player>>& players = gGame->players;
+  for (int32_t i = 0; i < players.Count(); ++i) {
+    if (players[i]->name == name) return i;
   }
-  return {};
+  return -1;
+}
+
+Handle<Player> FindProfile(const WString& name) {
+  const int32_t at = ProfileIndex(name);
+  return at < 0 ? Handle<Player>() : gGame->players[at];
 }
 
 // The main menu's greeting follows the current profile, and its comics pictures too.
@@ -181,11 +187,7 @@ void PlayerDialog::OnDeleteButton(Handle<Button> button) {
 void PlayerDialog::OnDeleteConfirmed(Handle<Button>) {
   const WString name = selectedName;
   Array<Handle<Player>>& players = gGame->players;
-  int32_t at = -1;
-  for (int32_t i = 0; i < players.Count() && at < 0; ++i) {
-    if (players[i]->name == name) at = i;
-  }
-  if (at >= 0) {
+  if (const int32_t at = ProfileIndex(name); at >= 0) {
     if (players[at] == gGame->currentPlayer) {
       // The only profile leaves a blank one, in no list, until a new profile is made.
       gGame->currentPlayer = players.Count() == 1       ? Player::Create()

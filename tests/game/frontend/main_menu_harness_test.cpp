@@ -87,7 +87,8 @@ TEST_F(GameHarness, ExitFromTheMainMenuEndsTheGameAndTheShutDownSavesTheProfiles
   EXPECT_TRUE(std::all_of(greeting.begin(), greeting.end(), [](float y) { return y >= 708; }));
 
   const Game::Button& play = *menu->playButton;  // exit lies two plaques and 20 pixels below play
-  const int exitX = static_cast<int>(play.x + play.width / 2), exitY = static_cast<int>(play.y + play.height * 2.5f + 20);
+  const int exitX = static_cast<int>(play.x + play.width / 2);
+  const int exitY = static_cast<int>(play.y + play.height * 2.5f + 20);
   menu = nullptr;
   Move(exitX, exitY);
   Step();  // the hover pass finds the button under the pointer
