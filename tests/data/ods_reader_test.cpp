@@ -129,14 +129,13 @@ TEST(OdsReader, SpaceTabAndLineBreakElementsAreTheirCharacters) {
       {"one<text:line-break/>two", "one\ntwo"},
       {"<text:tab/><text:s/><text:line-break/>", "\t \n"},
   };
-  std::vector<std::string> rows = {Row({Cell("table_start"), Cell("text")})};
+  // Column names and keys are paragraphs too.
+  std::vector<std::string> rows = {Row({Cell("table_start"), Cell("<text:s/>text")})};
   std::vector<std::string> expected;
   for (size_t i = 0; i < std::size(cases); ++i) {
     rows.push_back(Row({Cell("k" + std::to_string(i)), Cell(cases[i].paragraph)}));
     expected.push_back("k" + std::to_string(i) + ": " + cases[i].text + "|");
   }
-  // Keys and column names are paragraphs too.
-  rows[0] = Row({Cell("table_start"), Cell("<text:s/>text")});
   rows.push_back(Row({Cell("<text:s/>key"), Cell("v")}));
   expected.push_back(" key: v|");
   const OdsReader ods = Parse(Content({Table("s", rows)}));
