@@ -8,79 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/sprite.h"
-#include "engine/platform/sys_folders.h"
-#include "game/app/game.h"
 #include "game/frontend/splash_screen.h"
 #include "game/frontend/start_screen.h"
-#include "presentation/quad_batcher.h"
-#include "presentation/resource_caches.h"
-#include "presentation/sprite_animation.h"
-#include "tests/engine/app/engine_env.h"
-#include "tests/support/gr_test_support.h"
-#include "tests/support/test_support.h"
+#include "tests/game/harness/sample_pixels.h"
 
 namespace {
 
-constexpr int kWideWidth = 1366, kHeight = 768, kBand = 171;
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb At(const std::vector<uint32_t>& px, int x, int y) {
-  const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(x)];
-  return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
-}
+using Rgb = game_test::SamplePixels::Rgb;
 
 // The first column of row y whose colour does not fit, or -1.
 int FirstMisfit(const std::vector<uint32_t>& px, int y, bool (*fits)(Rgb)) {
-  for (int x = 0; x < kWideWidth; ++x) {
-    if (!fits(At(px, x, y))) return x;
+  for (int x = 0; x < game_test::SamplePixels::kWideWidth; ++x) {
+    if (!fits(game_test::SamplePixels::WideAt(px, x, y))) return x;
   }
   return -1;
 }
 
-class FrontPixels : public gr_test::GlGraphics {
- protected:
-  void SetUp() override {
-    sysSetProgramFolder(testing_support::SampleDir().string());
-    StartGl(kWideWidth, kHeight);
-    if (IsSkipped() || HasFatalFailure()) return;
-    grInstallSpriteLibrary();
-    gSpriteAnimationCache->Clear();
-    LoadAnimationList();
-    g_wideMode = 1;
-    g_wideOffset = kBand;
-    game_ = Create<Game::Game>();
-    Game::gGame = game_.Get();
-  }
-  void TearDown() override {
-    if (game_) game_->currentScreen = nullptr;
-    Game::gGame = nullptr;
-    game_ = nullptr;
-    g_wideMode = 0;
-    g_wideOffset = 0;
-    ClearResourceCaches();
-    gSpriteAnimationCache->Clear();
-    GlGraphics::TearDown();
-  }
-  // One frame of the screen, read back and saved under `name`.
-  std::vector<uint32_t> Frame(const Handle<Game::GameScreen>& screen, const std::string& name) {
-    game_->currentScreen = screen;
-    QuadBatcher batcher;
-    batcher.BeginFrame();
-    game_->Draw(batcher);
-    batcher.EndFrame();
-    grEndFrame(nullptr, nullptr);
-    std::vector<uint32_t> px = ReadBackBuffer();
-    Save(name, px, kWideWidth, kHeight);
-    return px;
-  }
-
-  testing_support::EngineEnv env;
-  Handle<Game::Game> game_;
-};
+using FrontPixels = game_test::SamplePixels;
 
 // The logos are single pictures larger than a texture, drawn through the device's sprite path.
 TEST_F(FrontPixels, EachLogoFillsTheWideViewAtFullFade) {
@@ -116,8 +60,8 @@ TEST_F(FrontPixels, TheStartScreensPictureFillsTheWideViewAndTheFullBarStandsOnI
   // the 1024 view), is not the meadow beside the bar.
   const int top = static_cast<int>(start->bar->y), left = static_cast<int>(start->bar->x) + kBand;
   const Rgb fill =
-      At(px, left + static_cast<int>(start->bar->width) / 4, top + static_cast<int>(start->bar->height) / 2);
-  const Rgb meadow = At(px, left - 20, top);
+      WideAt(px, left + static_cast<int>(start->bar->width) / 4, top + static_cast<int>(start->bar->height) / 2);
+  const Rgb meadow = WideAt(px, left - 20, top);
   EXPECT_TRUE(fill.r != meadow.r || fill.g != meadow.g || fill.b != meadow.b);
 }
 
