@@ -28,8 +28,8 @@
 // - the parchment: four shadow corners and four shadow edges turned about the rectangle, 2 pixels
 //   inside it, and the flat background between them;
 // - the frame: the corners at their own size (the left ones as stored, the right ones mirrored),
-//   the top and bottom borders stretched between them (the bottom one 4 pixels lower than the
-//   corner's top would give), the side weave halfway down each side (at x - 8 and, mirrored, at
+//   the top and bottom borders stretched between them (the bottom one starting 4 pixels below the
+//   bottom corners' top), the side weave halfway down each side (at x - 8 and, mirrored, at
 //   x + width - 13: fixed numbers, whatever its width), and the side pieces above and below it;
 // - DrawUnderChildren, the children, DrawOverChildren.
 // Frame rectangles go to whole pixels (halves down); the light rectangles do not.
