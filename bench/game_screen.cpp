@@ -9,14 +9,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "bench/bench_main.h"
 #include "bench/draw_scene.h"
+#include "bench/recording_game.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/platform/gfx_recording.h"
-#include "engine/platform/gfx_window_testing.h"
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
@@ -43,12 +42,6 @@ class Quad final : public Game::GameObject {
 class ScreenScene {
  public:
   ScreenScene() {
-    gfxSetMainWindow(&window_);
-    gfx::UseRecordingBackend(gfx::RecordingConfig{});
-    ok_ = grInit(kWidth, kHeight, 32, 0, 0, nullptr) == kGrInitOk;
-    batcher_ = std::make_unique<QuadBatcher>();
-    game_ = Create<Game::Game>();
-    Game::gGame = game_.Get();
     screen_ = Create<Game::GameScreen>();
     int i = 0;
     for (const Placement& p : Scene()) {
@@ -62,16 +55,7 @@ class ScreenScene {
     }
     screen_->Update(0.0f);
   }
-  ~ScreenScene() {
-    batcher_.reset();
-    screen_ = nullptr;
-    game_ = nullptr;
-    Game::gGame = nullptr;
-    grDone(false);
-    gfx::SetSystemFactory(nullptr);
-    gfxSetMainWindow(nullptr);
-  }
-  bool Ok() const { return ok_; }
+  bool Ok() const { return game_.Ok(); }
 
   // Moves kMovedPerFrame objects down or up by a pixel, as the frame's walkers do.
   void MoveSome() {
@@ -84,18 +68,15 @@ class ScreenScene {
   void Frame() {
     if (auto* system = gfx::LastRecordingSystem(); system && system->LastDevice()) system->LastDevice()->ClearCalls();
     screen_->OnHover({static_cast<float>(frame_ % kWidth), static_cast<float>((frame_ * 7) % kHeight)});
-    batcher_->BeginFrame();
-    screen_->Draw(*batcher_);
-    batcher_->EndFrame();
+    game_.Batcher().BeginFrame();
+    screen_->Draw(game_.Batcher());
+    game_.Batcher().EndFrame();
     grEndFrame(nullptr, nullptr);
   }
   void Sort() { screen_->objects.QuickSort(0, screen_->objects.Count() - 1, Game::CompareDrawOrder); }
 
  private:
-  StandInWindow window_;
-  bool ok_ = false;
-  std::unique_ptr<QuadBatcher> batcher_;
-  Handle<Game::Game> game_;
+  RecordingGame game_;
   Handle<Game::GameScreen> screen_;
   int frame_ = 0;
 };

@@ -16,9 +16,8 @@
 
 #include "bench/bench_main.h"
 #include "bench/draw_scene.h"
+#include "bench/recording_game.h"
 #include "engine/graphics/gr_device.h"
-#include "engine/platform/gfx_recording.h"
-#include "engine/platform/gfx_window_testing.h"
 #include "game/app/game.h"
 #include "game/gui/progress_bar.h"
 #include "presentation/bitmap_font.h"
@@ -51,13 +50,6 @@ constexpr const char* kDescription = R"(<animations>
 class BarScene {
  public:
   BarScene() {
-    gfxSetMainWindow(&window_);
-    gfx::UseRecordingBackend(gfx::RecordingConfig{});
-    ok_ = grInit(kWidth, kHeight, 32, 0, 0, nullptr) == kGrInitOk;
-    batcher_ = std::make_unique<QuadBatcher>();
-    game_ = Create<Game::Game>();
-    Game::gGame = game_.Get();
-
     ResourceRef<Image> page = MakeResource<Image>();
     page->width = 512;
     page->height = 64;
@@ -79,16 +71,10 @@ class BarScene {
     gFontCache->Insert(String(Game::kProgressBarFont).ToLower(), SecondRef<BitmapFont>(font));
   }
   ~BarScene() {
-    batcher_.reset();
-    game_ = nullptr;
-    Game::gGame = nullptr;
     ClearResourceCaches();
     gSpriteAnimationCache->Clear();
-    grDone(false);
-    gfx::SetSystemFactory(nullptr);
-    gfxSetMainWindow(nullptr);
   }
-  bool Ok() const { return ok_; }
+  bool Ok() const { return game_.Ok(); }
 
   Handle<Game::ProgressBar> MakeBar(float x, float y, float progress) const {
     Handle<Game::ProgressBar> bar = Create<Game::ProgressBar>(0, String(kFolder), 1);
@@ -98,21 +84,18 @@ class BarScene {
   }
   // One frame stays open while a benchmark draws: what is measured is the bars' own work and the
   // batcher's, not the device's frame.
-  void BeginFrame() { batcher_->BeginFrame(); }
+  void BeginFrame() { game_.Batcher().BeginFrame(); }
   void EndFrame() {
-    batcher_->EndFrame();
+    game_.Batcher().EndFrame();
     grEndFrame(nullptr, nullptr);
   }
   void Draw(const std::vector<Handle<Game::ProgressBar>>& bars) {
-    for (const Handle<Game::ProgressBar>& bar : bars) bar->Draw(*batcher_);
-    batcher_->Flush();
+    for (const Handle<Game::ProgressBar>& bar : bars) bar->Draw(game_.Batcher());
+    game_.Batcher().Flush();
   }
 
  private:
-  StandInWindow window_;
-  bool ok_ = false;
-  std::unique_ptr<QuadBatcher> batcher_;
-  Handle<Game::Game> game_;
+  RecordingGame game_;
 };
 
 void BM_DrawWorkBars(benchmark::State& state) {

@@ -5,26 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "game/frontend/splash_screen.h"
 #include "game/frontend/start_screen.h"
-#include "tests/game/harness/sample_pixels.h"
+#include "tests/game/harness/sample_gl_game.h"
 
 namespace {
 
-using Rgb = game_test::SamplePixels::Rgb;
+using FrontPixels = game_test::SampleGlGame;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb At(const std::vector<uint32_t>& px, int x, int y) {
+  const uint32_t argb = px[static_cast<size_t>(y) * FrontPixels::kWideWidth + static_cast<size_t>(x)];
+  return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+}
 
 // The first column of row y whose colour does not fit, or -1.
 int FirstMisfit(const std::vector<uint32_t>& px, int y, bool (*fits)(Rgb)) {
-  for (int x = 0; x < game_test::SamplePixels::kWideWidth; ++x) {
-    if (!fits(game_test::SamplePixels::WideAt(px, x, y))) return x;
+  for (int x = 0; x < FrontPixels::kWideWidth; ++x) {
+    if (!fits(At(px, x, y))) return x;
   }
   return -1;
 }
-
-using FrontPixels = game_test::SamplePixels;
 
 // The logos are single pictures larger than a texture, drawn through the device's sprite path.
 TEST_F(FrontPixels, EachLogoFillsTheWideViewAtFullFade) {
@@ -60,8 +66,8 @@ TEST_F(FrontPixels, TheStartScreensPictureFillsTheWideViewAndTheFullBarStandsOnI
   // the 1024 view), is not the meadow beside the bar.
   const int top = static_cast<int>(start->bar->y), left = static_cast<int>(start->bar->x) + kBand;
   const Rgb fill =
-      WideAt(px, left + static_cast<int>(start->bar->width) / 4, top + static_cast<int>(start->bar->height) / 2);
-  const Rgb meadow = WideAt(px, left - 20, top);
+      At(px, left + static_cast<int>(start->bar->width) / 4, top + static_cast<int>(start->bar->height) / 2);
+  const Rgb meadow = At(px, left - 20, top);
   EXPECT_TRUE(fill.r != meadow.r || fill.g != meadow.g || fill.b != meadow.b);
 }
 

@@ -11,28 +11,41 @@
 #include "game/app/animation_object.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
+#include "game/app/tween_curves.h"
 #include "game/gui/arrow_icon.h"
 #include "game/gui/info_icon.h"
 #include "game/gui/message_box.h"
 #include "game/gui/pop_up_window.h"
 #include "game/gui/progress_bar.h"
 #include "presentation/resource_caches.h"
-#include "tests/game/harness/sample_pixels.h"
+#include "tests/game/harness/sample_gl_game.h"
 
 namespace {
 
-class GuiPixels : public game_test::SamplePixels {
+struct Rgb {
+  int r, g, b;
+};
+
+class GuiPixels : public game_test::SampleGlGame {
  protected:
   void SetUp() override {
-    SamplePixels::SetUp();
-    if (game_) game_->defaultFont = GetFont("Data\\Fonts\\font.font");
+    SampleGlGame::SetUp();
+    if (!game) return;
+    InitTweenCurves();
+    game->defaultFont = GetFont("Data\\Fonts\\font.font");
+  }
+  // The pixel at (x, y) of the 1024 view.
+  static Rgb At(const std::vector<uint32_t>& px, float x, float y) {
+    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(x) + kBand];
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+            static_cast<int>(argb & 0xFF)};
   }
 };
 
 TEST_F(GuiPixels, AMessageBoxAndATipShowTheirFramesOverTheMenu) {
   if (IsSkipped()) return;
   const Handle<Game::GameScreen> screen = Create<Game::GameScreen>();
-  game_->currentScreen = screen;
+  game->currentScreen = screen;
   const Handle<Game::AnimationObject> menu = Create<Game::AnimationObject>(String("data\\images\\mainmenu\\main_menu"));
   menu->layer = -1;  // under everything
   menu->x = -kBand;   // the wide picture from the left edge of the wide view
@@ -44,7 +57,7 @@ TEST_F(GuiPixels, AMessageBoxAndATipShowTheirFramesOverTheMenu) {
   anchor->width = anchor->height = 60;
   const Handle<Game::PopUpWindow> tip = Game::PopUpWindow::CreateWithCloseButton();
   tip->Rows.Append(Array<Handle<Game::TextInfo>>());
-  tip->Rows[0].Append(Game::TextInfo::CreateWithFont(u"Chop the trees", game_->defaultFont, {0, 0}, Color{60, 40, 20, 255}));
+  tip->Rows[0].Append(Game::TextInfo::CreateWithFont(u"Chop the trees", game->defaultFont, {0, 0}, Color{60, 40, 20, 255}));
   tip->Rows.Append(Array<Handle<Game::TextInfo>>());
   // Pictures keep to their offsets (the texts go below the close button): this one under the text.
   tip->Rows[1].Append(Game::TextInfo::FromImage("data\\images\\gui\\resource_icons\\wood_big", {40, 60}));

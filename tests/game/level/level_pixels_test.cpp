@@ -9,11 +9,11 @@
 
 #include "game/level/level.h"
 #include "presentation/animation_player.h"
-#include "tests/game/harness/sample_pixels.h"
+#include "tests/game/harness/sample_gl_game.h"
 
 namespace {
 
-using LevelPixels = game_test::SamplePixels;
+using LevelPixels = game_test::SampleGlGame;
 
 TEST_F(LevelPixels, TheSampleGroundAndItsSideTilesFillTheWideView) {
   if (IsSkipped()) return;
@@ -27,14 +27,13 @@ TEST_F(LevelPixels, TheSampleGroundAndItsSideTilesFillTheWideView) {
     level->groundTiles.Append(Game::Animation::MakeFromCString(tile.c_str()));
   }
   const std::vector<uint32_t> px = Frame(level, "level_ground_wide_view");
-  game_->currentScreen = nullptr;
-  level = nullptr;
   // Meadow green across every column, in a row inside a tile row and one inside another.
   for (const int y : {38, 420}) {
     int bare = -1;
     for (int x = 0; x < kWideWidth && bare < 0; ++x) {
-      const Rgb c = WideAt(px, x, y);
-      if (!(c.g >= 100 && c.g > c.r && c.g > c.b)) bare = x;
+      const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(x)];
+      const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+      if (!(g >= 100 && g > r && g > b)) bare = x;
     }
     EXPECT_EQ(bare, -1) << "row " << y << ": screen column " << bare << " is not meadow";
   }

@@ -1,0 +1,71 @@
+#pragma once
+// A fixture for read-backs of the game's screens: the OpenGL device in a hidden window at the wide
+// view (1366 x 768, the 1024 game view 171 in from the left), the sample tree as the program folder
+// with its animation list, and a Game as Game::gGame; Frame draws a screen once and reads it back.
+// Without video the tests are skipped.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/sprite.h"
+#include "engine/platform/sys_folders.h"
+#include "game/app/game.h"
+#include "game/app/game_screen.h"
+#include "presentation/quad_batcher.h"
+#include "presentation/resource_caches.h"
+#include "presentation/sprite_animation.h"
+#include "tests/engine/app/engine_env.h"
+#include "tests/support/gr_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace game_test {
+
+class SampleGlGame : public gr_test::GlGraphics {
+ public:
+  static constexpr int kWideWidth = 1366, kHeight = 768, kBand = 171;
+
+ protected:
+  void SetUp() override {
+    sysSetProgramFolder(testing_support::SampleDir().string());
+    StartGl(kWideWidth, kHeight);
+    if (IsSkipped() || HasFatalFailure()) return;
+    grInstallSpriteLibrary();
+    gSpriteAnimationCache->Clear();
+    LoadAnimationList();
+    g_wideMode = 1;
+    g_wideOffset = kBand;
+    game = Create<Game::Game>();
+    Game::gGame = game.Get();
+  }
+  void TearDown() override {
+    if (game) game->currentScreen = nullptr;
+    Game::gGame = nullptr;
+    game = nullptr;
+    g_wideMode = 0;
+    g_wideOffset = 0;
+    ClearResourceCaches();
+    gSpriteAnimationCache->Clear();
+    GlGraphics::TearDown();
+  }
+
+  // One frame of the screen through the game's draw, read back (ARGB, rows top-down) and saved in
+  // test_output under `name`.
+  std::vector<uint32_t> Frame(const Handle<Game::GameScreen>& screen, const std::string& name) {
+    game->currentScreen = screen;
+    QuadBatcher batcher;
+    batcher.BeginFrame();
+    game->Draw(batcher);
+    batcher.EndFrame();
+    grEndFrame(nullptr, nullptr);
+    std::vector<uint32_t> px = ReadBackBuffer();
+    Save(name, px, kWideWidth, kHeight);
+    game->currentScreen = nullptr;
+    return px;
+  }
+
+  testing_support::EngineEnv env;
+  Handle<Game::Game> game;
+};
+
+}  // namespace game_test
