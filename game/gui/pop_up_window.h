@@ -34,10 +34,10 @@
 //
 // Input reaches it only while acceptsInput is set, which Create and CreateDefault leave clear (the
 // owner sets it) and a window with a close button sets: a press goes to the close button when it
-// is over it, else to the controls under it; moves and the release go to the control that took
-// the press (which decides itself whether the release is a click); the hover pass gives the
-// controls enter, hover and leave. A frame piece or close-button picture that is not registered
-// throws GameError from the constructor.
+// is over it, else to the controls under it; moves go to the control that took the press (so a
+// button dragged off lets go), the release only while the pointer is still over it; the hover
+// pass gives the controls enter, hover and leave. A frame piece or close-button picture that is
+// not registered throws GameError from the constructor.
 
 #include <cstdint>
 
