@@ -182,9 +182,15 @@ float Human::CellSpeedFactor() const {
   return kind < kCellKindCount ? CellKindTable[kind].speedFactor : 1.0f;
 }
 
+Task* Human::WalkingStep() const {
+  // A step of tasks dropped meanwhile (a cancelled job) is no step of the human's any more.
+  Task* step = runningTasks.IsEmpty() ? nullptr : currentStep.Get();
+  return step && step->walking ? step : nullptr;
+}
+
 void Human::UpdateDust(float cellFactor) {
-  const Task* step = currentStep.Get();
-  const bool wanted = outside && layer >= -1 && step && step->walking && !step->path.IsEmpty() && !spline;
+  const Task* step = WalkingStep();
+  const bool wanted = outside && layer >= -1 && step && !step->path.IsEmpty() && !spline;
   const float speed = cellFactor * walkSpeed;
   ParticlesObject* shown = nullptr;
   if (wanted && speed > kRunDustSpeed) {
@@ -203,8 +209,8 @@ void Human::UpdateDust(float cellFactor) {
 }
 
 void Human::UpdateFerry() {
-  Task* step = currentStep.Get();
-  if (!step || !step->walking) return;
+  Task* step = WalkingStep();
+  if (!step) return;
   if (spline && IsFerryRoute(*spline)) {
     if (ferryActionSave == "none") ferryActionSave = step->action;
     if (!bagShown && ferryActionSave == "carry") bagShown = 1;

@@ -124,6 +124,8 @@ class Human : public ActiveObject {
  private:
   // The "+N" marks of the four profits, food, wood, stone, silver, over the human.
   void ShowMarks(int32_t food, int32_t wood, int32_t stone, int32_t silver) const;
+  // The current step when it walks, else null.
+  Task* WalkingStep() const;
   // The speed factor of the cell under the hot spot (1 without a level map).
   float CellSpeedFactor() const;
   void UpdateDust(float cellFactor);

@@ -263,6 +263,10 @@ TEST_F(HumanTest, TheWalkDustFollowsTheSpeedOnTheCellAndStaysDownInside) {
       EXPECT_LT(dust.anchorX, human->x) << "where the human stood before this step";
       EXPECT_GT(dust.anchorX, 100.5f) << what;
       EXPECT_EQ(dust.anchorY, 300.0f) << what;
+      // A job withdrawn on the way: the human stands, its dust settles.
+      human->ClearRunningTasks();
+      human->Update(kStep);
+      EXPECT_FALSE(human->runParticles->running || human->walkParticles->running) << what;
     }
     level->RemoveObject(human);
   }
