@@ -69,15 +69,15 @@ TEST_F(PeoplePixels, AWorkerAboardShowsTheBagInsideNoneIsDrawnAndTheMarkIsGreen)
     mark->hasBeenUpdated = 1;
 
     const std::vector<uint32_t> px = Frame(level, "people_on_the_first_level");
-    // Frames stand on the worker's foot at (20, 52) from its position: the first worker's blue
+    // Frames stand on the worker's foot at (64, 96) from its position: the first worker's blue
     // tunic, the bag at the second one's right foot, nobody at the third.
-    const uint32_t tunic = At(px, 420, 430);
+    const uint32_t tunic = At(px, 464, 474);
     EXPECT_GT(Blue(tunic), Red(tunic) + 60) << "the first worker's tunic";
-    const uint32_t bag = At(px, 529, 444);
+    const uint32_t bag = At(px, 573, 488);
     EXPECT_GT(Red(bag), 150) << "the sack's cloth";
     EXPECT_GT(Red(bag), Blue(bag) + 40);
-    EXPECT_TRUE(Meadow(At(px, 429, 444))) << "no bag beside the first";
-    for (int y = 410; y < 456; y += 3) EXPECT_TRUE(Meadow(At(px, 620, y))) << "inside is not drawn, y " << y;
+    EXPECT_TRUE(Meadow(At(px, 473, 488))) << "no bag beside the first";
+    for (int y = 454; y < 500; y += 3) EXPECT_TRUE(Meadow(At(px, 664, y))) << "inside is not drawn, y " << y;
     // The mark: green digits left of its centre.
     int green = 0;
     for (int y = static_cast<int>(mark->y); y < static_cast<int>(mark->y + mark->height); ++y) {
