@@ -39,7 +39,12 @@ void FootPrint::Init(int32_t code, Point position, Point offset) {
   layer = kLayer;
   SetPosition(position);
   pivotOffset = offset;
-  if (gGame && gGame->levelScreen) gGame->levelScreen->AddObject(Handle<GameObject>::FromIndexCounted(selfIndex));
+}
+
+Handle<FootPrint> FootPrint::Create(int32_t code, Point position, Point offset) {
+  Handle<FootPrint> print = ::Create<FootPrint>(code, position, offset);
+  if (gGame && gGame->levelScreen) gGame->levelScreen->AddObject(print);
+  return print;
 }
 
 void FootPrint::Update(float dt) {

@@ -37,11 +37,9 @@ class FootPrint final : public GameObject {
   FootPrint(int32_t code, Point position, Point offset);
   ~FootPrint() override = default;
 
-  static Handle<FootPrint> Create(int32_t code, Point position, Point offset) {
-    return ::Create<FootPrint>(code, position, offset);
-  }
-  // The construction step: the picture of the code, full opacity, layer -1, the place; then onto
-  // the level screen.
+  // A new print, put on the level screen.
+  static Handle<FootPrint> Create(int32_t code, Point position, Point offset);
+  // The construction step: the picture of the code, full opacity, layer -1, the place.
   void Init(int32_t code, Point position, Point offset);
 
   // The picture of a step code ("data\images\particles\footprints\e\002" for -3 and -7) and whether
