@@ -96,7 +96,7 @@ TEST_F(LevelStockTest, ACounterShowsItsAmountOrTheFreeOnesOverItsTotal) {
 }
 
 TEST_F(LevelStockTest, ALevelWithoutARowInTheLevelsSheetIsNotPlayedAndThePlayerReturnsToTheMap) {
-  GameHarness::Boot(SampleKit::Minimal()
+  GameHarness::Boot(SampleKit::FullSample()
                         .File("data\\settings\\levels\\level_metadata_07.bin", "<Level/>")
                         .File("Data\\settings\\Levels\\level_07.bin",
                               "<editors><editor name=\"Levels\\level_07\" type=\"1\"/></editors>"));
