@@ -45,7 +45,8 @@ struct SnowLevel {
     game.heldScreen = game.currentScreen;
     if (!loaded) return;
     level = game.levelScreen;
-    gMapGridCache->Insert(String(kSnowMap), bench_grid::FromRows(std::vector<std::string>(kGridRows, std::string(kGridColumns, '4'))));
+    const std::vector<std::string> snow(kGridRows, std::string(kGridColumns, '4'));
+    gMapGridCache->Insert(String(kSnowMap), bench_grid::FromRows(snow));
     Game::InstallLevelMap(*level, Game::LevelMap::Create(kSnowMap, record));
     place.enterPoints.Append(Game::OrientedPoint{0, 0, 4});
     for (const float x : {60.0f, 960.0f}) {
@@ -89,7 +90,9 @@ struct SnowLevel {
   }
   int32_t Prints() const {
     int32_t n = 0;
-    for (const Handle<Game::GameObject>& object : level->objects) n += dynamic_cast<Game::FootPrint*>(object.Get()) ? 1 : 0;
+    for (const Handle<Game::GameObject>& object : level->objects) {
+      n += dynamic_cast<Game::FootPrint*>(object.Get()) ? 1 : 0;
+    }
     return n;
   }
 

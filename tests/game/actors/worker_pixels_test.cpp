@@ -23,15 +23,6 @@ namespace {
 
 using WorkerPixels = game_test::SampleGlGame;
 
-// The colour at a point of the 1024 game view.
-uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
-  return px[static_cast<size_t>(y) * WorkerPixels::kWideWidth + static_cast<size_t>(x + WorkerPixels::kBand)];
-}
-int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
-int Green(uint32_t argb) { return (argb >> 8) & 0xFF; }
-int Blue(uint32_t argb) { return argb & 0xFF; }
-bool Meadow(uint32_t argb) { return Green(argb) >= 100 && Green(argb) > Red(argb) && Green(argb) > Blue(argb); }
-
 TEST_F(WorkerPixels, TheMainBuildingUnderItsFlagAWorkerInFrontAndItsPrints) {
   if (IsSkipped()) return;
   Game::EditorRegistry registry;
@@ -71,18 +62,18 @@ TEST_F(WorkerPixels, TheMainBuildingUnderItsFlagAWorkerInFrontAndItsPrints) {
     // The building's walls and roof stand where its picture is, on its foot line at y 370.
     int built = 0;
     for (int y = 260; y < 365; y += 5) {
-      for (int x = 180; x < 320; x += 5) built += Meadow(At(px, x, y)) ? 0 : 1;
+      for (int x = 180; x < 320; x += 5) built += Meadow(PixelAt(px, x, y)) ? 0 : 1;
     }
     EXPECT_GT(built, 400) << "the building fills its picture";
-    EXPECT_TRUE(Meadow(At(px, 250, 395))) << "the meadow before its door";
+    EXPECT_TRUE(Meadow(PixelAt(px, 250, 395))) << "the meadow before its door";
     // The flag over the lean-to: cloth between the building's corner and 60 pixels above it.
     int flag = 0;
     for (int y = 195; y < 260; y += 2) {
-      for (int x = 160; x < 250; x += 2) flag += Meadow(At(px, x, y)) ? 0 : 1;
+      for (int x = 160; x < 250; x += 2) flag += Meadow(PixelAt(px, x, y)) ? 0 : 1;
     }
     EXPECT_GT(flag, 30) << "the flag";
     // The worker's blue tunic above its feet, the prints in the grass behind it.
-    const uint32_t tunic = At(px, 420, 428);
+    const uint32_t tunic = PixelAt(px, 420, 428);
     EXPECT_GT(Blue(tunic), Red(tunic) + 60) << "the worker's tunic";
     // The prints, bluish grey at most 80 % opaque (made for snow), against the same meadow without them.
     for (const Handle<Game::FootPrint>& print : prints) level->RemoveObject(print);
@@ -90,7 +81,7 @@ TEST_F(WorkerPixels, TheMainBuildingUnderItsFlagAWorkerInFrontAndItsPrints) {
     int printed = 0, bluer = 0, paler = 0;
     for (int y = 440; y < 460; ++y) {
       for (int x = 300; x < 400; ++x) {
-        const uint32_t with = At(px, x, y), without = At(bare, x, y);
+        const uint32_t with = PixelAt(px, x, y), without = PixelAt(bare, x, y);
         if (with == without) continue;
         ++printed;
         bluer += Blue(with) - Blue(without);

@@ -9,43 +9,26 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "data/metadata/metadata_records.h"
-#include "engine/sound/sound_lib.h"
-#include "game/actors/level_map.h"
-#include "game/actors/map_object.h"
 #include "game/actors/oriented_animation.h"
 #include "game/actors/task.h"
-#include "game/app/game.h"
-#include "game/app/level_services.h"
 #include "game/buildings/main_building.h"
 #include "game/effects/float_text.h"
 #include "game/effects/foot_print.h"
-#include "game/level/level.h"
-#include "game/level/value_object.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
-#include "game/templates/object_editor.h"
-#include "presentation/game_sound.h"
-#include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "runtime/error.h"
-#include "tests/game/harness/game_harness.h"
-#include "tests/presentation/map_grid_fixture.h"
+#include "tests/game/actors/people_level.h"
 
 namespace {
 
-using game_test::BootTo;
-using game_test::GameHarness;
 using game_test::SampleKit;
-using Game::OrientedPoint;
 using Game::ResourceKind;
+using people_test::kStep;
 
-constexpr float kStep = 0.017f;
-constexpr const char* kMapName = "Data\\images\\levels\\level_92.map";
 constexpr float kDoorX = 250.0f, kDoorY = 384.0f;  // the sample main building's door
 
 // The worker's description file with every picture the worker asks for, twelve frames (one small
@@ -68,44 +51,19 @@ std::string WorkerSprites() {
   return xml + "</animations>";
 }
 
-class WorkerTest : public GameHarness {
+class WorkerTest : public people_test::PeopleLevel {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(
-        Boot(SampleKit::FullSample().File("data\\images\\skarnd.xml", WorkerSprites()), BootTo::Level(-3)));
-    level = Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get();
-    ASSERT_NE(level, nullptr);
+    ASSERT_NO_FATAL_FAILURE(BootLevel(SampleKit::FullSample().File("data\\images\\skarnd.xml", WorkerSprites())));
     home = Handle<Game::MainBuilding>::DynamicCast(level->mainBuilding);
     ASSERT_TRUE(home) << "the sample's level places its main building";
     ASSERT_EQ(home->residents.Count(), 1);
   }
   void TearDown() override {
     home = nullptr;
-    Game::ResetLevelFactors();
-    GameHarness::TearDown();
+    PeopleLevel::TearDown();
   }
 
-  // The level's walk map over a grid whose top-left corner is `rows` ('#' kind 0, '.' ground,
-  // digits kinds: 4 snow), the rest `fill`.
-  void MakeMap(const std::vector<std::string>& rows = {}, char fill = '.') {
-    gMapGridCache->Clear();  // a map made before keeps its own grid
-    gMapGridCache->Insert(String(kMapName).ToLower(), map_grid_test::GridFromRows(rows, fill));
-    Game::InstallLevelMap(*level, Game::LevelMap::Create(kMapName, record));
-  }
-  // A map object on the level at (x, y) with one enter point at its position.
-  Handle<Game::MapObject> Target(float x, float y) {
-    auto made = std::make_unique<Game::ObjectEditor>();
-    made->HotSpotX = made->HotSpotY = 0.0f;
-    made->enterPoints.Append(OrientedPoint{0, 0, 4});
-    Handle<Game::MapObject> target = Create<Game::MapObject>();
-    target->objectTemplate = made.get();
-    target->x = x;
-    target->y = y;
-    templates.push_back(std::move(made));
-    level->AddObject(target);
-    level->levelMap->Register(target);
-    return target;
-  }
   // A new worker on the level whose hot spot stands at (x, y); inside, as the main building makes
   // them, unless told.
   Handle<Game::Worker> NewWorker(float x = kDoorX, float y = kDoorY, bool outside = false) {
@@ -156,33 +114,13 @@ class WorkerTest : public GameHarness {
     }
     return -1;
   }
-  // How many sounds of that name were started since the game began.
-  static int32_t Plays(const char* name) {
-    int32_t n = 0;
-    for (const SecondRef<SoundInstance>& instance : gSoundManager->playing) {
-      n += instance && instance->sound && instance->sound->name == name ? 1 : 0;
-    }
-    return n;
-  }
-  int32_t Stock(ResourceKind kind) const { return level->Hud()->Counter(kind)->Amount(); }
-  template <class T>
-  std::vector<T*> OnLevel() const {
-    std::vector<T*> found;
-    for (const Handle<Game::GameObject>& object : level->objects) {
-      if (auto* t = dynamic_cast<T*>(object.Get())) found.push_back(t);
-    }
-    return found;
-  }
   // The frame the worker's current set shows.
   static int32_t ShownFrame(const Game::Worker& worker) {
     const Game::OrientedAnimation& set = *worker.currentAnimation;
     return set.entries[set.direction]->currentFrame;
   }
 
-  Game::Level* level = nullptr;
   Handle<Game::MainBuilding> home;
-  MetadataNative::LevelMap record;  // the fixture map's record; outlives the map (the level holds it)
-  std::vector<std::unique_ptr<Game::ObjectEditor>> templates;
 };
 
 // ---- The main building and its first resident.
