@@ -4,6 +4,7 @@
 
 #include "game/app/game.h"
 #include "game/gui/plain_frame.h"
+#include "game/gui/template_folder.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "runtime/error.h"
@@ -29,8 +30,7 @@ float Toward(float value, bool up, float dt) { return std::clamp(value + (up ? k
 Button::Button() { InitCommon(); }
 
 Button::Button(const String& folder, uint8_t toggle, uint8_t flipX) {
-  String base = folder;
-  if (base.IsEmpty() || base[base.Length() - 1] != '\\') base.AppendChar('\\');
+  const String base = TemplateFolder(folder);
   const SecondRef<SpriteAnimation> normal = FindSpriteAnimation(base + "normal");
   if (!normal) ThrowGameError("button: no template \"%s\" (its \"normal\" picture is missing)", folder.CStr());
   const auto state = [&](const char* name) {
