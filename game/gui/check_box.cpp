@@ -4,12 +4,11 @@
 
 #include "game/app/game.h"
 #include "game/gui/plain_frame.h"
-#include "game/gui/template_folder.h"
+#include "game/gui/template_pictures.h"
 #include "presentation/formatted_text.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
-#include "runtime/error.h"
 #include "runtime/geometry.h"
 
 namespace Game {
@@ -59,16 +58,11 @@ CheckBox::CheckBox(const String& folder, uint8_t checked, const WString& caption
 }
 
 void CheckBox::InitFromTemplate(const String& folder) {
-  const String base = TemplateFolder(folder);
-  const SecondRef<SpriteAnimation> normal = FindSpriteAnimation(base + "normal");
-  if (!normal) ThrowGameError("check box: no template \"%s\" (its \"normal\" picture is missing)", folder.CStr());
-  const auto state = [&](const char* name) {
-    const SecondRef<SpriteAnimation> own = FindSpriteAnimation(base + name);
-    return Animation::MakeForSprite(own ? own : normal);
-  };
-  NormalImage = Animation::MakeForSprite(normal);
-  OverImage = state("over");
-  CheckedImage = state("checked");
+  const TemplatePictures pictures(folder, "check box");
+  const SpriteAnimation* normal = pictures.normal.Get();
+  NormalImage = pictures.State("normal");
+  OverImage = pictures.State("over");
+  CheckedImage = pictures.State("checked");
   x = normal->boxLeft;
   y = normal->boxTop;
   width = normal->boxWidth;

@@ -7,7 +7,7 @@
 #include "game/app/level_services.h"
 #include "game/gui/plain_frame.h"
 #include "game/gui/progress_ring.h"
-#include "game/gui/template_folder.h"
+#include "game/gui/template_pictures.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/app/game.h"
-#include "game/gui/template_folder.h"
+#include "game/gui/template_pictures.h"
 #include "presentation/formatted_text.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"

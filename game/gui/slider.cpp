@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/gui/template_folder.h"
+#include "game/gui/template_pictures.h"
 #include "presentation/image.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
