@@ -108,6 +108,18 @@ TEST_F(LoadButtonTest, AnEnabledButtonFillsInItsFillTimeSignalsOnceAndOnlyThenTa
   b->Load = 0.0f;
   Steps(300);
   EXPECT_EQ(bonus->loaded, 2);
+
+  // Times of 0 fill and drain at once, never dividing by them.
+  b->FillTime = b->DrainTime = 0.0f;
+  b->Load = 0.0f;
+  b->Update(0.0f);
+  EXPECT_EQ(b->Load, 1.0f);
+  EXPECT_EQ(bonus->loaded, 3);
+  b->Enabled = 0;
+  b->Draining = 1;
+  b->Update(0.0f);
+  EXPECT_EQ(b->Load, 0.0f);
+  EXPECT_EQ(b->Draining, 0);
 }
 
 TEST_F(LoadButtonTest, ADrainingButtonEmptiesOverItsDrainTimeAndAnIdleOneStaysPut) {
