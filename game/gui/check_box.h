@@ -3,10 +3,10 @@
 // each click. The options dialog (full screen, tips), the mode dialog and the tutorial's
 // "disable tips" box use it.
 //
-//   Handle<Game::CheckBox> tips = Game::CheckBox::Create(player.ShowTips, gGame->stringsInfo.GetText("options tips"));
-//   tips->OnToggled = MethodCallback::Bind(selfIndex, &OptionsDialog::OnTipsToggled);  // (Handle<CheckBox>)
-//   tips->SetPosition({45, 200});
-//   Children.Add(tips);
+//   Handle<Game::CheckBox> box = Game::CheckBox::Create(0, gGame->stringsInfo.GetText("options fullscreen"));
+//   box->OnToggled = MethodCallback::Bind(selfIndex, &OptionsDialog::OnFullScreenToggled);  // (Handle<CheckBox>)
+//   box->SetPosition({45, 200});
+//   Children.Add(box);
 //
 // Template. The sprite animations <folder>\normal, \over and \checked are looked up among the
 // registered ones; a missing "over" or "checked" stands in by "normal", a missing "normal" throws
