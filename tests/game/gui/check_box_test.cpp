@@ -31,10 +31,10 @@ class Watcher final : public Game::GameObject {
 class CheckBoxTest : public PictureTest {
  protected:
   void SetUp() override {
-    PictureTest::SetUp();
     // The box 30 x 30, its check 20 x 16; the small one has only its normal picture.
-    AddPictures(kBig, {{"normal", 0, 0, 30, 30}, {"over", 0, 0, 30, 30}, {"checked", 0, 0, 20, 16}});
-    AddPictures(Game::kSmallCheckBoxFolder, {{"normal", 0, 0, 18, 18}});
+    WritePieces(kBig, {{"normal", 30, 30}, {"over", 30, 30}, {"checked", 20, 16}});
+    WritePieces(Game::kSmallCheckBoxFolder, {{"normal", 18, 18}});
+    PictureTest::SetUp();
     watcher = Create<Watcher>();
   }
   void TearDown() override {

@@ -43,15 +43,15 @@ class Bonus final : public Game::GameObject {
 class LoadButtonTest : public PictureTest {
  protected:
   void SetUp() override {
-    PictureTest::SetUp();
     // As the bonus bar's art: 44 x 44 boxes standing at y 713 by their own offsets.
-    AddPictures(kFolder, {{"normal", 0, 713, 44, 44},
-                          {"over", 0, 713, 44, 44},
-                          {"pressed", 0, 713, 44, 44},
-                          {"innactive", 0, 713, 44, 44},
-                          {"load", 5, 716, 34, 34},
-                          {"speed", 8, 718, 28, 28},
-                          {"speed_gray", 8, 718, 28, 28}});
+    WritePieces(kFolder, {{"normal", 44, 44, 0, 713},
+                          {"over", 44, 44, 0, 713},
+                          {"pressed", 44, 44, 0, 713},
+                          {"innactive", 44, 44, 0, 713},
+                          {"load", 34, 34, 5, 716},
+                          {"speed", 28, 28, 8, 718},
+                          {"speed_gray", 28, 28, 8, 718}});
+    PictureTest::SetUp();
     bonus = Create<Bonus>();
   }
   void TearDown() override {
@@ -205,8 +205,8 @@ TEST_F(LoadButtonTest, ActiveItDrawsItsPictureRingAndIconIdleTheInactivePictureA
 class ProgressRingTest : public PictureTest {
  protected:
   void SetUp() override {
+    WritePieces("data\\images\\test", {{"ring", 40, 40, 2, 3}});
     PictureTest::SetUp();
-    AddPictures("data\\images\\test", {{"ring", 2, 3, 40, 40}});
     ring = Game::Animation::MakeFromCString("data\\images\\test\\ring");
   }
   void TearDown() override {
@@ -269,9 +269,10 @@ TEST_F(ProgressRingTest, TheSweepIsEasedAndTheFanEndsWhereTheRayLeavesTheSquare)
     EXPECT_NEAR(AngleOf({0.5f + (outer.x - 0.5f) / width * 0.5f, 0.5f + (outer.y - 0.5f) / width * 0.5f}),
                 std::fmod(c.angle + kHalfPi, kTwoPi), 1e-3f);
   }
-  // Texture coordinates follow the unit square over the piece's rectangle (the whole page here).
+  // Texture coordinates follow the unit square over the piece's rectangle (40 of the page's 64).
   Draw(0.5f);
-  EXPECT_EQ(QueuedTexCoord(2), Unit(2));
+  EXPECT_FLOAT_EQ(QueuedTexCoord(2).x, Unit(2).x * 40.0f / 64.0f);
+  EXPECT_FLOAT_EQ(QueuedTexCoord(2).y, Unit(2).y * 40.0f / 64.0f);
 }
 
 TEST_F(ProgressRingTest, NothingAtZeroAndAtOneOrMoreTheWholePictureWithAStripOfNoWidth) {

@@ -30,16 +30,18 @@ class Listener final : public Game::GameObject {
 };
 
 // A slider's six pictures: caps 10 x 20, a track 100 x 20, a fill `fillWidth` x 12, the knob 16 x 24.
-std::vector<widget_test::TestPicture> SliderPictures(int fillWidth) {
-  return {{"slider_begin", 0, 0, 10, 20},  {"slider_end", 0, 0, 10, 20},       {"slider_empty", 0, 0, 100, 20},
-          {"slider_full", 0, 0, fillWidth, 12}, {"indicator", 0, 0, 16, 24}, {"indicator_over", 0, 0, 16, 24}};
+std::vector<widget_test::Piece> SliderPictures(int fillWidth) {
+  return {{"slider_begin", 10, 20}, {"slider_end", 10, 20}, {"slider_empty", 100, 20},
+          {"slider_full", fillWidth, 12}, {"indicator", 16, 24}, {"indicator_over", 16, 24}};
 }
 
 class SliderTest : public PictureTest {
  protected:
   void SetUp() override {
+    WritePieces(Game::kSliderFolder, SliderPictures(100));
+    WritePieces(kNarrowFill, SliderPictures(80));
+    WritePieces(kNoFill, SliderPictures(0));
     PictureTest::SetUp();
-    AddPictures(Game::kSliderFolder, SliderPictures(100));
     listener = Create<Listener>();
   }
   void TearDown() override {
@@ -91,8 +93,6 @@ TEST_F(SliderTest, APressAndEveryDragStepSetTheValueClampedAndReportItOnlyThePre
 }
 
 TEST_F(SliderTest, AFillNarrowerThanTheTrackCannotPassOneAndAFillWithoutWidthGivesZero) {
-  AddPictures(kNarrowFill, SliderPictures(80));
-  AddPictures(kNoFill, SliderPictures(0));
   const Handle<Game::Slider> narrow = AddSlider(Create<Game::Slider>(0.0f, String(kNarrowFill)));
   EXPECT_FLOAT_EQ(narrow->ValueAt({150, 0}), 0.5f);
   EXPECT_EQ(narrow->ValueAt({200, 0}), 1.0f) << "(200 - 110) / 80 is above 1";

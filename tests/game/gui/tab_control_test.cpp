@@ -41,17 +41,17 @@ class PageProbe final : public Game::Control {
 class TabTest : public PictureTest {
  protected:
   void SetUp() override {
-    PictureTest::SetUp();
     // Corners 24 x 24, edges 16 x 14, sides 24 x 300, headers 100 x 40, the icon 20 x 20.
-    AddPictures("data\\images\\gui\\shop", {{"main_border_top", 0, 0, 16, 14},
-                                            {"main_border_top_corner", 0, 0, 24, 24},
-                                            {"main_border_side", 0, 0, 24, 300},
-                                            {"main_border_bot", 0, 0, 16, 14},
-                                            {"main_border_bot_corner", 0, 0, 24, 24},
-                                            {"tab", 0, 0, 100, 40},
-                                            {"tab_selected", 0, 0, 100, 40},
-                                            {"houses", 0, 0, 20, 20},
-                                            {"houses_selected", 0, 0, 20, 20}});
+    WritePieces("data\\images\\gui\\shop", {{"main_border_top", 16, 14},
+                                            {"main_border_top_corner", 24, 24},
+                                            {"main_border_side", 24, 300},
+                                            {"main_border_bot", 16, 14},
+                                            {"main_border_bot_corner", 24, 24},
+                                            {"tab", 100, 40},
+                                            {"tab_selected", 100, 40},
+                                            {"houses", 20, 20},
+                                            {"houses_selected", 20, 20}});
+    PictureTest::SetUp();
   }
   // A tab control at (x, y), 400 x 300, on the screen.
   Handle<Game::TabControl> AddTabs(float x, float y) {
