@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/app/game.h"
+#include "game/gui/frame_pieces.h"
 #include "game/gui/plain_frame.h"
 #include "game/gui/template_pictures.h"
 #include "presentation/formatted_text.h"
@@ -133,8 +134,8 @@ void CheckBox::Draw(QuadBatcher& batcher) {
     layer(OverImage, {x, y}, Color::ScaleAlpha(kWhite, OverFade));
     const SpriteAnimation* checked = SpriteOf(CheckedImage);
     if (checked) {
-      const Point at{static_cast<float>(NearestPixel(normalWidth * 0.5f + x - checked->boxWidth * 0.5f)),
-                     static_cast<float>(NearestPixel(height * 0.5f + y - checked->boxHeight * 0.5f))};
+      const Point at{Px(normalWidth * 0.5f + x - checked->boxWidth * 0.5f),
+                     Px(height * 0.5f + y - checked->boxHeight * 0.5f)};
       CheckedImage->Draw(batcher, at, Color::ScaleAlpha(kWhite, CheckFade));
     } else {
       layer({}, {x, y}, kWhite);

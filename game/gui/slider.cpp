@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/gui/frame_pieces.h"
 #include "game/gui/template_pictures.h"
 #include "presentation/image.h"
 #include "presentation/quad_batcher.h"
@@ -19,7 +20,6 @@ constexpr Color kWhite{255, 255, 255, 255};
 
 const SpriteAnimation& SpriteOf(const Handle<Animation>& picture) { return *picture->spriteAnimation; }
 
-float Nearest(float v) { return static_cast<float>(NearestPixel(v)); }
 float Trunc(float v) { return static_cast<float>(TruncToInt32(v)); }
 
 }  // namespace
@@ -81,16 +81,16 @@ void Slider::Draw(QuadBatcher& batcher) {
   const SpriteAnimation& indicator = SpriteOf(Indicator);
   const float left = x + begin.boxWidth;
   const float middle = Trunc(height * 0.5f + y);
-  const float trackTop = middle - Nearest(empty.boxHeight * 0.5f);
+  const float trackTop = middle - Px(empty.boxHeight * 0.5f);
 
-  BeginImage->Draw(batcher, {Nearest(x), Nearest(y)}, kWhite);
-  EndImage->Draw(batcher, {Nearest(x + width - SpriteOf(EndImage).boxWidth), Nearest(y)}, kWhite);
-  EmptyImage->Draw(batcher, {Nearest(left), Nearest(trackTop)}, kWhite);
+  BeginImage->Draw(batcher, {Px(x), Px(y)}, kWhite);
+  EndImage->Draw(batcher, {Px(x + width - SpriteOf(EndImage).boxWidth), Px(y)}, kWhite);
+  EmptyImage->Draw(batcher, {Px(left), Px(trackTop)}, kWhite);
   if (Value > 0.0f) DrawFill(batcher, left, (empty.boxHeight - full.boxHeight) * 0.5f + trackTop);
 
-  const Point knob{Nearest(begin.boxWidth + x + Nearest(full.boxWidth * Value) - indicator.boxWidth * 0.5f -
+  const Point knob{Px(begin.boxWidth + x + Px(full.boxWidth * Value) - indicator.boxWidth * 0.5f -
                            kIndicatorShift),
-                   Nearest(middle - Nearest(indicator.boxHeight * 0.5f))};
+                   Px(middle - Px(indicator.boxHeight * 0.5f))};
   Indicator->Draw(batcher, knob, kWhite);
   IndicatorOver->Draw(batcher, knob, Color::ScaleAlpha(kWhite, OverFade));
 }
@@ -103,7 +103,7 @@ void Slider::DrawFill(QuadBatcher& batcher, float left, float top) {
   full.GetFirstPieceImage(image, tex);
   tex.du *= Value;
   batcher.DrawImage(ResourceRef<Image>(image),
-                    {Nearest(left), Nearest(top), Nearest(full.boxWidth * Value), Nearest(full.boxHeight)}, tex,
+                    {Px(left), Px(top), Px(full.boxWidth * Value), Px(full.boxHeight)}, tex,
                     kWhite);
 }
 

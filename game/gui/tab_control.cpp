@@ -1,5 +1,6 @@
 #include "game/gui/tab_control.h"
 
+#include "game/gui/frame_pieces.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
 #include "runtime/geometry.h"
@@ -17,22 +18,18 @@ constexpr float kBottomDrop = 3.0f;     // the bottom edge lies this far below t
 constexpr float kHeaderGap = 10.0f;     // the first header's distance from the side picture
 constexpr float kIconTop = 2.0f;
 
-float Nearest(float v) { return static_cast<float>(NearestPixel(v)); }
-
 const SpriteAnimation* SpriteOf(const Handle<Animation>& picture) {
   return picture ? picture->spriteAnimation.Get() : nullptr;
 }
 
-// A picture at a point, mirrored or not; the flip stays as set.
-void DrawAt(QuadBatcher& batcher, Animation& picture, float x, float y, uint8_t mirrored) {
-  picture.flipX = mirrored;
-  picture.Draw(batcher, {Nearest(x), Nearest(y)}, kWhite);
+// A frame piece at its own size at a point, at whole pixels.
+void DrawAt(QuadBatcher& batcher, Animation& piece, float x, float y, bool mirrored) {
+  DrawPieceAt(batcher, piece, {Px(x), Px(y)}, mirrored, kWhite);
 }
 
-// A picture stretched into a rectangle, not mirrored.
-void DrawInto(QuadBatcher& batcher, Animation& picture, float x, float y, float w, float h) {
-  picture.flipX = 0;
-  picture.DrawRotated(batcher, Nearest(x), Nearest(y), Nearest(w), Nearest(h), 0.0f, Point{0.0f, 0.0f}, kWhite);
+// A frame piece stretched into a rectangle, at whole pixels, not mirrored.
+void DrawInto(QuadBatcher& batcher, Animation& piece, float x, float y, float w, float h) {
+  DrawPieceIn(batcher, piece, {Px(x), Px(y), Px(w), Px(h)}, false, kWhite);
 }
 
 }  // namespace
@@ -69,25 +66,25 @@ void TabItem::DrawSelectedHeader(QuadBatcher& batcher) { DrawHeaderWith(batcher,
 // The tab picture at (headerX, 3), the icon centred across the header and on the tab picture.
 void TabItem::DrawHeaderWith(QuadBatcher& batcher, const Handle<Animation>& tab, const Handle<Animation>& headerIcon) {
   const SpriteAnimation* tabSprite = SpriteOf(tab);
-  if (tabSprite) tab->Draw(batcher, {Nearest(headerX), kHeaderTop}, kWhite);
+  if (tabSprite) tab->Draw(batcher, {Px(headerX), kHeaderTop}, kWhite);
   const SpriteAnimation* iconSprite = SpriteOf(headerIcon);
   if (!iconSprite) return;
   const float tabHeight = tabSprite ? tabSprite->boxHeight : 0.0f;
   headerIcon->Draw(batcher,
-                   {Nearest((headerWidth - iconSprite->boxWidth) * 0.5f + headerX),
-                    Nearest((tabHeight - iconSprite->boxHeight) * 0.5f + kIconTop)},
+                   {Px((headerWidth - iconSprite->boxWidth) * 0.5f + headerX),
+                    Px((tabHeight - iconSprite->boxHeight) * 0.5f + kIconTop)},
                    kWhite);
 }
 
 void TabItem::Draw(QuadBatcher& batcher) {
-  batcher.DrawFullImage({}, {kPageOrigin.x, kPageOrigin.y, Nearest(width - kPageInset),
-                             Nearest(height - headerHeight - kPageInset)},
+  batcher.DrawFullImage({}, {kPageOrigin.x, kPageOrigin.y, Px(width - kPageInset),
+                             Px(height - headerHeight - kPageInset)},
                         kPageColour);
   if (pagePicture) pagePicture->Draw(batcher, kPageOrigin, kPagePictureColour);
   DrawFrame(batcher);
   // The page's controls, moved by the tab's position at whole pixels.
   const Point at{x, y};
-  SetPosition({Nearest(x), Nearest(y)});
+  SetPosition({Px(x), Px(y)});
   Control::Draw(batcher);
   SetPosition(at);
 }
@@ -107,12 +104,12 @@ void TabItem::DrawFrame(QuadBatcher& batcher) {
   const float bottomY = hh + ch + sh;
 
   DrawInto(batcher, *topCorner, 0.0f, hh, cw, ch);
-  DrawAt(batcher, *topCorner, w - cw, hh, 1);
+  DrawAt(batcher, *topCorner, w - cw, hh, true);
   DrawInto(batcher, *topBorder, cw, hh, w - sw, top->boxHeight);
-  DrawAt(batcher, *sideBorder, -kSideOverhang, hh + ch, 1);
-  DrawAt(batcher, *sideBorder, w - sw + kSideOverhang, hh + ch, 0);
+  DrawAt(batcher, *sideBorder, -kSideOverhang, hh + ch, true);
+  DrawAt(batcher, *sideBorder, w - sw + kSideOverhang, hh + ch, false);
   DrawInto(batcher, *bottomCorner, 0.0f, bottomY, bottomCornerSprite->boxWidth, bottomCornerSprite->boxHeight);
-  DrawAt(batcher, *bottomCorner, w - cw, bottomY, 1);
+  DrawAt(batcher, *bottomCorner, w - cw, bottomY, true);
   DrawInto(batcher, *bottomBorder, bottomCornerSprite->boxWidth, bottomY + kBottomDrop, w - sw, bottom->boxHeight);
 }
 
