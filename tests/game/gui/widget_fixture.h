@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -184,7 +185,8 @@ class WidgetTest : public screen_test::LoopTest {
   testing_support::EngineEnv env;
   Handle<Owner> owner;
 
- private:
+ protected:
+  // Test folders; SetUp registers what was written before it ran.
   // The same pieces (box at (left, top), w x h) under several names.
   void WriteStates(const std::string& folder, const std::vector<std::string>& names, int left, int top, int w, int h) {
     std::vector<Piece> pieces;
@@ -212,11 +214,13 @@ class WidgetTest : public screen_test::LoopTest {
     env.WriteProgramFile(Slashes(folder) + "/states.xml", xml + "</animations>");
     descriptions_.push_back(folder + "\\states.xml");
   }
+  // On disk in lower case, as the sample tree keeps its files (the file manager finds any case).
   static std::string Slashes(std::string name) {
-    for (char& c : name) c = c == '\\' ? '/' : c;
+    for (char& c : name) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
   }
 
+ private:
   std::vector<std::string> descriptions_;
   QuadLog quadLog_;
   QuadObserver* previousObserver_ = nullptr;
