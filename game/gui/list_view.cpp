@@ -2,7 +2,6 @@
 
 #include "engine/platform/sys_keys.h"
 #include "game/app/game.h"
-#include "game/gui/plain_frame.h"
 #include "runtime/geometry.h"
 
 namespace Game {
@@ -13,15 +12,69 @@ constexpr Color kBlack{0, 0, 0, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kSelectionBar{0, 0, 0, 127};
 
+constexpr const char* kFieldCorner = "data\\images\\gui\\dialog_window\\text_field_corner";
+constexpr const char* kFieldBorder = "data\\images\\gui\\dialog_window\\text_field_border";
+constexpr const char* kFieldBackground = "data\\images\\gui\\dialog_window\\text_field_background";
+
 float Nearest(float v) { return static_cast<float>(NearestPixel(v)); }
 
+// The picture's box size; 0 x 0 without a sprite.
+Point BoxOf(const Handle<Animation>& picture) {
+  const SpriteAnimation* sprite = picture ? picture->spriteAnimation.Get() : nullptr;
+  return sprite ? Point{sprite->boxWidth, sprite->boxHeight} : Point{};
+}
+
 }  // namespace
+
+// ---- The frame.
+
+FieldFrame FieldFrame::Load(const char* corner, const char* border, const char* background) {
+  return {Animation::MakeFromCString(corner), Animation::MakeFromCString(border), Animation::MakeFromCString(background)};
+}
+
+void FieldFrame::Draw(QuadBatcher& batcher, const QuadRect& a) const {
+  const Point corner = BoxOf(Corner);
+  const float borderHeight = Nearest(BoxOf(Border).y);
+  const float cw = Nearest(corner.x), ch = Nearest(corner.y);
+  const float left = Nearest(a.x), top = Nearest(a.y);
+  const float right = Nearest(a.x + a.width - corner.x), bottom = Nearest(a.y + a.height - corner.y);
+  const float innerLeft = Nearest(a.x + corner.x), innerTop = Nearest(a.y + corner.y);
+  const float across = Nearest(a.width - 2.0f * corner.x), down = Nearest(a.height - 2.0f * corner.y);
+  constexpr Point kCentre{0.5f, 0.5f}, kOrigin{0.0f, 0.0f};
+  struct Piece {
+    Animation* picture;
+    QuadRect rect;
+    float angle;
+    Point pivot;
+  };
+  // The side borders turn about their top-left corner: a quarter turn lays the right one down
+  // from the top right, its thickness inwards, and the left one up from the bottom left.
+  const Piece pieces[] = {
+      {Corner.Get(), {left, top, cw, ch}, 0.0f, kCentre},
+      {Corner.Get(), {right, top, cw, ch}, kPi / 2.0f, kCentre},
+      {Corner.Get(), {right, bottom, cw, ch}, kPi, kCentre},
+      {Corner.Get(), {left, bottom, cw, ch}, -kPi / 2.0f, kCentre},
+      {Border.Get(), {innerLeft, top, across, borderHeight}, 0.0f, kCentre},
+      {Border.Get(), {Nearest(a.x + a.width), innerTop, down, borderHeight}, kPi / 2.0f, kOrigin},
+      {Border.Get(), {innerLeft, bottom, across, borderHeight}, kPi, kCentre},
+      {Border.Get(), {left, bottom, down, borderHeight}, -kPi / 2.0f, kOrigin},
+      {Background.Get(), {innerLeft, innerTop, across, down}, 0.0f, kOrigin},
+  };
+  for (const Piece& piece : pieces) {
+    if (!piece.picture) continue;
+    const QuadRect& r = piece.rect;
+    piece.picture->DrawRotated(batcher, r.x, r.y, r.width, r.height, piece.angle, piece.pivot, kWhite);
+  }
+}
+
+// ---- Construction.
 
 ListView::ListView() {
   Items.SetGrowStep(16);
   Rows.SetGrowStep(16);
   x = y = 0.0f;
   width = height = 200.0f;
+  Frame = FieldFrame::Load(kFieldCorner, kFieldBorder, kFieldBackground);
   TextArea = QuadRect{0.0f, 0.0f, width, 200.0f};
   PendingScroll = ScrollOffset = 0.0f;
   SelectedIndex = 0;
@@ -148,8 +201,7 @@ void ListView::Draw(QuadBatcher& batcher) {
   }
   batcher.SetClipRect(screenLeft, screenTop, TruncToInt32(TextArea.width), TruncToInt32(TextArea.height));
 
-  const QuadRect field{left, top, TextArea.width, TextArea.height};
-  DrawPlainFrame(batcher, field, kFieldFill, kFieldOutline, kFieldOutlineWidth);
+  Frame.Draw(batcher, {x + TextArea.x, y + TextArea.y, TextArea.width, TextArea.height});
 
   const float areaTop = y + TextArea.y, areaBottom = areaTop + TextArea.height, areaRight = x + TextArea.x + TextArea.width;
   float rowTop = RowTop(0);
