@@ -3,7 +3,7 @@
 #include "engine/app/window.h"
 
 Anm2Animation::Anm2Animation(const String& fileName) : root(std::make_unique<N_Animation>(1)) {
-  root->Load(fileName.Std(), nullptr, true, "");
+  loaded = root->Load(fileName.Std(), nullptr, true, "");
   // The clock is milliseconds since start-up, well inside 32 bits.
   randomState = std::make_unique<uint32_t>(static_cast<uint32_t>(static_cast<int64_t>(appGetTime())));
   root->Instantiate(randomState.get());

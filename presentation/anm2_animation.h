@@ -24,7 +24,7 @@ class Anm2Animation : public ResourceObject {
  public:
   // Loads the file (with its track list, pictures, fonts and nested files), makes the random
   // instances and computes the end time. A file that cannot be read gives an empty animation
-  // whose end time is 0.
+  // whose end time is 0, and `loaded` clear.
   explicit Anm2Animation(const String& fileName);
   ~Anm2Animation() override;
   Anm2Animation(const Anm2Animation&) = delete;
@@ -40,6 +40,7 @@ class Anm2Animation : public ResourceObject {
   std::unique_ptr<uint32_t> randomState;
   float endTime = 0.0f;
   float opacity = 1.0f;  // the alpha the game draws the root with
+  bool loaded = false;   // the file was found and read
 };
 
 // A new animation of the file, with the second count of the caller.

@@ -108,9 +108,10 @@ void Game::Update(float dt) {
     if (fade >= kSwitchPoint && pendingScreen != ScreenId::None) {
       heldScreen = nullptr;
       const bool made = ChangeScreen(pendingScreen);
-      heldScreen = currentScreen;
-      if (const Handle<GameScreen> screen = currentScreen) screen->Update(dt);
       if (made) pendingScreen = ScreenId::None;  // a failed switch keeps the recovery it asked for
+      heldScreen = currentScreen;
+      // Cleared before the new screen's first update, so that a request it makes there stands.
+      if (const Handle<GameScreen> screen = currentScreen) screen->Update(dt);
     }
     if (fade == 1.0f) fade = -1.0f;
   } else {

@@ -25,11 +25,8 @@ MainMenu::MainMenu() {
   background = Animation::MakeFromCString("data\\images\\mainmenu\\main_menu");
   if (SpriteAnimation* sprite = background->spriteAnimation.Get()) sprite->useAtlas = 0;
 
-  const Handle<Player> player = gGame->currentPlayer;
-  greeting = player ? Label::Create(gGame->stringsInfo.GetText("hello player") + u" " + player->name, Label::kBlack)
-                    : Label::MakeFromWideText(u" ");
-  greeting->y = kGreetingTop;
-  greeting->x = CentredLeft(greeting->width);
+  greeting = Label::MakeFromWideText(u" ");
+  UpdateGreeting();
   AddObject(greeting);
 
   const Handle<AnimationObject> logo = Create<AnimationObject>(String("data\\images\\gui\\logo\\main_menu_logo"));
@@ -39,8 +36,9 @@ MainMenu::MainMenu() {
 
   float top = kButtonTop;
   playButton = AddMenuButton("button play", &MainMenu::OnPlayButton, top);
+  AddMenuButton("button profiles", &MainMenu::OnProfilesButton, top);
   AddMenuButton("button exit", &MainMenu::OnExitButton, top);
-  playButton->Enabled = player ? 1 : 0;
+  playButton->Enabled = gGame->currentPlayer ? 1 : 0;
 
   RebuildComicsObjects(true);
   gGame->mainMenu = Handle<MainMenu>::FromIndexCounted(selfIndex);  // last: nothing throws after it
@@ -60,6 +58,18 @@ Handle<Button> MainMenu::AddMenuButton(const char* captionKey, void (MainMenu::*
 void MainMenu::Update(float dt) {
   GameScreen::Update(dt);
   playButton->Enabled = gGame->currentPlayer ? 1 : 0;
+  if (!gGame->currentPlayer && !newPlayerDialog) {  // a first run: no way on without a profile
+    newPlayerDialog = NewPlayerDialog::Create(true);
+    AddObject(newPlayerDialog);
+    newPlayerDialog->Show();
+    gGame->focusedObject = newPlayerDialog->nameBox;
+  }
+}
+
+void MainMenu::UpdateGreeting() {
+  const Handle<Player> player = gGame->currentPlayer;
+  greeting->SetText(player ? gGame->stringsInfo.GetText("hello player") + u" " + player->name : WString(u" "), -1);
+  greeting->SetPosition({CentredLeft(greeting->width), kGreetingTop});
 }
 
 void MainMenu::Draw(QuadBatcher& batcher) {
@@ -86,6 +96,15 @@ void MainMenu::ShowModeDialog() {
 void MainMenu::OnPlayButton(Handle<Button>) {
   gGame->RequestScreen(ScreenId::Map);
   gGame->mainMenu = nullptr;
+}
+
+void MainMenu::OnProfilesButton(Handle<Button>) {
+  if (!profilesDialog) {
+    profilesDialog = PlayerDialog::Create();
+    AddObject(profilesDialog);
+  }
+  gGame->focusedObject = profilesDialog;
+  profilesDialog->Show();
 }
 
 void MainMenu::OnExitButton(Handle<Button>) { gGame->RequestScreen(ScreenId::QuitScreen); }

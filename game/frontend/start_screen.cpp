@@ -75,10 +75,7 @@ void StartScreen::Update(float dt) {
   int32_t target = pageNames.Count();
   if (bar->Progress < 1.0f) {
     loadFraction = std::clamp(loadFraction + dt / kStartScreenLoadSeconds, 0.0f, 1.0f);
-    const float eased = loadFraction == 1.0f   ? 1.0f
-                        : loadFraction == 0.0f ? 0.0f
-                                               : (SinF(loadFraction * kPi - kHalfPi) + 1.0f) / 2.0f;
-    bar->SetProgress(eased);
+    bar->SetProgress(EasedLoadingProgress(loadFraction));
     target = TruncToInt32(static_cast<float>(pageNames.Count()) * loadFraction);
   }
   // A page that exists but cannot be read throws out of here: the game stops on it now, with the

@@ -31,6 +31,12 @@ void DrawCap(QuadBatcher& batcher, Animation& cap, float x, float y, bool mirror
 
 }  // namespace
 
+float EasedLoadingProgress(float fraction) {
+  if (fraction <= 0.0f) return 0.0f;
+  if (fraction >= 1.0f) return 1.0f;
+  return (SinF(fraction * kPi - kHalfPi) + 1.0f) / 2.0f;
+}
+
 ProgressBar::ProgressBar(int32_t creatorValue, const String& folder, uint8_t shown) {
   Init(creatorValue, folder, shown);
 }

@@ -80,4 +80,8 @@ class ProgressBar final : public Control {
   ResourceRef<BitmapFont> labelFont_{};
 };
 
+// The fill of the loading screens' bars (start screen, briefing) at a linear share 0..1 of their
+// loading time: a half sine, slow at both ends (0 at 0, 0.5 at 0.5, 1 at 1).
+float EasedLoadingProgress(float fraction);
+
 }  // namespace Game

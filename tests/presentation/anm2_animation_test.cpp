@@ -148,6 +148,7 @@ TEST_F(Anm2Animations, TheEndIsTheLatestKeyOfTheTreeAndTracksSkipAhead) {
 
 TEST_F(Anm2Animations, AnUnreadableFileIsAnEmptyAnimation) {
   SecondRef<Anm2Animation> anim = CreateAnm2Animation("data\\missing.anm2");
+  EXPECT_FALSE(anim->loaded);
   EXPECT_FLOAT_EQ(anim->endTime, 0.0f);
   anim->root->Draw(0.0f, 512, 384, 1.0f, 1.0f, 0.0f);
   EXPECT_TRUE(engine.draws.empty());
@@ -159,6 +160,7 @@ TEST_F(Anm2Animations, TheSampleComicLoads) {
   SecondRef<Anm2Animation> anim = CreateAnm2Animation("data\\comics\\01_01.anm2");
   sysSetProgramFolder(env.program());
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  EXPECT_TRUE(anim->loaded);
   EXPECT_EQ(anim->root->name, "comic");
   EXPECT_EQ(anim->root->children.Count(), 3);
   ASSERT_EQ(anim->root->playTracks.Count(), 3);

@@ -209,6 +209,9 @@ class SwitchSounds : public game_sound_test::GameSoundTest {
 TEST_F(SwitchSounds, TheMenuScreensKeepTheMusicAndALevelStopsEverySound) {
   ScopedScreenMaker starts(ScreenKind::Start, nullptr);  // this game has no start-screen pictures
   ScopedScreenMaker menus(ScreenKind::MainMenu, nullptr);  // a plain menu: no pictures here
+  ScopedScreenMaker maps(ScreenKind::Map, nullptr);        // nor for the map, the comics, the briefings
+  ScopedScreenMaker comics(ScreenKind::Comic, nullptr);
+  ScopedScreenMaker briefings(ScreenKind::Briefing, nullptr);
   struct Case {
     int32_t id;
     bool keeps;
@@ -235,6 +238,7 @@ TEST_F(SwitchSounds, TheMenuScreensKeepTheMusicAndALevelStopsEverySound) {
 
 TEST_F(SwitchSounds, EverySwitchEmptiesTheLevelAndTheFocusAndPrunesTheCaches) {
   ScopedScreenMaker levels(ScreenKind::Level, kLevel);
+  ScopedScreenMaker briefings(ScreenKind::Briefing, nullptr);  // no briefing pictures here
   game_->ChangeScreen(97);
   Handle<TestLevel> level = Handle<TestLevel>::DynamicCast(game_->currentScreen);
   ASSERT_TRUE(level);
@@ -264,6 +268,7 @@ TEST_F(LoopTest, AScreenThatFailsIsLetGoAndTheMapThenTheMainMenuAreTried) {
   testing_support::LogCapture capture;
   logging->logHover = false;
   ScopedScreenMaker briefings(ScreenKind::Briefing, &NoPictures);
+  ScopedScreenMaker plainMaps(ScreenKind::Map, nullptr);
   game->RequestScreen(5);
   for (int step = 0; step < 15; ++step) game->Update(0.017f);
   EXPECT_EQ(game->currentScreen, nullptr) << "nothing current: the overlay stays black";

@@ -1,6 +1,7 @@
 // The road on the sample campaign: the game started on the whole sample tree opens with both logos
-// and the start screen, whose full bar and a key lead to the main menu; and it reaches level -3
-// and shows it, with nothing left out and no error on the way.
+// and the start screen, whose full bar and a key lead to the main menu; a first player goes from
+// there over the world map, the first comic and the briefing into level -3; and level -3 is shown,
+// with nothing left out and no error on the way.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,12 @@
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
+#include "game/app/player.h"
+#include "game/frontend/briefing_screen.h"
+#include "game/frontend/main_menu.h"
+#include "game/frontend/map.h"
 #include "game/frontend/start_screen.h"
+#include "game/gui/commix.h"
 #include "presentation/resource_caches.h"
 #include "tests/game/harness/game_harness.h"
 
@@ -89,6 +95,54 @@ TEST_F(RoadTest, TheSampleGameOpensWithBothLogosThenTheStartScreenAndAKeyLeadsTo
   Key(' ');
   ASSERT_TRUE(RunUntil([] { return Game::gGame->currentScreen->kind == Game::ScreenKind::MainMenu; }, 60,
                        "the main menu"));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// From the main menu of a first run to the first level, as a new player goes: the first profile,
+// play, the world map with level -3 chosen, its start, the first story comic skipped, the briefing
+// and a key once its bar is full.
+TEST_F(RoadTest, AFirstProfileGoesOverTheMapTheFirstComicAndTheBriefingIntoLevelMinus3) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::MainMenu)));
+  const auto clickOn = [this](const Game::GameObject& object) {
+    const int x = static_cast<int>(object.x + object.width / 2), y = static_cast<int>(object.y + object.height / 2);
+    Move(x, y);
+    Step();
+    Click(x, y);
+  };
+  const auto reach = [this](Game::ScreenKind kind, const char* what) {
+    return RunUntil([&] { return Game::gGame->currentScreen->kind == kind && Game::gGame->fade < 0.0f; }, 120, what);
+  };
+  Step();  // the first-profile dialog opens, its name box taking the keys
+  Type(u"Ann");
+  Key(13);
+  ASSERT_TRUE(Game::gGame->currentPlayer);
+  EXPECT_EQ(Game::gGame->currentPlayer->name, u"Ann");
+  Step();  // play is enabled by the menu's update, and takes the pointer from the next one
+  clickOn(*Game::gGame->mainMenu->playButton);
+
+  ASSERT_TRUE(reach(Game::ScreenKind::Map, "the world map"));
+  const auto map = Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->selectedLevel, -3);
+  clickOn(*map->startButton);
+
+  ASSERT_TRUE(reach(Game::ScreenKind::Comic, "the first comic"));
+  const auto comic = Handle<Game::Commix>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(comic);
+  clickOn(*comic->skipButton);
+
+  ASSERT_TRUE(reach(Game::ScreenKind::Briefing, "the briefing"));
+  const auto briefing = Handle<Game::BriefingScreen>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(briefing);
+  EXPECT_EQ(briefing->level, -3);
+  ASSERT_TRUE(RunUntil([&] { return briefing->bar->Progress >= 1.0f; }, 300, "a full bar"));
+  Key(' ');
+  EXPECT_EQ(Game::gGame->pendingScreen, 97);
+
+  ASSERT_TRUE(reach(Game::ScreenKind::Level, "level -3"));
+  ASSERT_NE(Game::gGame->currentScreen->AsLevel(), nullptr);
+  EXPECT_EQ(Game::gGame->currentScreen->AsLevel()->LevelNumber(), -3);
+  EXPECT_EQ(Game::gGame->currentPlayer->GetCurrentStats()->comicsUnlocked.At(0), 1);
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 

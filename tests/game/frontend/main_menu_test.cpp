@@ -13,6 +13,7 @@
 #include "game/app/game_loop.h"
 #include "game/app/player.h"
 #include "game/app/players_file.h"
+#include "game/app/screen_registry_testing.h"
 #include "game/gui/quit_screen.h"
 #include "tests/game/gui/widget_fixture.h"
 #include "tests/support/test_support.h"
@@ -23,6 +24,10 @@ namespace ScreenId = Game::ScreenId;
 
 class MainMenuTest : public widget_test::WidgetTest {
  protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    gFontCache->Insert(String(Game::kProfileDialogFont).ToLower(), SecondRef<BitmapFont>(GlyphFont(11, 22)));
+  }
   // The main menu made current by the screen switch.
   Handle<Game::MainMenu> ShowMenu() {
     EXPECT_TRUE(game->ChangeScreen(ScreenId::MainMenu));
@@ -54,12 +59,15 @@ TEST_F(MainMenuTest, WithoutAPlayerTheGreetingIsOneSpaceAndPlayIsDisabled) {
   EXPECT_EQ(menu->playButton->Enabled, 0);
   EXPECT_FALSE(std::filesystem::exists(PlayersFile())) << "no player, no comics, nothing saved";
 
-  // Play (256 x 66) at (384, 280), exit 66 + 10 below it; the crest centred by its box.
-  const Handle<Game::Button> exit = Handle<Game::Button>::DynamicCast(menu->objects[3]);
-  ASSERT_TRUE(exit);
+  // Play (256 x 66) at (384, 280), profiles and exit each 66 + 10 below the one before; the crest
+  // centred by its box.
+  const Handle<Game::Button> profiles = Handle<Game::Button>::DynamicCast(menu->objects[3]);
+  const Handle<Game::Button> exit = Handle<Game::Button>::DynamicCast(menu->objects[4]);
+  ASSERT_TRUE(profiles && exit);
   EXPECT_EQ(exit->Caption, u"button exit") << "a key without a text shows the key";
   EXPECT_EQ((Point{menu->playButton->x, menu->playButton->y}), (Point{384, 280}));
-  EXPECT_EQ((Point{exit->x, exit->y}), (Point{384, 356}));
+  EXPECT_EQ((Point{profiles->x, profiles->y}), (Point{384, 356}));
+  EXPECT_EQ((Point{exit->x, exit->y}), (Point{384, 432}));
   EXPECT_EQ(menu->objects[1]->x, 212.0f) << "(1024 - 580) / 2 minus the box's left of 10";
 
   Click({500, 300});
@@ -68,6 +76,7 @@ TEST_F(MainMenuTest, WithoutAPlayerTheGreetingIsOneSpaceAndPlayIsDisabled) {
 }
 
 TEST_F(MainMenuTest, APlayerIsGreetedAndPlayGoesToTheMap) {
+  Game::ScopedScreenMaker plainMap(Game::ScreenKind::Map, nullptr);  // no map pictures here
   AddPlayer(u"Ann");
   const Handle<Game::MainMenu> menu = ShowMenu();
   ASSERT_TRUE(menu);
@@ -91,9 +100,10 @@ TEST_F(MainMenuTest, APlayerIsGreetedAndPlayGoesToTheMap) {
 }
 
 TEST_F(MainMenuTest, ExitLeadsToTheQuitScreenWhichEndsTheGame) {
+  AddPlayer(u"Ann");  // without one the first profile's dialog would take the press
   const Handle<Game::MainMenu> menu = ShowMenu();
   ASSERT_TRUE(menu);
-  Click({500, 380});
+  Click({500, 450});
   EXPECT_EQ(game->pendingScreen, ScreenId::QuitScreen);
   EXPECT_FALSE(Game::gAppState->quitRequested);
   StepThroughTheSwitch();

@@ -107,6 +107,7 @@ TEST_F(HarnessTest, TheDrawLogHoldsTheLastFramesQuadsAndAScreenIsReachedThroughT
 }
 
 TEST_F(HarnessTest, BootCanEndOnAScreenAskedFor) {
+  Game::ScopedScreenMaker plainMap(Game::ScreenKind::Map, nullptr);  // the smallest tree has no map pictures
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::Minimal(), BootTo::Screen(Game::ScreenId::Map)));
   EXPECT_EQ(Game::gGame->currentScreen->kind, Game::ScreenKind::Map);
   EXPECT_LT(Game::gGame->fade, 0.0f);

@@ -1,0 +1,80 @@
+// The world map, the comic screen and the briefing on the OpenGL device, read back: each stands on
+// its own picture across the wide view, with its buttons or bar where the player looks for them.
+// The frames are left in test_output for the eye.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/app/goal_kind.h"
+#include "game/app/player.h"
+#include "game/frontend/briefing_screen.h"
+#include "game/frontend/map.h"
+#include "game/gui/commix.h"
+#include "tests/game/harness/sample_gl_game.h"
+
+namespace {
+
+class MapPixels : public game_test::SampleGlGame {
+ protected:
+  void SetUp() override {
+    SampleGlGame::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Game::FillGoalKindNames();  // the levels sheet reads one goal per kind
+    game->defaultFont = GetFont("Data\\Fonts\\font.font");
+    game->LoadSettings();
+  }
+
+  struct Rgb {
+    int r, g, b;
+  };
+  static Rgb At(const std::vector<uint32_t>& px, float x, float y) {
+    const int column = static_cast<int>(x) + kBand;  // x in the 1024 view, from -171
+    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(column)];
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+  }
+  static bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+};
+
+TEST_F(MapPixels, TheMapShowsTheOpenPointsAndItsButtonsOnTheIslands) {
+  if (IsSkipped()) return;
+  const Handle<Game::Player> player = Game::Player::Create();
+  for (int32_t slot = 0; slot <= 5; ++slot) player->GetLevelStats(slot)->rating = slot < 5 ? 2 : 0;
+  game->currentPlayer = player;
+  const Handle<Game::Map> map = Create<Game::Map>();
+  map->Update(1.0f);  // every object updated once, the selected point down
+  const std::vector<uint32_t> px = Frame(map, "map");
+  game->currentPlayer = nullptr;
+
+  // The sea in the wide view's left band, a point over it, and the start button below.
+  const Rgb sea = At(px, -160, 10);
+  EXPECT_GT(sea.b, sea.r) << "the background's sea";
+  const Game::Button& first = *map->points[0];
+  EXPECT_FALSE(Same(At(px, first.x + 4, first.y + first.height / 2), At(px, first.x - 4, first.y + first.height / 2)))
+      << "the point stands out of the map";
+  const Game::Button& start = *map->startButton;
+  EXPECT_FALSE(Same(At(px, start.x + 20, start.y + start.height / 2), sea));
+}
+
+TEST_F(MapPixels, TheComicShowsItsSidePiecesAndButtonsAndTheBriefingItsBarOnTheBackground) {
+  if (IsSkipped()) return;
+  const Handle<Game::Commix> comic = Create<Game::Commix>(String("data\\comics\\01_01.anm2"), -3);
+  comic->Update(2.0f);
+  const std::vector<uint32_t> comicPx = Frame(comic, "comic");
+  const Rgb side = At(comicPx, -86, 384), middle = At(comicPx, 512, 10);
+  EXPECT_FALSE(Same(side, middle)) << "the wooden side piece beside the picture";
+  const Game::Button& skip = *comic->skipButton;
+  EXPECT_FALSE(Same(At(comicPx, skip.x + 10, skip.y + skip.height / 2), middle)) << "the skip button";
+
+  const Handle<Game::BriefingScreen> briefing = Create<Game::BriefingScreen>(-3);
+  briefing->Update(5.0f);
+  const std::vector<uint32_t> briefingPx = Frame(briefing, "briefing");
+  const Rgb sky = At(briefingPx, -160, 10);
+  EXPECT_GT(sky.b, 150) << "the summer sky of chapter 1";
+  const Game::ProgressBar& bar = *briefing->bar;
+  EXPECT_FALSE(Same(At(briefingPx, bar.x + 6, bar.y + bar.height / 2), At(briefingPx, bar.x - 20, bar.y + bar.height / 2)))
+      << "the full bar's cap (its label covers the middle) on the background";
+}
+
+}  // namespace
