@@ -2,6 +2,7 @@
 
 #include "engine/platform/sys_keys.h"
 #include "game/app/game.h"
+#include "game/gui/frame_pieces.h"
 #include "runtime/geometry.h"
 
 namespace Game {
@@ -12,34 +13,24 @@ constexpr Color kBlack{0, 0, 0, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kSelectionBar{0, 0, 0, 127};
 
-constexpr const char* kFieldCorner = "data\\images\\gui\\dialog_window\\text_field_corner";
-constexpr const char* kFieldBorder = "data\\images\\gui\\dialog_window\\text_field_border";
-constexpr const char* kFieldBackground = "data\\images\\gui\\dialog_window\\text_field_background";
-
-float Nearest(float v) { return static_cast<float>(NearestPixel(v)); }
-
-// The picture's box size; 0 x 0 without a sprite.
-Point BoxOf(const Handle<Animation>& picture) {
-  const SpriteAnimation* sprite = picture ? picture->spriteAnimation.Get() : nullptr;
-  return sprite ? Point{sprite->boxWidth, sprite->boxHeight} : Point{};
-}
+constexpr const char* kTextField = "data\\images\\gui\\dialog_window\\text_field_";
 
 }  // namespace
 
 // ---- The frame.
 
-FieldFrame FieldFrame::Load(const char* corner, const char* border, const char* background) {
-  return {Animation::MakeFromCString(corner), Animation::MakeFromCString(border), Animation::MakeFromCString(background)};
+FieldFrame FieldFrame::Load(const char* prefix) {
+  return {LoadPiece(prefix, "corner"), LoadPiece(prefix, "border"), LoadPiece(prefix, "background")};
 }
 
 void FieldFrame::Draw(QuadBatcher& batcher, const QuadRect& a) const {
-  const Point corner = BoxOf(Corner);
-  const float borderHeight = Nearest(BoxOf(Border).y);
-  const float cw = Nearest(corner.x), ch = Nearest(corner.y);
-  const float left = Nearest(a.x), top = Nearest(a.y);
-  const float right = Nearest(a.x + a.width - corner.x), bottom = Nearest(a.y + a.height - corner.y);
-  const float innerLeft = Nearest(a.x + corner.x), innerTop = Nearest(a.y + corner.y);
-  const float across = Nearest(a.width - 2.0f * corner.x), down = Nearest(a.height - 2.0f * corner.y);
+  const PieceSize corner = Corner ? SizeOf(*Corner) : PieceSize{};
+  const float borderHeight = Px(Border ? SizeOf(*Border).h : 0.0f);
+  const float cw = Px(corner.w), ch = Px(corner.h);
+  const float left = Px(a.x), top = Px(a.y);
+  const float right = Px(a.x + a.width - corner.w), bottom = Px(a.y + a.height - corner.h);
+  const float innerLeft = Px(a.x + corner.w), innerTop = Px(a.y + corner.h);
+  const float across = Px(a.width - 2.0f * corner.w), down = Px(a.height - 2.0f * corner.h);
   constexpr Point kCentre{0.5f, 0.5f}, kOrigin{0.0f, 0.0f};
   struct Piece {
     Animation* picture;
@@ -55,15 +46,13 @@ void FieldFrame::Draw(QuadBatcher& batcher, const QuadRect& a) const {
       {Corner.Get(), {right, bottom, cw, ch}, kPi, kCentre},
       {Corner.Get(), {left, bottom, cw, ch}, -kPi / 2.0f, kCentre},
       {Border.Get(), {innerLeft, top, across, borderHeight}, 0.0f, kCentre},
-      {Border.Get(), {Nearest(a.x + a.width), innerTop, down, borderHeight}, kPi / 2.0f, kOrigin},
+      {Border.Get(), {Px(a.x + a.width), innerTop, down, borderHeight}, kPi / 2.0f, kOrigin},
       {Border.Get(), {innerLeft, bottom, across, borderHeight}, kPi, kCentre},
       {Border.Get(), {left, bottom, down, borderHeight}, -kPi / 2.0f, kOrigin},
       {Background.Get(), {innerLeft, innerTop, across, down}, 0.0f, kOrigin},
   };
   for (const Piece& piece : pieces) {
-    if (!piece.picture) continue;
-    const QuadRect& r = piece.rect;
-    piece.picture->DrawRotated(batcher, r.x, r.y, r.width, r.height, piece.angle, piece.pivot, kWhite);
+    if (piece.picture) DrawPieceIn(batcher, *piece.picture, piece.rect, false, kWhite, piece.angle, piece.pivot);
   }
 }
 
@@ -74,7 +63,7 @@ ListView::ListView() {
   Rows.SetGrowStep(16);
   x = y = 0.0f;
   width = height = 200.0f;
-  Frame = FieldFrame::Load(kFieldCorner, kFieldBorder, kFieldBackground);
+  Frame = FieldFrame::Load(kTextField);
   TextArea = QuadRect{0.0f, 0.0f, width, 200.0f};
   PendingScroll = ScrollOffset = 0.0f;
   SelectedIndex = 0;
@@ -193,7 +182,7 @@ void ListView::Update(float dt) {
 void ListView::Draw(QuadBatcher& batcher) {
   Control::Draw(batcher);
   const int32_t saved[4] = {batcher.clipRect[0], batcher.clipRect[1], batcher.clipRect[2], batcher.clipRect[3]};
-  const float left = Nearest(x + TextArea.x), top = Nearest(y + TextArea.y);
+  const float left = Px(x + TextArea.x), top = Px(y + TextArea.y);
   int32_t screenLeft = static_cast<int32_t>(left), screenTop = static_cast<int32_t>(top);
   for (Handle<Control> parent = GetParent(); parent; parent = parent->GetParent()) {
     screenLeft += TruncToInt32(parent->x);
@@ -208,7 +197,7 @@ void ListView::Draw(QuadBatcher& batcher) {
   for (int32_t i = 0; i < Rows.Count(); ++i) {
     const Handle<FormattedText>& row = Rows[i];
     const float rowHeight = static_cast<float>(row->Height);
-    const float drawTop = Nearest(rowTop);
+    const float drawTop = Px(rowTop);
     rowTop += rowHeight;
     if (drawTop > areaBottom) break;
     if (areaTop > drawTop + rowHeight) continue;

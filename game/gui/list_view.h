@@ -59,8 +59,9 @@ namespace Game {
 // background stretched over the inside. Sizes are the pictures' boxes and every edge is at a whole
 // pixel (halves down). A piece without a sprite is skipped.
 struct FieldFrame {
-  // The three registered pictures of those names; GameError when one is missing.
-  static FieldFrame Load(const char* corner, const char* border, const char* background);
+  // The registered pictures `prefix` + "corner", "border" and "background"; GameError when one
+  // is missing.
+  static FieldFrame Load(const char* prefix);
   // Around `area`, in the batcher's current frame.
   void Draw(QuadBatcher& batcher, const QuadRect& area) const;
 

@@ -18,9 +18,7 @@ constexpr Color kWhite{255, 255, 255, 255};
 constexpr float kCaretWidth = 2.0f;
 constexpr float kBlinkSpeed = 5.0f;  // radians per second
 
-constexpr const char* kBoxCorner = "data\\images\\gui\\textbox\\text_box_corner";
-constexpr const char* kBoxBorder = "data\\images\\gui\\textbox\\text_box_border";
-constexpr const char* kBoxBackground = "data\\images\\gui\\textbox\\text_box_background";
+constexpr const char* kTextBox = "data\\images\\gui\\textbox\\text_box_";
 
 }  // namespace
 
@@ -31,7 +29,7 @@ TextBox::TextBox() {
   BlinkTime = 0.0f;
   Anchor = Caret = SelectionLength = Scroll = 0;
   SetText(WString());
-  Frame = FieldFrame::Load(kBoxCorner, kBoxBorder, kBoxBackground);
+  Frame = FieldFrame::Load(kTextBox);
 }
 
 bool TextBox::IsAccepted(int32_t unit) {

@@ -1,9 +1,10 @@
 #pragma once
-// The entry fields' frame pictures for the list and text box tests: the three "text_field" pieces
-// of "data\images\gui\dialog_window" and the three "text_box" pieces of "data\images\gui\textbox",
+// The entry fields' frame pictures, which the widget fixture loads for every widget test (lists and
+// text boxes, and the dialogs that hold them): the three "text_field" pieces of
+// "data\images\gui\dialog_window" and the three "text_box" pieces of "data\images\gui\textbox",
 // each one sprite of its own page, its box at (0, 0), every piece of its own size so that a draw
-// shows which size it took. Load them after the widget fixture's set-up (which empties the sprite
-// list); they go into description files of their own, beside any other picture of those folders.
+// shows which size it took. They go into description files of their own ("fields.xml"), beside
+// any other picture of those folders; load them once the sprite list has been emptied.
 
 #include <cstdio>
 #include <string>

@@ -11,7 +11,6 @@
 
 #include "presentation/quad_batcher_testing.h"
 #include "runtime/geometry.h"
-#include "tests/game/gui/field_pictures.h"
 #include "tests/game/gui/widget_fixture.h"
 
 namespace {
@@ -42,7 +41,6 @@ class ListViewTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    widget_test::LoadFieldPictures(env);
     list = Game::ListView::Create();
     list->SelectionCallback = MethodCallback::Bind(owner->selfIndex, &widget_test::Owner::OnSelect);
     list->KeyCallback = KeyCallback::Bind(owner->selfIndex, &widget_test::Owner::OnKey);

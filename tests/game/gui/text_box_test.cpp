@@ -15,7 +15,6 @@
 #include "engine/platform/sys_keys.h"
 #include "game/app/app_state.h"
 #include "runtime/geometry.h"
-#include "tests/game/gui/field_pictures.h"
 #include "tests/game/gui/widget_fixture.h"
 
 namespace {
@@ -45,10 +44,6 @@ class Watcher final : public Game::GameObject {
 
 class TextBoxTest : public WidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    widget_test::LoadFieldPictures(env);
-  }
   void TearDown() override {
     Hold(vk::kShift, false);
     Hold(vk::kControl, false);
