@@ -67,7 +67,7 @@ class Worker final : public Human {
   // The human's, then a step of its own in the task being composed that calls OnBusyStepStarted.
   void MarkBusy(float seconds) override;
   // Appends a step home, to the main building with that action, half a second long, that calls
-  // OnHomeStepStarted (on a level without a main building a step that ends at once).
+  // OnHomeStepStarted (on a level without a main building the half second where it stands).
   void GoHome(const String& action) override;
   void OnJobStarted(Handle<Task> step) override;
   void OnJobFinished(Handle<Task> step) override;
