@@ -38,7 +38,9 @@ std::string WorkerSprites() {
   for (const char* set : {"run", "carry", "build", "action", "axe", "pick", "talk", "wait"}) {
     for (const char* direction : {"n", "ne", "e", "se", "s"}) names.push_back(std::string(set) + "\\" + direction);
   }
-  for (const char* single : {"idle", "sword_animation", "happy1", "happy2", "ferry", "ferry_bag"}) names.push_back(single);
+  for (const char* single : {"idle", "sword_animation", "happy1", "happy2", "ferry", "ferry_bag"}) {
+    names.push_back(single);
+  }
   std::string xml = "<animations>";
   for (const std::string& name : names) {
     xml += "<animation name=\"skarnd\\" + name + "\">";
@@ -388,7 +390,8 @@ TEST_F(WorkerTest, OnSnowAWalkingWorkerLeavesAPrintOfEachFootOnFramesOneAndSix) 
 
 TEST_F(WorkerTest, APrintFadesFromEightyPercentAndLeavesTheLevelAfter236Steps) {
   Handle<Game::FootPrint> print = Game::FootPrint::Create(-7, {400, 300}, {64, 96});
-  EXPECT_EQ(print->image->spriteAnimation.Get(), FindSpriteAnimation("data\\images\\particles\\footprints\\e\\002").Get());
+  const SecondRef<SpriteAnimation> picture = FindSpriteAnimation("data\\images\\particles\\footprints\\e\\002");
+  EXPECT_EQ(print->image->spriteAnimation.Get(), picture.Get());
   EXPECT_EQ(print->image->flipX, 1);
   ASSERT_GE(level->objects.IndexOf(print), 0) << "it puts itself on the level";
   Step();  // one update, then the frame

@@ -72,7 +72,9 @@ class SampleGlGame : public gr_test::GlGraphics {
   static int Green(uint32_t argb) { return (argb >> 8) & 0xFF; }
   static int Blue(uint32_t argb) { return argb & 0xFF; }
   // A pixel of the grass of the sample's first level.
-  static bool Meadow(uint32_t argb) { return Green(argb) >= 100 && Green(argb) > Red(argb) && Green(argb) > Blue(argb); }
+  static bool Meadow(uint32_t argb) {
+    return Green(argb) >= 100 && Green(argb) > Red(argb) && Green(argb) > Blue(argb);
+  }
 
   testing_support::EngineEnv env;
   Handle<Game::Game> game;
