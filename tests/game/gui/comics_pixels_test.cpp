@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/app/goal_kind.h"
 #include "game/app/player.h"
 #include "game/frontend/main_menu.h"
 #include "game/gui/menu_comics_object.h"
@@ -23,6 +24,7 @@ class ComicsPixels : public game_test::SampleGlGame {
     SampleGlGame::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     game->defaultFont = GetFont("Data\\Fonts\\font.font");
+    Game::FillGoalKindNames();  // the levels sheet reads one goal per kind
     game->LoadSettings();
     Game::gEditorRegistry = &registry;
     registry.LoadFile("Data\\settings\\objects.bin");
