@@ -1,22 +1,30 @@
 // The main menu's comic pictures: the six kinds with their templates, pictures and comics; the
 // rectangle 171 pixels left of the template's; a locked picture's phantom under the pointer; the
-// reveal that refuses presses for 4 + 2 s; an unlocked picture's light and its press.
+// reveal that refuses presses for 4 + 2 s; an unlocked picture's light and its press; and on the
+// sample's menu, a comic reached since the last visit revealed and replayed from there.
 
 #include "game/gui/menu_comics_object.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/app/player.h"
+#include "game/frontend/main_menu.h"
+#include "game/gui/commix.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/object_editor.h"
 #include "presentation/material.h"
 #include "runtime/error.h"
 #include "tests/game/gui/widget_fixture.h"
+#include "tests/game/harness/game_harness.h"
 
 namespace {
 
+using game_test::GameHarness;
+using game_test::SampleKit;
 using widget_test::SeenQuad;
 
 constexpr const char* kTemplates[] = {"Objects\\ship_comics",      "Objects\\chest_comics", "Objects\\statue_comics",
@@ -169,6 +177,52 @@ TEST_F(MenuComicsTest, AnUnlockedPicturesLightGlowsUnderThePointerAndAPressOpens
   Click(kOnStatue);
   EXPECT_EQ(game->fade, 0.0f);
   EXPECT_EQ(game->pendingScreen, 4003);
+}
+
+// The first comic's ship, on the sample's menu picture.
+Handle<Game::MenuComicsObject> Ship() {
+  for (const Handle<Game::GameObject>& object : Game::gGame->mainMenu->objects) {
+    const auto comic = Handle<Game::MenuComicsObject>::DynamicCast(object);
+    if (comic && comic->comicScreen == Game::ScreenId::MenuComic1) return comic;
+  }
+  return {};
+}
+
+TEST_F(GameHarness, AComicReachedSinceTheLastVisitIsRevealedOnTheMenuAndReplaysFromThere) {
+  PutUserFile("players.xml", R"(<players currentplayer="Ann"><player name="Ann" fullscreen="0">)"
+                             R"(<normalstats comics_unlocked_0="true"/></player></players>)");
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::MainMenu)));
+  Handle<Game::MenuComicsObject> ship = Ship();
+  ASSERT_TRUE(ship);
+  EXPECT_EQ(ship->revealing, 1);
+  EXPECT_EQ(Game::gGame->currentPlayer->GetCurrentStats()->comicsFirstShown.At(0), 1);
+  const int x = static_cast<int>(ship->x + ship->width / 2), y = static_cast<int>(ship->y + ship->height / 2);
+  Move(x, y);
+  Step();
+  Click(x, y);
+  EXPECT_EQ(Game::gGame->pendingScreen, Game::ScreenId::None) << "not while it is revealed";
+  ASSERT_TRUE(RunUntil([&] { return !ship->revealing; }, 400, "the reveal's end"));
+  ship = nullptr;
+  Click(x, y);
+  EXPECT_EQ(Game::gGame->pendingScreen, Game::ScreenId::MenuComic1);
+
+  const auto shows = [](Game::ScreenKind kind) {
+    return [kind] { return Game::gGame->currentScreen->kind == kind && Game::gGame->fade < 0.0f; };
+  };
+  ASSERT_TRUE(RunUntil(shows(Game::ScreenKind::Comic), 60, "the comic"));
+  const auto comic = Handle<Game::Commix>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(comic);
+  const Game::Button& skip = *comic->skipButton;
+  const int sx = static_cast<int>(skip.x + skip.width / 2), sy = static_cast<int>(skip.y + skip.height / 2);
+  Move(sx, sy);
+  Step();
+  Click(sx, sy);
+  ASSERT_TRUE(RunUntil(shows(Game::ScreenKind::MainMenu), 60, "back on the menu"));
+  ship = Ship();
+  ASSERT_TRUE(ship);
+  EXPECT_TRUE(ship->unlocked && !ship->revealing) << "shown once, it now simply stands";
+  ship = nullptr;
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
 }
 
 }  // namespace
