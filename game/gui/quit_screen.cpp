@@ -60,8 +60,8 @@ void QuitScreen::Draw(QuadBatcher& batcher) {
   if (background) background->Draw(batcher, Point{kBackgroundLeft, 0.0f}, colour);
   if (!footerFont_) return;
   const Handle<FormattedText> footer = FormattedText::Create(gGame->stringsInfo.GetText("copyright"), footerFont_);
-  batcher.DrawTextAt(footer, (kViewWidth - footer->Width) / 2,
-                     static_cast<int32_t>(kFooterBottom) - footer->Height, colour);
+  batcher.DrawTextAt(footer, (kViewWidth - footer->Width) / 2, static_cast<int32_t>(kFooterBottom) - footer->Height,
+                     colour);
 }
 
 }  // namespace Game

@@ -39,12 +39,8 @@ std::vector<Piece> Ship(double w, double h, double line) {
   const Shape deck = Rect({w * 0.04, h * 0.58, w * 0.92, h * 0.05}, line);
   const Shape stern = Rect({w * 0.76, h * 0.46, w * 0.2, h * 0.14}, line);
   const Shape mast = Capsule({w * 0.48, h * 0.62}, {w * 0.48, h * 0.04}, w * 0.018);
-  const Shape sail = Polygon(Curve({{w * 0.5, h * 0.1},
-                                    {w * 0.66, h * 0.14},
-                                    {w * 0.76, h * 0.3},
-                                    {w * 0.74, h * 0.46},
-                                    {w * 0.5, h * 0.52}},
-                                   8));
+  const Shape sail = Polygon(Curve(
+      {{w * 0.5, h * 0.1}, {w * 0.66, h * 0.14}, {w * 0.76, h * 0.3}, {w * 0.74, h * 0.46}, {w * 0.5, h * 0.52}}, 8));
   const Shape foresail = Polygon({{w * 0.45, h * 0.12}, {w * 0.45, h * 0.5}, {w * 0.16, h * 0.5}});
   const Shape pennant = Polygon({{w * 0.49, h * 0.03}, {w * 0.66, h * 0.06}, {w * 0.49, h * 0.1}});
   const Paint wood = Vertical(h * 0.5, water, Shade(kWoodLight, 1.05), kWoodDark);
@@ -60,8 +56,8 @@ std::vector<Piece> Ship(double w, double h, double line) {
   };
   for (int i = 0; i < 3; ++i) {  // planks along the hull
     const double y = h * (0.68 + 0.07 * i);
-    pieces.push_back({Intersect(Capsule({0, y}, {w, y - h * 0.03}, line * 0.35), hull), Solid(WithAlpha(kInk, 0.4)),
-                      false});
+    pieces.push_back(
+        {Intersect(Capsule({0, y}, {w, y - h * 0.03}, line * 0.35), hull), Solid(WithAlpha(kInk, 0.4)), false});
   }
   for (int i = 0; i < 3; ++i) {  // portholes
     const double x = w * (0.3 + 0.16 * i);
@@ -110,7 +106,8 @@ std::vector<Piece> Statue(double w, double h, double line) {
       {robe, stone},
       {Circle(w * 0.5, h * 0.15, w * 0.11), stone},
       {Capsule({w * 0.62, h * 0.34}, {w * 0.78, h * 0.42}, w * 0.05), stone},
-      {Circle(w * 0.8, h * 0.06, w * 0.06), Radial({w * 0.78, h * 0.05}, w * 0.06, {200, 240, 255, 1}, {90, 170, 220, 1})},
+      {Circle(w * 0.8, h * 0.06, w * 0.06),
+       Radial({w * 0.78, h * 0.05}, w * 0.06, {200, 240, 255, 1}, {90, 170, 220, 1})},
       {Intersect(Capsule({w * 0.5, h * 0.3}, {w * 0.46, h * 0.74}, line * 0.5), robe), Solid(WithAlpha(kInk, 0.3)),
        false},
       {Intersect(Capsule({w * 0.58, h * 0.4}, {w * 0.6, h * 0.74}, line * 0.5), robe), Solid(WithAlpha(kInk, 0.3)),
@@ -142,20 +139,21 @@ std::vector<Piece> Yule(double w, double h, double line) {
                                       {w * (0.5 - t.half * 0.6), h * (t.top + (t.bottom - t.top) * 0.6)}},
                                      6));
     pieces.push_back({tier, Vertical(h * t.top, h * t.bottom, kLeaf, kLeafDark)});
-    pieces.push_back({Intersect(Ellipse(w * 0.5, h * (t.top + 0.02), w * t.half * 0.5, h * 0.1), tier),
-                      Solid(kSnowWhite), false});
+    pieces.push_back(
+        {Intersect(Ellipse(w * 0.5, h * (t.top + 0.02), w * t.half * 0.5, h * 0.1), tier), Solid(kSnowWhite), false});
     pieces.push_back({Intersect(Capsule({w * (0.5 - t.half), h * (t.bottom - 0.01)},
                                         {w * (0.5 + t.half), h * (t.bottom - 0.01)}, h * 0.02),
                                 tier),
                       Solid(kSnowWhite), false});
   }
   const Colour baubles[] = {kBanner, kGold, {80, 140, 230, 1}, {240, 240, 250, 1}};
-  const Point spots[] = {{0.38, 0.72}, {0.6, 0.7}, {0.5, 0.58}, {0.7, 0.78}, {0.42, 0.5}, {0.58, 0.44},
-                         {0.32, 0.8},  {0.47, 0.3}, {0.55, 0.24}, {0.5, 0.78}};
+  const Point spots[] = {{0.38, 0.72}, {0.6, 0.7},  {0.5, 0.58}, {0.7, 0.78},  {0.42, 0.5},
+                         {0.58, 0.44}, {0.32, 0.8}, {0.47, 0.3}, {0.55, 0.24}, {0.5, 0.78}};
   int n = 0;
   for (const Point& p : spots) {
     const Colour c = baubles[n++ % 4];
-    pieces.push_back({Circle(w * p.x, h * p.y, w * 0.035), Radial({w * p.x - 1, h * p.y - 1}, w * 0.04, Shade(c, 1.3), c)});
+    pieces.push_back(
+        {Circle(w * p.x, h * p.y, w * 0.035), Radial({w * p.x - 1, h * p.y - 1}, w * 0.04, Shade(c, 1.3), c)});
   }
   const std::vector<Point> star = StarPoints({w * 0.5, h * 0.09}, w * 0.1, w * 0.045);
   pieces.push_back({Polygon(star), Vertical(0, h * 0.15, {255, 244, 180, 1}, kGold)});
@@ -167,7 +165,8 @@ std::vector<Piece> Yule(double w, double h, double line) {
 std::vector<Piece> Keep(double w, double h, double line) {
   const Paint stone = Linear({0, h * 0.2}, {w, h}, Shade(kStone, 1.15), Shade(kStone, 0.72));
   Shape tower = Rect({w * 0.12, h * 0.34, w * 0.56, h * 0.66}, 0);
-  for (int i = 0; i < 4; ++i) tower = Union(std::move(tower), Rect({w * (0.12 + 0.16 * i), h * 0.27, w * 0.08, h * 0.08}, 0));
+  for (int i = 0; i < 4; ++i)
+    tower = Union(std::move(tower), Rect({w * (0.12 + 0.16 * i), h * 0.27, w * 0.08, h * 0.08}, 0));
   const Shape turret = Rect({w * 0.66, h * 0.3, w * 0.24, h * 0.7}, 0);
   const Shape roof = Polygon({{w * 0.78, h * 0.08}, {w * 0.95, h * 0.31}, {w * 0.61, h * 0.31}});
   std::vector<Piece> pieces = {
@@ -177,18 +176,22 @@ std::vector<Piece> Keep(double w, double h, double line) {
       {Capsule({w * 0.78, h * 0.08}, {w * 0.78, h * 0.01}, line * 0.5), Solid(kInk), false},
       {Union(Rect({w * 0.3, h * 0.74, w * 0.2, h * 0.26}, 0), Circle(w * 0.4, h * 0.74, w * 0.1)),
        Vertical(h * 0.64, h, kWoodDark, Shade(kWoodDark, 0.6))},
-      {Polygon({{w * 0.22, h * 0.38}, {w * 0.34, h * 0.38}, {w * 0.34, h * 0.6}, {w * 0.28, h * 0.54},
+      {Polygon({{w * 0.22, h * 0.38},
+                {w * 0.34, h * 0.38},
+                {w * 0.34, h * 0.6},
+                {w * 0.28, h * 0.54},
                 {w * 0.22, h * 0.6}}),
        Solid(kBanner)},
   };
   for (const Point p : {Point{0.54, 0.46}, Point{0.78, 0.46}, Point{0.78, 0.68}}) {
-    pieces.push_back({Union(Rect({w * (p.x - 0.03), h * p.y, w * 0.06, h * 0.09}, 0), Circle(w * p.x, h * p.y, w * 0.03)),
-                      Vertical(h * p.y, h * (p.y + 0.09), {255, 236, 160, 1}, {236, 170, 80, 1})});
+    pieces.push_back(
+        {Union(Rect({w * (p.x - 0.03), h * p.y, w * 0.06, h * 0.09}, 0), Circle(w * p.x, h * p.y, w * 0.03)),
+         Vertical(h * p.y, h * (p.y + 0.09), {255, 236, 160, 1}, {236, 170, 80, 1})});
   }
   for (int row = 0; row < 6; ++row) {  // mortar lines
     const double y = h * (0.42 + 0.1 * row);
-    pieces.push_back({Intersect(Capsule({0, y}, {w, y}, line * 0.3), Union(tower, turret)),
-                      Solid(WithAlpha(kInk, 0.25)), false});
+    pieces.push_back(
+        {Intersect(Capsule({0, y}, {w, y}, line * 0.3), Union(tower, turret)), Solid(WithAlpha(kInk, 0.25)), false});
   }
   return pieces;
 }
@@ -209,7 +212,8 @@ std::vector<Piece> Trickster(double w, double h, double line) {
   const Paint gold = Vertical(0, h * 0.2, Shade(kGold, 1.2), Shade(kGold, 0.75));
   std::vector<Piece> pieces = {
       {Capsule({w * 0.16, h * 0.98}, {w * 0.16, h * 0.2}, w * 0.025), Solid(kBark)},
-      {Circle(w * 0.16, h * 0.18, w * 0.06), Radial({w * 0.15, h * 0.17}, w * 0.07, {230, 255, 200, 1}, {90, 210, 120, 1})},
+      {Circle(w * 0.16, h * 0.18, w * 0.06),
+       Radial({w * 0.15, h * 0.17}, w * 0.07, {230, 255, 200, 1}, {90, 210, 120, 1})},
       {cloak, Linear({w * 0.25, 0}, {w * 0.8, 0}, Shade(kCloak, 1.2), Shade(kCloak, 0.7))},
       {Intersect(Capsule({w * 0.5, h * 0.3}, {w * 0.46, h * 0.96}, line * 0.5), cloak), Solid(WithAlpha(kInk, 0.35)),
        false},

@@ -34,15 +34,7 @@ class ComicsPixels : public game_test::SampleGlGame {
     Game::gEditorRegistry = nullptr;
   }
 
-  struct Rgb {
-    int r, g, b;
-  };
-  static Rgb At(const std::vector<uint32_t>& px, float x, float y) {
-    const int column = static_cast<int>(x) + kBand;  // x in the 1024 view, from -171
-    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(column)];
-    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
-  }
-  static int Brightness(Rgb c) { return c.r + c.g + c.b; }
+  static int Brightness(Pixel c) { return c.r + c.g + c.b; }
   static Point Middle(const Game::GameObject& o) { return {o.x + o.width / 2, o.y + o.height / 2}; }
 
   Game::EditorRegistry registry;
@@ -75,11 +67,11 @@ TEST_F(ComicsPixels, TheMenuShowsItsUnlockedKeepsakesAndALockedOnesPhantom) {
   game->currentPlayer = nullptr;
 
   const Point s = Middle(*statue);
-  const Rgb stone = At(lit, s.x, s.y), behind = At(bare, s.x, s.y);
+  const Pixel stone = PixelAt(lit, s.x, s.y), behind = PixelAt(bare, s.x, s.y);
   EXPECT_NE(Brightness(stone), Brightness(behind)) << "the statue stands on the menu picture";
   EXPECT_LT(std::abs(stone.r - stone.b), 40) << "in grey stone";
   const Point t = Middle(*trickster);
-  EXPECT_GT(Brightness(At(lit, t.x, t.y)), Brightness(At(bare, t.x, t.y)) + 60) << "the pale phantom";
+  EXPECT_GT(Brightness(PixelAt(lit, t.x, t.y)), Brightness(PixelAt(bare, t.x, t.y)) + 60) << "the pale phantom";
   EXPECT_GE(statue->x, -171.0f);
   EXPECT_LE(trickster->x + trickster->width, 1195.0f);
 }
@@ -91,13 +83,13 @@ TEST_F(ComicsPixels, TheQuitScreensFooterReadsWhiteOnTheDarkHills) {
   int white = 0;
   for (float x = 300; x < 724; ++x) {
     for (float y = 726; y < 748; ++y) {
-      const Rgb c = At(px, x, y);
+      const Pixel c = PixelAt(px, x, y);
       if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
     }
   }
   EXPECT_GT(white, 100) << "the footer's letters";
-  EXPECT_LT(Brightness(At(px, 20, 760)), 150) << "on the dark hills";
-  const Rgb sky = At(px, -160, 5);
+  EXPECT_LT(Brightness(PixelAt(px, 20, 760)), 150) << "on the dark hills";
+  const Pixel sky = PixelAt(px, -160, 5);
   EXPECT_GT(sky.b, sky.r) << "the evening sky across the wide view";
 }
 

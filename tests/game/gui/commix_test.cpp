@@ -81,7 +81,9 @@ class DrawWatch final : public Anm2Engine {
   void SetSpriteFrames(CBaseSprite* sprite, int32_t period, int32_t frames) override {
     inner_.SetSpriteFrames(sprite, period, frames);
   }
-  bool GetSpriteSize(CBaseSprite* sprite, int32_t* w, int32_t* h) override { return inner_.GetSpriteSize(sprite, w, h); }
+  bool GetSpriteSize(CBaseSprite* sprite, int32_t* w, int32_t* h) override {
+    return inner_.GetSpriteSize(sprite, w, h);
+  }
   uint32_t GetSpriteAnimPeriod(CBaseSprite* sprite) override { return inner_.GetSpriteAnimPeriod(sprite); }
   void DrawSprite(Anm2Blend blend, const float dest[8], CBaseSprite* sprite, const float source[8],
                   const uint32_t colours[4], const uint32_t speculars[4], float frameTime) override {

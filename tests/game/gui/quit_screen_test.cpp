@@ -84,10 +84,9 @@ TEST_F(QuitScreenTest, TheBackgroundAndTheCentredFooterAreDrawnAtTheScreensOpaci
 // Leaving must not depend on the quit screen's own pictures: the small sample tree has neither the
 // background nor the footer's font, and the game still ends, with one line for each.
 TEST_F(GameHarness, TheQuitScreenQuitsWithoutItsPictures) {
-  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::Minimal()
-                                   .Without("data\\fonts\\condara18bold.font")
-                                   .Without("data\\fonts\\condara18bold.png"),
-                               game_test::BootTo::Screen(Game::ScreenId::QuitScreen)));
+  ASSERT_NO_FATAL_FAILURE(
+      Boot(SampleKit::Minimal().Without("data\\fonts\\condara18bold.font").Without("data\\fonts\\condara18bold.png"),
+           game_test::BootTo::Screen(Game::ScreenId::QuitScreen)));
   EXPECT_TRUE(Handle<Game::QuitScreen>::DynamicCast(Game::gGame->currentScreen));
   EXPECT_TRUE(RunUntil([] { return Game::gAppState->quitRequested; }, 450, "the quit request"));
   EXPECT_THAT(LogErrors(), testing::ElementsAre(testing::HasSubstr("quit: error: no background"),
