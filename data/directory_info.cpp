@@ -1,15 +1,24 @@
 #include "data/directory_info.h"
 
+#include <string>
 #include <vector>
 
 #include "data/directory_info_testing.h"
+#include "runtime/error.h"
 #include "runtime/globals.h"
+#include "runtime/log.h"
 
 namespace {
 
 // The root, once it has been read.
 constinit Global<Array<DirectoryInfo::DirectoryNode>> gTree;
 KQ_EXIT_STEP(directory_tree) { gTree.Reset(); }
+
+// A list that would cost too much to keep is not read at all.
+[[noreturn]] void Refuse(const XmlBinReader& reader, const std::string& reason) {
+  kqLog("directories", "%s: %s; the folder list is not read", reader.Source().CStr(), reason.c_str());
+  ThrowGameError("directories: %s: %s", reader.Source().CStr(), reason.c_str());
+}
 
 }  // namespace
 
@@ -20,13 +29,15 @@ void DirectoryInfo::DirectoryDataReader::OnName(const String& name, int32_t id) 
 }
 
 void DirectoryInfo::ReadTree(DirectoryDataReader& reader, DirectoryNode& root) {
+  // Built apart and handed over only once the list is read whole.
+  DirectoryNode tree;
   // The open folders, innermost last, each with the prefix of its children's paths. Only the
   // innermost one grows, so the pointers to the others stay valid.
   struct Open {
     DirectoryNode* node;
     String prefix;
   };
-  std::vector<Open> open = {{&root, String()}};
+  std::vector<Open> open = {{&tree, String()}};
   while (reader.NextNode()) {
     Open& current = open.back();
     const int32_t id = reader.ElementId();
@@ -34,8 +45,15 @@ void DirectoryInfo::ReadTree(DirectoryDataReader& reader, DirectoryNode& root) {
       for (int32_t i = 0; i < reader.AttributeCount(); ++i) {
         const XmlBinValue* value = reader.GetAttribute(i);
         if (value->nameId != reader.nameId) continue;  // only the first "name" counts
+        const String name = value->AsString().ToString();
+        if (static_cast<int32_t>(open.size()) > kMaxDepth) {
+          Refuse(reader, "folders nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        }
+        if (current.prefix.Length() + name.Length() > kMaxPathLength) {
+          Refuse(reader, "a folder path longer than " + std::to_string(kMaxPathLength) + " characters");
+        }
         DirectoryNode child;
-        child.path = current.prefix + value->AsString().ToString().View();
+        child.path = current.prefix + name.View();
         String prefix = child.path + "\\";
         open.push_back({current.node->children.Append(std::move(child)), std::move(prefix)});
         break;
@@ -50,6 +68,7 @@ void DirectoryInfo::ReadTree(DirectoryDataReader& reader, DirectoryNode& root) {
       open.pop_back();
     }
   }
+  root = std::move(tree);
 }
 
 const DirectoryInfo::DirectoryNode& DirectoryInfo::GetTree() {

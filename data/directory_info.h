@@ -16,6 +16,10 @@
 // An element other than "directory" and "file" is looked through (its children count as standing
 // where it stands). A "directory" without a "name" attribute opens no folder, and its end ends the
 // enclosing folder early.
+//
+// Every folder keeps its whole path, so the tree costs the sum of its folders' path lengths: a list
+// whose folders nest deeper than kMaxDepth, or whose folder paths grow longer than kMaxPathLength
+// characters, is refused whole (one log line and a GameError), before it costs that much.
 
 #include <cstdint>
 
@@ -25,6 +29,10 @@
 
 class DirectoryInfo {
  public:
+  // Far beyond any data tree; a path that long opens on no file system.
+  static constexpr int32_t kMaxDepth = 256;
+  static constexpr int32_t kMaxPathLength = 4096;
+
   struct DirectoryNode {
     Array<DirectoryNode> children;  // in file order
     Array<String> files;            // file names of this folder, in file order
@@ -46,7 +54,8 @@ class DirectoryInfo {
   // (GameError: a broken file) leaves no tree, and the next call reads the file again.
   static const DirectoryNode& GetTree();
 
-  // Fills `root` from a loaded document: the building step of the tree.
+  // Fills `root` from a loaded document: the building step of the tree. A refused list (GameError)
+  // leaves `root` as it was.
   static void ReadTree(DirectoryDataReader& reader, DirectoryNode& root);
 
   // Appends to `list` every file name of `node` (not of its children) whose extension (from the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/xml_bin_reader.h"
@@ -22,6 +23,10 @@ class ContentReader : public XmlBinReader {
     if (name == "table:table-cell") cell = id;
     if (name == "table:number-columns-repeated") repeated = id;
     if (name == "text:p") paragraph = id;
+    if (name == "text:s") space = id;
+    if (name == "text:c") spaceCount = id;
+    if (name == "text:tab") tab = id;
+    if (name == "text:line-break") lineBreak = id;
   }
   bool IsStart(int32_t id) const { return IsElementStart() && ElementId() == id && id >= 0; }
 
@@ -31,14 +36,50 @@ class ContentReader : public XmlBinReader {
   int32_t cell = -1;
   int32_t repeated = -1;
   int32_t paragraph = -1;
+  int32_t space = -1;
+  int32_t spaceCount = -1;
+  int32_t tab = -1;
+  int32_t lineBreak = -1;
+  // What the document's space elements may still stand for.
+  int64_t spacesLeft = OdsReader::kMaxSpaces;
 };
 
-// The texts of every text node inside the current element, nested ones included.
+// The spaces of a space element: "text:c" of them, one without it (a count below one counts as
+// one, as a repeat count does).
+void AppendSpaces(ContentReader& reader, WString& text) {
+  int64_t count = 1;
+  for (int32_t i = 0; i < reader.AttributeCount(); ++i) {
+    const XmlBinValue* value = reader.GetAttribute(i);
+    if (value->nameId != reader.spaceCount) continue;
+    count = std::max<int64_t>(1, value->AsInt());
+    break;
+  }
+  if (count > reader.spacesLeft) {
+    kqLog("ods", "%s: space elements stand for more than %d spaces; not read", reader.Source().CStr(),
+          OdsReader::kMaxSpaces);
+    ThrowGameError("ods: %s: space elements stand for more than %d spaces", reader.Source().CStr(),
+                   OdsReader::kMaxSpaces);
+  }
+  reader.spacesLeft -= count;
+  text.Append(std::u16string(static_cast<size_t>(count), u' '));
+}
+
+// The text of the current paragraph: its text nodes, nested ones (spans) included, with the
+// characters the format keeps as elements: spaces past the first of a run (text:s), tabs
+// (text:tab) and line breaks (text:line-break, code 10).
 WString ParagraphText(ContentReader& reader) {
   WString text;
   XmlScope scope(reader);
   while (reader.NextNode()) {
-    if (reader.NodeKind() == XmlNodeKind::Text) text.Append(reader.NodeText().View());
+    if (reader.NodeKind() == XmlNodeKind::Text) {
+      text.Append(reader.NodeText().View());
+    } else if (reader.IsStart(reader.space)) {
+      AppendSpaces(reader, text);
+    } else if (reader.IsStart(reader.tab)) {
+      text.AppendChar(u'\t');
+    } else if (reader.IsStart(reader.lineBreak)) {
+      text.AppendChar(u'\n');
+    }
   }
   return text;
 }

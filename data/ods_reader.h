@@ -12,13 +12,18 @@
 //
 // Rows above the marker's row and cells left of the marker's column are not read. Cells keep their
 // 16-bit text (the text of its own paragraphs: a comment on the cell, office:annotation, is not
-// read); names and keys are reduced to 8 bits. A cell repeated across columns
-// ("table:number-columns-repeated") fills that many cells, clipped at the last column; a repeated
-// row is read once. Numbers are converted by the caller with WString::ToIntOrDefault and
-// WString::ToFloatOrDefault, so an empty cell means the caller's default.
+// read); names and keys are reduced to 8 bits. A paragraph's text is its character data, spans
+// included, with the characters the format writes as elements put back: <text:s text:c="n"/> is n
+// spaces (one without the count; a leading space and every space after the first of a run are
+// written so), <text:tab/> a tab and <text:line-break/> a line break (code 10). A cell repeated
+// across columns ("table:number-columns-repeated") fills that many cells, clipped at the last
+// column; a repeated row is read once. Numbers are converted by the caller with
+// WString::ToIntOrDefault and WString::ToFloatOrDefault, so an empty cell means the caller's
+// default.
 //
 // A missing or unreadable spreadsheet, or one without "content.xml", gives no sheets. Two sheets of
-// one name, or a repeat count that is not a number, throw GameError.
+// one name, a repeat or space count that is not a number, or space elements that stand for more
+// than kMaxSpaces spaces in all, throw GameError.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +50,9 @@ class OdsReader {
  public:
   // The largest "content.xml" read (a larger one is refused with a log line).
   static constexpr uint32_t kMaxContentBytes = 64u << 20;
+  // The most spaces the space elements of one "content.xml" may stand for, far beyond any table of
+  // texts: a few bytes of count must not become gigabytes of cells.
+  static constexpr int32_t kMaxSpaces = 1 << 20;
 
   // Reads a spreadsheet data file ("data\\settings\\settings.ods"), found through the file manager
   // (a resource pack too) and read into memory. A missing file gives no sheets and no message.

@@ -21,9 +21,10 @@ constexpr Color kWhite{255, 255, 255, 255};
 
 QuadObserver* g_quadObserver = nullptr;  // tests only (quad_batcher_testing.h)
 
-void Observe(const Image* image, const QuadRect& rect, float angle, Color colour, const Material* material) {
+void Observe(const Image* image, const QuadRect& rect, float angle, Color colour, const Material* material,
+             Point pivot = {}) {
   if (g_quadObserver) [[unlikely]] {
-    g_quadObserver->OnQuad(DrawnQuad{image, rect, angle, colour, material});
+    g_quadObserver->OnQuad(DrawnQuad{image, rect, angle, pivot, colour, material});
   }
 }
 
@@ -275,7 +276,7 @@ void QuadBatcher::DrawImage(ResourceRef<Image> img, const QuadRect& dst, const T
 
 void QuadBatcher::DrawImageRotated(ResourceRef<Image> img, const QuadRect& dst, const TextureRect& tex, float angle,
                                    Point pivot, Color colour) {
-  Observe(img.Get(), dst, angle, colour, material);
+  Observe(img.Get(), dst, angle, colour, material, pivot);
   const float px = pivot.x * dst.width, py = pivot.y * dst.height;
   const Point centre{dst.x + px, dst.y + py};
   const float c = CosF(angle), s = SinF(angle);

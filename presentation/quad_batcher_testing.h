@@ -12,6 +12,7 @@ struct DrawnQuad {
   const Image* image = nullptr;  // null: an untextured quad
   QuadRect rect{};               // the destination before any turn
   float angle = 0.0f;            // radians about the pivot (DrawImageRotated), else 0
+  Point pivot{};                 // the turn's pivot, fractions of rect (DrawImageRotated), else 0, 0
   Color colour{};
   const Material* material = nullptr;  // the batcher's material at the time; null: the default
 };

@@ -11,6 +11,7 @@
 // Number conversions never depend on the C locale. Failures (a text that is not a number or a
 // truth value, a checked index out of range) throw GameError.
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -95,6 +96,13 @@ class String {
   // else throws GameError. Values beyond 32 bits wrap.
   int32_t ToInt() const;
 
+  // Two strings compare as they are; without this exact match, String == String would reach the
+  // string_view comparison by converting either side, which C++20 finds ambiguous.
+  template <class Other>
+    requires std::same_as<Other, String>
+  friend bool operator==(const String& a, const Other& b) {
+    return a.View() == b.View();
+  }
   friend bool operator==(const String& a, std::string_view b) { return a.View() == b; }
 
  private:
@@ -171,6 +179,11 @@ class WString {
   int32_t ToIntOrDefault(int32_t fallback) const;
   double ToFloatOrDefault(double fallback) const;
 
+  template <class Other>
+    requires std::same_as<Other, WString>
+  friend bool operator==(const WString& a, const Other& b) {
+    return a.View() == b.View();
+  }
   friend bool operator==(const WString& a, std::u16string_view b) { return a.View() == b; }
 
  private:

@@ -1,11 +1,12 @@
 #pragma once
-// Game::Dialog: the window of the game's interface, the base of every dialog (message box, mode,
-// options, pause menu, profiles, scores, level completed, shop). A control whose children are the
-// dialog's buttons, labels and fields, placed relative to its top-left corner.
+// Game::Dialog: the framed window of the game's interface, the base of every dialog (message box,
+// mode, options, pause menu, profiles, scores, level completed, shop). A control whose children
+// are the dialog's buttons, labels and fields, placed relative to its top-left corner, inside a
+// wooden frame of twelve pictures of "data\images\gui\dialog_window\".
 //
 //   Handle<MyDialog> d = Create<MyDialog>();   // its constructor sets the rectangle, isModal, children
 //   screen->AddObject(d);
-//   d->Show();                                 // fades in over 1/3 s
+//   d->Show();                                 // fades and zooms in over 1/3 s
 //
 // Show and Hide. Show opens a closed dialog (Opened, acceptsInput); a modal one (isModal) joins the
 // current screen's modalStack, so that the screen hands it every press wherever the pointer is,
@@ -18,20 +19,34 @@
 // With Animated clear the step is 15 s longer, so the dialog jumps to the end of its fade (its
 // children get the longer step too).
 //
-// Draw, nothing at Appear 0: a modal dialog first darkens the whole wide screen (-171, 0, 1366 x
-// 768) in black at alpha trunc(Appear x 0.5 x 255); then, with the batcher's colour multiplied by
-// the eased alpha (sin(Appear pi - pi/2) + 1) / 2, the window's panel, DrawUnderChildren, the
-// children and DrawOverChildren. The panel is a plain filled and outlined rectangle for now; the
-// framed window and its open and close zoom are yet to come.
+// Draw, nothing at Appear 0. A modal dialog first darkens the whole wide screen (-171, 0, 1366 x
+// 768) in black at alpha trunc(Appear x 0.5 x 255). Then, with the batcher's colour multiplied by
+// the eased alpha (sin(Appear pi - pi/2) + 1) / 2 and the dialog scaled about its centre (opening:
+// 0.75 to 1 along the dialog-open curve; closing: 1 to 1.25 along the dialog-close curve):
+// - the light about the frame, added (the additive material) at alpha LightAlpha: the corner and
+//   edge pieces belong to the top right corner and the top edge, the other six are turned copies;
+// - the parchment: four shadow corners and four shadow edges turned about the rectangle, 2 pixels
+//   inside it, and the flat background between them;
+// - the frame: the corners at their own size (the left ones as stored, the right ones mirrored),
+//   the top and bottom borders stretched between them (the bottom one starting 4 pixels below the
+//   bottom corners' top), the side weave halfway down each side (at x - 8 and, mirrored, at
+//   x + width - 13: fixed numbers, whatever its width), and the side pieces above and below it;
+// - DrawUnderChildren, the children, DrawOverChildren.
+// Frame rectangles go to whole pixels (halves down); the light rectangles do not.
 //
-// A dialog takes the focus when pressed (takesFocus), sits on layer 600 and, made plain, covers
-// the 1024 x 768 view. It takes no keys of its own: subclasses answer Enter (13) and Escape (27).
+// A dialog takes the focus when pressed (takesFocus), sits on layer 600 and, made plain, covers at
+// least the 1024 x 768 view. It takes no keys of its own: subclasses answer Enter (13) and Escape
+// (27). A frame picture that is not registered throws GameError from the constructor.
 
 #include <cstdint>
 
 #include "game/gui/control.h"
+#include "presentation/animation_player.h"
+#include "runtime/handle_table.h"
 
 namespace Game {
+
+inline constexpr const char* kDialogWindowFolder = "data\\images\\gui\\dialog_window\\";
 
 class Dialog : public Control {
  public:
@@ -52,7 +67,24 @@ class Dialog : public Control {
   float Appear{};            // 0 not drawn .. 1 fully shown
   float LightAlpha = 1.0f;   // the frame's light pieces
   uint8_t Opened{};          // between Show and Hide
+  Handle<Animation> CornerTop{};
+  Handle<Animation> CornerBottom{};
+  Handle<Animation> BorderTop{};
+  Handle<Animation> BorderBottom{};
+  Handle<Animation> SideTop{};
+  Handle<Animation> SideBottom{};
+  Handle<Animation> SideWeave{};
+  Handle<Animation> ShadowCorner{};
+  Handle<Animation> Shadow{};
+  Handle<Animation> Background{};
+  Handle<Animation> CornerLight{};
+  Handle<Animation> BorderLight{};
   uint8_t Animated = 1;      // clear: every update ends the fade at once
+
+ private:
+  void DrawLightPass(QuadBatcher& batcher);
+  void DrawParchment(QuadBatcher& batcher);
+  void DrawFrame(QuadBatcher& batcher);
 };
 
 }  // namespace Game

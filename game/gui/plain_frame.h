@@ -1,7 +1,7 @@
 #pragma once
 // Plain frames: a filled rectangle with an outline, what the widgets draw where their framed
-// pictures are not there yet (dialog windows, list and text fields) and what a button without a
-// template always draws.
+// pictures are not there yet (list and text fields) and what a button without a template always
+// draws.
 
 #include "presentation/quad_batcher.h"
 #include "runtime/color.h"

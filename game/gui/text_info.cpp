@@ -34,14 +34,14 @@ void TextInfo::Init(Point position, Color colour) {
   Shown = 1;
 }
 
-void TextInfo::Update(float dt) {
+void TextInfo::Update(float dt, bool holdFadeIn) {
   const float wanted = Shown ? 1.0f : 0.0f;
   if (Alpha.target != wanted) {
     Alpha.AnimateTo(wanted);
   }
   OffsetX.Advance(dt);
   OffsetY.Advance(dt);
-  Alpha.Advance(dt);
+  if (!(holdFadeIn && Alpha.Current() == 0.0f && Alpha.target == 1.0f)) Alpha.Advance(dt);
   TextColor.progress = TextColor.duration == 0.0f ? 1.0f : TextColor.progress + dt / TextColor.duration;
   if (TextColor.progress > 1.0f) TextColor.progress = 1.0f;
 }

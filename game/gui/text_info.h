@@ -68,7 +68,10 @@ class TextInfo : public BaseClass {
   static Handle<TextInfo> FromImage(const String& image, Point position) { return Create<TextInfo>(image, position); }
 
   // Starts the alpha's fade when Shown changed, then advances the offsets, the alpha and the colour.
-  void Update(float dt);
+  void Update(float dt) { Update(dt, false); }
+  // The same; with holdFadeIn set, a fade-in that has not begun yet (alpha 0 on its way to 1)
+  // waits (a pop-up window's new rows wait for its frame to finish resizing).
+  void Update(float dt, bool holdFadeIn);
   // The text, then the picture, at origin + the current offsets.
   void Draw(QuadBatcher& batcher, Point origin);
   // The colour a draw uses now: the eased colour with its alpha scaled by the eased alpha.

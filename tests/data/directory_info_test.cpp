@@ -7,6 +7,7 @@
 
 #include "data/xml_bin_writer.h"
 #include "runtime/error.h"
+#include "tests/support/test_support.h"
 #include "tools/xml2bin/xml2bin.h"
 
 namespace {
@@ -84,6 +85,57 @@ TEST(DirectoryInfo, ADirectoryWithoutANameOpensNoFolder) {
   EXPECT_EQ(Lines(Read("<directory><file name=\"a\"/></directory><file name=\"b\"/>")),
             (std::vector<std::string>{": a"}));
   EXPECT_EQ(Lines(Read("")), (std::vector<std::string>{":"}));
+}
+
+// `depth` folders nested in one another, each named `name`, the innermost holding "f.pyro".
+std::string Nested(int depth, const std::string& name) {
+  std::string doc = "<directories>";
+  for (int i = 0; i < depth; ++i) doc += "<directory name=\"" + name + "\">";
+  doc += "<file name=\"f.pyro\"/>";
+  for (int i = 0; i < depth; ++i) doc += "</directory>";
+  return doc + "</directories>";
+}
+
+TEST(DirectoryInfo, AListTooDeepOrWithTooLongAPathIsRefusedWhole) {
+  constexpr int kDepth = DirectoryInfo::kMaxDepth;
+  constexpr int kLength = DirectoryInfo::kMaxPathLength;
+  const std::string half(kLength / 2 - 1, 'n');  // two levels: half + "\\" + half + "n"
+  struct Case {
+    const char* what;
+    std::string doc;
+    const char* refusal;     // null: read
+    int32_t deepestPath = 0;  // when read: the length of the innermost folder's path
+  };
+  const Case cases[] = {
+      {"deepest", Nested(kDepth, "a"), nullptr, 2 * kDepth - 1},
+      {"one deeper", Nested(kDepth + 1, "a"), "folders nested deeper than 256 levels"},
+      {"far deeper", Nested(100000, ""), "folders nested deeper than 256 levels"},
+      {"longest path", "<directory name=\"" + half + "\"><directory name=\"" + half + "n\"/></directory>", nullptr,
+       kLength},
+      {"one longer", "<directory name=\"" + half + "\"><directory name=\"" + half + "nn\"/></directory>",
+       "a folder path longer than 4096 characters"},
+      {"one long name", "<directory name=\"" + std::string(kLength + 1, 'n') + "\"/>",
+       "a folder path longer than 4096 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DirectoryInfo::DirectoryDataReader reader;
+    reader.LoadMemory(c.doc.data(), c.doc.size(), "directories.xml");
+    Node root;
+    root.files.Append(String("before"));
+    testing_support::LogCapture log;
+    if (c.refusal) {
+      EXPECT_THROW(DirectoryInfo::ReadTree(reader, root), GameError);
+      EXPECT_TRUE(log.Contains(std::string("directories.xml: ") + c.refusal + "; the folder list is not read"));
+      // Nothing of the list is kept.
+      EXPECT_EQ(Lines(root), (std::vector<std::string>{": before"}));
+      continue;
+    }
+    DirectoryInfo::ReadTree(reader, root);
+    const Node* deepest = &root;
+    while (!deepest->children.IsEmpty()) deepest = &deepest->children.ElementAt(0);
+    EXPECT_EQ(deepest->path.Length(), c.deepestPath);
+  }
 }
 
 TEST(DirectoryInfo, FindFilesByExtensionIsExact) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,8 +92,8 @@ TEST(OdsReader, HeaderAndCellDetails) {
                Row({Cell("k1"), Cell("1"), Cell("2"), Cell("3")}),
                // A covered cell of a merge does not move the counter.
                Row({Cell("k2"), "<table:covered-table-cell/>", Cell("4")}),
-               // Nested markup: spans add their text, a space element nothing.
-               Row({Cell("k3"), "<table:table-cell><text:p>a <text:span>b</text:span><text:s/>c</text:p></table:table-cell>"}),
+               // Nested markup: spans add their text.
+               Row({Cell("k3"), "<table:table-cell><text:p>a <text:span>b</text:span>c</text:p></table:table-cell>"}),
                // Two paragraphs: the second wins in a data cell, and in the key cell it replaces the
                // key (keys and rows stay paired).
                Row({"<table:table-cell><text:p>k4</text:p><text:p>k5</text:p></table:table-cell>",
@@ -108,6 +109,57 @@ TEST(OdsReader, HeaderAndCellDetails) {
   EXPECT_THROW(seven.ToIntOrDefault(0), GameError);
   EXPECT_EQ(seven.ToFloatOrDefault(0.0), 7.0);
   EXPECT_EQ(sheet->GetRow(4)[1].ToIntOrDefault(-1), -1);
+}
+
+TEST(OdsReader, SpaceTabAndLineBreakElementsAreTheirCharacters) {
+  // A paragraph as a spreadsheet program writes it, and the cell text it stands for.
+  struct Case {
+    const char* paragraph;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<text:s/>12", " 12"},  // a leading space is always an element
+      {"a <text:s/>b", "a  b"},
+      {"a <text:s text:c=\"3\"/>b", "a    b"},
+      {"<text:s text:c=\"2\"/>", "  "},
+      {"<text:span>x<text:s/></text:span>y", "x y"},
+      {"a <text:s text:c=\"0\"/>b", "a  b"},  // a count below one is one space
+      {"a <text:s text:c=\"-7\"/>b", "a  b"},
+      {"a<text:tab/>b", "a\tb"},
+      {"one<text:line-break/>two", "one\ntwo"},
+      {"<text:tab/><text:s/><text:line-break/>", "\t \n"},
+  };
+  // Column names and keys are paragraphs too.
+  std::vector<std::string> rows = {Row({Cell("table_start"), Cell("<text:s/>text")})};
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    rows.push_back(Row({Cell("k" + std::to_string(i)), Cell(cases[i].paragraph)}));
+    expected.push_back("k" + std::to_string(i) + ": " + cases[i].text + "|");
+  }
+  rows.push_back(Row({Cell("<text:s/>key"), Cell("v")}));
+  expected.push_back(" key: v|");
+  const OdsReader ods = Parse(Content({Table("s", rows)}));
+  ASSERT_NE(ods.FindSheet("s"), nullptr);
+  EXPECT_EQ(Columns(*ods.FindSheet("s")), (std::vector<std::string>{" text"}));
+  EXPECT_EQ(Rows(*ods.FindSheet("s")), expected);
+}
+
+TEST(OdsReader, SpaceCountsAreRefusedWhenNotANumberOrTooMany) {
+  const auto spaces = [](const std::string& count) { return Cell("<text:s text:c=\"" + count + "\"/>"); };
+  const std::string most = std::to_string(OdsReader::kMaxSpaces);
+  // Up to the limit, in all the document's space elements, is read.
+  const OdsReader ods = Parse(Content({Table("s", {Row({Cell("table_start"), Cell("a")}),
+                                                   Row({Cell("k"), spaces(std::to_string(OdsReader::kMaxSpaces - 1))}),
+                                                   Row({Cell("j"), spaces("1")})})}));
+  ASSERT_NE(ods.FindSheet("s"), nullptr);
+  ASSERT_EQ(ods.FindSheet("s")->RowCount(), 2);
+  EXPECT_EQ(ods.FindSheet("s")->GetRow(0)[0].Length(), OdsReader::kMaxSpaces - 1);
+
+  testing_support::LogCapture log;
+  EXPECT_THROW(Parse(Content({Table("s", {Row({spaces(most)}), Row({spaces("1")})})})), GameError);
+  EXPECT_TRUE(log.Contains("content.xml: space elements stand for more than " + most + " spaces; not read"));
+  EXPECT_THROW(Parse(Content({Table("s", {Row({spaces("2147483647")})})})), GameError);
+  EXPECT_THROW(Parse(Content({Table("s", {Row({spaces("two")})})})), GameError);
 }
 
 TEST(OdsReader, ACommentOnACellIsNotItsText) {
@@ -169,8 +221,8 @@ TEST(OdsReader, ReadsTheArchive) {
   ods.OpenMemory(bytes.data(), bytes.size(), "settings.ods");
   ASSERT_EQ(ods.sheets.Count(), 2);
   EXPECT_EQ(Rows(*ods.FindSheet("levels")), (std::vector<std::string>{"-3: 60| 90|", "-2: | 120|"}));
-  // Runs of spaces come back as one, as from any spreadsheet program's file.
-  EXPECT_EQ(Rows(*ods.FindSheet("strings")), (std::vector<std::string>{"hello: Hello world \\u20AC & \"you\"|"}));
+  // Runs of spaces come back whole.
+  EXPECT_EQ(Rows(*ods.FindSheet("strings")), (std::vector<std::string>{"hello: Hello  world \\u20AC & \"you\"|"}));
 
   // A member whose size is past the limit, or whose data is damaged, is not parsed.
   std::string tooLarge = bytes;  // the central directory's uncompressed size

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/settings.h"
@@ -147,6 +148,27 @@ TEST(XmlBinWriter, TextToBinaryRoundTrip) {
   xml2bin::Convert(std::vector<uint8_t>(text.begin(), text.end()), "levels.xml", writer);
   EXPECT_EQ(ReadBack(writer), expected);
   EXPECT_EQ(expected.front(), "<levels count=2>");
+}
+
+// A zero in a text document would end a value or a name early in the binary form: the conversion
+// stops with an error that names it (the text parser already refuses one in a name).
+TEST(XmlBinWriter, AZeroFromATextDocumentIsRefused) {
+  using std::string_literals::operator""s;
+  const std::pair<std::string, std::string> cases[] = {
+      {"<a b=\"x\0y\"/>"s, "the text of attribute \"b\" holds U+0000"},
+      {"<a\0b/>"s, "zero.xml:1: Illegal Character"},
+      {"<a b\0=\"x\"/>"s, "zero.xml:1: Illegal Character"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(message);
+    XmlBinWriter writer("zero.bin");
+    try {
+      xml2bin::Convert(std::vector<uint8_t>(text.begin(), text.end()), "zero.xml", writer);
+      ADD_FAILURE() << "converted";
+    } catch (const GameError& error) {
+      EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+    }
+  }
 }
 
 }  // namespace

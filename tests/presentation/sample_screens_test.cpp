@@ -121,7 +121,8 @@ TEST_F(SampleScreens, ButtonStatesAndBarPiecesFitTogether) {
   for (const std::string folder :
        {"data\\images\\gui\\large_menu_button\\", "data\\images\\gui\\dialog_button\\",
         "data\\images\\gui\\menu_button\\", "data\\images\\gui\\demolition_button\\",
-        "data\\images\\gui\\load_button\\", "data\\images\\gui\\extra_large_menu_button\\"}) {
+        "data\\images\\gui\\load_button\\", "data\\images\\gui\\extra_large_menu_button\\",
+        "data\\images\\gui\\tutorial\\close_button\\"}) {
     const Seen normal = Look(folder + "normal");
     ASSERT_TRUE(normal.found) << folder;
     EXPECT_EQ(normal.pageProblem, "") << folder;

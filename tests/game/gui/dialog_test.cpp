@@ -6,16 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/app/app_events.h"
 #include "game/app/game_loop.h"
 #include "game/gui/message_box.h"
+#include "presentation/material.h"
+#include "presentation/sprite_animation.h"
+#include "runtime/geometry.h"
 #include "tests/game/gui/widget_fixture.h"
 
 namespace {
 
+using widget_test::SeenQuad;
 using widget_test::WidgetTest;
 
 class TestDialog final : public Game::Dialog {
@@ -92,27 +97,140 @@ TEST_F(DialogTest, AppearFollowsOpenedAtThreePerSecondAndAnUnanimatedDialogJumps
   d->Update(0.017f);
   EXPECT_EQ(d->Appear, 0.0f) << "at the end of its fade in one step";
   EXPECT_FLOAT_EQ(child->steps.back(), 15.017f) << "the children get the longer step too";
+  d->Show();
+  d->Update(0.017f);
+  EXPECT_EQ(d->Appear, 1.0f) << "shown and updated once: fully shown";
 }
 
-TEST_F(DialogTest, TheBackdropDarkensByHalfTheAppearAndTheDialogFadesEased) {
-  const Handle<TestDialog> d = AddDialog(true);
+TEST_F(DialogTest, TheBackdropDarkensByHalfTheAppearTheDialogFadesEasedAndZoomsAboutItsCentre) {
+  const Handle<TestDialog> d = AddDialog(true);  // (200, 150) 400 x 300: the centre at (400, 300)
   d->Draw(*batcher);
-  EXPECT_EQ(batcher->vertexCount, 0) << "Appear 0: nothing, not even the backdrop";
+  EXPECT_TRUE(Quads().empty()) << "Appear 0: nothing, not even the backdrop";
 
   d->Appear = 0.5f;
   d->Draw(*batcher);
-  ASSERT_GE(batcher->vertexCount, 12);
-  EXPECT_EQ(QueuedPosition(0), (Point{-171, 0})) << "the whole wide screen";
-  EXPECT_EQ(QueuedPosition(1), (Point{1195, 768}));
-  EXPECT_EQ(QueuedColour(0), 0x3F000000u) << "black at alpha 63";
-  EXPECT_EQ(QueuedPosition(6), (Point{200, 150})) << "then the panel";
-  EXPECT_EQ(QueuedColour(6) >> 24, 127u) << "at the eased alpha, 127";
+  ASSERT_EQ(Quads().size(), 30u) << "the backdrop and the 29 pieces of the frame";
+  const SeenQuad& backdrop = Quads()[0];
+  EXPECT_EQ(backdrop.image, nullptr);
+  EXPECT_EQ((std::vector<float>{backdrop.rect.x, backdrop.rect.y, backdrop.rect.width, backdrop.rect.height}),
+            (std::vector<float>{-171, 0, 1366, 768}))
+      << "the whole wide screen";
+  EXPECT_EQ(backdrop.colour, (Color{0, 0, 0, 63}));
+  EXPECT_EQ(backdrop.tint, (Color{255, 255, 255, 255})) << "before the dialog's own alpha";
+  EXPECT_EQ(backdrop.projection.m[0], 1.0f) << "and before its zoom";
+  EXPECT_EQ(Quads()[1].tint, (Color{255, 255, 255, 127})) << "the dialog at the eased alpha";
   EXPECT_EQ(batcher->tint, (Color{255, 255, 255, 255})) << "the colour is put back";
+  EXPECT_EQ(batcher->projection.identityFlag, 1) << "and the transform";
+
+  struct Case {
+    uint8_t opened;
+    float appear, scale;
+  };
+  const Case cases[] = {
+      {1, 0.0001f, 0.75f},  // an opening dialog starts at 3/4
+      {0, 0.0001f, 1.25f},  // a closing one grows to 5/4
+      {1, 1.0f, 1.0f},
+      {0, 1.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.opened} << " " << c.appear);
+    d->Opened = c.opened;
+    d->Appear = c.appear;
+    ClearQuads();
+    d->Draw(*batcher);
+    ASSERT_GT(Quads().size(), 1u);
+    const Matrix3& m = Quads()[1].projection;
+    EXPECT_NEAR(m.m[0], c.scale, 1e-4f);
+    EXPECT_NEAR(m.m[4], c.scale, 1e-4f);
+    EXPECT_NEAR(400.0f * m.m[0] + m.m[6], 400.0f, 1e-2f) << "the centre stays";
+    EXPECT_NEAR(300.0f * m.m[4] + m.m[7], 300.0f, 1e-2f);
+  }
 
   batcher->Flush();
+  ClearQuads();
   d->isModal = 0;
+  d->Appear = 1.0f;
   d->Draw(*batcher);
-  EXPECT_EQ(QueuedPosition(0), (Point{200, 150})) << "no backdrop without modal";
+  EXPECT_EQ(Quads().size(), 29u) << "no backdrop without modal";
+}
+
+// Where each of the 29 frame draws lands, turned, for one set of piece sizes (the fixture's) and a
+// dialog at (100.5, 50.7), 400 x 300: the light (not rounded), the parchment and the frame.
+TEST_F(DialogTest, TheFramesTwentyNineDrawsFollowTheirRectanglesPivotsAndTurns) {
+  const Handle<TestDialog> d = AddDialog(false);
+  d->SetPosition({100.5f, 50.7f});
+  d->Opened = 1;
+  d->Appear = 1.0f;
+  d->LightAlpha = 0.5f;
+  const float X = 100.5f, Y = 50.7f, W = 400.0f, H = 300.0f, pi = kPi;
+  const auto n = [](float v) { return static_cast<float>(NearestPixel(v)); };
+  // Sizes: corner light 27 x 23 (halves 13 and 11, both halves rounded down), border light 16 x 20,
+  // shadow corner 30 x 32, shadow 16 x 24, corners 40 x 50 and 44 x 36, borders 30 and 28 high,
+  // sides 12 and 14 wide, weave 21 x 60.
+  const float hw = 13, hh = 11, half = (H - 50 - 36 - 60) / 2;
+  struct Draw {
+    const char* piece;
+    QuadRect r;
+    Point pivot;
+    float turn;
+    bool mirrored;
+  };
+  const Draw draws[] = {
+      {"corner_light", {X + hw, Y - hh, 27, 23}, {0, 1}, -pi / 2, false},
+      {"corner_light", {X + hw, Y + H - hh - 23, 27, 23}, {0, 1}, pi, false},
+      {"corner_light", {X + W - hw, Y - hh, 27, 23}, {0, 1}, 0, false},
+      {"corner_light", {X + W - hw, Y + H - hh - 23, 27, 23}, {0, 1}, pi / 2, false},
+      {"border_light", {X + hw, Y - hh, W - 27, 20}, {0, 0}, 0, false},
+      {"border_light", {X + W - hw, Y + H + hh, W - 27, 20}, {0, 0}, pi, false},
+      {"border_light", {X + W + hw, Y + hh + 1, H - 23, 20}, {0, 0}, pi / 2, false},
+      {"border_light", {X - hw, Y + H - hh, H - 23, 20}, {0, 0}, -pi / 2, false},
+      {"background_shadow_corner", {n(X + 2), n(Y + 2), 30, 32}, {0.5f, 0.5f}, -pi / 2, false},
+      {"background_shadow_corner", {n(X + W - 30 - 2), n(Y + 2), 30, 32}, {0.5f, 0.5f}, 0, false},
+      {"background_shadow_corner", {n(X + W - 30 - 2), n(Y + H - 2 - 32), 30, 32}, {0.5f, 0.5f}, pi / 2, false},
+      {"background_shadow_corner", {n(X + 2), n(Y + H - 2 - 32), 30, 32}, {0.5f, 0.5f}, pi, false},
+      {"background_shadow", {n(X + 2 + 30), n(Y + 2), n(W - 64), 24}, {0.5f, 0.5f}, 0, false},
+      {"background_shadow", {n(X + W - 2), n(Y + 2 + 32), n(H - 68), 24}, {0, 0}, pi / 2, false},
+      {"background_shadow", {n(X + 2 + 30), n(Y + H - 2 - 32), n(W - 64), 24}, {0.5f, 0.5f}, pi, false},
+      {"background_shadow", {n(X + 2), n(Y + H - 2 - 32), n(H - 68), 24}, {0, 0}, -pi / 2, false},
+      {"background", {n(X + 2 + 30), n(Y + 2 + 32), n(W - 64), n(H - 68)}, {0, 0}, 0, false},
+      {"corner_top", {n(X), n(Y), 40, 50}, {0, 0}, 0, false},
+      {"corner_top", {n(X + W - 40), n(Y), 40, 50}, {0, 0}, 0, true},
+      {"corner_bot", {n(X), n(Y + H - 36), 44, 36}, {0, 0}, 0, false},
+      {"corner_bot", {n(X + W - 44), n(Y + H - 36), 44, 36}, {0, 0}, 0, true},
+      {"border_top", {n(X + 40), n(Y), n(W - 80), 30}, {0, 0}, 0, false},
+      {"border_bot", {n(X + 44), n(Y + H - 36 + 4), n(W - 88), 28}, {0, 0}, 0, false},  // 4 lower
+      {"side_weave", {n(X - 8), n(Y + (H - 60) / 2), 21, 60}, {0, 0}, 0, false},
+      {"side_weave", {n(X + W - 13), n(Y + (H - 60) / 2), 21, 60}, {0, 0}, 0, true},
+      {"side_top", {n(X), n(Y + 50), 12, n(half)}, {0, 0}, 0, false},
+      {"side_top", {n(X + W - 12), n(Y + 50), 12, n(half)}, {0, 0}, 0, true},
+      {"side_bot", {n(X), n(Y + 36 + 60 + half), 14, n(half)}, {0, 0}, 0, false},
+      {"side_bot", {n(X + W - 14), n(Y + 36 + 60 + half), 14, n(half)}, {0, 0}, 0, true},
+  };
+  d->Draw(*batcher);
+  ASSERT_EQ(Quads().size(), std::size(draws));
+  for (size_t i = 0; i < std::size(draws); ++i) {
+    const Draw& e = draws[i];
+    const SeenQuad& q = Quads()[i];
+    SCOPED_TRACE(testing::Message() << "draw " << i + 1 << " " << e.piece);
+    SecondRef<Image> page;
+    TextureRect tex;
+    FindSpriteAnimation(String("data\\images\\gui\\dialog_window\\dialog_") + e.piece)->GetFirstPieceImage(page, tex);
+    EXPECT_EQ(q.image, page.Get());
+    const bool light = i < 8;
+    EXPECT_EQ(q.material, light ? &Game::kAdditiveMaterial : nullptr);
+    EXPECT_EQ(q.colour, (Color{255, 255, 255, static_cast<uint8_t>(light ? 127 : 255)}));
+    // A mirrored piece is drawn from its right edge, leftwards.
+    const QuadRect r = e.mirrored ? QuadRect{e.r.x + e.r.width, e.r.y, -e.r.width, e.r.height} : e.r;
+    EXPECT_NEAR(q.rect.x, r.x, 1e-3f);
+    EXPECT_NEAR(q.rect.y, r.y, 1e-3f);
+    EXPECT_NEAR(q.rect.width, r.width, 1e-3f);
+    EXPECT_NEAR(q.rect.height, r.height, 1e-3f);
+    EXPECT_FLOAT_EQ(q.angle, e.turn);
+    if (e.turn != 0.0f) {
+      EXPECT_NEAR(q.pivot.x, e.pivot.x, 1e-5f);
+      EXPECT_NEAR(q.pivot.y, e.pivot.y, 1e-5f);
+    }
+  }
 }
 
 TEST_F(DialogTest, WhileAModalDialogIsShownPressesReachOnlyItAndItsChildUnderThePointer) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "game/app/tween_curves.h"
 #include "game/gui/arrow_icon.h"
 #include "runtime/error.h"
 #include "tests/game/actors/test_level.h"
@@ -43,10 +42,6 @@ class Target final : public Game::GameObject {
 
 class IconTest : public WidgetTest {
  protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    InitTweenCurves();
-  }
   template <class Icon>
   Handle<Icon> AddIcon(Handle<Icon> icon, Point at) {
     icon->SetPosition(at);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine/sound/sound_lib.h"
 #include "engine/sound/sound_lib_testing.h"
 #include "game/app/game.h"
+#include "game/app/tween_curves.h"
 #include "game/gui/button.h"
 #include "game/gui/list_view.h"
 #include "game/gui/message_box.h"
@@ -52,11 +54,33 @@ class Owner final : public Game::GameObject {
   std::vector<int32_t> clicks, entered, left, keys, selections;
 };
 
+// A picture of a test folder: its name, size and box offset.
+struct Piece {
+  std::string name;
+  int w = 0, h = 0;
+  int left = 0, top = 0;
+};
+
+// The framed windows' pieces, each of its own size, so that a draw shows which size it took.
+inline const std::vector<Piece> kDialogPieces = {
+    {"dialog_corner_top", 40, 50},  {"dialog_corner_bot", 44, 36},   {"dialog_border_top", 16, 30},
+    {"dialog_border_bot", 16, 28},  {"dialog_side_top", 12, 16},     {"dialog_side_bot", 14, 16},
+    {"dialog_side_weave", 21, 60},  {"dialog_background_shadow_corner", 30, 32},
+    {"dialog_background_shadow", 16, 24}, {"dialog_background", 16, 16}, {"dialog_corner_light", 27, 23},
+    {"dialog_border_light", 16, 20},
+};
+inline const std::vector<Piece> kPopUpPieces = {
+    {"corner_top", 16, 14}, {"corner_bot", 18, 12},        {"border_top", 16, 8},
+    {"border_bot", 16, 6},  {"side", 8, 16},               {"background", 16, 16},
+    {"shadow_background", 16, 16}, {"shadow_corner", 16, 16}, {"shadow_frame", 16, 16},
+};
+
 // One quad as the batcher was asked for it, with the batcher's state at that moment.
 struct SeenQuad {
   const Image* image = nullptr;
   QuadRect rect{};
   float angle = 0.0f;
+  Point pivot{};
   Color colour{};
   const Material* material = nullptr;
   int32_t gradientMode = 0;
@@ -69,8 +93,8 @@ class QuadLog final : public QuadObserver {
  public:
   void OnQuad(const DrawnQuad& q) override {
     const QuadBatcher& b = *g_quadBatcher;
-    quads.push_back({q.image, q.rect, q.angle, q.colour, q.material, b.gradientMode, b.gradientFrom, b.gradientTo,
-                     b.tint, b.projection});
+    quads.push_back({q.image, q.rect, q.angle, q.pivot, q.colour, q.material, b.gradientMode, b.gradientFrom,
+                     b.gradientTo, b.tint, b.projection});
   }
   std::vector<SeenQuad> quads;
 };
@@ -83,6 +107,9 @@ class WidgetTest : public screen_test::LoopTest {
     WriteStates("data\\images\\gui\\only_normal", {"normal"}, 5, 3, 40, 20);
     WriteStates("data\\images\\gui\\icons", {"melting_icon", "load"}, 0, 0, 36, 36);
     WriteStates("data\\images\\gui\\tutorial", {"arrow"}, 0, 0, 48, 64);
+    WriteStates("data\\images\\gui\\tutorial\\close_button", {"normal", "over", "pressed", "innactive"}, 0, 0, 24, 22);
+    WritePieces("data\\images\\gui\\dialog_window", kDialogPieces);
+    WritePieces("data\\images\\gui\\pop_up", kPopUpPieces);
     WriteStates("data\\images\\mainmenu", {"main_menu"}, 0, 0, 1366, 768);
     WriteStates("data\\images\\gui\\logo", {"main_menu_logo"}, 10, 0, 580, 236);
     WriteStates("data\\images\\QuitScreen", {"background"}, 0, 0, 1366, 768);
@@ -108,6 +135,7 @@ class WidgetTest : public screen_test::LoopTest {
     game->defaultFont = GlyphFont(10, 20);
     gFontCache->Insert(String(Game::kMenuCaptionFont).ToLower(), SecondRef<BitmapFont>(GlyphFont(12, 24)));
     gFontCache->Insert(String(Game::kMessageFont).ToLower(), SecondRef<BitmapFont>(GlyphFont(9, 18)));
+    InitTweenCurves();
     owner = Create<Owner>();
     previousObserver_ = SetQuadObserver(&quadLog_);
   }
@@ -133,6 +161,7 @@ class WidgetTest : public screen_test::LoopTest {
 
   const std::vector<SeenQuad>& Quads() const { return quadLog_.quads; }
   void ClearQuads() { quadLog_.quads.clear(); }
+
 
   // How many sounds have been started since the sound manager was made.
   static int32_t SoundsPlayed() { return gSoundManager->playing.Count(); }
@@ -167,15 +196,24 @@ class WidgetTest : public screen_test::LoopTest {
   testing_support::EngineEnv env;
   Handle<Owner> owner;
 
- private:
-  // One description file in `folder` with one animation per name, each one piece of its own page
-  // (the pages told apart by number), its box at (left, top) and w x h large.
+ protected:
+  // Test folders; SetUp registers what was written before it ran.
+  // The same pieces (box at (left, top), w x h) under several names.
   void WriteStates(const std::string& folder, const std::vector<std::string>& names, int left, int top, int w, int h) {
+    std::vector<Piece> pieces;
+    for (const std::string& name : names) pieces.push_back({name, w, h, left, top});
+    WritePieces(folder, pieces);
+  }
+  // One description file in `folder` with one animation per piece, each one sprite of its own page
+  // (the pages told apart by colour), its box at (left, top) and w x h large, as real as its box.
+  void WritePieces(const std::string& folder, const std::vector<Piece>& pieces) {
     std::string xml = "<animations>";
-    for (size_t i = 0; i < names.size(); ++i) {
-      xml += "<animation name=\"" + names[i] + "\"><frame><sprite image=\"" + std::to_string(i) +
-             "\" left=\"0\" top=\"0\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" x=\"" +
-             std::to_string(left) + "\" y=\"" + std::to_string(top) + "\"/></frame></animation>";
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Piece& p = pieces[i];
+      xml += "<animation name=\"" + p.name + "\"><frame><sprite image=\"" + std::to_string(i) +
+             "\" left=\"0\" top=\"0\" width=\"" + std::to_string(p.w) + "\" height=\"" + std::to_string(p.h) +
+             "\" x=\"" + std::to_string(p.left) + "\" y=\"" + std::to_string(p.top) + "\" realwidth=\"" +
+             std::to_string(p.left + p.w) + "\" realheight=\"" + std::to_string(p.top + p.h) + "\"/></frame></animation>";
       char page[16];
       std::snprintf(page, sizeof page, "/states_%02d.png", static_cast<int>(i));
       imagegen::Picture picture(64, 64);
@@ -187,11 +225,13 @@ class WidgetTest : public screen_test::LoopTest {
     env.WriteProgramFile(Slashes(folder) + "/states.xml", xml + "</animations>");
     descriptions_.push_back(folder + "\\states.xml");
   }
+  // On disk in lower case, as the sample tree keeps its files (the file manager finds any case).
   static std::string Slashes(std::string name) {
-    for (char& c : name) c = c == '\\' ? '/' : c;
+    for (char& c : name) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
   }
 
+ private:
   std::vector<std::string> descriptions_;
   QuadLog quadLog_;
   QuadObserver* previousObserver_ = nullptr;
