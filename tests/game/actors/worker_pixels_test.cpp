@@ -73,19 +73,19 @@ TEST_F(WorkerPixels, TheMainBuildingUnderItsFlagAWorkerInFrontAndItsPrints) {
     }
     EXPECT_GT(flag, 30) << "the flag";
     // The worker's blue tunic above its feet, the prints in the grass behind it.
-    const uint32_t tunic = PixelAt(px, 420, 428);
-    EXPECT_GT(Blue(tunic), Red(tunic) + 60) << "the worker's tunic";
+    const Pixel tunic = PixelAt(px, 420, 428);
+    EXPECT_GT(tunic.b, tunic.r + 60) << "the worker's tunic";
     // The prints, bluish grey at most 80 % opaque (made for snow), against the same meadow without them.
     for (const Handle<Game::FootPrint>& print : prints) level->RemoveObject(print);
     const std::vector<uint32_t> bare = Frame(level, "worker_and_main_building_no_prints");
     int printed = 0, bluer = 0, paler = 0;
     for (int y = 440; y < 460; ++y) {
       for (int x = 300; x < 400; ++x) {
-        const uint32_t with = PixelAt(px, x, y), without = PixelAt(bare, x, y);
-        if (with == without) continue;
+        const Pixel with = PixelAt(px, x, y), without = PixelAt(bare, x, y);
+        if (SamePixel(with, without)) continue;
         ++printed;
-        bluer += Blue(with) - Blue(without);
-        paler += Green(without) - Green(with);
+        bluer += with.b - without.b;
+        paler += without.g - with.g;
       }
     }
     EXPECT_GT(printed, 40) << "four prints";

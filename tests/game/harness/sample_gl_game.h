@@ -1,7 +1,8 @@
 #pragma once
 // A fixture for read-backs of the game's screens: the OpenGL device in a hidden window at the wide
 // view (1366 x 768, the 1024 game view 171 in from the left), the sample tree as the program folder
-// with its animation list, and a Game as Game::gGame; Frame draws a screen once and reads it back.
+// with its animation list, and a Game as Game::gGame; Frame draws a screen once and reads it back,
+// PixelAt reads a pixel of it by game-view coordinates.
 // Without video the tests are skipped.
 
 #include <cstdint>
@@ -64,17 +65,18 @@ class SampleGlGame : public gr_test::GlGraphics {
     return px;
   }
 
-  // The colour (ARGB) at a point of the 1024 game view of a frame read back, and its channels.
-  static uint32_t PixelAt(const std::vector<uint32_t>& px, int x, int y) {
-    return px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(x + kBand)];
+  struct Pixel {
+    int r, g, b;
+  };
+  // The colour of a read-back frame at (x, y) of the 1024 game view (x from -171).
+  static Pixel PixelAt(const std::vector<uint32_t>& px, float x, float y) {
+    const int column = static_cast<int>(x) + kBand;
+    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(column)];
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
   }
-  static int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
-  static int Green(uint32_t argb) { return (argb >> 8) & 0xFF; }
-  static int Blue(uint32_t argb) { return argb & 0xFF; }
+  static bool SamePixel(Pixel a, Pixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
   // A pixel of the grass of the sample's first level.
-  static bool Meadow(uint32_t argb) {
-    return Green(argb) >= 100 && Green(argb) > Red(argb) && Green(argb) > Blue(argb);
-  }
+  static bool Meadow(Pixel p) { return p.g >= 100 && p.g > p.r && p.g > p.b; }
 
   testing_support::EngineEnv env;
   Handle<Game::Game> game;
