@@ -19,7 +19,7 @@
 //
 //   class Bush final : public Game::MapObject {
 //    public:
-//     Bush() { objectInfo = &Game::GetObjectInfo("bush"); infoKey = "bush info"; }
+//     Bush() { objectInfo = &gGame->objectsInfo[ObjectKind::Bush]; infoKey = "bush info"; }
 //     void OrderWork() override;   // ResetPanels, workProgress = 0, pay, queue the job
 //   };
 //
