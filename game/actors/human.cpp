@@ -111,6 +111,8 @@ bool Human::IsCarrying() const {
          c.demolitionSilverProfit > 0;
 }
 
+void Human::ClearCarried() { ClearLoad(carried); }
+
 void Human::OnIdle() {
   ClearRunningTasks();
   busy = IsCarrying() ? 1 : 0;
@@ -171,20 +173,29 @@ void Human::DeliverResources(Handle<Task> /*step*/) {
 
 // ---- The update.
 
-float Human::CellSpeedFactor() const {
+const ::CellKind* Human::CellUnderHotSpot() const {
   const LevelMap* map = CurrentLevel().map;
   const MapGrid* grid = map ? map->grid.Get() : nullptr;
-  if (!grid || grid->CellCount() != kGridCellCount) return 1.0f;
+  if (!grid || grid->CellCount() != kGridCellCount) return nullptr;
   const IntPoint hotSpot = HotSpotOffset(*this);
   const GridCellPos cell = MapGrid::PointToCell(
       {AddClamped(SaturateToInt32(x), hotSpot.x), AddClamped(SaturateToInt32(y), hotSpot.y)});
   const uint8_t kind = grid->CellAt(cell.column, cell.row).kind;
-  return kind < kCellKindCount ? CellKindTable[kind].speedFactor : 1.0f;
+  return kind < kCellKindCount ? &CellKindTable[kind] : nullptr;
+}
+
+float Human::CellSpeedFactor() const {
+  const ::CellKind* cell = CellUnderHotSpot();
+  return cell ? cell->speedFactor : 1.0f;
+}
+
+Task* Human::LiveStep() const {
+  // A step of tasks dropped meanwhile (a cancelled job) is no step of the human's any more.
+  return runningTasks.IsEmpty() ? nullptr : currentStep.Get();
 }
 
 Task* Human::WalkingStep() const {
-  // A step of tasks dropped meanwhile (a cancelled job) is no step of the human's any more.
-  Task* step = runningTasks.IsEmpty() ? nullptr : currentStep.Get();
+  Task* step = LiveStep();
   return step && step->walking ? step : nullptr;
 }
 

@@ -36,6 +36,7 @@
 #include "game/actors/task.h"
 #include "game/app/objects_info.h"
 #include "game/effects/particles_object.h"
+#include "presentation/map_grid.h"
 #include "presentation/animation_player.h"
 #include "presentation/game_sound.h"
 #include "runtime/handle_table.h"
@@ -121,11 +122,19 @@ class Human : public ActiveObject {
   uint8_t idleDone{};              // OnIdle ran since the last StartTask
   float idleTimer = -1.0f;         // seconds to OnIdle; below 0 when not armed
 
+ protected:
+  // The current step, or null once the tasks were dropped (a cancelled job, idling).
+  Task* LiveStep() const;
+  // The current step when it walks, else null.
+  Task* WalkingStep() const;
+  // The kind of the level map's cell under the hot spot (position truncated); null without a map.
+  const ::CellKind* CellUnderHotSpot() const;
+  // Empties the load (its eight amounts) without delivering it.
+  void ClearCarried();
+
  private:
   // The "+N" marks of the four profits, food, wood, stone, silver, over the human.
   void ShowMarks(int32_t food, int32_t wood, int32_t stone, int32_t silver) const;
-  // The current step when it walks, else null.
-  Task* WalkingStep() const;
   // The speed factor of the cell under the hot spot (1 without a level map).
   float CellSpeedFactor() const;
   void UpdateDust(float cellFactor);

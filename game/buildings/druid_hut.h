@@ -6,14 +6,14 @@
 // Walkers heading for a hut never hold its enter point: druids come and go by one door.
 
 #include "game/actors/active_object.h"
-#include "game/actors/map_object.h"
+#include "game/buildings/building_object.h"
 #include "runtime/handle_table.h"
 
 namespace Game {
 
-class DruidHut : public MapObject {
+class DruidHut : public BuildingObject {
  public:
-  DruidHut() { isBuilding = 1; }
+  DruidHut() = default;
   ~DruidHut() override = default;
 
   Handle<ActiveObject> druid{};  // empty while the hut has none

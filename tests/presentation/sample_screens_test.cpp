@@ -219,7 +219,10 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
     for (const char* direction : {"n", "ne", "e", "se", "s"})
       names.push_back("Data\\Images\\skarnd\\" + pose + "\\" + direction);
   }
-  add("Data\\Images\\skarnd\\", {"idle", "sword_animation", "happy1", "happy2"});
+  add("Data\\Images\\skarnd\\", {"idle", "sword_animation", "happy1", "happy2", "ferry", "ferry_bag"});
+  for (const char* direction : {"n", "ne", "e", "se", "s"}) {
+    add(std::string("data\\images\\particles\\footprints\\") + direction + "\\", {"008", "002"});
+  }
   add("data\\images\\gui\\dialog_window\\",
       {"star", "star_slot", "separator_horizontal", "text_field_corner", "text_field_border", "text_field_background"});
   add("data\\images\\gui\\extra_large_menu_button\\", {"normal", "over", "pressed", "innactive"});
@@ -287,18 +290,17 @@ TEST_F(SampleScreens, FramePiecesHaveTheSizesTheirLayoutsAssume) {
       EXPECT_EQ(ring.height, red.height) << size << colour;
     }
   }
-  // The worker's frames share one size and foot, whatever their tools reach, so that a mirrored
-  // frame turns about the worker's middle; the axe stroke has the frame the game waits for.
-  for (const char* pose : {"run\\e", "axe\\se", "carry\\n", "build\\e", "happy1"}) {
+  // The worker's frames share one size (a worker's box of 128 x 128) and foot, whatever their tools
+  // reach, so that a mirrored frame turns about the worker's middle; every loop has the twelve
+  // frames whose strokes the game's sounds and footprints wait for.
+  for (const char* pose : {"run\\e", "axe\\se", "carry\\n", "build\\e", "action\\s", "pick\\ne", "happy1", "ferry"}) {
     SecondRef<SpriteAnimation> a = FindSpriteAnimation(String(("data\\images\\skarnd\\" + std::string(pose)).c_str()));
     ASSERT_TRUE(a) << pose;
-    EXPECT_EQ(a->realWidth, 40.0f) << pose;
-    EXPECT_EQ(a->realHeight, 56.0f) << pose;
+    EXPECT_EQ(a->realWidth, 128.0f) << pose;
+    EXPECT_EQ(a->realHeight, 128.0f) << pose;
     EXPECT_EQ(a->frames[0].Count(), 2) << pose << ": the shadow and the figure";
+    EXPECT_EQ(a->FrameCount(), 12) << pose;
   }
-  SecondRef<SpriteAnimation> axe = FindSpriteAnimation("data\\images\\skarnd\\axe\\e");
-  ASSERT_TRUE(axe);
-  EXPECT_GT(axe->FrameCount(), 5) << "the blow lands on frame 5";
   // A load button's ring and signs are drawn at the frame's origin, where the button stands: they
   // lie on the button.
   const std::string l = "data\\images\\gui\\load_button\\";
@@ -366,6 +368,16 @@ TEST_F(SampleSounds, TheButtonClickIsAShortSound) {
   ASSERT_NE(click->sound, nullptr);
   EXPECT_GT(sndGetDuration(click->sound), 0.0);
   EXPECT_LT(sndGetDuration(click->sound), 0.25) << "a click, not a tune";
+}
+
+TEST_F(SampleSounds, TheLevelObjectsClicksAreShortSounds) {
+  for (const char* name : {"waypoint_click", "wrongclick"}) {
+    SCOPED_TRACE(name);
+    SecondRef<SoundEffect> click = GetSound(name);
+    ASSERT_NE(click->sound, nullptr);
+    EXPECT_GT(sndGetDuration(click->sound), 0.0);
+    EXPECT_LT(sndGetDuration(click->sound), 0.4) << "a click, not a tune";
+  }
 }
 
 TEST_F(SampleSounds, TheWinMusicIsAShortLoop) {

@@ -108,9 +108,9 @@ TEST_F(SpritePixels, AFlippedFrameCoversTheMirroredPixels) {
   }
 }
 
-// The running worker of the sample data, its eight frames facing east in a row and the same flipped
-// below (facing west, as the game draws it): each flipped frame is its plain frame mirrored across
-// the frame's real width of 40.
+// The running worker of the sample data, its frames facing east in a row and the same flipped below
+// (facing west, as the game draws it): each flipped frame is its plain frame mirrored across the
+// frame's real width of 128, the figure standing in the middle (x 44 .. 84, y 44 .. 100).
 TEST_F(SpritePixels, TheSampleWorkerRunsAndItsFlipIsItsMirrorImage) {
   sysSetProgramFolder(testing_support::SampleDir().string());
   StartGl(kWidth, kHeight);
@@ -119,11 +119,13 @@ TEST_F(SpritePixels, TheSampleWorkerRunsAndItsFlipIsItsMirrorImage) {
   LoadAnimationList();
   SecondRef<SpriteAnimation> run = FindSpriteAnimation("data\\images\\skarnd\\run\\e");
   ASSERT_TRUE(run);
-  ASSERT_EQ(run->realWidth, 40.0f);
+  ASSERT_EQ(run->realWidth, 128.0f);
+  // Frame f's figure lands at x 60 + 80 f, y 100 (plain) and 200 (flipped).
+  const auto left = [](int f) { return 60 + 80 * f - 44; };
   const std::vector<uint32_t> px = DrawAndRead([&](QuadBatcher& batcher) {
     for (int f = 0; f < run->FrameCount(); ++f) {
-      run->DrawFrame(batcher, f, 100.0f + 60 * f, 100, 0, 0, Color{255, 255, 255, 255});
-      run->DrawFrame(batcher, f, 100.0f + 60 * f, 200, 1, 0, Color{255, 255, 255, 255});
+      run->DrawFrame(batcher, f, static_cast<float>(left(f)), 56, 0, 0, Color{255, 255, 255, 255});
+      run->DrawFrame(batcher, f, static_cast<float>(left(f)), 156, 1, 0, Color{255, 255, 255, 255});
     }
   });
   Save("sprite_animation_sample_worker", px, kWidth, kHeight);
@@ -131,11 +133,11 @@ TEST_F(SpritePixels, TheSampleWorkerRunsAndItsFlipIsItsMirrorImage) {
   for (int f = 0; f < run->FrameCount(); ++f) {
     SCOPED_TRACE(f);
     int inked = 0, wrong = 0;
-    for (int y = 0; y < 56; ++y) {
-      for (int x = 0; x < 40; ++x) {
-        const uint32_t plainPixel = at(100 + 60 * f + x, 100 + y);
+    for (int y = 44; y < 100; ++y) {
+      for (int x = 44; x < 84; ++x) {
+        const uint32_t plainPixel = at(left(f) + x, 56 + y);
         inked += plainPixel != kBlack;
-        if (plainPixel != at(100 + 60 * f + 39 - x, 200 + y) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
+        if (plainPixel != at(left(f) + 127 - x, 156 + y) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
       }
     }
     EXPECT_GT(inked, 200) << "the figure is there";

@@ -139,7 +139,7 @@ TEST_F(SpriteAnimationFiles, TheSampleListLoads) {
     ASSERT_TRUE(a) << key;
     EXPECT_GE(a->FrameCount(), 6) << key;
     EXPECT_EQ(a->frames[0].Count(), 2) << "shadow and figure";
-    EXPECT_EQ(a->realWidth, 40.0f);
+    EXPECT_EQ(a->realWidth, 128.0f) << "a worker's box";
   }
 }
 

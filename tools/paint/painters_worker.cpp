@@ -1,5 +1,10 @@
 // The worker: one small figure in a blue tunic, drawn facing eight ways (the game draws five and
-// mirrors three) in each of its poses, the frames of a pose making one loop over the phase.
+// mirrors three) in each of its poses, the frames of a pose making one loop over the phase. The
+// game's sounds and footprints fall on fixed frames of a twelve-frame loop, and the poses keep time
+// with them: the feet come down on frames 1 and 7 of a walk, the hammer lands on frame 4, the axe
+// on frame 5, the pick on frame 6, the hands reach into a bush on frames 4 and 9.
+//
+// Beside the figure, its footprints on snow: one sole of either foot, in each drawn direction.
 //
 // The figure is built from a pose: how far the legs swing, how the body bobs, leans and jumps,
 // the angle of each arm (0 hanging down, pi/2 reaching forward, pi straight up) and how far it
@@ -23,7 +28,7 @@ constexpr Colour kFigureShadow{0, 0, 0, 0.35};
 constexpr Colour kHandle{196, 140, 80, 1};
 constexpr Colour kSack{206, 170, 108, 1};
 
-enum class Tool { kNone, kAxe, kPick, kHammer, kSword, kSack };
+enum class Tool { kNone, kAxe, kPick, kHammer, kSword, kSack, kPole };
 
 struct Pose {
   double swing = 0;                // the legs' swing, radians
@@ -45,12 +50,17 @@ double Stroke(double phase, double hit) {
   return std::cos((u - 0.7) / 0.3 * kPi / 2);
 }
 
+// The frame of a twelve-frame loop as a fraction of the loop.
+constexpr double Frame(double f) { return f / 12.0; }
+
 Pose PoseOf(const std::string& name, double phase) {
   Pose p;
   const double s = std::sin(phase);
   if (name == "run" || name == "carry") {
-    p.swing = s * 0.7;
-    p.bob = std::fabs(s) * 2.0;
+    // The legs at their widest, a foot coming down, on frames 1 and 7.
+    const double stride = std::sin(phase + kPi / 3);
+    p.swing = stride * 0.7;
+    p.bob = std::fabs(stride) * 2.0;
     p.near = -p.swing * 0.9;
     p.far = p.swing * 0.9;
     if (name == "carry") {
@@ -61,24 +71,25 @@ Pose PoseOf(const std::string& name, double phase) {
       p.lean = 0.12;
     }
   } else if (name == "axe" || name == "pick") {
-    // The blow lands on the sixth of eight frames (frame 5), when the game shakes the tree.
-    const double raised = Stroke(phase, 5.0 / 8.0);
+    // The axe lands on frame 5, when the game shakes the tree; the pick on frame 6.
+    const double raised = Stroke(phase, Frame(name == "axe" ? 5 : 6));
     p.near = p.far = 1.05 + raised * 2.35;
     p.bothHands = true;
     p.lean = 0.18 * (1 - raised);
     p.stance = 0.25;
     p.tool = name == "axe" ? Tool::kAxe : Tool::kPick;
   } else if (name == "build") {
-    const double raised = Stroke(phase * 2, 0.0);  // two blows a loop
+    const double raised = Stroke(phase, Frame(4));
     p.near = 1.2 + raised * 1.2;
     p.far = 1.15;
     p.lean = 0.25;
     p.stance = 0.3;
     p.tool = Tool::kHammer;
   } else if (name == "action") {
+    // Each hand in turn reaches down into the bush, the near one on frame 4, the far one on 9.
     p.lean = 0.35;
-    p.near = 0.9 + 0.6 * s;
-    p.far = 0.9 - 0.6 * s;
+    p.near = 0.5 + 1.0 * Stroke(phase, Frame(4));
+    p.far = 0.5 + 1.0 * Stroke(phase, Frame(9));
     p.stance = 0.3;
     p.bob = -1.0 + 0.5 * std::fabs(s);
   } else if (name == "talk") {
@@ -99,6 +110,14 @@ Pose PoseOf(const std::string& name, double phase) {
     p.far = 0.3;
     p.stance = 0.3;
     p.tool = Tool::kSword;
+  } else if (name == "ferry") {
+    // Aboard, pushing the ferry along with a pole.
+    p.near = 1.35 + 0.35 * s;
+    p.far = 1.0 + 0.35 * s;
+    p.lean = 0.15 + 0.1 * s;
+    p.stance = 0.3;
+    p.bothHands = true;
+    p.tool = Tool::kPole;
   } else if (name == "happy1") {
     p.jump = 6.0 * std::max(0.0, s);
     p.near = p.far = 2.75;
@@ -157,6 +176,10 @@ void DrawTool(Canvas& c, Tool tool, Point hand, Point along, Point edge, double 
     solid(Polygon({at(2 * k, -1.3 * k), at(18 * k, -0.4 * k), at(20 * k, 0), at(18 * k, 0.4 * k), at(2 * k, 1.3 * k)}),
           kSteel);
     solid(Capsule(at(2 * k, -3 * k), at(2 * k, 3 * k), 0.9 * k), {212, 170, 60, 1});
+    return;
+  }
+  if (tool == Tool::kPole) {
+    solid(Capsule(at(-26 * k, 0), at(14 * k, 0), 0.9 * k), Shade(kHandle, 0.8));
     return;
   }
   const double len = tool == Tool::kHammer ? 10 * k : 14 * k;
@@ -298,7 +321,8 @@ bool PaintWorker(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
                                                         {"w", {-1, 0}},     {"nw", {-0.7, -0.7}}};
   const std::string facing = keys.Choice("facing", {"s", "n", "ne", "e", "se", "sw", "w", "nw"});
   const std::string pose = keys.Choice(
-      "pose", {"idle", "run", "carry", "build", "action", "axe", "pick", "talk", "wait", "sword", "happy1", "happy2"});
+      "pose", {"idle", "run", "carry", "build", "action", "axe", "pick", "talk", "wait", "sword", "happy1", "happy2",
+               "ferry"});
   const Colour tunic = keys.ColourOf("colour", "3c78c8");
   const bool shadow = keys.Flag("ground_shadow", true);
   Worker(c, size, facings.at(facing), PoseOf(pose, phase), tunic, shadow);
@@ -323,6 +347,24 @@ bool PaintSack(Canvas& c, Size size, Keys&, double, std::string*) {
   return true;
 }
 
+// A footprint on snow, in a worker's frame: the sole of one foot ("right" or "left") beside the
+// worker's foot point, the toes in the direction it faces, the ground seen at a slant.
+bool PaintFootprint(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  static const std::map<std::string, Facing> facings = {
+      {"n", {0, -1}}, {"ne", {0.7, -0.7}}, {"e", {1, 0}}, {"se", {0.7, 0.7}}, {"s", {0, 1}}};
+  const Facing facing = facings.at(keys.Choice("facing", {"s", "n", "ne", "e", "se"}));
+  const double side = keys.Choice("foot", {"right", "left"}) == "right" ? 1.0 : -1.0;
+  const double k = size.h / 56.0;
+  const Point along = Unit({facing.x, facing.y * 0.6});
+  const Point right{-along.y, along.x};  // the figure's right hand side on the ground
+  const Point centre{size.w / 2.0 + right.x * side * 2.6 * k, size.h - 4.0 + right.y * side * 2.6 * k};
+  const auto at = [&](double u) { return Point{centre.x + along.x * u, centre.y + along.y * u}; };
+  const Colour print{120, 138, 168, 0.75};
+  c.Fill(Capsule(at(-2.4 * k), at(0.4 * k), 1.2 * k), print);                 // the heel and the arch
+  c.Fill(Ellipse(at(2.0 * k).x, at(2.0 * k).y, 1.7 * k, 1.5 * k), print);  // the ball and the toes
+  return true;
+}
+
 }  // namespace
 
 void PaintWorkerShadow(Canvas& c, double w, double h) {
@@ -333,6 +375,7 @@ const std::vector<Painter>& WorkerPainters() {
   static const std::vector<Painter> painters = {
       {"worker", PaintWorker},
       {"sack", PaintSack},
+      {"footprint", PaintFootprint},
   };
   return painters;
 }

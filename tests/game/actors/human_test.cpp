@@ -5,38 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "data/metadata/metadata_records.h"
-#include "engine/sound/sound_lib.h"
-#include "game/actors/level_map.h"
-#include "game/actors/map_object.h"
 #include "game/actors/oriented_animation.h"
 #include "game/actors/task.h"
-#include "game/app/game.h"
-#include "game/app/level_services.h"
 #include "game/effects/float_text.h"
-#include "game/level/level.h"
-#include "game/level/value_object.h"
-#include "game/templates/object_editor.h"
-#include "presentation/game_sound.h"
-#include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
-#include "tests/game/harness/game_harness.h"
-#include "tests/presentation/map_grid_fixture.h"
+#include "tests/game/actors/people_level.h"
 
 namespace {
 
-using game_test::BootTo;
-using game_test::GameHarness;
 using game_test::SampleKit;
-using Game::OrientedPoint;
 using Game::ResourceKind;
-
-constexpr float kStep = 0.017f;
-constexpr const char* kMapName = "Data\\images\\levels\\level_91.map";
+using people_test::kStep;
 
 // A human that counts its idling.
 class TestHuman final : public Game::Human {
@@ -48,45 +30,10 @@ class TestHuman final : public Game::Human {
   int32_t idles = 0;
 };
 
-class HumanTest : public GameHarness {
+class HumanTest : public people_test::PeopleLevel {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(-3)));
-    level = Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get();
-    ASSERT_NE(level, nullptr);
-  }
-  void TearDown() override {
-    Game::ResetLevelFactors();
-    GameHarness::TearDown();
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(BootLevel(SampleKit::FullSample())); }
 
-  // The level's walk map over a grid whose top-left corner is `rows` ('#' kind 0, '.' ground,
-  // digits kinds), the rest `fill`, with the splines added so far.
-  void MakeMap(const std::vector<std::string>& rows = {}, char fill = '.') {
-    gMapGridCache->Clear();  // a map made before keeps its own grid
-    gMapGridCache->Insert(String(kMapName).ToLower(), map_grid_test::GridFromRows(rows, fill));
-    Game::InstallLevelMap(*level, Game::LevelMap::Create(kMapName, record));
-  }
-  void AddSpline(const char* name, std::initializer_list<MetadataNative::IntPoint> points) {
-    auto spline = std::make_unique<MetadataNative::Spline>();
-    spline->Name = name;
-    for (const MetadataNative::IntPoint& p : points) spline->Points.Append(p);
-    record.Splines.Append(std::move(spline));
-  }
-  // A map object on the level at (x, y) with one enter point at its position.
-  Handle<Game::MapObject> Target(float x, float y) {
-    auto made = std::make_unique<Game::ObjectEditor>();
-    made->HotSpotX = made->HotSpotY = 0.0f;
-    made->enterPoints.Append(OrientedPoint{0, 0, 4});
-    Handle<Game::MapObject> target = Create<Game::MapObject>();
-    target->objectTemplate = made.get();
-    target->x = x;
-    target->y = y;
-    templates.push_back(std::move(made));
-    level->AddObject(target);
-    level->levelMap->Register(target);
-    return target;
-  }
   Handle<TestHuman> Person(float x, float y, bool outside) {
     Handle<TestHuman> human = Create<TestHuman>();
     human->x = x;
@@ -102,15 +49,8 @@ class HumanTest : public GameHarness {
     job->steps.Append(Game::MakeTargetActionTask(owner, std::move(target), String(action)));
     return job;
   }
-  int32_t Stock(ResourceKind kind) const { return level->Hud()->Counter(kind)->Amount(); }
   // The marks on the screen, in the order they were shown.
-  std::vector<Game::FloatText*> Marks() const {
-    std::vector<Game::FloatText*> marks;
-    for (const Handle<Game::GameObject>& object : level->objects) {
-      if (auto* mark = dynamic_cast<Game::FloatText*>(object.Get())) marks.push_back(mark);
-    }
-    return marks;
-  }
+  std::vector<Game::FloatText*> Marks() const { return OnLevel<Game::FloatText>(); }
   // A mark's text, read back from its glyphs.
   static std::u16string TextOf(const Game::FloatText& mark) {
     std::u16string text;
@@ -121,16 +61,7 @@ class HumanTest : public GameHarness {
     return text;
   }
   // Whether a sound of that name was started since the game began.
-  static bool Played(const char* name) {
-    for (const SecondRef<SoundInstance>& instance : gSoundManager->playing) {
-      if (instance && instance->sound && instance->sound->name == name) return true;
-    }
-    return false;
-  }
-
-  Game::Level* level = nullptr;
-  MetadataNative::LevelMap record;  // the fixture map's record; outlives the map (the level holds it)
-  std::vector<std::unique_ptr<Game::ObjectEditor>> templates;
+  static bool Played(const char* name) { return Plays(name) > 0; }
 };
 
 // ---- Leaving a building, standing still.

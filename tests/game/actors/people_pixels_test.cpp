@@ -23,15 +23,6 @@ namespace {
 
 using PeoplePixels = game_test::SampleGlGame;
 
-// The colour at a point of the 1024 game view.
-uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
-  return px[static_cast<size_t>(y) * PeoplePixels::kWideWidth + static_cast<size_t>(x + PeoplePixels::kBand)];
-}
-int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
-int Green(uint32_t argb) { return (argb >> 8) & 0xFF; }
-int Blue(uint32_t argb) { return argb & 0xFF; }
-bool Meadow(uint32_t argb) { return Green(argb) >= 100 && Green(argb) > Red(argb) && Green(argb) > Blue(argb); }
-
 TEST_F(PeoplePixels, AWorkerAboardShowsTheBagInsideNoneIsDrawnAndTheMarkIsGreen) {
   if (IsSkipped()) return;
   InitTweenCurves();
@@ -69,20 +60,20 @@ TEST_F(PeoplePixels, AWorkerAboardShowsTheBagInsideNoneIsDrawnAndTheMarkIsGreen)
     mark->hasBeenUpdated = 1;
 
     const std::vector<uint32_t> px = Frame(level, "people_on_the_first_level");
-    // Frames stand on the worker's foot at (20, 52) from its position: the first worker's blue
+    // Frames stand on the worker's foot at (64, 96) from its position: the first worker's blue
     // tunic, the bag at the second one's right foot, nobody at the third.
-    const uint32_t tunic = At(px, 420, 430);
+    const uint32_t tunic = ArgbAt(px, 464, 474);
     EXPECT_GT(Blue(tunic), Red(tunic) + 60) << "the first worker's tunic";
-    const uint32_t bag = At(px, 529, 444);
+    const uint32_t bag = ArgbAt(px, 573, 488);
     EXPECT_GT(Red(bag), 150) << "the sack's cloth";
     EXPECT_GT(Red(bag), Blue(bag) + 40);
-    EXPECT_TRUE(Meadow(At(px, 429, 444))) << "no bag beside the first";
-    for (int y = 410; y < 456; y += 3) EXPECT_TRUE(Meadow(At(px, 620, y))) << "inside is not drawn, y " << y;
+    EXPECT_TRUE(Meadow(ArgbAt(px, 473, 488))) << "no bag beside the first";
+    for (int y = 454; y < 500; y += 3) EXPECT_TRUE(Meadow(ArgbAt(px, 664, y))) << "inside is not drawn, y " << y;
     // The mark: green digits left of its centre.
     int green = 0;
     for (int y = static_cast<int>(mark->y); y < static_cast<int>(mark->y + mark->height); ++y) {
       for (int x = static_cast<int>(mark->x) - 20; x < static_cast<int>(mark->x + mark->width); ++x) {
-        const uint32_t c = At(px, x, y);
+        const uint32_t c = ArgbAt(px, x, y);
         if (Green(c) > 200 && Red(c) < 80 && Blue(c) < 80) ++green;
       }
     }
@@ -90,7 +81,7 @@ TEST_F(PeoplePixels, AWorkerAboardShowsTheBagInsideNoneIsDrawnAndTheMarkIsGreen)
     // The HUD's food count, "0" in black where its template puts it.
     int black = 0;
     for (int y = 15; y < 35; ++y) {
-      for (int x = 138; x < 150; ++x) black += Red(At(px, x, y)) < 40 && Green(At(px, x, y)) < 40 ? 1 : 0;
+      for (int x = 138; x < 150; ++x) black += Red(ArgbAt(px, x, y)) < 40 && Green(ArgbAt(px, x, y)) < 40 ? 1 : 0;
     }
     EXPECT_GT(black, 10) << "the food count";
     game->currentScreen = nullptr;

@@ -148,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LevelNumberTest,
 // ---- Ground.
 
 TEST_F(LevelTest, TheGroundComesFirstThenItsSideTilesRowByRowThenTheObjects) {
-  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(-3)));
+  // The sample's level without its placements: the one object drawn is the test's.
+  const SampleTree empty = SampleKit::FullSample().File("Data\\settings\\Levels\\level_-3.bin", LevelFile("-3", ""));
+  ASSERT_NO_FATAL_FAILURE(Boot(empty, BootTo::Level(-3)));
   Game::Level* level = ShownLevel();
   ASSERT_NE(level, nullptr);
   ASSERT_EQ(level->groundTiles.Count(), 20);
@@ -276,9 +278,10 @@ TEST_F(LevelTest, RegisteredObjectsJoinTheWalkMapAndTheLastMainBuildingWins) {
   const Game::LevelMap& map = *level->levelMap;
   EXPECT_EQ(map.blockers.Count(), 2);
   EXPECT_EQ(map.reachTracked.Count(), 2);
-  // The map was refreshed once the level had loaded: the buildings' cells are blocked.
-  const int32_t column = static_cast<int32_t>(300.0f / kGridCellWidth);
-  const int32_t row = static_cast<int32_t>(290.0f / kGridCellHeight);
+  // The map was refreshed once the level had loaded: the buildings' cells are blocked (the
+  // template's front row, 100 .. 120 below its place).
+  const int32_t column = static_cast<int32_t>(380.0f / kGridCellWidth);
+  const int32_t row = static_cast<int32_t>(410.0f / kGridCellHeight);
   EXPECT_NE(map.cellFlags[row * kGridColumns + column] & kCellBlocked, 0);
 
   Handle<Game::GameObject> loose = Create<Game::GameObject>();

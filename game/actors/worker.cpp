@@ -1,0 +1,214 @@
+#include "game/actors/worker.h"
+
+#include <utility>
+
+#include "game/actors/level_map.h"
+#include "game/actors/map_object.h"
+#include "game/actors/worker_home.h"
+#include "game/app/game_screen.h"
+#include "game/app/level_services.h"
+#include "game/effects/foot_print.h"
+#include "game/templates/editor_classes.h"
+#include "game/templates/editor_registry.h"
+#include "presentation/map_grid.h"
+#include "presentation/resource_caches.h"
+#include "runtime/random.h"
+
+namespace Game {
+
+namespace {
+
+constexpr const char* kSets = "Data\\Images\\skarnd\\";
+constexpr float kBaseWalkSpeed = 175.0f;   // the walk sets are drawn for this speed
+constexpr float kBaseFrameTime = 0.05f;    // ... at this time a frame
+constexpr float kHappyFrameTime = 0.075f;
+constexpr float kHomeStepSeconds = 0.5f;
+constexpr int32_t kSnow = 2;               // the ground class that takes footprints
+constexpr int32_t kFirstFootFrame = 1;     // the walk set's frames on which a foot comes down
+constexpr int32_t kSecondFootFrame = 6;
+
+// The sounds of work, by the step's action and the frames of its set on which they fall. "action"
+// has no sound of its own: it depends on what the hands are at.
+struct WorkSoundRule {
+  const char* action;
+  int32_t frame;
+  int32_t secondFrame;  // -1 for none
+  ResourceRef<SoundEffect> Worker::*sound;
+};
+constexpr WorkSoundRule kWorkSounds[] = {
+    {"build", 4, -1, &Worker::buildSound}, {"demolish", 5, -1, &Worker::demolishSound},
+    {"axe", 4, -1, &Worker::chopSound},    {"pick", 6, -1, &Worker::mineSound},
+    {"action", 4, 9, nullptr},
+};
+
+// The actions whose start uses up what the worker carries.
+bool UsesUpTheLoad(const String& action) {
+  return action == "build" || action == "demolish" || action == "action" || action == "axe";
+}
+
+String SetName(const char* name) { return String(kSets) + name; }
+
+// A set showing one player in all eight directions.
+Handle<OrientedAnimation> OnePlayerSet(const char* name, float frameTime = 0.0f) {
+  Handle<OrientedAnimation> set = OrientedAnimation::Create();
+  const Handle<Animation> player = Animation::Make(SetName(name));
+  if (frameTime > 0.0f) player->frameTime = frameTime;
+  for (int32_t d = 0; d < OrientedAnimation::kDirectionCount; ++d) set->entries[d] = player;
+  return set;
+}
+
+// The level's main building, or empty.
+Handle<GameObject> MainBuildingOfLevel() {
+  LevelServices* level = CurrentLevel().services;
+  return level ? level->MainBuilding() : Handle<GameObject>();
+}
+
+}  // namespace
+
+Worker::Worker() {
+  objectTemplate = GetOrCreateEditor<WorkerEditor>("Objects\\Human");
+  AddAnimations();
+  idleAnimationName = String("idle");
+  walkAnimationName = String("move");
+  currentAnimation = *animations.Find(idleAnimationName);
+  buildSound = GetSound("worker_build");
+  chopSound = GetSound("worker_chop");
+  grabSound = GetSound("worker_grab");
+  grabBerrySound = GetSound("worker_grab_berry");
+  demolishSound = GetSound("worker_demolish");
+  mineSound = GetSound("worker_mine");
+}
+
+void Worker::AddAnimations() {
+  const auto add = [this](const char* key, Handle<OrientedAnimation> set) {
+    animations.Insert(String(key), set);
+    return set;
+  };
+  const auto folder = [&](const char* key, const char* name) {
+    return add(key, OrientedAnimation::CreateFromFolder(SetName(name)));
+  };
+
+  // Idle: facing right the picture as drawn, facing left (and away) mirrored, at a random phase
+  // so that people standing together do not breathe as one.
+  Handle<OrientedAnimation> idle = OrientedAnimation::Create();
+  const Handle<Animation> right = Animation::Make(SetName("idle"));
+  const Handle<Animation> left = Animation::CreateWithFlip(SetName("idle"), 1);
+  for (int32_t d = 0; d < OrientedAnimation::kDirectionCount; ++d) idle->entries[d] = d >= 1 && d <= 4 ? right : left;
+  idle->clock = RandomFloat(0.0f, 1.0f);
+  add("idle", idle);
+
+  moveAnimation = folder("move", "run");
+  carryAnimation = folder("carry", "carry");
+  moveAnimation->SetFrameTime(kBaseFrameTime);
+  carryAnimation->SetFrameTime(kBaseFrameTime);
+  folder("build", "build");
+  folder("demolish", "build");
+  add("action", OrientedAnimation::CreateActionSet());
+  folder("axe", "axe");
+  folder("pick", "pick");
+  folder("talk", "talk");
+  folder("wait", "wait");
+  add("sword", OnePlayerSet("sword_animation"));
+  add("happy1", OnePlayerSet("happy1", kHappyFrameTime));
+  add("happy2", OnePlayerSet("happy2", kHappyFrameTime));
+  add("ferry", OnePlayerSet("ferry"));
+}
+
+// ---- Walking and work.
+
+void Worker::ApplyWalkSpeed() {
+  walkSpeed = LevelWalkSpeed;
+  const float frameTime = kBaseWalkSpeed / walkSpeed * kBaseFrameTime;
+  moveAnimation->SetFrameTime(frameTime);
+  carryAnimation->SetFrameTime(frameTime);
+}
+
+void Worker::Update(float dt) {
+  const Task* working = LiveStep();
+  workSpeedFactor = LevelWorkSpeed > 1.0f && working && working->workStep ? LevelWorkSpeed : 1.0f;
+  Human::Update(dt);
+  const Task* step = LiveStep();
+  if (busyTime != 0.0f || !currentAnimation || !step) return;
+  if (const ResourceRef<SoundEffect>* sound = WorkSound(*step); sound && *sound) (*sound)->PlayAt({x, y}, false);
+  LeaveFootprints(*step);
+}
+
+const ResourceRef<SoundEffect>* Worker::WorkSound(const Task& step) const {
+  for (const WorkSoundRule& rule : kWorkSounds) {
+    if (!(step.action == rule.action)) continue;
+    const bool reached = currentAnimation->HasJustReachedFrame(rule.frame) ||
+                         (rule.secondFrame >= 0 && currentAnimation->HasJustReachedFrame(rule.secondFrame));
+    if (!reached) return nullptr;
+    if (rule.sound) return &(this->*rule.sound);
+    const MapObject* at = step.currentTarget.Get();
+    if (at && at->infoKey == "bush info") return &grabBerrySound;
+    return at && at->isBuilding ? nullptr : &grabSound;
+  }
+  return nullptr;
+}
+
+void Worker::LeaveFootprints(const Task& step) {
+  if (!step.walking || step.path.IsEmpty()) return;
+  const ::CellKind* cell = CellUnderHotSpot();
+  if (!cell || cell->groundClass != kSnow) return;
+  const int32_t code = direction + 1;
+  if (currentAnimation->HasJustReachedFrame(kFirstFootFrame)) {
+    FootPrint::Create(code, {x, y}, GetHotSpotOffset());
+  } else if (currentAnimation->HasJustReachedFrame(kSecondFootFrame)) {
+    FootPrint::Create(-code, {x, y}, GetHotSpotOffset());
+  }
+}
+
+void Worker::DropCarried() {
+  const Task* step = LiveStep();
+  if (step && UsesUpTheLoad(step->action)) ClearCarried();
+}
+
+void Worker::OnStepStarted(Handle<Task> step) {
+  Human::OnStepStarted(std::move(step));
+  DropCarried();
+}
+
+void Worker::MarkBusy(float seconds) {
+  Handle<Task> step = AddStep();  // first, so that a refusal changes nothing
+  Human::MarkBusy(seconds);
+  step->onStart = MethodCallback::Bind(selfIndex, &Human::NotifyBusyStepStarted);
+}
+
+// ---- The way home.
+
+void Worker::GoHome(const String& action) {
+  const Handle<MapObject> home = Handle<MapObject>::DynamicCast(MainBuildingOfLevel());
+  // Without a main building there is nowhere to go: a step that only waits its time.
+  Handle<Task> step = home ? AddActionStep(home, action) : AddStep();
+  step->onStart = MethodCallback::Bind(selfIndex, &Human::NotifyHomeStepStarted);
+  step->duration = kHomeStepSeconds;
+}
+
+void Worker::OnJobStarted(Handle<Task> step) {
+  if (!step || !step->target || outside) return;
+  outside = 1;
+  const Handle<GameObject> home = MainBuildingOfLevel();
+  if (auto* door = dynamic_cast<WorkerHome*>(home.Get())) door->WorkerComesOut();
+}
+
+void Worker::OnJobFinished(Handle<Task> step) {
+  if (!step || !step->target || !outside || step->workStep) return;
+  const Handle<GameObject> home = MainBuildingOfLevel();
+  if (!home || static_cast<GameObject*>(step->target.Get()) != home.Get()) return;
+  outside = 0;
+  if (auto* door = dynamic_cast<WorkerHome*>(home.Get())) door->WorkerGoesIn();
+  NotifyDeliver(std::move(step));
+}
+
+void Worker::OnIdle() {
+  Human::OnIdle();
+  const Handle<MapObject> home = Handle<MapObject>::DynamicCast(MainBuildingOfLevel());
+  if (!home) return;  // nowhere to go: it stays outside
+  for (uint8_t& taken : home->enterPointTaken) taken = 0;
+  Handle<Task> way = MakeTargetTask2(Handle<ActiveObject>::FromIndexCounted(selfIndex), home);
+  way->onFinish = MethodCallback::Bind(selfIndex, &Human::NotifyDeliver);
+  runningTasks.Append(std::move(way));
+}
+
+}  // namespace Game
