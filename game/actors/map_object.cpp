@@ -1,13 +1,122 @@
 #include "game/actors/map_object.h"
 
+#include "game/app/game.h"
+#include "game/app/game_screen.h"
 #include "game/templates/object_editor.h"
 
 namespace Game {
 
+namespace {
+
+// Where the icons' animations rest until Show restarts them: past their one play, on the last frame.
+constexpr float kIconRestTime = 10000.0f;
+
+void RestOnLastFrame(InfoIcon& icon) {
+  if (!icon.Picture) return;
+  icon.Picture->repeatCount = 1;
+  icon.Picture->elapsedTime = kIconRestTime;
+  icon.Picture->ComputeFrame();
+}
+
+GameScreen* CurrentScreen() { return gGame ? gGame->currentScreen.Get() : nullptr; }
+
+}  // namespace
+
+void MapObject::Init() {
+  anchorX = anchorY = 0.5f;
+  acceptsInput = highlightsOnHover = 1;
+  isHovered = 0;
+  usable = 1;
+  druidJob = 0;
+  affordable = upgradeAffordable = 1;
+  enoughPeople = isBuilding = demolishable = 0;
+  interactive = questPassed = 1;
+  ringAlpha = 0.0f;
+  subclassValue = 0;
+  workProgress = -1.0f;
+  objectInfo = upgradeInfo = nullptr;
+
+  loadIcon = Animation::MakeFromCString("data\\images\\gui\\icons\\load");
+  progressBar = ProgressBar::MakeSmallGreen();
+  progressBar->Shown = 0;
+  progressBar->Fade = 0.0f;
+  yesIcon = CreateYesIcon();
+  noIcon = CreateNoIcon();
+  RestOnLastFrame(*yesIcon);
+  RestOnLastFrame(*noIcon);
+  wrongClickSound = GetSound("wrongclick");
+  selectionMarker = ObjectSelection::Create();
+  selectionMarker->target = ObjectLink<GameObject>(this);
+
+  pulse1 = pulse2 = -1.0f;
+  pulse1Rising = pulse2Rising = 0;
+  pulse1Count = pulse2Count = 0;
+  ownInfo = ObjectInfo{};
+  hasGoal = 0;
+  clickSound = GetSound("waypoint_click");
+}
+
 void MapObject::AttachToScreen(Handle<GameScreen> /*screen*/) {
+  if (GameScreen* screen = CurrentScreen()) {
+    screen->AddObject(yesIcon);
+    screen->AddObject(noIcon);
+    screen->AddObject(selectionMarker);
+  }
   enterPointTaken.Clear();
   const int32_t points = objectTemplate ? objectTemplate->enterPoints.Count() : 0;
   for (int32_t i = 0; i < points; ++i) enterPointTaken.Append(uint8_t{0});
+}
+
+void MapObject::DetachFromScreen(Handle<GameScreen> /*screen*/) {
+  HideHintPanels();
+  if (GameScreen* screen = CurrentScreen()) {
+    screen->RemoveObject(yesIcon);
+    screen->RemoveObject(noIcon);
+    screen->RemoveObject(selectionMarker);
+  }
+}
+
+void MapObject::OnPress(const Point& /*p*/, int32_t button) {
+  if (removeRequested) return;
+  if (workProgress < 0.0f && button == 0) {
+    if (reachable && affordable && enoughPeople && questPassed) {
+      OrderWork();
+      if (clickSound) clickSound->Play(false);
+    } else {
+      SendWorkers();
+    }
+  } else if (workProgress == 0.0f && button == -1) {
+    CancelWork();
+  }
+}
+
+void MapObject::OnRelease(const Point& /*p*/, int32_t /*button*/) {
+  if (removeRequested) return;
+  if (workProgress >= 0.0f && selectionMarker) selectionMarker->suppressed = 1;
+}
+
+void MapObject::OnMouseEnter() {
+  if (!removeRequested) isHovered = 1;
+}
+
+void MapObject::OnMouseLeave() {
+  if (removeRequested) return;
+  isHovered = 0;
+  HideHintPanels();
+}
+
+void MapObject::HideHintPanels() {
+  for (PopUpWindow* panel : {cantUseHint.Get(), tooltip.Get(), noPathHint.Get(), resourcesPanel.Get(),
+                             upgradeCostsPanel.Get(), noWorkersHint.Get(), noUpgradesPanel.Get(),
+                             costProfitPanel.Get(), workResourcesPanel.Get(), noQuestPassedHint.Get()}) {
+    if (panel) panel->Open = 0;
+  }
+}
+
+void MapObject::ResetPanels() {
+  HideHintPanels();
+  if (noIcon) noIcon->Hide(-1.0f);
+  if (yesIcon) yesIcon->Show(0.0f);
 }
 
 }  // namespace Game

@@ -1,31 +1,134 @@
 #pragma once
-// Game::MapObject: the base of every clickable object on a level (buildings, resource sources,
-// obstacles, quest items, scripted objects).
+// Game::MapObject: the base of every clickable object on a level (building places and buildings,
+// trees and the other resource sources, road obstacles, bridges, quest items, scripted objects).
+// It carries what they all share:
+// - the row of costs and profits of the object's kind (objectInfo, set by the class) and the
+//   flags that say whether its work can be ordered now (reachable, affordable, enoughPeople,
+//   questPassed; recomputed by the per-step update);
+// - the work state, workProgress: below 0 idle, 0 ordered (waiting for workers), between 0 and 1
+//   running, 1 done; the classes move it, the base only back to idle through CancelWork;
+// - its markers: the "yes" and "no" icons over it, the selection ring under it, a small progress
+//   bar (hidden until the class shows it) and two point-out pulses; and its ten pop-ups, made on
+//   first use;
+// - the answer to a press (OnPress): nothing while the object is on its way out; idle and the
+//   left button: OrderWork with the click sound when the object is reachable, affordable, has
+//   enough people and its quest passed, else SendWorkers (the refused click explains why; the
+//   `usable` flag is the refused click's business, not the press's); ordered and the right
+//   button: CancelWork; anything else nothing. A release while work is ordered, running or done
+//   suppresses the ring's hover display.
 //
-// For now it carries what walkers need of their targets: the places workers hold at the object
-// (one byte per enter point of its template, 1 while a walker's route leads there; filled with 0
-// when the object joins a screen), the key of its title (a worker's hands sound different at a
-// bush) and whether it is a building. Its state, input, markers and panels join it here.
+//   class Bush final : public Game::MapObject {
+//    public:
+//     Bush() { objectInfo = &gGame->objectsInfo[ObjectKind::Bush]; infoKey = "bush info"; }
+//     void OrderWork() override;   // ResetPanels, workProgress = 0, pay, queue the job
+//   };
+//
+// Screen membership: joining a screen adds the two icons and the ring, in that order, to the
+// game's current screen and makes one free place (0) per enter point of the template; leaving it
+// closes the hints and takes the three off the current screen again.
+//
+// Making a map object loads "data\images\gui\icons\load", the icons "data\images\gui\yes" and
+// "...\no", the small green bar's pictures and the eight selection rings; any missing one throws
+// GameError. Sounds that cannot be loaded play nothing.
 
 #include <cstdint>
 
+#include "game/actors/object_selection.h"
 #include "game/app/game_object.h"
+#include "game/app/objects_info.h"
+#include "game/gui/info_icon.h"
+#include "game/gui/pop_up_window.h"
+#include "game/gui/progress_bar.h"
+#include "presentation/animation_player.h"
+#include "presentation/game_sound.h"
 #include "runtime/array.h"
+#include "runtime/handle_table.h"
+#include "runtime/resource_registry.h"
 #include "runtime/string.h"
 
 namespace Game {
 
+class GoalItem;
+
 class MapObject : public GameObject {
  public:
-  MapObject() = default;
+  MapObject() { Init(); }
   ~MapObject() override = default;
 
-  // One 0 in enterPointTaken per enter point of the template (none without one).
-  void AttachToScreen(Handle<GameScreen> screen) override;
+  // The defaults: input and hover highlight on, idle (workProgress -1), usable, interactive,
+  // affordable and quest passed, not enough people yet; the icons, ring, bar, load picture and
+  // sounds. The constructor calls it; classes set their own fields after it.
+  void Init();
 
-  Array<uint8_t> enterPointTaken{};  // 1 while a walker holds that enter point
-  String infoKey{};                  // the text key of the object's title ("bush info"); set by the class
-  uint8_t isBuilding{};              // 1 for every building
+  // Adds yesIcon, noIcon and selectionMarker to the game's current screen, then one 0 in
+  // enterPointTaken per enter point of the template (none without one).
+  void AttachToScreen(Handle<GameScreen> screen) override;
+  // Closes the hints, then takes the icons and the ring off the game's current screen.
+  void DetachFromScreen(Handle<GameScreen> screen) override;
+  // The touch id is the button: 0 left, -1 right (see the header comment).
+  void OnPress(const Point& p, int32_t button) override;
+  void OnRelease(const Point& p, int32_t button) override;
+  void OnMouseEnter() override;
+  void OnMouseLeave() override;
+
+  // The map object's own slots. OrderWork orders the object's work (an override calls ResetPanels,
+  // sets workProgress to 0, pays and queues the job); the base orders nothing.
+  virtual void OrderWork() {}
+  // Withdraws ordered work that no worker has started yet.
+  virtual void CancelWork() {}
+  // The refused click: shows why the work cannot be ordered; sends nobody.
+  virtual void SendWorkers() {}
+  // Shows the route the workers would take.
+  virtual void ShowRoute() {}
+  // Two highlight pulses: white on channel 0, red on any other.
+  virtual void PointOut(int32_t /*channel*/) {}
+  // Fills the tooltip's resource rows under the two titles.
+  virtual void FillResourcePanel(const WString& /*profitTitle*/, const WString& /*costTitle*/) {}
+  // Opens or refreshes the hover tooltip; -1 builds it anew.
+  virtual void ShowHintPanel(float /*time*/) {}
+
+  // Closes (clears Open of) every pop-up that exists.
+  void HideHintPanels();
+  // Before work is ordered: the hints close, the "no" icon goes at once and the "yes" icon shows.
+  void ResetPanels();
+
+  Handle<Animation> loadIcon{};  // "data\images\gui\icons\load": the default work icon
+  Handle<Animation> extraImage1{}, extraImage2{}, extraImage3{};  // the classes' own pictures
+  Handle<InfoIcon> noIcon{};     // over the object when a click is refused
+  Handle<InfoIcon> yesIcon{};    // over the object while ordered work waits for its workers
+  Handle<ObjectSelection> selectionMarker{};  // links back to this object without a count
+  const ObjectInfo* objectInfo{};   // the kind's row; not owned; set by the class
+  const ObjectInfo* upgradeInfo{};  // the next upgrade's row; null without one
+  ObjectInfo ownInfo{};             // profits waiting to be collected (houses)
+  Array<uint8_t> enterPointTaken{};  // one per enter point: 1 while a walker holds it
+  Handle<ProgressBar> progressBar{};  // the small green bar, hidden until the class shows it
+  float anchorX = 0.5f, anchorY = 0.5f;  // the classes' own fractions
+  ResourceRef<SoundEffect> wrongClickSound{};  // "wrongclick": a refused click
+  String infoKey{};                            // the text key of the object's title ("sheep info")
+  float ringAlpha{};                           // 0..1, the work-progress display's fade
+  int32_t subclassValue{};
+  float workProgress = -1.0f;  // below 0 idle, 0 ordered, up to 1 running, 1 done
+  float pulse1 = -1.0f, pulse2 = -1.0f;  // the point-out channels; -1 idle
+  int32_t pulse1Count{}, pulse2Count{};  // pulses ended on each channel
+  uint8_t usable = 1;         // 0: a refused click says "cant use that"
+  uint8_t druidJob{};         // druids do the work
+  uint8_t affordable = 1;     // the stock covers the cost (recomputed by the update)
+  uint8_t upgradeAffordable = 1;
+  uint8_t enoughPeople{};     // enough workers or druids are free (recomputed by the update)
+  uint8_t isBuilding{};       // 1 for every building
+  uint8_t demolishable{};     // takes clicks in demolition mode
+  uint8_t interactive = 1;    // takes clicks outside demolition mode
+  uint8_t pulse1Rising{}, pulse2Rising{};
+  Handle<GoalItem> goalItem{};  // the level goal the object counts toward
+  Handle<PopUpWindow> cantUseHint{}, tooltip{}, noPathHint{}, resourcesPanel{}, upgradeCostsPanel{},
+      noWorkersHint{}, noUpgradesPanel{}, costProfitPanel{}, workResourcesPanel{};
+  uint8_t hasGoal{};
+  ResourceRef<SoundEffect> clickSound{};  // "waypoint_click": a click that orders work
+  ResourceRef<SoundInstance> noFoodVoice{}, noWoodVoice{}, noStoneVoice{}, noSilverVoice{};
+  ResourceRef<SoundInstance> workerVoice{};  // the last "worker_no_path"
+  ResourceRef<SoundInstance> druidVoice{};   // the last "druid_no_path" or "no_worker"
+  Handle<PopUpWindow> noQuestPassedHint{};
+  uint8_t questPassed = 1;  // 0: a refused click says "no quest passed"
 };
 
 }  // namespace Game

@@ -5,19 +5,6 @@
 
 namespace Game {
 
-// ---- ControlLink.
-
-ControlLink::ControlLink(const Control* control)
-    : slot_(control ? control->selfIndex : 0), serial_(control ? control->creationSerial : 0) {}
-
-Handle<Control> ControlLink::Get() const {
-  // A slot whose count is 0 holds an object being destroyed: no new count may be taken on it.
-  if (slot_ == 0 || HandleTable::Count(slot_) == 0) return {};
-  const auto* control = dynamic_cast<const Control*>(HandleTable::Object(slot_));
-  if (!control || control->creationSerial != serial_) return {};
-  return Handle<Control>::FromIndexCounted(slot_);
-}
-
 // ---- ItemCollection.
 
 void ItemCollection::InsertAt(int32_t index, Handle<Control> child) {

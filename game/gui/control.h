@@ -41,6 +41,7 @@
 #include <type_traits>
 
 #include "game/app/game_object.h"
+#include "game/app/object_link.h"
 #include "runtime/array.h"
 #include "runtime/handle_table.h"
 #include "runtime/method_callback.h"
@@ -49,21 +50,8 @@ namespace Game {
 
 class Control;
 
-// A link to a control that holds no count. It gives the control while the control is alive and
-// still the one it was made from (same slot, same creation serial), else nothing.
-class ControlLink {
- public:
-  ControlLink() = default;
-  explicit ControlLink(const Control* control);
-
-  // A counted handle to the control, or empty when it is gone (or dying).
-  Handle<Control> Get() const;
-  void Reset() { slot_ = serial_ = 0; }
-
- private:
-  int32_t slot_ = 0;
-  int32_t serial_ = 0;
-};
+// A link to a control that holds no count (game/app/object_link.h).
+using ControlLink = ObjectLink<Control>;
 
 // The children of a control, in order: index 0 is drawn first (bottom), the last one is drawn
 // last and hit first. Going, it releases every child in index order.

@@ -18,6 +18,10 @@ constexpr float kMeltingLowest = 0.75f;  // the share of the alpha a full pulse 
 
 // ---- InfoIcon.
 
+Handle<InfoIcon> CreateYesIcon() { return InfoIcon::FromImage(String("data\\images\\gui\\yes")); }
+
+Handle<InfoIcon> CreateNoIcon() { return InfoIcon::FromImage(String("data\\images\\gui\\no")); }
+
 InfoIcon::InfoIcon() {
   Alpha = Delay = Waited = 0.0f;
   Shown = Fading = 0;

@@ -124,4 +124,9 @@ class MeltingIcon : public InfoIcon {
   float Intensity{};  // 0..1, set by the frozen building
 };
 
+// The icons over map objects, hidden: "data\images\gui\yes" (ordered work waits for its workers)
+// and "data\images\gui\no" (a refused click).
+Handle<InfoIcon> CreateYesIcon();
+Handle<InfoIcon> CreateNoIcon();
+
 }  // namespace Game

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "game/app/game_object.h"
+#include "game/app/resource_kinds.h"
 #include "game/gui/text_object.h"
 #include "presentation/bitmap_font.h"
 #include "runtime/curves.h"
@@ -32,10 +33,6 @@
 namespace Game {
 
 class GameScreen;
-
-// The level's resources, in the column order of the settings tables.
-enum class ResourceKind : int32_t { Wood = 0, Stone = 1, Silver = 2, Food = 3, People = 4 };
-inline constexpr int32_t kResourceKindCount = 5;
 
 class ValueObject : public GameObject {
  public:

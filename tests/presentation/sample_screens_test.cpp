@@ -370,6 +370,16 @@ TEST_F(SampleSounds, TheButtonClickIsAShortSound) {
   EXPECT_LT(sndGetDuration(click->sound), 0.25) << "a click, not a tune";
 }
 
+TEST_F(SampleSounds, TheLevelObjectsClicksAreShortSounds) {
+  for (const char* name : {"waypoint_click", "wrongclick"}) {
+    SCOPED_TRACE(name);
+    SecondRef<SoundEffect> click = GetSound(name);
+    ASSERT_NE(click->sound, nullptr);
+    EXPECT_GT(sndGetDuration(click->sound), 0.0);
+    EXPECT_LT(sndGetDuration(click->sound), 0.4) << "a click, not a tune";
+  }
+}
+
 TEST_F(SampleSounds, TheWinMusicIsAShortLoop) {
   SecondRef<SoundInstance> music = GetMusic("data\\music\\Music_Level_Completed.ogg");
   ASSERT_TRUE(music);

@@ -21,6 +21,7 @@
 #include "game/templates/editor_classes.h"
 #include "game/templates/game_object_editor.h"
 #include "presentation/resource_caches.h"
+#include "tests/game/actors/map_object_art.h"
 #include "tests/game/actors/test_level.h"
 #include "tests/presentation/map_grid_fixture.h"
 
@@ -32,11 +33,15 @@ inline constexpr const char* kMapName = "Data\\images\\levels\\level_90.map";
 
 class LevelFixture : public ::testing::Test {
  protected:
-  void SetUp() override { gMapGridCache->Clear(); }
+  void SetUp() override {
+    gMapGridCache->Clear();
+    map_object_test::RegisterMapObjectArt();
+  }
   void TearDown() override {
     map = nullptr;
     scope.reset();
     gMapGridCache->Clear();
+    gSpriteAnimationCache->Clear();
   }
 
   // The level's map over a grid whose top-left corner is `rows` (digits are kinds, '#' kind 0,

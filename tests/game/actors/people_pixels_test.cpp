@@ -62,26 +62,26 @@ TEST_F(PeoplePixels, AWorkerAboardShowsTheBagInsideNoneIsDrawnAndTheMarkIsGreen)
     const std::vector<uint32_t> px = Frame(level, "people_on_the_first_level");
     // Frames stand on the worker's foot at (64, 96) from its position: the first worker's blue
     // tunic, the bag at the second one's right foot, nobody at the third.
-    const Pixel tunic = PixelAt(px, 464, 474);
-    EXPECT_GT(tunic.b, tunic.r + 60) << "the first worker's tunic";
-    const Pixel bag = PixelAt(px, 573, 488);
-    EXPECT_GT(bag.r, 150) << "the sack's cloth";
-    EXPECT_GT(bag.r, bag.b + 40);
-    EXPECT_TRUE(Meadow(PixelAt(px, 473, 488))) << "no bag beside the first";
-    for (int y = 454; y < 500; y += 3) EXPECT_TRUE(Meadow(PixelAt(px, 664, y))) << "inside is not drawn, y " << y;
+    const uint32_t tunic = ArgbAt(px, 464, 474);
+    EXPECT_GT(Blue(tunic), Red(tunic) + 60) << "the first worker's tunic";
+    const uint32_t bag = ArgbAt(px, 573, 488);
+    EXPECT_GT(Red(bag), 150) << "the sack's cloth";
+    EXPECT_GT(Red(bag), Blue(bag) + 40);
+    EXPECT_TRUE(Meadow(ArgbAt(px, 473, 488))) << "no bag beside the first";
+    for (int y = 454; y < 500; y += 3) EXPECT_TRUE(Meadow(ArgbAt(px, 664, y))) << "inside is not drawn, y " << y;
     // The mark: green digits left of its centre.
     int green = 0;
     for (int y = static_cast<int>(mark->y); y < static_cast<int>(mark->y + mark->height); ++y) {
       for (int x = static_cast<int>(mark->x) - 20; x < static_cast<int>(mark->x + mark->width); ++x) {
-        const Pixel c = PixelAt(px, x, y);
-        if (c.g > 200 && c.r < 80 && c.b < 80) ++green;
+        const uint32_t c = ArgbAt(px, x, y);
+        if (Green(c) > 200 && Red(c) < 80 && Blue(c) < 80) ++green;
       }
     }
     EXPECT_GT(green, 20) << "the digits in full green";
     // The HUD's food count, "0" in black where its template puts it.
     int black = 0;
     for (int y = 15; y < 35; ++y) {
-      for (int x = 138; x < 150; ++x) black += PixelAt(px, x, y).r < 40 && PixelAt(px, x, y).g < 40 ? 1 : 0;
+      for (int x = 138; x < 150; ++x) black += Red(ArgbAt(px, x, y)) < 40 && Green(ArgbAt(px, x, y)) < 40 ? 1 : 0;
     }
     EXPECT_GT(black, 10) << "the food count";
     game->currentScreen = nullptr;

@@ -62,30 +62,30 @@ TEST_F(WorkerPixels, TheMainBuildingUnderItsFlagAWorkerInFrontAndItsPrints) {
     // The building's walls and roof stand where its picture is, on its foot line at y 370.
     int built = 0;
     for (int y = 260; y < 365; y += 5) {
-      for (int x = 180; x < 320; x += 5) built += Meadow(PixelAt(px, x, y)) ? 0 : 1;
+      for (int x = 180; x < 320; x += 5) built += Meadow(ArgbAt(px, x, y)) ? 0 : 1;
     }
     EXPECT_GT(built, 400) << "the building fills its picture";
-    EXPECT_TRUE(Meadow(PixelAt(px, 250, 395))) << "the meadow before its door";
+    EXPECT_TRUE(Meadow(ArgbAt(px, 250, 395))) << "the meadow before its door";
     // The flag over the lean-to: cloth between the building's corner and 60 pixels above it.
     int flag = 0;
     for (int y = 195; y < 260; y += 2) {
-      for (int x = 160; x < 250; x += 2) flag += Meadow(PixelAt(px, x, y)) ? 0 : 1;
+      for (int x = 160; x < 250; x += 2) flag += Meadow(ArgbAt(px, x, y)) ? 0 : 1;
     }
     EXPECT_GT(flag, 30) << "the flag";
     // The worker's blue tunic above its feet, the prints in the grass behind it.
-    const Pixel tunic = PixelAt(px, 420, 428);
-    EXPECT_GT(tunic.b, tunic.r + 60) << "the worker's tunic";
+    const uint32_t tunic = ArgbAt(px, 420, 428);
+    EXPECT_GT(Blue(tunic), Red(tunic) + 60) << "the worker's tunic";
     // The prints, bluish grey at most 80 % opaque (made for snow), against the same meadow without them.
     for (const Handle<Game::FootPrint>& print : prints) level->RemoveObject(print);
     const std::vector<uint32_t> bare = Frame(level, "worker_and_main_building_no_prints");
     int printed = 0, bluer = 0, paler = 0;
     for (int y = 440; y < 460; ++y) {
       for (int x = 300; x < 400; ++x) {
-        const Pixel with = PixelAt(px, x, y), without = PixelAt(bare, x, y);
-        if (SamePixel(with, without)) continue;
+        const uint32_t with = ArgbAt(px, x, y), without = ArgbAt(bare, x, y);
+        if (with == without) continue;
         ++printed;
-        bluer += with.b - without.b;
-        paler += without.g - with.g;
+        bluer += Blue(with) - Blue(without);
+        paler += Green(without) - Green(with);
       }
     }
     EXPECT_GT(printed, 40) << "four prints";

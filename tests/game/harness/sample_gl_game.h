@@ -75,8 +75,15 @@ class SampleGlGame : public gr_test::GlGraphics {
     return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
   }
   static bool SamePixel(Pixel a, Pixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+  // The colour (ARGB) at a point of the 1024 game view of a frame read back, and its channels.
+  static uint32_t ArgbAt(const std::vector<uint32_t>& px, int x, int y) {
+    return px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(x + kBand)];
+  }
+  static int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
+  static int Green(uint32_t argb) { return (argb >> 8) & 0xFF; }
+  static int Blue(uint32_t argb) { return argb & 0xFF; }
   // A pixel of the grass of the sample's first level.
-  static bool Meadow(Pixel p) { return p.g >= 100 && p.g > p.r && p.g > p.b; }
+  static bool Meadow(uint32_t argb) { return Green(argb) >= 100 && Green(argb) > Red(argb) && Green(argb) > Blue(argb); }
 
   testing_support::EngineEnv env;
   Handle<Game::Game> game;
