@@ -10,9 +10,11 @@
 namespace Game {
 
 void BuildingObject::InitCommon() {
-  isBuilding = 1;
   buildProgress = 0.0f;
   demolishing = 0;
+  usable = demolishable = 1;
+  highlightsOnHover = 1;
+  isBuilding = 1;
 }
 
 void BuildingObject::SetFields(Handle<Metadata::BuildingFields> layout) {

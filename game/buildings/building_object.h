@@ -33,7 +33,8 @@ class BuildingObject : public MapObject {
   BuildingObject() { InitCommon(); }
   ~BuildingObject() override = default;
 
-  // What every building's construction runs: a building, not built, not being demolished.
+  // What every building's construction runs: a building, not built, not being demolished, usable
+  // and demolishable, highlighted under the pointer.
   void InitCommon();
 
   void ApplyPlacement() override;

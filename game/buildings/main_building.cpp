@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/metadata/metadata.h"
+#include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/object_factory.h"
 #include "game/templates/game_object_editor.h"
@@ -37,7 +38,10 @@ void MainBuilding::Init(MainBuildingEditor* buildingTemplate, GameObjectEditor* 
   objectTemplate = buildingTemplate;
   if (placement) placement->objectTemplate = buildingTemplate;
   flag = MakeFlagAnimation();
+  if (gGame) objectInfo = &gGame->objectsInfo[ObjectKind::MainBuilding];
   infoKey = String("main building");
+  demolishable = 0;  // the level's demolition mode never marks it
+  selectionMarker->state = MarkerState::NoWorkers;  // blue
   metadata = Metadata::MakeView(MetadataNative::gMetadata->Objects.Buildings.Base);
   SetFields(metadata->GetFactoriesField()->GetBuildingFields());
   buildProgress = 1.0f;

@@ -41,8 +41,9 @@ class MainBuilding final : public BuildingObject, public WorkerHome {
   MainBuilding(MainBuildingEditor* buildingTemplate, GameObjectEditor* placementRecord);
   ~MainBuilding() override = default;
 
-  // The construction step: template and placement, the flag, the layout and picture, built,
-  // level 1, the door's sounds, shut and still.
+  // The construction step: template and placement, the flag, the "main building" row and title,
+  // never demolishable, a blue ring, the layout and picture, built, level 1, the door's sounds,
+  // shut and still.
   void Init(MainBuildingEditor* buildingTemplate, GameObjectEditor* placementRecord);
 
   // The map object's part, then the first resident (see the header comment).

@@ -133,6 +133,9 @@ TEST_F(WorkerTest, TheMainBuildingStandsWhereItsLayoutSaysWithOneResidentInsideO
   EXPECT_EQ(home->width, 160.0f) << "as large as its picture";
   EXPECT_EQ(home->height, 128.0f);
   EXPECT_EQ(home->isBuilding, 1);
+  EXPECT_EQ(home->demolishable, 0) << "never in demolition mode";
+  EXPECT_EQ(home->objectInfo, &Game::gGame->objectsInfo[Game::ObjectKind::MainBuilding]);
+  EXPECT_EQ(home->infoKey, "main building");
   EXPECT_EQ(home->buildProgress, 1.0f);
   EXPECT_EQ(home->GetEnterPoint(), (Game::IntPoint{250, 384}));
   Game::Worker& resident = *home->residents[0];
