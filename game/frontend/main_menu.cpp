@@ -37,6 +37,7 @@ MainMenu::MainMenu() {
   float top = kButtonTop;
   playButton = AddMenuButton("button play", &MainMenu::OnPlayButton, top);
   AddMenuButton("button profiles", &MainMenu::OnProfilesButton, top);
+  AddMenuButton("button scores", &MainMenu::OnScoresButton, top);
   AddMenuButton("button exit", &MainMenu::OnExitButton, top);
   playButton->Enabled = gGame->currentPlayer ? 1 : 0;
 
@@ -105,6 +106,15 @@ void MainMenu::OnProfilesButton(Handle<Button>) {
   }
   gGame->focusedObject = profilesDialog;
   profilesDialog->Show();
+}
+
+void MainMenu::OnScoresButton(Handle<Button>) {
+  if (!scoresDialog) {
+    scoresDialog = ScoresDialog::Create();
+    AddObject(scoresDialog);
+  }
+  gGame->focusedObject = scoresDialog;
+  scoresDialog->Show();
 }
 
 void MainMenu::OnExitButton(Handle<Button>) { gGame->RequestScreen(ScreenId::QuitScreen); }
