@@ -99,23 +99,19 @@ void MainMenu::OnPlayButton(Handle<Button>) {
   gGame->mainMenu = nullptr;
 }
 
-void MainMenu::OnProfilesButton(Handle<Button>) {
-  if (!profilesDialog) {
-    profilesDialog = PlayerDialog::Create();
-    AddObject(profilesDialog);
+template <class D>
+void MainMenu::ShowMenuDialog(Handle<D>& dialog) {
+  if (!dialog) {
+    dialog = D::Create();
+    AddObject(dialog);
   }
-  gGame->focusedObject = profilesDialog;
-  profilesDialog->Show();
+  gGame->focusedObject = dialog;
+  dialog->Show();
 }
 
-void MainMenu::OnScoresButton(Handle<Button>) {
-  if (!scoresDialog) {
-    scoresDialog = ScoresDialog::Create();
-    AddObject(scoresDialog);
-  }
-  gGame->focusedObject = scoresDialog;
-  scoresDialog->Show();
-}
+void MainMenu::OnProfilesButton(Handle<Button>) { ShowMenuDialog(profilesDialog); }
+
+void MainMenu::OnScoresButton(Handle<Button>) { ShowMenuDialog(scoresDialog); }
 
 void MainMenu::OnExitButton(Handle<Button>) { gGame->RequestScreen(ScreenId::QuitScreen); }
 

@@ -75,6 +75,10 @@ class MainMenu : public GameScreen {
   // A large menu button with that caption and handler, centred at the running top, on the screen;
   // the running top moves below it.
   Handle<Button> AddMenuButton(const char* captionKey, void (MainMenu::*handler)(Handle<Button>), float& top);
+  // Makes the dialog of that field at its first call and puts it on the screen; then, every time,
+  // gives it the focus and shows it.
+  template <class D>
+  void ShowMenuDialog(Handle<D>& dialog);
 
   bool modeDialogLogged_ = false;
 };

@@ -26,14 +26,6 @@ class MapPixels : public game_test::SampleGlGame {
     game->LoadSettings();
   }
 
-  struct Rgb {
-    int r, g, b;
-  };
-  static Rgb At(const std::vector<uint32_t>& px, float x, float y) {
-    const int column = static_cast<int>(x) + kBand;  // x in the 1024 view, from -171
-    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(column)];
-    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
-  }
   static bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 };
 

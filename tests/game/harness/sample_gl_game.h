@@ -25,6 +25,16 @@ class SampleGlGame : public gr_test::GlGraphics {
  public:
   static constexpr int kWideWidth = 1366, kHeight = 768, kBand = 171;
 
+  struct Rgb {
+    int r, g, b;
+  };
+  // The pixel at (x, y) of the 1024 view (x from -171) in a frame that Frame read back.
+  static Rgb At(const std::vector<uint32_t>& px, float x, float y) {
+    const int column = static_cast<int>(x) + kBand;
+    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(column)];
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+  }
+
  protected:
   void SetUp() override {
     sysSetProgramFolder(testing_support::SampleDir().string());
