@@ -11,9 +11,9 @@
 // Play is enabled exactly while the game has a current player; it asks for the world map (2000)
 // and empties the game's mainMenu. Profiles opens the profiles dialog (player_dialog.h), made at
 // the first press and shown again, as it was left, at every later one; so does Scores, with the
-// high-score table of the profiles (scores_dialog.h). Exit asks for the quit screen (9999).
-// While the menu is built the game's mainMenu names it, so that the profile dialogs
-// reach its greeting and its comics.
+// high-score table of the profiles (scores_dialog.h). Exit asks for the quit screen (9999). While
+// the menu is built the game's mainMenu names it, so that the profile dialogs reach its greeting
+// and its comics.
 //
 // First run: while the game has no current player, the menu's first update opens a new-profile
 // dialog that has no Cancel, once per menu, and the typing goes to its name box.

@@ -6,7 +6,8 @@
 //
 //   565 x 485 at (229, 141), modal
 //     header "scores header", georgia, white, centred, y 20
-//     left arrow (75, 80)     the mode's title, centred, y 85     right arrow, mirrored, 75 from the right
+//     the mode's title, in the menu captions' font and colour, centred, y 85, between the arrows:
+//       the left one at (75, 80), the right one (its pictures mirrored) 75 from the right side
 //     the list field (50, 135, 475 x 275): ten rows from 15 below its top, each the taller of its
 //       two labels high; names 15 inside its left side, experience 15 inside its right side
 //     OK, y 430
@@ -83,8 +84,8 @@ class ScoresDialog final : public Dialog {
   Handle<Button> previousButton{};          // the left arrow
   Handle<Label> headerLabel{};
   Handle<Label> modeLabels[kGameModeCount]{};  // relax, normal, hardcore
-  QuadRect listRect{};                     // relative to the dialog
-  int32_t mode{};                          // the GameMode on show
+  QuadRect listRect{};                         // relative to the dialog
+  int32_t mode{};                              // the GameMode on show
   Handle<Button> okButton{};
 
  private:

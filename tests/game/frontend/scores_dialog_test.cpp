@@ -100,7 +100,8 @@ TEST(ScoresDialogLayout, ChildrenAreCentredToWholePixelsHalvesDown) {
 }
 
 TEST_F(ScoresDialogGame, LaysOutItsChildrenAndRanksTheProfilesOfTheCurrentMode) {
-  ASSERT_NO_FATAL_FAILURE(BootToMenu(Profile("Ann", 40, 0, 0, 0) + Profile("Bob", 250, 5, 0) + Profile("Cara", 40, 7, 0)));
+  ASSERT_NO_FATAL_FAILURE(
+      BootToMenu(Profile("Ann", 40, 0, 0, 0) + Profile("Bob", 250, 5, 0) + Profile("Cara", 40, 7, 0)));
   ASSERT_NO_FATAL_FAILURE(OpenScores());
   Game::ScoresDialog& d = Dialog();
   EXPECT_EQ(Game::gGame->focusedObject.Index(), d.selfIndex);
@@ -128,7 +129,8 @@ TEST_F(ScoresDialogGame, LaysOutItsChildrenAndRanksTheProfilesOfTheCurrentMode) 
   EXPECT_EQ(ok.Caption, Game::gGame->stringsInfo.GetText("button ok"));
 
   // Ann's mode, relax: Bob's 250 first, then the two 40s in either order, then seven empty rows;
-  // each row as tall as its taller label, names 15 inside the list's left, scores 15 inside its right.
+  // each row as tall as its taller label, names 15 inside the list's left, scores 15 inside its
+  // right.
   EXPECT_EQ(d.mode, 0);
   EXPECT_THAT(TitlesShown(), ElementsAre(1, 0, 0));
   EXPECT_EQ(left.Enabled, 0);

@@ -165,7 +165,9 @@ class ScoresScreenGame : public GameHarness {
 
 TEST_F(ScoresScreenGame, ShowsTheNormalTableFirstAndSwitchesWithTheButtons) {
   std::string file = "<scores><normal>";
-  for (int i = 0; i < 20; ++i) file += "<player name=\"N" + std::to_string(i) + "\" score=\"" + std::to_string(i) + "\"/>";
+  for (int i = 0; i < 20; ++i) {
+    file += "<player name=\"N" + std::to_string(i) + "\" score=\"" + std::to_string(i) + "\"/>";
+  }
   file += R"(</normal><relax><player name="Ann" score="-5"/><player/></relax></scores>)";
   ASSERT_NO_FATAL_FAILURE(BootToScores(file));
   Game::ScoresScreen& s = Screen();
