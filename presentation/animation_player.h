@@ -44,6 +44,7 @@ class Animation final : public BaseClass {
 
   static Handle<Animation> Make(const String& name) { return Create<Animation>(name); }
   static Handle<Animation> MakeFromCString(const char* name) { return Create<Animation>(String(name)); }
+  static Handle<Animation> CreateWithFlip(const String& name, uint8_t flipX) { return Create<Animation>(name, flipX); }
   static Handle<Animation> MakeForSprite(const SecondRef<SpriteAnimation>& sprite, uint8_t flipX = 0,
                                          uint8_t flipY = 0) {
     return Create<Animation>(sprite, flipX, flipY);

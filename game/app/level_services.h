@@ -3,7 +3,11 @@
 // Game::GameScreen::AsLevel(). Declared here, implemented by the level; it carries no data.
 //
 // It grows with the level's users: the ambient sound manager, the earthquake, the screen switch
-// and the level's walkers (game/actors/). Game::Level (game/level/level.h) implements it.
+// and the level's walkers and people (game/actors/). Game::Level (game/level/level.h) implements
+// it.
+//
+// Beside it stand the level-wide factors that people and buildings read every step and the bonuses
+// set while they run: program-wide, reset by the level's load (ResetLevelFactors).
 
 #include <cstdint>
 
@@ -14,6 +18,17 @@ class SoundInstance;
 namespace Game {
 
 class GameObject;
+class ObjectInfo;
+
+// The walking speed of people in pixels per second: 175 normally, 175 x the speed bonus's value
+// while it runs.
+extern float LevelWalkSpeed;
+// The factor on the time of work steps: 1 normally, the work-speed bonus's value while it runs.
+extern float LevelWorkSpeed;
+// The factor on what people collect: 1 normally, the double-resources bonus's value while it runs.
+extern float LevelResourceGain;
+// The three back to 175, 1 and 1; the level's load calls it.
+void ResetLevelFactors();
 
 class LevelServices {
  public:
@@ -38,6 +53,10 @@ class LevelServices {
   // The number of the level (the screen id minus 100: -3 for the first tutorial level); file names
   // and the levels sheet's row follow from it. 0 for a stand-in level that has none.
   virtual int32_t LevelNumber() { return 0; }
+  // Adds the record's four profits ("food_profit", "wood_profit", "stone_profit", "silver_profit";
+  // a negative one counts as 0) to the level's stock, at once; no mark, no sound. Nothing on a
+  // level without a stock.
+  virtual void AddResources(const ObjectInfo& /*record*/) {}
 
  protected:
   ~LevelServices() = default;

@@ -4,9 +4,9 @@
 
 #include "game/app/game.h"
 #include "game/gui/plain_frame.h"
+#include "game/gui/template_pictures.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
-#include "runtime/error.h"
 #include "runtime/geometry.h"
 
 namespace Game {
@@ -29,18 +29,12 @@ float Toward(float value, bool up, float dt) { return std::clamp(value + (up ? k
 Button::Button() { InitCommon(); }
 
 Button::Button(const String& folder, uint8_t toggle, uint8_t flipX) {
-  String base = folder;
-  if (base.IsEmpty() || base[base.Length() - 1] != '\\') base.AppendChar('\\');
-  const SecondRef<SpriteAnimation> normal = FindSpriteAnimation(base + "normal");
-  if (!normal) ThrowGameError("button: no template \"%s\" (its \"normal\" picture is missing)", folder.CStr());
-  const auto state = [&](const char* name) {
-    const SecondRef<SpriteAnimation> own = FindSpriteAnimation(base + name);
-    return Animation::MakeForSprite(own ? own : normal, flipX);
-  };
-  NormalImage = Animation::MakeForSprite(normal, flipX);
-  OverImage = state("over");
-  PressedImage = state("pressed");
-  InactiveImage = state("innactive");
+  const TemplatePictures pictures(folder, "button");
+  const SpriteAnimation* normal = pictures.normal.Get();
+  NormalImage = pictures.State("normal", flipX);
+  OverImage = pictures.State("over", flipX);
+  PressedImage = pictures.State("pressed", flipX);
+  InactiveImage = pictures.State("innactive", flipX);
   x = normal->boxLeft;
   y = normal->boxTop;
   width = normal->boxWidth;

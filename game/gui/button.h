@@ -86,6 +86,9 @@ class Button : public Control {
   virtual void DrawPressed(QuadBatcher& batcher);
   virtual void DrawInactive(QuadBatcher& batcher);
 
+  // Where the pictures' origin goes: the normal picture's box lands on (x, y).
+  Point PictureOrigin() const;
+
   MethodCallback OnClick{};  // called with the button's handle on a click
   MethodCallback OnEnter{};
   MethodCallback OnLeave{};
@@ -111,8 +114,6 @@ class Button : public Control {
   void InitCommon();
   bool Inside(const Point& p) { return GameObject::ContainsPoint(p); }
   bool Latched() const { return IsToggle && Toggled; }
-  // Where the pictures' origin goes: the normal picture's box lands on (x, y).
-  Point PictureOrigin() const;
   // The caption laid out in Font (kept while neither changes); empty without a caption.
   Handle<FormattedText> CaptionLayout();
   void DrawCaption(QuadBatcher& batcher, Color colour, uint8_t embossed, int32_t gradientMode, Color from, Color to);

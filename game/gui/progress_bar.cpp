@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/app/game.h"
+#include "game/gui/template_pictures.h"
 #include "presentation/formatted_text.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
@@ -46,8 +47,7 @@ Handle<ProgressBar> ProgressBar::CreateStartScreenBar(int32_t creatorValue, uint
 }
 
 void ProgressBar::Init(int32_t creatorValue, const String& folder, uint8_t shown) {
-  String base = folder;
-  if (base.IsEmpty() || base[base.Length() - 1] != '\\') base.AppendChar('\\');
+  const String base = TemplateFolder(folder);
   SideEmpty = Animation::Make(base + "progress_bar_side_empty");
   SideFull = Animation::Make(base + "progress_bar_side_full");
   Track = Animation::Make(base + "progress_bar_empty");

@@ -10,6 +10,9 @@
 //     record; levelIndex becomes the level's row of the levels sheet: n + 2, or n + 3 below 0;
 //   - the level file "Data\settings\Levels\level_NN.bin" (read once a run) and the layout
 //     "Levels\level_NN" (empty when the file holds none);
+//   - the HUD (the CreateGui step of level_hooks.h), put on the screen; its counters are the
+//     level's stock, which then takes the level's start amounts from its row of the levels sheet
+//     (RefreshInterface; a level without a row cannot be played: GameError);
 //   - the walk map "Data\images\levels\level_NN.map" with the record's "LevelMap" settings, made the
 //     screen's level map (a missing grid walks nowhere, the map says so);
 //   - the ground "data\images\levels\level_NN\ground" and its side tiles "..._01" to "..._20", kept
@@ -18,7 +21,8 @@
 //     registered (RegisterObject). A record the factory makes nothing of is skipped; a record
 //     whose object fails while it is built (a picture its class needs is missing) is skipped with
 //     an error line naming its template, and the level loads on without it;
-//   - won cleared, the level's music and ambience started (AmbientSoundManager::StartLevel).
+//   - won cleared, the level-wide factors reset (ResetLevelFactors), the level's music and
+//     ambience started (AmbientSoundManager::StartLevel).
 // Any other failure (a broken level or metadata file, a full handle table) leaves Load as
 // GameError; the screen switch lets the level go and returns to the world map.
 //
@@ -26,6 +30,8 @@
 // i / 2, the even ones in the left band (x -171 .. 0), the odd ones in the right band (x 1024 ..
 // 1195), each scaled by 171 / 143 from its picture's box; then the screen's objects by depth.
 // Update: the walk map takes up edits of its splines, then the screen's objects step.
+//
+// The stock (level_stock.cpp) lives in the HUD's counters: AddResources adds profits to them.
 //
 // When the level goes, the game's Level record is marked not loaded and what the level holds is
 // let go; the objects on it first drop their references (the screen base).
@@ -38,6 +44,7 @@
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
+#include "game/level/hud_services.h"
 #include "presentation/animation_player.h"
 #include "runtime/array.h"
 #include "runtime/handle_table.h"
@@ -64,7 +71,12 @@ class Level final : public GameScreen, public LevelServices {
   // Objects without a template are not registered.
   void RegisterObject(Handle<GameObject> object);
 
+  // The HUD's services; null while the level has no HUD.
+  HudServices* Hud() const;
+
   // Screen slots.
+  // The HUD takes the level's start amounts again.
+  void RefreshInterface() override;
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
   LevelServices* AsLevel() override { return this; }
@@ -77,11 +89,13 @@ class Level final : public GameScreen, public LevelServices {
   Handle<GameObject> MainBuilding() override { return mainBuilding; }
   bool Halted() override { return halted; }
   int32_t LevelNumber() override { return levelNumber; }
+  void AddResources(const ObjectInfo& record) override;
 
   // Fields, in order.
   int32_t levelIndex{};   // the level's row of the levels sheet once loaded
   int32_t levelNumber{};  // screen id - 100
   LevelEditor* layout{};  // the placements; the editor registry owns it
+  Handle<GameObject> gui{};  // the HUD, which holds the stock; empty without one
   Handle<GameObject> mainBuilding{};
   Handle<Animation> ground{};
   Array<Handle<Animation>> groundTiles{};  // the side tiles, in number order
@@ -92,6 +106,7 @@ class Level final : public GameScreen, public LevelServices {
   Handle<Metadata::Level> metadata{};      // the view over the game's Level record
 
  private:
+  void CreateGui();
   void LoadGround(const String& number);
   void CreatePlacedObjects();
   void DrawGround(QuadBatcher& batcher);

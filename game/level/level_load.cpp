@@ -7,7 +7,9 @@
 #include "game/actors/level_map.h"
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
+#include "game/app/level_services.h"
 #include "game/level/level.h"
+#include "game/level/level_hooks.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
 #include "game/templates/level_editor.h"
@@ -43,11 +45,19 @@ void Level::Load() {
   layout = GetOrCreateEditor<LevelEditor>(String("Levels\\level_") + number);
   const MetadataNative::Level& record = MetadataNative::gMetadata->Level;
   metadata = Metadata::MakeView(record);
+  CreateGui();
+  RefreshInterface();
   InstallLevelMap(*this, LevelMap::Create(LevelMap::FileNameOf(levelNumber), record.LevelMap));
   LoadGround(number);
   CreatePlacedObjects();
   won = false;
+  ResetLevelFactors();
   if (gGame && gGame->ambientSound) gGame->ambientSound->StartLevel(metadata->GetLevelSoundSettings());
+}
+
+void Level::CreateGui() {
+  if (const auto make = TheLevelHooks().CreateGui) gui = make(*this);
+  if (gui) AddObject(gui);
 }
 
 void Level::LoadGround(const String& number) {

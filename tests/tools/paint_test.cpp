@@ -136,6 +136,7 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
       "worker pose=axe facing=ne",
       "worker pose=carry facing=n",
       "worker pose=happy2",
+      "sack",
       "glow",
       "star",
       "panel",

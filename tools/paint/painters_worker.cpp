@@ -305,6 +305,24 @@ bool PaintWorker(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
   return true;
 }
 
+// The worker's load as it travels on the ferry: a full sack standing on the deck at the worker's
+// right foot, in a worker's frame (its ground 4 above the bottom), so that it is drawn at the
+// worker's own place.
+bool PaintSack(Canvas& c, Size size, Keys&, double, std::string*) {
+  const double k = size.h / 56.0;
+  const double cx = size.w / 2.0 + 9 * k;
+  const double ground = size.h - 4.0;
+  const double cy = ground - 8 * k;
+  c.Fill(Ellipse(cx, ground - 0.5 * k, 8 * k, 2.5 * k), kFigureShadow);
+  c.Fill(Ellipse(cx, cy, 8 * k, 8.5 * k), kOutline);
+  Ball(c, cx, cy, 7 * k, 7.5 * k, kSack);
+  // The neck tied with a cord.
+  c.Fill(Polygon({{cx - 3 * k, cy - 6.5 * k}, {cx + 3 * k, cy - 6.5 * k}, {cx + 4 * k, cy - 11 * k}, {cx - 4 * k, cy - 11 * k}}),
+         Shade(kSack, 0.8));
+  c.Fill(Capsule({cx - 3.5 * k, cy - 7 * k}, {cx + 3.5 * k, cy - 7 * k}, 1.0 * k), Shade(kSack, 0.5));
+  return true;
+}
+
 }  // namespace
 
 void PaintWorkerShadow(Canvas& c, double w, double h) {
@@ -314,6 +332,7 @@ void PaintWorkerShadow(Canvas& c, double w, double h) {
 const std::vector<Painter>& WorkerPainters() {
   static const std::vector<Painter> painters = {
       {"worker", PaintWorker},
+      {"sack", PaintSack},
   };
   return painters;
 }

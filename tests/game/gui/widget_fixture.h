@@ -5,7 +5,8 @@
 //   states, 150 x 46 and 256 x 66), "...\only_normal" (only "normal", its box at (5, 3), 40 x 20),
 //   and the main menu's background and crest, each state on a page of its own; the icons
 //   "data\images\gui\icons\melting_icon" and "...\load" (36 x 36) and the tutorial's arrow
-//   "data\images\gui\tutorial\arrow" (48 x 64), their boxes at (0, 0);
+//   "data\images\gui\tutorial\arrow" (48 x 64), their boxes at (0, 0); the entry fields' frame
+//   pieces (field_pictures.h);
 // - the sound script with "button_click", played on the sound library's manual output;
 // - fonts: the default font (printable characters 10 x 20, the blank 6 wide), as
 //   "Data\Fonts\myriadpro24regular05.font" a menu font of 12 x 24 glyphs and as
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "presentation/sprite_animation.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/game/app/screen_test_support.h"
+#include "tests/game/gui/field_pictures.h"
 #include "tools/imagegen/imagegen.h"
 #include "tools/soundgen/soundgen.h"
 
@@ -117,6 +120,7 @@ class WidgetTest : public screen_test::LoopTest {
     grInstallSpriteLibrary();
     gSpriteAnimationCache->Clear();
     for (const std::string& file : descriptions_) LoadAnimationFile(String(file.c_str()));
+    LoadFieldPictures(env);
     sndSetOutput(AudioOutput::Manual);
     gSoundManager = new SoundManager();
 
@@ -184,7 +188,8 @@ class WidgetTest : public screen_test::LoopTest {
   testing_support::EngineEnv env;
   Handle<Owner> owner;
 
- private:
+ protected:
+  // Test folders; SetUp registers what was written before it ran.
   // The same pieces (box at (left, top), w x h) under several names.
   void WriteStates(const std::string& folder, const std::vector<std::string>& names, int left, int top, int w, int h) {
     std::vector<Piece> pieces;
@@ -212,11 +217,13 @@ class WidgetTest : public screen_test::LoopTest {
     env.WriteProgramFile(Slashes(folder) + "/states.xml", xml + "</animations>");
     descriptions_.push_back(folder + "\\states.xml");
   }
+  // On disk in lower case, as the sample tree keeps its files (the file manager finds any case).
   static std::string Slashes(std::string name) {
-    for (char& c : name) c = c == '\\' ? '/' : c;
+    for (char& c : name) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
   }
 
+ private:
   std::vector<std::string> descriptions_;
   QuadLog quadLog_;
   QuadObserver* previousObserver_ = nullptr;

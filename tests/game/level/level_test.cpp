@@ -77,6 +77,15 @@ Handle<Game::GameObject> MakeFailingObject(Game::GameScreen&, Game::ObjectEditor
   ThrowGameError("the animation \"trunk\" is missing");
 }
 
+// The objects of the level that its placements made, in screen order.
+std::vector<Game::GameObject*> PlacedObjects(const Game::Level& level) {
+  std::vector<Game::GameObject*> placed;
+  for (const Handle<Game::GameObject>& object : level.objects) {
+    if (dynamic_cast<PlacedObject*>(object.Get())) placed.push_back(object.Get());
+  }
+  return placed;
+}
+
 // An object that draws one flat quad where it stands.
 class MarkObject final : public Game::GameObject {
  public:
@@ -130,7 +139,7 @@ TEST_P(LevelNumberTest, ALevelReadsTheFilesOfItsNumberAndTakesItsRowOfTheLevelsS
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, LevelNumberTest,
-                         testing::Values(NumberCase{-3, "-3", 0}, NumberCase{7, "07", 9}, NumberCase{12, "12", 14}),
+                         testing::Values(NumberCase{-3, "-3", 0}, NumberCase{1, "01", 3}, NumberCase{2, "02", 4}),
                          [](const testing::TestParamInfo<NumberCase>& info) {
                            const int32_t n = info.param.level;
                            return (n < 0 ? "LevelMinus" : "Level") + std::to_string(n < 0 ? -n : n);
@@ -149,7 +158,7 @@ TEST_F(LevelTest, TheGroundComesFirstThenItsSideTilesRowByRowThenTheObjects) {
   Step();
 
   const std::vector<DrawLog::Quad>& quads = Draws().Quads();
-  ASSERT_EQ(quads.size(), 22u);
+  ASSERT_GT(quads.size(), 22u);
   EXPECT_EQ(quads[0].image, kGroundPage);
   EXPECT_EQ(quads[0].rect.x, 0.0f);
   EXPECT_EQ(quads[0].rect.y, 0.0f);
@@ -166,8 +175,11 @@ TEST_F(LevelTest, TheGroundComesFirstThenItsSideTilesRowByRowThenTheObjects) {
     EXPECT_EQ(tile.angle, 0.0f);
     EXPECT_EQ(tile.colour.a, 255);
   }
-  EXPECT_EQ(quads[21].picture, nullptr) << "the object last";
+  EXPECT_EQ(quads[21].picture, nullptr) << "the object after the ground";
   EXPECT_EQ(quads[21].rect.x, 500.0f);
+  for (size_t i = 22; i < quads.size(); ++i) {
+    EXPECT_EQ(quads[i].image, "data\\fonts\\font.png") << "then only the HUD's numbers, quad " << i;
+  }
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
@@ -237,9 +249,10 @@ TEST_F(LevelTest, APlacementWhoseObjectFailsIsLeftOutAndTheRestLoad) {
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Level(-3)));
   Game::Level* level = ShownLevel();
   ASSERT_NE(level, nullptr);
-  ASSERT_EQ(level->objects.Count(), 2) << "the two main buildings";
-  EXPECT_EQ(level->objects[0]->x, 300.0f);
-  EXPECT_EQ(level->objects[1]->x, 700.0f);
+  const std::vector<Game::GameObject*> placed = PlacedObjects(*level);
+  ASSERT_EQ(placed.size(), 2u) << "the two main buildings";
+  EXPECT_EQ(placed[0]->x, 300.0f);
+  EXPECT_EQ(placed[1]->x, 700.0f);
 
   const std::vector<std::string> errors = LogErrors();
   ASSERT_EQ(errors.size(), 1u);
@@ -256,9 +269,10 @@ TEST_F(LevelTest, RegisteredObjectsJoinTheWalkMapAndTheLastMainBuildingWins) {
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Level(-3)));
   Game::Level* level = ShownLevel();
   ASSERT_NE(level, nullptr);
-  ASSERT_EQ(level->objects.Count(), 2);
-  EXPECT_EQ(level->mainBuilding, level->objects[1]) << "the second main building placed";
-  EXPECT_EQ(level->MainBuilding(), level->objects[1]);
+  const std::vector<Game::GameObject*> placed = PlacedObjects(*level);
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(level->mainBuilding.Get(), placed[1]) << "the second main building placed";
+  EXPECT_EQ(level->MainBuilding().Get(), placed[1]);
   const Game::LevelMap& map = *level->levelMap;
   EXPECT_EQ(map.blockers.Count(), 2);
   EXPECT_EQ(map.reachTracked.Count(), 2);

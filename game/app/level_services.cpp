@@ -1,0 +1,21 @@
+#include "game/app/level_services.h"
+
+namespace Game {
+
+namespace {
+
+constexpr float kNormalWalkSpeed = 175.0f;
+
+}  // namespace
+
+float LevelWalkSpeed = kNormalWalkSpeed;
+float LevelWorkSpeed = 1.0f;
+float LevelResourceGain = 1.0f;
+
+void ResetLevelFactors() {
+  LevelWalkSpeed = kNormalWalkSpeed;
+  LevelWorkSpeed = 1.0f;
+  LevelResourceGain = 1.0f;
+}
+
+}  // namespace Game
