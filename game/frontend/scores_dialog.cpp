@@ -2,7 +2,6 @@
 
 #include "engine/platform/sys_keys.h"
 #include "game/app/game.h"
-#include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "runtime/method_callback.h"
 
@@ -11,9 +10,7 @@ namespace Game {
 namespace {
 
 constexpr const char* kHeaderFont = "Data\\Fonts\\georgia.font";
-constexpr const char* kFieldCorner = "data\\images\\gui\\dialog_window\\text_field_corner";
-constexpr const char* kFieldBorder = "data\\images\\gui\\dialog_window\\text_field_border";
-constexpr const char* kFieldBackground = "data\\images\\gui\\dialog_window\\text_field_background";
+constexpr const char* kTextField = "data\\images\\gui\\dialog_window\\text_field_";
 constexpr const char* kModeKeys[kGameModeCount] = {"mode relax", "mode normal", "mode hardcore"};
 
 constexpr Color kWhite{255, 255, 255, 255};
@@ -28,12 +25,6 @@ constexpr float kFirstRowTop = 15.0f;  // the first row from the list's top
 float Rounded(float v) { return static_cast<float>(NearestPixel(v)); }
 
 WString Text(const char* key) { return gGame->stringsInfo.GetText(key); }
-
-// The box of an animation's picture, rounded; 0 x 0 without a sprite.
-Point RoundedBox(const Handle<Animation>& picture) {
-  const SpriteAnimation* sprite = picture ? picture->spriteAnimation.Get() : nullptr;
-  return sprite ? Point{Rounded(sprite->boxWidth), Rounded(sprite->boxHeight)} : Point{};
-}
 
 // The mode a dialog opens on: the current profile's, normal without one or for a mode out of range.
 int32_t StartingMode() {
@@ -51,9 +42,7 @@ Handle<Button> ScoresDialog::MakeSideButton(uint8_t toggle, uint8_t flipX) {
 }
 
 ScoresDialog::ScoresDialog() {
-  fieldCorner = Animation::MakeFromCString(kFieldCorner);
-  fieldBorder = Animation::MakeFromCString(kFieldBorder);
-  fieldBackground = Animation::MakeFromCString(kFieldBackground);
+  field = FieldFrame::Load(kTextField);
 
   SetPosition({kRect.x, kRect.y});  // centred: 229.5 and 141.5, halves down
   width = kRect.width;
@@ -157,38 +146,7 @@ void ScoresDialog::OnKeyDown(int32_t key, int32_t) {
 }
 
 void ScoresDialog::DrawUnderChildren(QuadBatcher& batcher) {
-  // Nine pieces in white: the corner picture (the top-left one) turned a quarter more in each
-  // corner, clockwise; the border picture (the top edge) along each side, its thickness inwards
-  // (the side ones turned about their top-left corner); the background over the inside.
-  const float left = x + listRect.x, top = y + listRect.y, w = listRect.width, h = listRect.height;
-  const Point corner = RoundedBox(fieldCorner);
-  const float cw = corner.x, ch = corner.y, bh = RoundedBox(fieldBorder).y;
-  const float right = Rounded(left + w - cw), bottom = Rounded(top + h - ch);
-  const float innerLeft = Rounded(left + cw), innerTop = Rounded(top + ch);
-  const float across = Rounded(w - 2.0f * cw), down = Rounded(h - 2.0f * ch);
-  const float l = Rounded(left), t = Rounded(top);
-  constexpr Point kCentre{0.5f, 0.5f}, kCorner{0.0f, 0.0f};
-  struct Piece {
-    Animation* picture;
-    QuadRect rect;
-    float angle;
-    Point pivot;
-  };
-  const Piece pieces[] = {
-      {fieldCorner.Get(), {l, t, cw, ch}, 0.0f, kCentre},
-      {fieldCorner.Get(), {right, t, cw, ch}, kPi / 2.0f, kCentre},
-      {fieldCorner.Get(), {right, bottom, cw, ch}, kPi, kCentre},
-      {fieldCorner.Get(), {l, bottom, cw, ch}, -kPi / 2.0f, kCentre},
-      {fieldBorder.Get(), {innerLeft, t, across, bh}, 0.0f, kCentre},
-      {fieldBorder.Get(), {Rounded(left + w), innerTop, down, bh}, kPi / 2.0f, kCorner},
-      {fieldBorder.Get(), {innerLeft, bottom, across, bh}, kPi, kCentre},
-      {fieldBorder.Get(), {l, bottom, down, bh}, -kPi / 2.0f, kCorner},
-      {fieldBackground.Get(), {innerLeft, innerTop, across, down}, 0.0f, kCorner},
-  };
-  for (const Piece& piece : pieces) {
-    const QuadRect& r = piece.rect;
-    piece.picture->DrawRotated(batcher, r.x, r.y, r.width, r.height, piece.angle, piece.pivot, kWhite);
-  }
+  field.Draw(batcher, {x + listRect.x, y + listRect.y, listRect.width, listRect.height});
 }
 
 }  // namespace Game

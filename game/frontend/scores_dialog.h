@@ -34,7 +34,7 @@
 #include "game/gui/button.h"
 #include "game/gui/dialog.h"
 #include "game/gui/label.h"
-#include "presentation/animation_player.h"
+#include "game/gui/list_view.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/array.h"
 #include "runtime/geometry.h"
@@ -75,9 +75,7 @@ class ScoresDialog final : public Dialog {
   void OnPreviousMode(Handle<Button> button);
   void OnOkButton(Handle<Button> button);
 
-  Handle<Animation> fieldCorner{};
-  Handle<Animation> fieldBorder{};
-  Handle<Animation> fieldBackground{};
+  FieldFrame field{};  // the three pieces of the list field (text_field_corner, _border, _background)
   FixedArray<Handle<Label>> nameLabels{};   // kRowCount
   FixedArray<Handle<Label>> scoreLabels{};  // kRowCount
   Handle<Button> nextButton{};              // the right arrow

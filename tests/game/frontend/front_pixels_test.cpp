@@ -14,12 +14,20 @@
 namespace {
 
 using FrontPixels = game_test::SampleGlGame;
-using Rgb = FrontPixels::Rgb;
 
-// The first column of row y of the wide view whose colour does not fit, or -1.
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb At(const std::vector<uint32_t>& px, int x, int y) {
+  const uint32_t argb = px[static_cast<size_t>(y) * FrontPixels::kWideWidth + static_cast<size_t>(x)];
+  return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+}
+
+// The first column of row y whose colour does not fit, or -1.
 int FirstMisfit(const std::vector<uint32_t>& px, int y, bool (*fits)(Rgb)) {
   for (int x = 0; x < FrontPixels::kWideWidth; ++x) {
-    if (!fits(FrontPixels::At(px, static_cast<float>(x - FrontPixels::kBand), static_cast<float>(y)))) return x;
+    if (!fits(At(px, x, y))) return x;
   }
   return -1;
 }
@@ -54,11 +62,12 @@ TEST_F(FrontPixels, TheStartScreensPictureFillsTheWideViewAndTheFullBarStandsOnI
   start->Update(5.0f);  // the bar full, and every object updated once (only then is it drawn)
   const std::vector<uint32_t> px = Frame(start, "start_screen");
   EXPECT_EQ(FirstMisfit(px, 4, [](Rgb c) { return c.b > 150 && c.b >= c.r; }), -1) << "the sky above the crest";
-  // The full bar's fill a quarter in, clear of its label, is not the meadow beside the bar.
-  const Game::ProgressBar& bar = *start->bar;
-  const Rgb fill = At(px, bar.x + static_cast<float>(static_cast<int>(bar.width) / 4),
-                      bar.y + static_cast<float>(static_cast<int>(bar.height) / 2));
-  const Rgb meadow = At(px, bar.x - 20, bar.y);
+  // The full bar's fill a quarter in, clear of its label (171 to the right of the bar's place in
+  // the 1024 view), is not the meadow beside the bar.
+  const int top = static_cast<int>(start->bar->y), left = static_cast<int>(start->bar->x) + kBand;
+  const Rgb fill =
+      At(px, left + static_cast<int>(start->bar->width) / 4, top + static_cast<int>(start->bar->height) / 2);
+  const Rgb meadow = At(px, left - 20, top);
   EXPECT_TRUE(fill.r != meadow.r || fill.g != meadow.g || fill.b != meadow.b);
 }
 

@@ -268,9 +268,9 @@ TEST_F(ScoresDialogGame, DrawsTheListFieldInNinePiecesUnderItsRows) {
   ASSERT_NO_FATAL_FAILURE(OpenScores());
   Step(30);  // fully shown
   const Game::ScoresDialog& d = Dialog();
-  const SpriteAnimation& corner = *d.fieldCorner->spriteAnimation;
+  const SpriteAnimation& corner = *d.field.Corner->spriteAnimation;
   const float cw = Rounded(corner.boxWidth), ch = Rounded(corner.boxHeight);
-  const float bh = Rounded(d.fieldBorder->spriteAnimation->boxHeight);
+  const float bh = Rounded(d.field.Border->spriteAnimation->boxHeight);
   const float L = 229 + 50, T = 141 + 135, W = 475, H = 275;
   struct Piece {
     QuadRect rect;

@@ -19,6 +19,10 @@
 
 namespace {
 
+struct Rgb {
+  int r, g, b;
+};
+
 class ScoresPixels : public game_test::SampleGlGame {
  protected:
   void SetUp() override {
@@ -29,6 +33,11 @@ class ScoresPixels : public game_test::SampleGlGame {
     Game::SettingsWorkbook translation("data\\translation.ods");
     translation.Open();
     game->stringsInfo.ReadSheet(translation, "");
+  }
+  // The pixel at (x, y) of the 1024 view.
+  static Rgb At(const std::vector<uint32_t>& px, float x, float y) {
+    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(static_cast<int>(x) + kBand)];
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
   }
   void AddProfile(const char16_t* name, int32_t relax) {
     const Handle<Game::Player> player = Game::Player::Create();
