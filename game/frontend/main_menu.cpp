@@ -88,10 +88,16 @@ void MainMenu::RebuildComicsObjects(bool save) {
 }
 
 void MainMenu::ShowModeDialog() {
-  if (modeDialogLogged_) return;
-  modeDialogLogged_ = true;
-  kqLog("menu", "the difficulty-mode dialog is not there yet; the profile keeps its mode");
+  if (!modeDialog) {
+    modeDialog = ModeDialog::Create();
+    modeDialog->OnModeChosen = MethodCallback::Bind(selfIndex, &MainMenu::OnModeChosen);
+    AddObject(modeDialog);
+  }
+  gGame->focusedObject = modeDialog;
+  modeDialog->Show();
 }
+
+void MainMenu::OnModeChosen(Handle<ModeDialog>) { RebuildComicsObjects(false); }
 
 void MainMenu::OnPlayButton(Handle<Button>) {
   gGame->RequestScreen(ScreenId::Map);

@@ -20,7 +20,7 @@
 // Comics: RebuildComicsObjects marks each comic of the current player's mode that is unlocked but
 // was never presented as presented, and with its flag set saves the profiles (the menu does so
 // when it is built). The comic pictures themselves are yet to come, as are the mode, options and
-// scores buttons with their dialogs, the menu's frame and the exit confirmation.
+// scores buttons, the scores dialog, the menu's frame and the exit confirmation.
 //
 // A missing picture, font or button template throws GameError from the constructor (the screen
 // switch then goes elsewhere).
@@ -31,6 +31,7 @@
 #include "game/frontend/player_dialog.h"
 #include "game/gui/button.h"
 #include "game/gui/label.h"
+#include "game/gui/mode_dialog.h"
 #include "presentation/animation_player.h"
 #include "runtime/handle_table.h"
 
@@ -53,8 +54,10 @@ class MainMenu : public GameScreen {
   void RebuildComicsObjects(bool save);
   // The greeting for the current profile (a single space without one), centred at y 708.
   void UpdateGreeting();
-  // The difficulty-mode dialog: not there yet, so a new profile keeps the normal mode (logged once).
+  // The difficulty-mode dialog (made at the first call), focused and shown; its OK rebuilds the
+  // comics for the chosen mode.
   void ShowModeDialog();
+  void OnModeChosen(Handle<ModeDialog> dialog);
 
   // Button handlers.
   void OnPlayButton(Handle<Button> button);
@@ -66,13 +69,12 @@ class MainMenu : public GameScreen {
   Handle<Button> playButton{};
   Handle<PlayerDialog> profilesDialog{};      // made at the first press of the profiles button
   Handle<NewPlayerDialog> newPlayerDialog{};  // a first run's, made at most once per menu
+  Handle<ModeDialog> modeDialog{};            // made at the first ShowModeDialog
 
  private:
   // A large menu button with that caption and handler, centred at the running top, on the screen;
   // the running top moves below it.
   Handle<Button> AddMenuButton(const char* captionKey, void (MainMenu::*handler)(Handle<Button>), float& top);
-
-  bool modeDialogLogged_ = false;
 };
 
 }  // namespace Game

@@ -42,6 +42,7 @@
 
 #include "game/gui/control.h"
 #include "presentation/animation_player.h"
+#include "presentation/quad_batcher.h"
 #include "runtime/handle_table.h"
 
 namespace Game {
@@ -81,10 +82,15 @@ class Dialog : public Control {
   Handle<Animation> BorderLight{};
   uint8_t Animated = 1;      // clear: every update ends the fade at once
 
+ protected:
+  // The window without its backdrop, zoom and children: the light pass (in `light`, additive), the
+  // parchment and the frame about the rectangle r.
+  void DrawWindow(QuadBatcher& batcher, const QuadRect& r, Color light);
+
  private:
-  void DrawLightPass(QuadBatcher& batcher);
-  void DrawParchment(QuadBatcher& batcher);
-  void DrawFrame(QuadBatcher& batcher);
+  void DrawLightPass(QuadBatcher& batcher, const QuadRect& r, Color colour);
+  void DrawParchment(QuadBatcher& batcher, const QuadRect& r);
+  void DrawFrame(QuadBatcher& batcher, const QuadRect& r);
 };
 
 }  // namespace Game
