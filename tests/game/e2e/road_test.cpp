@@ -99,8 +99,8 @@ TEST_F(RoadTest, TheSampleGameOpensWithBothLogosThenTheStartScreenAndAKeyLeadsTo
 }
 
 // From the main menu of a first run to the first level, as a new player goes: the first profile,
-// play, the world map with level -3 chosen, its start, the first story comic skipped, the briefing
-// and a key once its bar is full.
+// its mode, play, the world map with level -3 chosen, its start, the first story comic skipped, the
+// briefing and a key once its bar is full.
 TEST_F(RoadTest, AFirstProfileGoesOverTheMapTheFirstComicAndTheBriefingIntoLevelMinus3) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::MainMenu)));
   const auto clickOn = [this](const Game::GameObject& object) {
@@ -117,6 +117,8 @@ TEST_F(RoadTest, AFirstProfileGoesOverTheMapTheFirstComicAndTheBriefingIntoLevel
   Key(13);
   ASSERT_TRUE(Game::gGame->currentPlayer);
   EXPECT_EQ(Game::gGame->currentPlayer->name, u"Ann");
+  ASSERT_TRUE(Game::gGame->mainMenu->modeDialog && Game::gGame->mainMenu->modeDialog->Opened) << "the mode is asked next";
+  Key(13);  // OK: the normal mode
   Step();  // play is enabled by the menu's update, and takes the pointer from the next one
   clickOn(*Game::gGame->mainMenu->playButton);
 
