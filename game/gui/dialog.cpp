@@ -28,6 +28,8 @@ constexpr float kWeaveRight = -13.0f;   // and, mirrored, from the right edge
 
 }  // namespace
 
+WString DialogText(const char* key) { return gGame ? gGame->stringsInfo.GetText(key) : WString::FromString(key); }
+
 Dialog::Dialog() {
   ShadowCorner = LoadPiece(kDialogWindowFolder, "dialog_background_shadow_corner");
   Shadow = LoadPiece(kDialogWindowFolder, "dialog_background_shadow");

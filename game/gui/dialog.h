@@ -44,10 +44,15 @@
 #include "presentation/animation_player.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/handle_table.h"
+#include "runtime/string.h"
 
 namespace Game {
 
 inline constexpr const char* kDialogWindowFolder = "data\\images\\gui\\dialog_window\\";
+
+// The text of a key in the game's text table, for a dialog's captions; the key itself while there
+// is no game (a dialog made by a test without one).
+WString DialogText(const char* key);
 
 class Dialog : public Control {
  public:

@@ -18,8 +18,6 @@ constexpr float kLabelGap = 100.0f;      // the labels start this far right of t
 constexpr float kButtonsBelow = 75.0f;   // below the hardcore box's top
 constexpr float kButtonsInset = 50.0f;
 
-WString Text(const char* key) { return gGame ? gGame->stringsInfo.GetText(key) : WString::FromString(key); }
-
 }  // namespace
 
 ModeDialog::ModeDialog() {
@@ -41,14 +39,14 @@ ModeDialog::ModeDialog() {
   int32_t wrap = kRelaxWrap;
   for (const Mode& mode : modes) {
     const Handle<CheckBox> box = Children.Add(::Create<CheckBox>(String(kBigCheckBoxFolder)));
-    box->SetText(Text(mode.name));
+    box->SetText(DialogText(mode.name));
     box->SetPosition({kBoxLeft, top});
     box->OnChecked = MethodCallback::Bind(selfIndex, &ModeDialog::SelectMode);
     box->OnToggled = MethodCallback::Bind(selfIndex, &ModeDialog::KeepChecked);
     *mode.box = box;
 
     const Handle<Label> label = Children.Add(Label::Create(WString(), Label::kBlack));
-    label->SetText(Text(mode.name) + u" " + Text(mode.description), wrap);
+    label->SetText(DialogText(mode.name) + u" " + DialogText(mode.description), wrap);
     if (mode.box == &RelaxBox) wrap = static_cast<int32_t>(label->width);
     *mode.label = label;
     top += kBoxSpacing;
@@ -61,11 +59,11 @@ ModeDialog::ModeDialog() {
 
   const float buttonsTop = HardcoreBox->y + kButtonsBelow;
   OkButton = Children.Add(CreateDialogButton());
-  OkButton->Caption = Text("button ok");
+  OkButton->Caption = DialogText("button ok");
   OkButton->OnClick = MethodCallback::Bind(selfIndex, &ModeDialog::OnOk);
   OkButton->SetPosition({kButtonsInset, buttonsTop});
   CancelButton = Children.Add(CreateDialogButton());
-  CancelButton->Caption = Text("button cancel");
+  CancelButton->Caption = DialogText("button cancel");
   CancelButton->OnClick = MethodCallback::Bind(selfIndex, &ModeDialog::OnCancel);
   CancelButton->SetPosition({width - kButtonsInset - CancelButton->width, buttonsTop});
   isModal = 1;

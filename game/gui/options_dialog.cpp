@@ -32,8 +32,6 @@ constexpr int kMusicGroup = 1;
 
 float Nearest(float v) { return static_cast<float>(NearestPixel(v)); }
 
-WString Text(const char* key) { return gGame ? gGame->stringsInfo.GetText(key) : WString::FromString(key); }
-
 Handle<Player> CurrentPlayer() { return gGame ? gGame->currentPlayer : Handle<Player>{}; }
 
 bool InUnitRange(float v) { return v >= 0.0f && v <= 1.0f; }
@@ -66,7 +64,7 @@ OptionsDialog::OptionsDialog() {
   const float effects = player ? player->effectsVolume : (gSoundManager ? gSoundManager->effectsVolume : 1.0f);
   const float music = player ? player->musicVolume : (gSoundManager ? gSoundManager->musicVolume : 0.5f);
 
-  const Handle<Label> title = Children.Add(Label::CreateWithFont(Text("button options"), GetFont(kTitleFont), kWhite));
+  const Handle<Label> title = Children.Add(Label::CreateWithFont(DialogText("button options"), GetFont(kTitleFont), kWhite));
   title->SetPosition({Nearest((W - title->width) * 0.5f), kTitleTop});
   float A = title->height + kRowGap + kTitleTop;
 
@@ -75,7 +73,7 @@ OptionsDialog::OptionsDialog() {
     const Handle<Slider> slider = Children.Add(Slider::Create(value));
     slider->SetPosition({Nearest(W - slider->width - kSideInset), Nearest(A)});
     slider->OnChange = MethodCallback::Bind(selfIndex, changed);
-    const Handle<Label> label = Children.Add(Label::Create(Text(labelKey), Label::kBlack));
+    const Handle<Label> label = Children.Add(Label::Create(DialogText(labelKey), Label::kBlack));
     label->SetPosition({kSideInset, Nearest((slider->height - label->height) * 0.5f + A)});
     A += std::max(label->height, slider->height) + kRowGap;
     return slider;
@@ -83,21 +81,21 @@ OptionsDialog::OptionsDialog() {
   EffectsSlider = addVolume(effects, "options effects", &OptionsDialog::OnEffectsVolumeChanged);
   MusicSlider = addVolume(music, "options music", &OptionsDialog::OnMusicVolumeChanged);
 
-  FullScreenBox = Children.Add(CheckBox::Create(0, Text("options fullscreen")));
+  FullScreenBox = Children.Add(CheckBox::Create(0, DialogText("options fullscreen")));
   FullScreenBox->SetPosition({kSideInset, Nearest(A)});
   FullScreenBox->OnToggled = MethodCallback::Bind(selfIndex, &OptionsDialog::OnFullScreenToggled);
   A += FullScreenBox->height + kRowGap;
 
-  TipsBox = Children.Add(CheckBox::Create(player && player->showTips ? 1 : 0, Text("options tips")));
+  TipsBox = Children.Add(CheckBox::Create(player && player->showTips ? 1 : 0, DialogText("options tips")));
   TipsBox->SetPosition({kSideInset, Nearest(A)});  // no callback: the setting waits for OK
   const float B = TipsBox->height + kButtonsGap + A;
 
   OkButton = Children.Add(CreateDialogButton());
-  OkButton->Caption = Text("button ok");
+  OkButton->Caption = DialogText("button ok");
   OkButton->SetPosition({kButtonsInset, Nearest(B)});
   OkButton->OnClick = MethodCallback::Bind(selfIndex, &OptionsDialog::OnOk);
   CancelButton = Children.Add(CreateDialogButton());
-  CancelButton->Caption = Text("button cancel");
+  CancelButton->Caption = DialogText("button cancel");
   CancelButton->SetPosition({W - CancelButton->width - kButtonsInset, Nearest(B)});
   CancelButton->OnClick = MethodCallback::Bind(selfIndex, &OptionsDialog::OnCancel);
   isModal = 1;

@@ -31,8 +31,6 @@ constexpr const char* kLogo = "data\\images\\gui\\logo\\main_menu_logo";
 
 float Nearest(float v) { return static_cast<float>(NearestPixel(v)); }
 
-WString Text(const char* key) { return gGame ? gGame->stringsInfo.GetText(key) : WString::FromString(key); }
-
 // The whole-byte alpha of a 0..1 value, cut toward zero.
 int32_t Byte(float v) { return static_cast<int32_t>(v * 255.0f); }
 
@@ -56,7 +54,7 @@ PauseMenu::PauseMenu() {
   for (const Entry& entry : entries) {
     const Handle<AnimatedButton> button = AnimatedButton::Create();
     button->SetPosition({Nearest((kScreenWidth - button->width) * 0.5f), top});
-    button->Caption = Text(entry.key);
+    button->Caption = DialogText(entry.key);
     button->Font = font;
     button->CaptionColor = kCaptionColour;
     button->OnClick = MethodCallback::Bind(selfIndex, entry.handler);
@@ -124,7 +122,7 @@ void PauseMenu::OnContinue(Handle<Button>) { Hide(); }
 void PauseMenu::Ask(const char* textKey, void (PauseMenu::*confirmed)(Handle<Button>)) {
   const Handle<GameScreen> screen = gGame ? gGame->currentScreen : Handle<GameScreen>{};
   if (!screen) return;
-  const Handle<MessageBox> box = MessageBox::Create(Text(textKey));
+  const Handle<MessageBox> box = MessageBox::Create(DialogText(textKey));
   box->YesCallback = MethodCallback::Bind(selfIndex, confirmed);
   box->layer = kSubDialogLayer;
   screen->AddObject(box);
