@@ -39,6 +39,22 @@ Text IntText(int32_t value, int32_t width) {
   return out;
 }
 
+// Removes count units from start, or the -count units before start for a negative count; a range
+// that leaves the text throws GameError and changes nothing.
+template <class Text>
+void EraseRange(Text& text, int32_t start, int32_t count) {
+  int64_t s = start;
+  int64_t n = count;
+  if (n < 0) {
+    s += n;
+    n = -n;
+  }
+  if (s < 0 || s + n > static_cast<int64_t>(text.size())) {
+    ThrowGameError("string: cannot remove %d characters at %d from a text of %zu", count, start, text.size());
+  }
+  text.erase(static_cast<size_t>(s), static_cast<size_t>(n));
+}
+
 // A short, printable form of a text for error messages.
 template <class C>
 std::string Quote(std::basic_string_view<C> text) {
@@ -150,18 +166,7 @@ String String::Trim() const {
 
 String String::ToLower() const { return String(strLowerAscii(s_)); }
 
-void String::RemoveRange(int32_t start, int32_t count) {
-  int64_t s = start;
-  int64_t n = count;
-  if (n < 0) {
-    s += n;
-    n = -n;
-  }
-  if (s < 0 || s + n > Length()) {
-    ThrowGameError("string: cannot remove %d characters at %d from a text of %d", count, start, Length());
-  }
-  s_.erase(static_cast<size_t>(s), static_cast<size_t>(n));
-}
+void String::RemoveRange(int32_t start, int32_t count) { EraseRange(s_, start, count); }
 
 int32_t String::ToInt() const { return DecimalToInt<char>(s_); }
 
@@ -214,6 +219,13 @@ int32_t WString::IndexOf(char16_t unit, int32_t start) const {
   const size_t at = s_.find(unit, static_cast<size_t>(start));
   return at == std::u16string::npos ? -1 : static_cast<int32_t>(at);
 }
+
+void WString::InsertAt(int32_t index, char16_t unit) {
+  if (index < 0 || index > Length()) ThrowGameError("string: cannot insert at %d in a text of %d", index, Length());
+  s_.insert(s_.begin() + index, unit);
+}
+
+void WString::RemoveRange(int32_t start, int32_t count) { EraseRange(s_, start, count); }
 
 WString WString::Substring(int32_t start, int32_t count) const {
   const auto [s, n] = ClampRange(Length(), start, count);

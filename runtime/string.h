@@ -157,6 +157,11 @@ class WString {
   int32_t IndexOf(char16_t unit, int32_t start = 0) const;
   WString Substring(int32_t start, int32_t count) const;  // clamped like String::Substring
   WString SubstringFrom(int32_t start) const { return Substring(start, Length()); }
+  // Puts one unit before index (0..Length(); Length() appends); any other index throws GameError.
+  void InsertAt(int32_t index, char16_t unit);
+  // As String::RemoveRange: count units from start, or the -count units before start for a
+  // negative count; a range that leaves the text throws GameError and changes nothing.
+  void RemoveRange(int32_t start, int32_t count);
   // Without leading and trailing blanks of the character-class table (U+3000 included).
   WString Trim() const;
   // Every upper-case letter of the character-class table becomes its other case.

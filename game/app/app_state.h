@@ -47,9 +47,15 @@ struct AppState {
   DisplayModeListener displayModeListener{};
   Array<String> typedCodes{};  // registered code words, lower case
   String typedBuffer{};        // the recent typed characters, lower case
+  // One entry per key code: 1 from the key's press to its release, set before the press reaches
+  // any object (also during a screen change); cleared whole by a change of display mode.
+  uint8_t keysDown[256]{};
 };
 
 extern Global<AppState> gAppState;
+
+// Whether the key (0..255; Shift is 16, Ctrl 17) is held; false for any other code.
+inline bool IsKeyDown(int32_t key) { return key >= 0 && key < 256 && gAppState->keysDown[key] != 0; }
 
 // The start values, the step clock at the present tick and the typed codes and buffer emptied;
 // modeApplied and the listener stay.

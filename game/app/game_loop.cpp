@@ -51,12 +51,18 @@ Point PointerPoint(int32_t packed) {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+void SetKeyDown(int32_t key, bool down) {
+  if (key >= 0 && key < 256) gAppState->keysDown[key] = down ? 1 : 0;
+}
+
 void OnKeyPressed(int32_t key, int32_t flags) {
+  SetKeyDown(key, true);
   if (key == kEnterKey && (flags & kAltFlag)) SetFullScreen(!gAppState->fullScreen);
   if (gGame) gGame->OnKeyDown(key, flags);
 }
 
 void OnKeyReleased(int32_t key, int32_t flags) {
+  SetKeyDown(key, false);
   if (const Handle<GameObject> focus = InputFocus()) focus->OnKeyUp(key, flags);
 }
 

@@ -1,6 +1,8 @@
 #include "game/app/video_mode.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/graphics/gr_device.h"
 #include "game/app/app_state.h"
@@ -36,6 +38,7 @@ void ApplyVideoMode(bool fullScreen) {
 void SetFullScreen(bool fullScreen) {
   AppState& s = *gAppState;
   s.fullScreen = fullScreen;
+  std::fill(std::begin(s.keysDown), std::end(s.keysDown), 0);  // the new window sees no releases of old presses
   if (s.modeApplied) {
     s.modeChangePending = true;
     return;

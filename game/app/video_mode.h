@@ -35,7 +35,8 @@ int ChooseDisplayWidth(bool fullScreen, int desktopWidth, int desktopHeight);
 // and g_wideOffset.
 void ApplyVideoMode(bool fullScreen);
 
-// Records the wanted mode; applies it now the first time, else at the next frame.
+// Records the wanted mode and forgets which keys are held; applies the mode now the first time,
+// else at the next frame.
 void SetFullScreen(bool fullScreen);
 
 // The frame's first step: a pending mode change is applied, the runtime atlas reset and the

@@ -4,6 +4,7 @@
 #include "game/app/game.h"
 #include "game/app/player.h"
 #include "game/app/screen_registry.h"
+#include "game/gui/menu_comics_object.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/geometry.h"
 #include "runtime/log.h"
@@ -80,9 +81,24 @@ void MainMenu::Draw(QuadBatcher& batcher) {
 void MainMenu::RebuildComicsObjects(bool save) {
   const Handle<Player> player = gGame->currentPlayer;
   if (!player) return;
+  for (int32_t i = 0; i < objects.Count();) {
+    if (Handle<MenuComicsObject>::DynamicCast(objects[i])) {
+      RemoveObjectAt(i);
+    } else {
+      ++i;
+    }
+  }
   const Handle<PlayerStats> stats = player->GetCurrentStats();
   for (int32_t slot = 0; slot < kComicCount; ++slot) {
-    if (stats->comicsUnlocked.At(slot) && !stats->comicsFirstShown.At(slot)) stats->comicsFirstShown.At(slot) = 1;
+    const bool unlocked = stats->comicsUnlocked.At(slot) != 0;
+    const bool isNew = unlocked && !stats->comicsFirstShown.At(slot);
+    const Handle<MenuComicsObject> comic =
+        Create<MenuComicsObject>(slot + MenuComicsObject::kFirstKind, unlocked && !isNew);
+    if (isNew) {
+      comic->BeginReveal();
+      stats->comicsFirstShown.At(slot) = 1;
+    }
+    AddObject(comic);
   }
   if (save) gGame->SavePlayers();
 }

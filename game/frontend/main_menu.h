@@ -17,10 +17,12 @@
 // First run: while the game has no current player, the menu's first update opens a new-profile
 // dialog that has no Cancel, once per menu, and the typing goes to its name box.
 //
-// Comics: RebuildComicsObjects marks each comic of the current player's mode that is unlocked but
-// was never presented as presented, and with its flag set saves the profiles (the menu does so
-// when it is built). The comic pictures themselves are yet to come, as are the mode, options and
-// scores buttons, the scores dialog, the menu's frame and the exit confirmation.
+// Comics: RebuildComicsObjects puts one picture per comic of the current player's mode on the
+// menu (menu_comics_object.h), in place of those it showed before: locked for a comic not reached,
+// revealed for one reached since the menu last showed it (which it marks as shown), unlocked
+// otherwise; with its flag set it saves the profiles (the menu does so when it is built). The
+// mode, options and scores buttons, the scores dialog, the menu's frame and the exit confirmation
+// are yet to come.
 //
 // A missing picture, font or button template throws GameError from the constructor (the screen
 // switch then goes elsewhere).

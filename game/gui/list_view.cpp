@@ -2,7 +2,7 @@
 
 #include "engine/platform/sys_keys.h"
 #include "game/app/game.h"
-#include "game/gui/plain_frame.h"
+#include "game/gui/frame_pieces.h"
 #include "runtime/geometry.h"
 
 namespace Game {
@@ -13,15 +13,57 @@ constexpr Color kBlack{0, 0, 0, 255};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kSelectionBar{0, 0, 0, 127};
 
-float Nearest(float v) { return static_cast<float>(NearestPixel(v)); }
+constexpr const char* kTextField = "data\\images\\gui\\dialog_window\\text_field_";
 
 }  // namespace
+
+// ---- The frame.
+
+FieldFrame FieldFrame::Load(const char* prefix) {
+  return {LoadPiece(prefix, "corner"), LoadPiece(prefix, "border"), LoadPiece(prefix, "background")};
+}
+
+void FieldFrame::Draw(QuadBatcher& batcher, const QuadRect& a) const {
+  const PieceSize corner = Corner ? SizeOf(*Corner) : PieceSize{};
+  const float borderHeight = Px(Border ? SizeOf(*Border).h : 0.0f);
+  const float cw = Px(corner.w), ch = Px(corner.h);
+  const float left = Px(a.x), top = Px(a.y);
+  const float right = Px(a.x + a.width - corner.w), bottom = Px(a.y + a.height - corner.h);
+  const float innerLeft = Px(a.x + corner.w), innerTop = Px(a.y + corner.h);
+  const float across = Px(a.width - 2.0f * corner.w), down = Px(a.height - 2.0f * corner.h);
+  constexpr Point kCentre{0.5f, 0.5f}, kOrigin{0.0f, 0.0f};
+  struct Piece {
+    Animation* picture;
+    QuadRect rect;
+    float angle;
+    Point pivot;
+  };
+  // The side borders turn about their top-left corner: a quarter turn lays the right one down
+  // from the top right, its thickness inwards, and the left one up from the bottom left.
+  const Piece pieces[] = {
+      {Corner.Get(), {left, top, cw, ch}, 0.0f, kCentre},
+      {Corner.Get(), {right, top, cw, ch}, kPi / 2.0f, kCentre},
+      {Corner.Get(), {right, bottom, cw, ch}, kPi, kCentre},
+      {Corner.Get(), {left, bottom, cw, ch}, -kPi / 2.0f, kCentre},
+      {Border.Get(), {innerLeft, top, across, borderHeight}, 0.0f, kCentre},
+      {Border.Get(), {Px(a.x + a.width), innerTop, down, borderHeight}, kPi / 2.0f, kOrigin},
+      {Border.Get(), {innerLeft, bottom, across, borderHeight}, kPi, kCentre},
+      {Border.Get(), {left, bottom, down, borderHeight}, -kPi / 2.0f, kOrigin},
+      {Background.Get(), {innerLeft, innerTop, across, down}, 0.0f, kOrigin},
+  };
+  for (const Piece& piece : pieces) {
+    if (piece.picture) DrawPieceIn(batcher, *piece.picture, piece.rect, false, kWhite, piece.angle, piece.pivot);
+  }
+}
+
+// ---- Construction.
 
 ListView::ListView() {
   Items.SetGrowStep(16);
   Rows.SetGrowStep(16);
   x = y = 0.0f;
   width = height = 200.0f;
+  Frame = FieldFrame::Load(kTextField);
   TextArea = QuadRect{0.0f, 0.0f, width, 200.0f};
   PendingScroll = ScrollOffset = 0.0f;
   SelectedIndex = 0;
@@ -140,7 +182,7 @@ void ListView::Update(float dt) {
 void ListView::Draw(QuadBatcher& batcher) {
   Control::Draw(batcher);
   const int32_t saved[4] = {batcher.clipRect[0], batcher.clipRect[1], batcher.clipRect[2], batcher.clipRect[3]};
-  const float left = Nearest(x + TextArea.x), top = Nearest(y + TextArea.y);
+  const float left = Px(x + TextArea.x), top = Px(y + TextArea.y);
   int32_t screenLeft = static_cast<int32_t>(left), screenTop = static_cast<int32_t>(top);
   for (Handle<Control> parent = GetParent(); parent; parent = parent->GetParent()) {
     screenLeft += TruncToInt32(parent->x);
@@ -148,15 +190,14 @@ void ListView::Draw(QuadBatcher& batcher) {
   }
   batcher.SetClipRect(screenLeft, screenTop, TruncToInt32(TextArea.width), TruncToInt32(TextArea.height));
 
-  const QuadRect field{left, top, TextArea.width, TextArea.height};
-  DrawPlainFrame(batcher, field, kFieldFill, kFieldOutline, kFieldOutlineWidth);
+  Frame.Draw(batcher, {x + TextArea.x, y + TextArea.y, TextArea.width, TextArea.height});
 
   const float areaTop = y + TextArea.y, areaBottom = areaTop + TextArea.height, areaRight = x + TextArea.x + TextArea.width;
   float rowTop = RowTop(0);
   for (int32_t i = 0; i < Rows.Count(); ++i) {
     const Handle<FormattedText>& row = Rows[i];
     const float rowHeight = static_cast<float>(row->Height);
-    const float drawTop = Nearest(rowTop);
+    const float drawTop = Px(rowTop);
     rowTop += rowHeight;
     if (drawTop > areaBottom) break;
     if (areaTop > drawTop + rowHeight) continue;

@@ -178,15 +178,23 @@ TEST_F(EngineDraw, TheSampleComicShowsItsCaptionInTheBakedFont) {
   Save("anm2_sample_comic", px, 1024, 768);
   cSingletonBase::DestroyAll();
   sysSetProgramFolder(env.program());
-  // The caption's box: 560 x 80 around (512, 584); its pictures are not made yet.
-  int inside = 0, outside = 0;
+  // The caption's box: 560 x 80 around (512, 584); the picture in its frame: 620 x 420 around
+  // (512, 324).
+  int caption = 0, picture = 0, outside = 0;
   for (int y = 0; y < 768; ++y) {
     for (int x = 0; x < 1024; ++x) {
       if (At(px, x, y) == kBackground) continue;
-      (x >= 232 && x < 792 && y >= 544 && y < 624 ? inside : outside)++;
+      if (x >= 232 && x < 792 && y >= 544 && y < 624) {
+        ++caption;
+      } else if (x >= 202 && x < 822 && y >= 114 && y < 534) {
+        ++picture;
+      } else {
+        ++outside;
+      }
     }
   }
-  EXPECT_GT(inside, 500) << "the caption's text";
+  EXPECT_GT(caption, 500) << "the caption's text";
+  EXPECT_GT(picture, 620 * 420 * 9 / 10) << "the picture in its frame";
   EXPECT_EQ(outside, 0);
   for (const std::string& line : log.Lines()) ADD_FAILURE() << line;
 }

@@ -59,6 +59,28 @@ TEST(String, RemoveRangeInPlace) {
   EXPECT_THROW(s.RemoveRange(1, 2), GameError);
   EXPECT_THROW(s.RemoveRange(1, -2), GameError);
   EXPECT_EQ(s, "af");
+
+  WString w(u"abcdef");
+  w.RemoveRange(1, 2);
+  EXPECT_EQ(w, u"adef");
+  w.RemoveRange(3, -2);
+  EXPECT_EQ(w, u"af");
+  w.RemoveRange(2, 0);  // an empty range at the end
+  EXPECT_THROW(w.RemoveRange(1, 2), GameError) << "past the end";
+  EXPECT_THROW(w.RemoveRange(1, -2), GameError) << "before the start";
+  EXPECT_THROW(w.RemoveRange(3, 0), GameError);
+  EXPECT_EQ(w, u"af");
+}
+
+TEST(String, InsertAUnit) {
+  WString w(u"bd");
+  w.InsertAt(0, u'a');
+  w.InsertAt(2, u'c');
+  w.InsertAt(4, u'e');  // at the end
+  EXPECT_EQ(w, u"abcde");
+  EXPECT_THROW(w.InsertAt(6, u'x'), GameError);
+  EXPECT_THROW(w.InsertAt(-1, u'x'), GameError);
+  EXPECT_EQ(w, u"abcde");
 }
 
 TEST(String, CheckedAccess) {

@@ -80,6 +80,8 @@
 //   text      a line of lettering centred in the rectangle (tools/paint/text.h): text, face (a
 //             DejaVu file name), size (the em), spacing (ems after each letter), top, bottom
 //             (the letters' colours), outline (a colour), outline_width, shadow (a colour)
+// Keepsakes, the main menu's tokens of the story comics, standing on the rectangle's bottom middle:
+//   keepsake  kind=ship|chest|statue|yule|keep|trickster, ghost=1|0 (only a pale silhouette)
 
 #include <map>
 #include <set>

@@ -8,6 +8,7 @@
 #include "engine/app/app_events.h"
 #include "engine/platform/sys_time_testing.h"
 #include "game/app/app_state.h"
+#include "game/app/video_mode.h"
 #include "tests/game/app/screen_test_support.h"
 
 namespace {
@@ -186,6 +187,22 @@ TEST_F(LoopTest, KeyUpsAndCharactersGoToTheFocusedObjectOutsideAFade) {
   OnWindowMessage(appevent::kChar, 'y', 0);
   OnWindowMessage(appevent::kRelease, 66, 0);
   EXPECT_EQ(Of("focus"), (Strings{"Char 120", "Key 4", "KeyUp 65"}));
+}
+
+TEST_F(LoopTest, TheKeyTableHoldsEveryKeyFromPressToReleaseEvenDuringAFade) {
+  gAppState->modeApplied = true;
+  game->fade = 0.5f;  // no object gets the keys, the table still follows them
+  OnWindowMessage(appevent::kPress, 16, 0);
+  OnWindowMessage(appevent::kPress, 17, 0);
+  OnWindowMessage(appevent::kPress, 300, 0);  // no such entry: ignored
+  EXPECT_TRUE(Game::IsKeyDown(16));
+  EXPECT_TRUE(Game::IsKeyDown(17));
+  EXPECT_FALSE(Game::IsKeyDown(300));
+  OnWindowMessage(appevent::kRelease, 16, 0);
+  EXPECT_FALSE(Game::IsKeyDown(16));
+  EXPECT_TRUE(Game::IsKeyDown(17));
+  Game::SetFullScreen(true);
+  EXPECT_FALSE(Game::IsKeyDown(17)) << "a change of display mode forgets the held keys";
 }
 
 TEST_F(LoopTest, MaximisingGoesFullScreenOnlyFromWindowedAndActivityIsKept) {

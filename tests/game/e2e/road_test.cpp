@@ -1,6 +1,6 @@
 // The road on the sample campaign: the game started on the whole sample tree opens with both logos
 // and the start screen, whose full bar and a key lead to the main menu; a first player goes from
-// there over the world map, the first comic and the briefing into level -3; and level -3 is shown,
+// start-up over the world map, the first comic and the briefing into level -3; and level -3 is shown,
 // with nothing left out and no error on the way.
 
 #include <gmock/gmock.h>
@@ -98,11 +98,22 @@ TEST_F(RoadTest, TheSampleGameOpensWithBothLogosThenTheStartScreenAndAKeyLeadsTo
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
-// From the main menu of a first run to the first level, as a new player goes: the first profile,
-// its mode, play, the world map with level -3 chosen, its start, the first story comic skipped, the
-// briefing and a key once its bar is full.
-TEST_F(RoadTest, AFirstProfileGoesOverTheMapTheFirstComicAndTheBriefingIntoLevelMinus3) {
-  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::MainMenu)));
+// The whole road of a first run, as a new player goes: from start-up over the logos and the start
+// screen to the main menu, the first profile and its mode, play, the world map with level -3
+// chosen, its start, the first story comic skipped, the briefing and a key once its bar is full,
+// into level -3.
+TEST_F(RoadTest, AFirstPlayerGoesFromStartUpOverTheMapTheFirstComicAndTheBriefingIntoLevelMinus3) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
+  ASSERT_TRUE(RunUntil(
+      [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::Start && Game::gGame->fade < 0.0f; }, 700,
+      "the start screen"));
+  const auto start = Handle<Game::StartScreen>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(RunUntil([&] { return start->bar->Progress >= 1.0f; }, 300, "a full bar"));
+  Key(' ');
+  ASSERT_TRUE(RunUntil(
+      [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::MainMenu && Game::gGame->fade < 0.0f; },
+      120, "the main menu"));
   const auto clickOn = [this](const Game::GameObject& object) {
     const int x = static_cast<int>(object.x + object.width / 2), y = static_cast<int>(object.y + object.height / 2);
     Move(x, y);
@@ -117,7 +128,8 @@ TEST_F(RoadTest, AFirstProfileGoesOverTheMapTheFirstComicAndTheBriefingIntoLevel
   Key(13);
   ASSERT_TRUE(Game::gGame->currentPlayer);
   EXPECT_EQ(Game::gGame->currentPlayer->name, u"Ann");
-  ASSERT_TRUE(Game::gGame->mainMenu->modeDialog && Game::gGame->mainMenu->modeDialog->Opened) << "the mode is asked next";
+  const Handle<Game::ModeDialog> modes = Game::gGame->mainMenu->modeDialog;
+  ASSERT_TRUE(modes && modes->Opened) << "the mode is asked next";
   Key(13);  // OK: the normal mode
   Step();  // play is enabled by the menu's update, and takes the pointer from the next one
   clickOn(*Game::gGame->mainMenu->playButton);

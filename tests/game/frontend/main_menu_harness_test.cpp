@@ -93,7 +93,7 @@ TEST_F(GameHarness, ExitFromTheMainMenuEndsTheGameAndTheShutDownSavesTheProfiles
   Move(exitX, exitY);
   Step();  // the hover pass finds the button under the pointer
   Click(exitX, exitY);
-  ASSERT_TRUE(RunUntil([] { return Game::gAppState->quitRequested; }, 60, "the quit request"));
+  ASSERT_TRUE(RunUntil([] { return Game::gAppState->quitRequested; }, 600, "the quit screen faded out"));
   EXPECT_TRUE(Handle<Game::QuitScreen>::DynamicCast(Game::gGame->currentScreen));
   EXPECT_TRUE(Game::GameFrame()) << "the frame routine asks the main loop to end";
 

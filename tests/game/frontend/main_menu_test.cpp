@@ -1,11 +1,12 @@
-// The main menu: its layout with and without a player, the play and exit buttons, the comics'
-// first-shown flags, and the quit screen that exit leads to.
+// The main menu: its layout with and without a player, the play and exit buttons, the comic
+// pictures by the comics' flags, and the quit screen that exit leads to.
 
 #include "game/frontend/main_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/app/settings.h"
 #include "engine/platform/sys_time.h"
@@ -14,7 +15,9 @@
 #include "game/app/player.h"
 #include "game/app/players_file.h"
 #include "game/app/screen_registry_testing.h"
+#include "game/gui/menu_comics_object.h"
 #include "game/gui/quit_screen.h"
+#include "game/templates/editor_registry.h"
 #include "tests/game/gui/widget_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -27,6 +30,11 @@ class MainMenuTest : public widget_test::WidgetTest {
   void SetUp() override {
     WidgetTest::SetUp();
     gFontCache->Insert(String(Game::kProfileDialogFont).ToLower(), SecondRef<BitmapFont>(GlyphFont(11, 22)));
+    Game::gEditorRegistry = &registry;  // the comic pictures' templates
+  }
+  void TearDown() override {
+    WidgetTest::TearDown();
+    Game::gEditorRegistry = nullptr;
   }
   // The main menu made current by the screen switch.
   Handle<Game::MainMenu> ShowMenu() {
@@ -48,6 +56,8 @@ class MainMenuTest : public widget_test::WidgetTest {
     for (int step = 0; step < 30 && game->pendingScreen != ScreenId::None; ++step) game->Update(0.017f);
   }
   static std::filesystem::path PlayersFile() { return std::filesystem::path(appGetUserFolder()) / Game::kPlayersFileName; }
+
+  Game::EditorRegistry registry;
 };
 
 TEST_F(MainMenuTest, WithoutAPlayerTheGreetingIsOneSpaceAndPlayIsDisabled) {
@@ -108,26 +118,56 @@ TEST_F(MainMenuTest, ExitLeadsToTheQuitScreenWhichEndsTheGame) {
   EXPECT_FALSE(Game::gAppState->quitRequested);
   StepThroughTheSwitch();
   EXPECT_TRUE(Handle<Game::QuitScreen>::DynamicCast(game->currentScreen));
-  EXPECT_TRUE(Game::gAppState->quitRequested) << "at its first update";
+  EXPECT_FALSE(Game::gAppState->quitRequested) << "the quit screen shows first";
+  for (int step = 0; step < 500 && !Game::gAppState->quitRequested; ++step) game->Update(0.017f);
+  EXPECT_TRUE(Game::gAppState->quitRequested) << "once it has faded out";
   sysFakeClockAdvance(17);
   EXPECT_TRUE(Game::GameFrame());
 }
 
-TEST_F(MainMenuTest, ComicsUnlockedButNeverPresentedAreMarkedAndTheProfilesSaved) {
+// Comic slot s gets a picture of kind s - 1: unlocked once reached and shown, revealed (and marked
+// as shown) when reached since, locked otherwise; a rebuild replaces the pictures.
+TEST_F(MainMenuTest, EachComicGetsAPictureByItsFlagsAndNewOnesAreRevealedMarkedAndSaved) {
   AddPlayer(u"Ann");
   const Handle<Game::PlayerStats> stats = game->currentPlayer->GetCurrentStats();
   stats->comicsUnlocked.At(0) = 1;
   stats->comicsFirstShown.At(0) = 1;
   stats->comicsUnlocked.At(2) = 1;
+  stats->comicsFirstShown.At(3) = 1;  // shown once, yet not unlocked in this mode: locked
   const Handle<Game::MainMenu> menu = ShowMenu();
   ASSERT_TRUE(menu);
+  struct Want {
+    int32_t screen;
+    uint8_t unlocked, revealing;
+  };
+  const Want wanted[] = {{4001, 1, 0}, {4002, 0, 0}, {4003, 1, 1}, {4004, 0, 0}, {4005, 0, 0}, {4006, 0, 0}};
+  const auto comics = [&] {
+    std::vector<Handle<Game::MenuComicsObject>> found;
+    for (const Handle<Game::GameObject>& object : menu->objects) {
+      if (auto comic = Handle<Game::MenuComicsObject>::DynamicCast(object)) found.push_back(comic);
+    }
+    return found;
+  };
+  std::vector<Handle<Game::MenuComicsObject>> shown = comics();
+  ASSERT_EQ(shown.size(), 6u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i]->comicScreen, wanted[i].screen) << "slot " << i;
+    EXPECT_EQ(shown[i]->unlocked, wanted[i].unlocked) << "slot " << i;
+    EXPECT_EQ(shown[i]->revealing, wanted[i].revealing) << "slot " << i;
+  }
+  EXPECT_FLOAT_EQ(shown[2]->imageAlpha, 0.25f * 0.017f) << "the reveal starts from nothing (one update in)";
   EXPECT_EQ(stats->comicsFirstShown.At(2), 1);
-  for (int32_t slot : {1, 3, 4, 5}) EXPECT_EQ(stats->comicsFirstShown.At(slot), 0) << slot;
+  for (int32_t slot : {1, 4, 5}) EXPECT_EQ(stats->comicsFirstShown.At(slot), 0) << slot;
   ASSERT_TRUE(std::filesystem::exists(PlayersFile()));
 
   std::filesystem::remove(PlayersFile());
   stats->comicsUnlocked.At(4) = 1;
   menu->RebuildComicsObjects(false);
+  const std::vector<Handle<Game::MenuComicsObject>> again = comics();
+  ASSERT_EQ(again.size(), 6u) << "the old pictures are gone";
+  EXPECT_NE(again[0], shown[0]);
+  EXPECT_EQ(again[2]->revealing, 0) << "revealed once only";
+  EXPECT_EQ(again[4]->revealing, 1);
   EXPECT_EQ(stats->comicsFirstShown.At(4), 1);
   EXPECT_FALSE(std::filesystem::exists(PlayersFile())) << "saved only with the flag";
 }

@@ -25,16 +25,6 @@ class MapPixels : public game_test::SampleGlGame {
     game->defaultFont = GetFont("Data\\Fonts\\font.font");
     game->LoadSettings();
   }
-
-  struct Rgb {
-    int r, g, b;
-  };
-  static Rgb At(const std::vector<uint32_t>& px, float x, float y) {
-    const int column = static_cast<int>(x) + kBand;  // x in the 1024 view, from -171
-    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(column)];
-    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
-  }
-  static bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 };
 
 TEST_F(MapPixels, TheMapShowsTheOpenPointsAndItsButtonsOnTheIslands) {
@@ -48,13 +38,14 @@ TEST_F(MapPixels, TheMapShowsTheOpenPointsAndItsButtonsOnTheIslands) {
   game->currentPlayer = nullptr;
 
   // The sea in the wide view's left band, a point over it, and the start button below.
-  const Rgb sea = At(px, -160, 10);
+  const Pixel sea = PixelAt(px, -160, 10);
   EXPECT_GT(sea.b, sea.r) << "the background's sea";
   const Game::Button& first = *map->points[0];
-  EXPECT_FALSE(Same(At(px, first.x + 4, first.y + first.height / 2), At(px, first.x - 4, first.y + first.height / 2)))
+  EXPECT_FALSE(SamePixel(PixelAt(px, first.x + 4, first.y + first.height / 2),
+                         PixelAt(px, first.x - 4, first.y + first.height / 2)))
       << "the point stands out of the map";
   const Game::Button& start = *map->startButton;
-  EXPECT_FALSE(Same(At(px, start.x + 20, start.y + start.height / 2), sea));
+  EXPECT_FALSE(SamePixel(PixelAt(px, start.x + 20, start.y + start.height / 2), sea));
 }
 
 TEST_F(MapPixels, TheComicShowsItsSidePiecesAndButtonsAndTheBriefingItsBarOnTheBackground) {
@@ -62,18 +53,19 @@ TEST_F(MapPixels, TheComicShowsItsSidePiecesAndButtonsAndTheBriefingItsBarOnTheB
   const Handle<Game::Commix> comic = Create<Game::Commix>(String("data\\comics\\01_01.anm2"), -3);
   comic->Update(2.0f);
   const std::vector<uint32_t> comicPx = Frame(comic, "comic");
-  const Rgb side = At(comicPx, -86, 384), middle = At(comicPx, 512, 10);
-  EXPECT_FALSE(Same(side, middle)) << "the wooden side piece beside the picture";
+  const Pixel side = PixelAt(comicPx, -86, 384), middle = PixelAt(comicPx, 512, 10);
+  EXPECT_FALSE(SamePixel(side, middle)) << "the wooden side piece beside the picture";
   const Game::Button& skip = *comic->skipButton;
-  EXPECT_FALSE(Same(At(comicPx, skip.x + 10, skip.y + skip.height / 2), middle)) << "the skip button";
+  EXPECT_FALSE(SamePixel(PixelAt(comicPx, skip.x + 10, skip.y + skip.height / 2), middle)) << "the skip button";
 
   const Handle<Game::BriefingScreen> briefing = Create<Game::BriefingScreen>(-3);
   briefing->Update(5.0f);
   const std::vector<uint32_t> briefingPx = Frame(briefing, "briefing");
-  const Rgb sky = At(briefingPx, -160, 10);
+  const Pixel sky = PixelAt(briefingPx, -160, 10);
   EXPECT_GT(sky.b, 150) << "the summer sky of chapter 1";
   const Game::ProgressBar& bar = *briefing->bar;
-  EXPECT_FALSE(Same(At(briefingPx, bar.x + 6, bar.y + bar.height / 2), At(briefingPx, bar.x - 20, bar.y + bar.height / 2)))
+  EXPECT_FALSE(SamePixel(PixelAt(briefingPx, bar.x + 6, bar.y + bar.height / 2),
+                         PixelAt(briefingPx, bar.x - 20, bar.y + bar.height / 2)))
       << "the full bar's cap (its label covers the middle) on the background";
 }
 

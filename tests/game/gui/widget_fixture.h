@@ -5,7 +5,10 @@
 //   states, 150 x 46 and 256 x 66), "...\only_normal" (only "normal", its box at (5, 3), 40 x 20),
 //   and the main menu's background and crest, each state on a page of its own; the icons
 //   "data\images\gui\icons\melting_icon" and "...\load" (36 x 36) and the tutorial's arrow
-//   "data\images\gui\tutorial\arrow" (48 x 64), their boxes at (0, 0);
+//   "data\images\gui\tutorial\arrow" (48 x 64), their boxes at (0, 0); the entry fields' frame
+//   pieces (field_pictures.h); the quit screen's background (1366 x 768) and the main menu's comic
+//   pictures "data\images\mainmenu\<kind>_comics\..." (image, phantom and light, or only light for
+//   the ship and the chest), their boxes at (300, 200), 100 x 150;
 // - the sound script with "button_click", played on the sound library's manual output;
 // - fonts: the default font (printable characters 10 x 20, the blank 6 wide), as
 //   "Data\Fonts\myriadpro24regular05.font" a menu font of 12 x 24 glyphs and as
@@ -34,6 +37,7 @@
 #include "presentation/sprite_animation.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/game/app/screen_test_support.h"
+#include "tests/game/gui/field_pictures.h"
 #include "tools/imagegen/imagegen.h"
 #include "tools/soundgen/soundgen.h"
 
@@ -109,6 +113,14 @@ class WidgetTest : public screen_test::LoopTest {
     WritePieces("data\\images\\gui\\pop_up", kPopUpPieces);
     WriteStates("data\\images\\mainmenu", {"main_menu"}, 0, 0, 1366, 768);
     WriteStates("data\\images\\gui\\logo", {"main_menu_logo"}, 10, 0, 580, 236);
+    WriteStates("data\\images\\QuitScreen", {"background"}, 0, 0, 1366, 768);
+    for (const char* kind : {"ship", "chest"}) {
+      WriteStates(std::string("data\\images\\mainmenu\\") + kind + "_comics", {"light"}, 300, 200, 100, 150);
+    }
+    for (const char* kind : {"statue", "christmas", "hold", "loki"}) {
+      WriteStates(std::string("data\\images\\mainmenu\\") + kind + "_comics", {"image", "phantom", "light"}, 300,
+                  200, 100, 150);
+    }
     imagegen::WriteBytes(env.program() + "/data/fonts/glyphs.png", imagegen::PngBytes(imagegen::Picture(256, 128)));
     env.WriteProgramFile("data/sound.ini", "[button_click]\nsound=data\\sounds\\click.wav\n");
     const std::vector<uint8_t> click = soundgen::WavBytes(soundgen::Tone(880, 0.05, 44100, 2));
@@ -118,6 +130,7 @@ class WidgetTest : public screen_test::LoopTest {
     grInstallSpriteLibrary();
     gSpriteAnimationCache->Clear();
     for (const std::string& file : descriptions_) LoadAnimationFile(String(file.c_str()));
+    LoadFieldPictures(env);
     sndSetOutput(AudioOutput::Manual);
     gSoundManager = new SoundManager();
 

@@ -1,7 +1,8 @@
 #pragma once
 // A fixture for read-backs of the game's screens: the OpenGL device in a hidden window at the wide
 // view (1366 x 768, the 1024 game view 171 in from the left), the sample tree as the program folder
-// with its animation list, and a Game as Game::gGame; Frame draws a screen once and reads it back.
+// with its animation list, and a Game as Game::gGame; Frame draws a screen once and reads it back,
+// PixelAt reads a pixel of it by game-view coordinates.
 // Without video the tests are skipped.
 
 #include <cstdint>
@@ -63,6 +64,17 @@ class SampleGlGame : public gr_test::GlGraphics {
     game->currentScreen = nullptr;
     return px;
   }
+
+  struct Pixel {
+    int r, g, b;
+  };
+  // The colour of a read-back frame at (x, y) of the 1024 game view (x from -171).
+  static Pixel PixelAt(const std::vector<uint32_t>& px, float x, float y) {
+    const int column = static_cast<int>(x) + kBand;
+    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(column)];
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+  }
+  static bool SamePixel(Pixel a, Pixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
   testing_support::EngineEnv env;
   Handle<Game::Game> game;
