@@ -104,11 +104,7 @@ void MainMenu::RebuildComicsObjects(bool save) {
   if (save) gGame->SavePlayers();
 }
 
-void MainMenu::ShowModeDialog() {
-  if (modeDialogLogged_) return;
-  modeDialogLogged_ = true;
-  kqLog("menu", "the difficulty-mode dialog is not there yet; the profile keeps its mode");
-}
+void MainMenu::OnModeChosen(Handle<ModeDialog>) { RebuildComicsObjects(false); }
 
 void MainMenu::OnPlayButton(Handle<Button>) {
   gGame->RequestScreen(ScreenId::Map);
@@ -123,6 +119,12 @@ void MainMenu::ShowMenuDialog(Handle<D>& dialog) {
   }
   gGame->focusedObject = dialog;
   dialog->Show();
+}
+
+void MainMenu::ShowModeDialog() {
+  const bool made = static_cast<bool>(modeDialog);
+  ShowMenuDialog(modeDialog);
+  if (!made) modeDialog->OnModeChosen = MethodCallback::Bind(selfIndex, &MainMenu::OnModeChosen);
 }
 
 void MainMenu::OnProfilesButton(Handle<Button>) { ShowMenuDialog(profilesDialog); }

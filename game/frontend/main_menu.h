@@ -22,8 +22,7 @@
 // menu (menu_comics_object.h), in place of those it showed before: locked for a comic not reached,
 // revealed for one reached since the menu last showed it (which it marks as shown), unlocked
 // otherwise; with its flag set it saves the profiles (the menu does so when it is built). The
-// mode and options buttons with their dialogs, the menu's frame and the exit confirmation are yet
-// to come.
+// mode and options buttons, the menu's frame and the exit confirmation are yet to come.
 //
 // A missing picture, font or button template throws GameError from the constructor (the screen
 // switch then goes elsewhere).
@@ -35,6 +34,7 @@
 #include "game/frontend/scores_dialog.h"
 #include "game/gui/button.h"
 #include "game/gui/label.h"
+#include "game/gui/mode_dialog.h"
 #include "presentation/animation_player.h"
 #include "runtime/handle_table.h"
 
@@ -57,8 +57,10 @@ class MainMenu : public GameScreen {
   void RebuildComicsObjects(bool save);
   // The greeting for the current profile (a single space without one), centred at y 708.
   void UpdateGreeting();
-  // The difficulty-mode dialog: not there yet, so a new profile keeps the normal mode (logged once).
+  // The difficulty-mode dialog (made at the first call), focused and shown; its OK rebuilds the
+  // comics for the chosen mode.
   void ShowModeDialog();
+  void OnModeChosen(Handle<ModeDialog> dialog);
 
   // Button handlers.
   void OnPlayButton(Handle<Button> button);
@@ -72,6 +74,7 @@ class MainMenu : public GameScreen {
   Handle<PlayerDialog> profilesDialog{};      // made at the first press of the profiles button
   Handle<ScoresDialog> scoresDialog{};        // made at the first press of the scores button
   Handle<NewPlayerDialog> newPlayerDialog{};  // a first run's, made at most once per menu
+  Handle<ModeDialog> modeDialog{};            // made at the first ShowModeDialog
 
  private:
   // A large menu button with that caption and handler, centred at the running top, on the screen;
@@ -81,8 +84,6 @@ class MainMenu : public GameScreen {
   // gives it the focus and shows it.
   template <class D>
   void ShowMenuDialog(Handle<D>& dialog);
-
-  bool modeDialogLogged_ = false;
 };
 
 }  // namespace Game

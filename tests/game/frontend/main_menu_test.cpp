@@ -173,11 +173,6 @@ TEST_F(MainMenuTest, EachComicGetsAPictureByItsFlagsAndNewOnesAreRevealedMarkedA
   EXPECT_EQ(again[4]->revealing, 1);
   EXPECT_EQ(stats->comicsFirstShown.At(4), 1);
   EXPECT_FALSE(std::filesystem::exists(PlayersFile())) << "saved only with the flag";
-
-  testing_support::LogCapture log;
-  menu->ShowModeDialog();
-  menu->ShowModeDialog();
-  EXPECT_EQ(log.Lines().size(), 1u) << "the missing mode dialog is told once";
 }
 
 }  // namespace
