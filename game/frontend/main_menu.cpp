@@ -38,6 +38,7 @@ MainMenu::MainMenu() {
   float top = kButtonTop;
   playButton = AddMenuButton("button play", &MainMenu::OnPlayButton, top);
   AddMenuButton("button profiles", &MainMenu::OnProfilesButton, top);
+  AddMenuButton("button scores", &MainMenu::OnScoresButton, top);
   AddMenuButton("button exit", &MainMenu::OnExitButton, top);
   playButton->Enabled = gGame->currentPlayer ? 1 : 0;
 
@@ -103,25 +104,32 @@ void MainMenu::RebuildComicsObjects(bool save) {
   if (save) gGame->SavePlayers();
 }
 
-void MainMenu::ShowModeDialog() {
-  if (modeDialogLogged_) return;
-  modeDialogLogged_ = true;
-  kqLog("menu", "the difficulty-mode dialog is not there yet; the profile keeps its mode");
-}
+void MainMenu::OnModeChosen(Handle<ModeDialog>) { RebuildComicsObjects(false); }
 
 void MainMenu::OnPlayButton(Handle<Button>) {
   gGame->RequestScreen(ScreenId::Map);
   gGame->mainMenu = nullptr;
 }
 
-void MainMenu::OnProfilesButton(Handle<Button>) {
-  if (!profilesDialog) {
-    profilesDialog = PlayerDialog::Create();
-    AddObject(profilesDialog);
+template <class D>
+void MainMenu::ShowMenuDialog(Handle<D>& dialog) {
+  if (!dialog) {
+    dialog = D::Create();
+    AddObject(dialog);
   }
-  gGame->focusedObject = profilesDialog;
-  profilesDialog->Show();
+  gGame->focusedObject = dialog;
+  dialog->Show();
 }
+
+void MainMenu::ShowModeDialog() {
+  const bool made = static_cast<bool>(modeDialog);
+  ShowMenuDialog(modeDialog);
+  if (!made) modeDialog->OnModeChosen = MethodCallback::Bind(selfIndex, &MainMenu::OnModeChosen);
+}
+
+void MainMenu::OnProfilesButton(Handle<Button>) { ShowMenuDialog(profilesDialog); }
+
+void MainMenu::OnScoresButton(Handle<Button>) { ShowMenuDialog(scoresDialog); }
 
 void MainMenu::OnExitButton(Handle<Button>) { gGame->RequestScreen(ScreenId::QuitScreen); }
 

@@ -5,14 +5,15 @@
 // It shows the wide background "data\images\mainmenu\main_menu" from x -171 (so a 1366-pixel
 // picture fills a wide screen), the crest "data\images\gui\logo\main_menu_logo" centred at the
 // top, a column of large menu buttons centred from y 280 down, each the previous one's height + 10
-// lower (play, profiles, exit), and at y 708 the greeting: the text of "hello player", a space and
-// the current player's name, centred; a single space without a player.
+// lower (play, profiles, scores, exit), and at y 708 the greeting: the text of "hello player", a
+// space and the current player's name, centred; a single space without a player.
 //
 // Play is enabled exactly while the game has a current player; it asks for the world map (2000)
 // and empties the game's mainMenu. Profiles opens the profiles dialog (player_dialog.h), made at
-// the first press and shown again, as it was left, at every later one. Exit asks for the quit
-// screen (9999). While the menu is built the game's mainMenu names it, so that the profile dialogs
-// reach its greeting and its comics.
+// the first press and shown again, as it was left, at every later one; so does Scores, with the
+// high-score table of the profiles (scores_dialog.h). Exit asks for the quit screen (9999). While
+// the menu is built the game's mainMenu names it, so that the profile dialogs reach its greeting
+// and its comics.
 //
 // First run: while the game has no current player, the menu's first update opens a new-profile
 // dialog that has no Cancel, once per menu, and the typing goes to its name box.
@@ -21,8 +22,7 @@
 // menu (menu_comics_object.h), in place of those it showed before: locked for a comic not reached,
 // revealed for one reached since the menu last showed it (which it marks as shown), unlocked
 // otherwise; with its flag set it saves the profiles (the menu does so when it is built). The
-// mode, options and scores buttons with their dialogs, the menu's frame and the exit confirmation
-// are yet to come.
+// mode and options buttons, the menu's frame and the exit confirmation are yet to come.
 //
 // A missing picture, font or button template throws GameError from the constructor (the screen
 // switch then goes elsewhere).
@@ -31,8 +31,10 @@
 
 #include "game/app/game_screen.h"
 #include "game/frontend/player_dialog.h"
+#include "game/frontend/scores_dialog.h"
 #include "game/gui/button.h"
 #include "game/gui/label.h"
+#include "game/gui/mode_dialog.h"
 #include "presentation/animation_player.h"
 #include "runtime/handle_table.h"
 
@@ -55,26 +57,33 @@ class MainMenu : public GameScreen {
   void RebuildComicsObjects(bool save);
   // The greeting for the current profile (a single space without one), centred at y 708.
   void UpdateGreeting();
-  // The difficulty-mode dialog: not there yet, so a new profile keeps the normal mode (logged once).
+  // The difficulty-mode dialog (made at the first call), focused and shown; its OK rebuilds the
+  // comics for the chosen mode.
   void ShowModeDialog();
+  void OnModeChosen(Handle<ModeDialog> dialog);
 
   // Button handlers.
   void OnPlayButton(Handle<Button> button);
   void OnProfilesButton(Handle<Button> button);
+  void OnScoresButton(Handle<Button> button);
   void OnExitButton(Handle<Button> button);
 
   Handle<Label> greeting{};
   Handle<Animation> background{};
   Handle<Button> playButton{};
   Handle<PlayerDialog> profilesDialog{};      // made at the first press of the profiles button
+  Handle<ScoresDialog> scoresDialog{};        // made at the first press of the scores button
   Handle<NewPlayerDialog> newPlayerDialog{};  // a first run's, made at most once per menu
+  Handle<ModeDialog> modeDialog{};            // made at the first ShowModeDialog
 
  private:
   // A large menu button with that caption and handler, centred at the running top, on the screen;
   // the running top moves below it.
   Handle<Button> AddMenuButton(const char* captionKey, void (MainMenu::*handler)(Handle<Button>), float& top);
-
-  bool modeDialogLogged_ = false;
+  // Makes the dialog of that field at its first call and puts it on the screen; then, every time,
+  // gives it the focus and shows it.
+  template <class D>
+  void ShowMenuDialog(Handle<D>& dialog);
 };
 
 }  // namespace Game

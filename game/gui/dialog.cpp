@@ -28,6 +28,8 @@ constexpr float kWeaveRight = -13.0f;   // and, mirrored, from the right edge
 
 }  // namespace
 
+WString DialogText(const char* key) { return gGame ? gGame->stringsInfo.GetText(key) : WString::FromString(key); }
+
 Dialog::Dialog() {
   ShadowCorner = LoadPiece(kDialogWindowFolder, "dialog_background_shadow_corner");
   Shadow = LoadPiece(kDialogWindowFolder, "dialog_background_shadow");
@@ -97,9 +99,7 @@ void Dialog::Draw(QuadBatcher& batcher) {
   Matrix3::AboutPoint(Matrix3::Scaling(scale), {x + width / 2.0f, y + height / 2.0f})
       .Multiply(savedProjection, batcher.projection);
 
-  DrawLightPass(batcher);
-  DrawParchment(batcher);
-  DrawFrame(batcher);
+  DrawWindow(batcher, {x, y, width, height}, Color::ScaleAlpha(kWhite, LightAlpha));
   DrawUnderChildren(batcher);
   Control::Draw(batcher);
   DrawOverChildren(batcher);
@@ -108,13 +108,18 @@ void Dialog::Draw(QuadBatcher& batcher) {
   batcher.tint = savedTint;
 }
 
+void Dialog::DrawWindow(QuadBatcher& batcher, const QuadRect& r, Color light) {
+  DrawLightPass(batcher, r, light);
+  DrawParchment(batcher, r);
+  DrawFrame(batcher, r);
+}
+
 // The warm light about the frame, added to what lies behind: the stored pieces are the top right
 // corner's and the top edge's (draws 3 and 5); the others are the same turned. Not rounded.
-void Dialog::DrawLightPass(QuadBatcher& batcher) {
-  const float X = x, Y = y, W = width, H = height;
+void Dialog::DrawLightPass(QuadBatcher& batcher, const QuadRect& r, Color colour) {
+  const float X = r.x, Y = r.y, W = r.width, H = r.height;
   const PieceSize cl = SizeOf(*CornerLight), bl = SizeOf(*BorderLight);
   const float hw = Px(cl.w / 2.0f), hh = Px(cl.h / 2.0f);
-  const Color colour = Color::ScaleAlpha(kWhite, LightAlpha);
   batcher.SetMaterial(&kAdditiveMaterial);
   const auto corner = [&](float cx, float cy, float angle) {
     DrawPieceIn(batcher, *CornerLight, {cx, cy, cl.w, cl.h}, false, colour, angle, {0.0f, 1.0f});
@@ -135,8 +140,8 @@ void Dialog::DrawLightPass(QuadBatcher& batcher) {
 
 // The parchment 2 pixels inside the frame: its darkened corners and edges turned about the
 // rectangle, the flat middle between them.
-void Dialog::DrawParchment(QuadBatcher& batcher) {
-  const float X = x, Y = y, W = width, H = height;
+void Dialog::DrawParchment(QuadBatcher& batcher, const QuadRect& r) {
+  const float X = r.x, Y = r.y, W = r.width, H = r.height;
   const PieceSize sc = SizeOf(*ShadowCorner), sh = SizeOf(*Shadow);
   const Point middle{0.5f, 0.5f};
   const float left = Px(X + kInset), right = Px(X + W - sc.w - kInset);
@@ -157,8 +162,8 @@ void Dialog::DrawParchment(QuadBatcher& batcher) {
 
 // The wooden frame: the stored corner and side pieces are the left side's, the right side is
 // their mirror image.
-void Dialog::DrawFrame(QuadBatcher& batcher) {
-  const float X = x, Y = y, W = width, H = height;
+void Dialog::DrawFrame(QuadBatcher& batcher, const QuadRect& r) {
+  const float X = r.x, Y = r.y, W = r.width, H = r.height;
   const PieceSize ct = SizeOf(*CornerTop), cb = SizeOf(*CornerBottom), bt = SizeOf(*BorderTop);
   const PieceSize bb = SizeOf(*BorderBottom), st = SizeOf(*SideTop), sb = SizeOf(*SideBottom);
   const PieceSize sw = SizeOf(*SideWeave);

@@ -42,11 +42,17 @@
 
 #include "game/gui/control.h"
 #include "presentation/animation_player.h"
+#include "presentation/quad_batcher.h"
 #include "runtime/handle_table.h"
+#include "runtime/string.h"
 
 namespace Game {
 
 inline constexpr const char* kDialogWindowFolder = "data\\images\\gui\\dialog_window\\";
+
+// The text of a key in the game's text table, for a dialog's captions; the key itself while there
+// is no game (a dialog made by a test without one).
+WString DialogText(const char* key);
 
 class Dialog : public Control {
  public:
@@ -81,10 +87,15 @@ class Dialog : public Control {
   Handle<Animation> BorderLight{};
   uint8_t Animated = 1;      // clear: every update ends the fade at once
 
+ protected:
+  // The window without its backdrop, zoom and children: the light pass (in `light`, additive), the
+  // parchment and the frame about the rectangle r.
+  void DrawWindow(QuadBatcher& batcher, const QuadRect& r, Color light);
+
  private:
-  void DrawLightPass(QuadBatcher& batcher);
-  void DrawParchment(QuadBatcher& batcher);
-  void DrawFrame(QuadBatcher& batcher);
+  void DrawLightPass(QuadBatcher& batcher, const QuadRect& r, Color colour);
+  void DrawParchment(QuadBatcher& batcher, const QuadRect& r);
+  void DrawFrame(QuadBatcher& batcher, const QuadRect& r);
 };
 
 }  // namespace Game

@@ -33,7 +33,7 @@ MessageBox::MessageBox(const WString& text) {
 
   const auto addButton = [&](const char* captionKey, void (MessageBox::*handler)(Handle<Button>)) {
     const Handle<Button> button = Children.Add(CreateDialogButton());
-    button->Caption = gGame ? gGame->stringsInfo.GetText(captionKey) : WString::FromString(captionKey);
+    button->Caption = DialogText(captionKey);
     button->OnClick = MethodCallback::Bind(selfIndex, handler);
     button->y = Rounded(kButtonsBottom - button->height);
     return button;

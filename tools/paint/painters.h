@@ -37,8 +37,8 @@
 //             dark, trim (colours), seed
 // Icons:
 //   icon      a glyph with an ink outline: kind (apple, arrow, axe, check, coins, cross, drop,
-//             druid, figure, hammer, hourglass, house, logs, menu, pick, speed, star, star_slot,
-//             stones, token, worker, x2), badge=none|parchment|green|red|blue|gold|wood (a round
+//             druid, figure, hammer, hourglass, house, logs, menu, pick, side_arrow (pointing
+//             left), speed, star, star_slot, stones, token, worker, x2), badge=none|parchment|green|red|blue|gold|wood (a round
 //             badge under it), scale (the glyph's share of the rectangle), grey=1|0
 // Things on a level, in the pieces the game draws them from:
 //   oak       an oak standing on the rectangle's bottom middle: part=trunk|crown1|crown2|shadow|

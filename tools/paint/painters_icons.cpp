@@ -247,6 +247,14 @@ void Pointer(const Pen& p, Box b) {
   p.Shine(arrow, 0.35);
 }
 
+// The arrow of the side buttons: a broad arrow pointing left (the game mirrors it for the right).
+void SideArrow(const Pen& p, Box b) {
+  const Shape arrow = Polygon({At(b, 0.08, 0.5), At(b, 0.5, 0.1), At(b, 0.5, 0.33), At(b, 0.92, 0.33),
+                               At(b, 0.92, 0.67), At(b, 0.5, 0.67), At(b, 0.5, 0.9)});
+  p.Solid(arrow, kGold);
+  p.Shine(arrow, 0.35);
+}
+
 void Drop(const Pen& p, Box b) {
   const double s = Side(b);
   const Point c = At(b, 0.5, 0.62);
@@ -326,6 +334,7 @@ const std::map<std::string, Glyph>& Glyphs() {
       {"axe", Axe},     {"hammer", Hammer},      {"pick", Pick},   {"arrow", Arrow},   {"drop", Drop},
       {"menu", Menu},   {"speed", Speed},        {"house", House}, {"x2", Times2},     {"token", Token},
       {"star", Star},   {"star_slot", StarSlot}, {"pointer", Pointer},
+      {"side_arrow", SideArrow},
   };
   return glyphs;
 }

@@ -99,8 +99,9 @@ TEST_F(RoadTest, TheSampleGameOpensWithBothLogosThenTheStartScreenAndAKeyLeadsTo
 }
 
 // The whole road of a first run, as a new player goes: from start-up over the logos and the start
-// screen to the main menu, the first profile, play, the world map with level -3 chosen, its start,
-// the first story comic skipped, the briefing and a key once its bar is full, into level -3.
+// screen to the main menu, the first profile and its mode, play, the world map with level -3
+// chosen, its start, the first story comic skipped, the briefing and a key once its bar is full,
+// into level -3.
 TEST_F(RoadTest, AFirstPlayerGoesFromStartUpOverTheMapTheFirstComicAndTheBriefingIntoLevelMinus3) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
   ASSERT_TRUE(RunUntil(
@@ -127,6 +128,9 @@ TEST_F(RoadTest, AFirstPlayerGoesFromStartUpOverTheMapTheFirstComicAndTheBriefin
   Key(13);
   ASSERT_TRUE(Game::gGame->currentPlayer);
   EXPECT_EQ(Game::gGame->currentPlayer->name, u"Ann");
+  const Handle<Game::ModeDialog> modes = Game::gGame->mainMenu->modeDialog;
+  ASSERT_TRUE(modes && modes->Opened) << "the mode is asked next";
+  Key(13);  // OK: the normal mode
   Step();  // play is enabled by the menu's update, and takes the pointer from the next one
   clickOn(*Game::gGame->mainMenu->playButton);
 

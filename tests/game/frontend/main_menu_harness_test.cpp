@@ -55,7 +55,7 @@ TEST_F(GameHarness, TheSampleMainMenuDrawsItsBackgroundButtonsAndGreeting) {
   EXPECT_TRUE(background[0].picture->powerOfTwo) << "a page the batch draws as one texture";
   EXPECT_EQ(Draws().Quads()[0].image, background[0].image) << "drawn first, under everything";
 
-  // The three menu buttons' plaques centred from 280 down, 10 apart, their captions in the menu font
+  // The four menu buttons' plaques centred from 280 down, 10 apart, their captions in the menu font
   // (the greeting is a blank, which draws nothing: no player yet).
   const Game::Button& play = *Game::gGame->mainMenu->playButton;
   EXPECT_EQ(play.x, static_cast<float>(NearestPixel((1024 - play.width) / 2)));
@@ -64,10 +64,10 @@ TEST_F(GameHarness, TheSampleMainMenuDrawsItsBackgroundButtonsAndGreeting) {
     if (q.rect.width == play.width && q.rect.x == play.x) plaques.push_back(q.rect.y);
   }
   const float step = play.height + 10.0f;
-  EXPECT_EQ(plaques, (std::vector<float>{280.0f, 280.0f + step, 280.0f + 2 * step}));
+  EXPECT_EQ(plaques, (std::vector<float>{280.0f, 280.0f + step, 280.0f + 2 * step, 280.0f + 3 * step}));
   const std::vector<float> captions = Tops(Of(Draws(), "myriadpro24regular05"));
   EXPECT_FALSE(captions.empty());
-  EXPECT_TRUE(std::all_of(captions.begin(), captions.end(), [&](float y) { return y > 280 && y < 280 + 3 * step; }));
+  EXPECT_TRUE(std::all_of(captions.begin(), captions.end(), [&](float y) { return y > 280 && y < 280 + 4 * step; }));
   EXPECT_EQ(Game::gGame->mainMenu->greeting->Text, u" ");
   EXPECT_EQ(Game::gGame->mainMenu->playButton->Enabled, 0);
   EXPECT_THAT(LogErrors(), IsEmpty());
@@ -86,9 +86,9 @@ TEST_F(GameHarness, ExitFromTheMainMenuEndsTheGameAndTheShutDownSavesTheProfiles
   EXPECT_FALSE(greeting.empty());
   EXPECT_TRUE(std::all_of(greeting.begin(), greeting.end(), [](float y) { return y >= 708; }));
 
-  const Game::Button& play = *menu->playButton;  // exit lies two plaques and 20 pixels below play
+  const Game::Button& play = *menu->playButton;  // exit lies three plaques and 30 pixels below play
   const int exitX = static_cast<int>(play.x + play.width / 2);
-  const int exitY = static_cast<int>(play.y + play.height * 2.5f + 20);
+  const int exitY = static_cast<int>(play.y + play.height * 3.5f + 30);
   menu = nullptr;
   Move(exitX, exitY);
   Step();  // the hover pass finds the button under the pointer

@@ -69,15 +69,18 @@ TEST_F(MainMenuTest, WithoutAPlayerTheGreetingIsOneSpaceAndPlayIsDisabled) {
   EXPECT_EQ(menu->playButton->Enabled, 0);
   EXPECT_FALSE(std::filesystem::exists(PlayersFile())) << "no player, no comics, nothing saved";
 
-  // Play (256 x 66) at (384, 280), profiles and exit each 66 + 10 below the one before; the crest
-  // centred by its box.
+  // Play (256 x 66) at (384, 280), profiles, scores and exit each 66 + 10 below the one before; the
+  // crest centred by its box.
   const Handle<Game::Button> profiles = Handle<Game::Button>::DynamicCast(menu->objects[3]);
-  const Handle<Game::Button> exit = Handle<Game::Button>::DynamicCast(menu->objects[4]);
-  ASSERT_TRUE(profiles && exit);
+  const Handle<Game::Button> scores = Handle<Game::Button>::DynamicCast(menu->objects[4]);
+  const Handle<Game::Button> exit = Handle<Game::Button>::DynamicCast(menu->objects[5]);
+  ASSERT_TRUE(profiles && scores && exit);
   EXPECT_EQ(exit->Caption, u"button exit") << "a key without a text shows the key";
+  EXPECT_EQ(scores->Caption, u"button scores");
   EXPECT_EQ((Point{menu->playButton->x, menu->playButton->y}), (Point{384, 280}));
   EXPECT_EQ((Point{profiles->x, profiles->y}), (Point{384, 356}));
-  EXPECT_EQ((Point{exit->x, exit->y}), (Point{384, 432}));
+  EXPECT_EQ((Point{scores->x, scores->y}), (Point{384, 432}));
+  EXPECT_EQ((Point{exit->x, exit->y}), (Point{384, 508}));
   EXPECT_EQ(menu->objects[1]->x, 212.0f) << "(1024 - 580) / 2 minus the box's left of 10";
 
   Click({500, 300});
@@ -113,7 +116,7 @@ TEST_F(MainMenuTest, ExitLeadsToTheQuitScreenWhichEndsTheGame) {
   AddPlayer(u"Ann");  // without one the first profile's dialog would take the press
   const Handle<Game::MainMenu> menu = ShowMenu();
   ASSERT_TRUE(menu);
-  Click({500, 450});
+  Click({500, 530});
   EXPECT_EQ(game->pendingScreen, ScreenId::QuitScreen);
   EXPECT_FALSE(Game::gAppState->quitRequested);
   StepThroughTheSwitch();
@@ -170,11 +173,6 @@ TEST_F(MainMenuTest, EachComicGetsAPictureByItsFlagsAndNewOnesAreRevealedMarkedA
   EXPECT_EQ(again[4]->revealing, 1);
   EXPECT_EQ(stats->comicsFirstShown.At(4), 1);
   EXPECT_FALSE(std::filesystem::exists(PlayersFile())) << "saved only with the flag";
-
-  testing_support::LogCapture log;
-  menu->ShowModeDialog();
-  menu->ShowModeDialog();
-  EXPECT_EQ(log.Lines().size(), 1u) << "the missing mode dialog is told once";
 }
 
 }  // namespace

@@ -162,7 +162,14 @@ TEST_F(ProfileDialogs, AFirstRunMakesAProfileAndOnlyThenLeadsOn) {
   const Game::PlayersDocument saved = Saved();
   EXPECT_THAT(SavedNames(saved), ElementsAre(u"Ann"));
   EXPECT_EQ(saved.current, saved.players[0]);
-  EXPECT_THAT(LogLines(), testing::Contains(testing::HasSubstr("mode dialog"))) << "the mode is asked for next";
+  ASSERT_TRUE(Menu()->modeDialog && Menu()->modeDialog->Opened) << "the mode is asked for next";
+  EXPECT_EQ(Game::gGame->focusedObject, Menu()->modeDialog);
+  EXPECT_EQ(Menu()->modeDialog->NormalBox->Checked, 1) << "a new profile plays the normal mode";
+  ClickOn(*Menu()->modeDialog->HardcoreBox);
+  ClickOn(*Menu()->modeDialog->OkButton);
+  EXPECT_FALSE(Menu()->modeDialog->Opened);
+  EXPECT_EQ(Game::gGame->currentPlayer->selectedMode, Game::GameMode::Hardcore);
+  EXPECT_EQ(Saved().players[0]->selectedMode, Game::GameMode::Hardcore) << "OK saves the profiles";
 
   Type(u"xyz");
   Step(3);
@@ -228,7 +235,7 @@ TEST_F(ProfileDialogs, TheProfilesDialogListsTheProfilesAndAddsNewOnes) {
   EXPECT_EQ(CurrentName(), u"Cara");
   EXPECT_EQ(Menu()->greeting->Text, Greeting(u"Cara"));
   EXPECT_EQ(Game::gGame->focusedObject.Index(), dialog.selfIndex) << "back to the profiles dialog";
-  EXPECT_THAT(LogLines(), testing::Not(testing::Contains(testing::HasSubstr("mode dialog"))));
+  EXPECT_TRUE(!Menu()->modeDialog || !Menu()->modeDialog->Opened) << "only a first profile asks for the mode";
   Game::PlayersDocument saved = Saved();
   EXPECT_THAT(SavedNames(saved), ElementsAre(u"Ann", u"Bob", u"Cara"));
   EXPECT_EQ(saved.current, saved.players[2]);

@@ -36,7 +36,8 @@ class GuiPixels : public game_test::SampleGlGame {
   }
   // The pixel at (x, y) of the 1024 view.
   static Rgb At(const std::vector<uint32_t>& px, float x, float y) {
-    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(x) + kBand];
+    const int column = static_cast<int>(x) + kBand;  // x from -171: no negative float to size_t
+    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(column)];
     return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
             static_cast<int>(argb & 0xFF)};
   }

@@ -73,7 +73,8 @@ bool IsErrorLine(const std::string& line) {
 // ---- DrawLog
 
 void DrawLog::OnQuad(const DrawnQuad& quad) {
-  quads_.push_back(Quad{ImageName(quad.image), quad.image, quad.rect, quad.angle, quad.colour, quad.material});
+  quads_.push_back(
+      Quad{ImageName(quad.image), quad.image, quad.rect, quad.angle, quad.colour, quad.material, quad.pivot});
 }
 
 BootTo BootTo::Level(int32_t level) { return {level + 100}; }

@@ -51,6 +51,7 @@ class DrawLog final : public QuadObserver {
     float angle = 0.0f;
     Color colour{};
     const Material* material = nullptr;
+    Point pivot{};  // the turn's pivot, fractions of rect
   };
 
   void OnQuad(const DrawnQuad& quad) override;
