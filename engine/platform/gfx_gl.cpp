@@ -912,14 +912,14 @@ class GlDevice final : public core::DeviceCore {
     const uint32_t texAt = specularAt ? 20 : 16;
     uint32_t zBits = 0, specular = 0;
     auto load = [&](const uint8_t* p, gl::CompactVertex* out) {
-      uint32_t z, spec = 0;
+      uint32_t z, vertexSpecular = 0;
       std::memcpy(&out->x, p, 8);
       std::memcpy(&z, p + 8, 4);
       std::memcpy(&out->diffuse, p + 12, 4);
-      if (specularAt) std::memcpy(&spec, p + specularAt, 4);
+      if (specularAt) std::memcpy(&vertexSpecular, p + specularAt, 4);
       std::memcpy(&out->u, p + texAt, 8);
       zBits |= z & 0x7FFFFFFFu;  // -0 is 0
-      specular |= spec;
+      specular |= vertexSpecular;
     };
     if (compact_.size() < count) compact_.resize(count);
     gl::CompactVertex* out = compact_.data();
