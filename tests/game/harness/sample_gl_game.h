@@ -70,9 +70,8 @@ class SampleGlGame : public gr_test::GlGraphics {
   };
   // The colour of a read-back frame at (x, y) of the 1024 game view (x from -171).
   static Pixel PixelAt(const std::vector<uint32_t>& px, float x, float y) {
-    const int column = static_cast<int>(x) + kBand;
-    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(column)];
-    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+    const uint32_t argb = ArgbAt(px, static_cast<int>(x), static_cast<int>(y));
+    return {Red(argb), Green(argb), Blue(argb)};
   }
   static bool SamePixel(Pixel a, Pixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
   // The colour (ARGB) at a point of the 1024 game view of a frame read back, and its channels.
