@@ -32,3 +32,12 @@ void Level::AddResources(const ObjectInfo& record) {
 }
 
 }  // namespace Game
+
+namespace Game {
+
+void Level::PayCost(const ObjectInfo* /*row*/, CostKind /*kind*/, Handle<GameObject> /*object*/) {}
+bool Level::HasEnoughPeople(const ObjectInfo& /*row*/, CostKind /*kind*/) { return false; }
+void Level::PickFreeWorkers(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+void Level::PickFreeDruids(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+
+}  // namespace Game
