@@ -27,6 +27,32 @@
 // game's current screen and makes one free place (0) per enter point of the template; leaving it
 // closes the hints and takes the three off the current screen again.
 //
+// The per-step update (map_object_update.cpp), which every class's Update runs, as a rule first:
+// - input: in the level's demolition mode the object takes the pointer (acceptsInput) and lights
+//   up under it (highlightsOnHover) when it is demolishable, otherwise when it is interactive;
+// - with an objectInfo, whether its work could be ordered now (affordable, enoughPeople, from the
+//   level's stock and people): a building in demolition mode its demolition, a broken one its
+//   repair (its own Work costs), the main building its upgrade (nothing to check without one), a
+//   factory its collect, a house its collect while produce waits in ownInfo, else its upgrade;
+//   any other object its work (a druid job counts druids), in demolition mode its demolition;
+// - the ring's colour: red unreachable or unusable, yellow quest not passed or unaffordable,
+//   blue too few people, yellow a fully upgraded building with nothing to collect, else green;
+//   red too for a building on a building place that is not highlighted; in demolition mode red,
+//   yellow, blue or green by reach and use, cost and people only; green whenever work is ordered,
+//   running or done;
+// - the pop-ups: hovering a reachable idle or done object opens the tooltip (the cost and profit
+//   panel in demolition mode) unless a hint or a missing-resources panel of it is open; a
+//   missing-resources panel closes once the stock pays; a closed pop-up is taken off the screen
+//   once it has faded out, and "cant use that", "no path", "no workers" and "no quest passed" at
+//   once when their reason has gone;
+// - ringAlpha rises (work ordered, running or done) or falls at 3 per second; the "yes" icon goes
+//   once the work has left the ordered state and its fade-in has ended, the "no" icon once no
+//   panel explains it; both stand centred on the hot spot just in front of the object, the ring
+//   just in front (SelectionOverlap) or behind;
+// - the point-out pulses (PointOut): the white channel (highlight) and the red one (tint, drawn
+//   red by the screen) each rise to 1 and fall to 0 twice, a third of a second each way, then
+//   rest at -1; a channel runs only in steps in which the other is at 0 or below.
+//
 // Making a map object loads "data\images\gui\icons\load", the icons "data\images\gui\yes" and
 // "...\no", the small green bar's pictures and the eight selection rings; any missing one throws
 // GameError. Sounds that cannot be loaded play nothing.
@@ -49,6 +75,7 @@
 namespace Game {
 
 class GoalItem;
+class LevelServices;
 
 class MapObject : public GameObject {
  public:
@@ -80,8 +107,10 @@ class MapObject : public GameObject {
   virtual void SendWorkers() {}
   // Shows the route the workers would take.
   virtual void ShowRoute() {}
-  // Two highlight pulses: white on channel 0, red on any other.
-  virtual void PointOut(int32_t /*channel*/) {}
+  // Two highlight pulses: white on channel 0, red on any other (the update runs them). A pulse of
+  // the other channel running on any of the level map's blockers falls and stops; a pulse of this
+  // channel already rising here goes on, with two more to follow.
+  virtual void PointOut(int32_t channel);
   // Fills the tooltip's resource rows under the two titles.
   virtual void FillResourcePanel(const WString& /*profitTitle*/, const WString& /*costTitle*/) {}
   // Opens or refreshes the hover tooltip; -1 builds it anew.
@@ -91,6 +120,29 @@ class MapObject : public GameObject {
   void HideHintPanels();
   // Before work is ordered: the hints close, the "no" icon goes at once and the "yes" icon shows.
   void ResetPanels();
+
+  // The per-step update (see the header comment).
+  void Update(float dt) override;
+
+  // The info panels' show operations, which the update calls to refresh an open panel (the step's
+  // time) or build the demolition panel (-1). They come with the info panels; until then they show
+  // nothing.
+  void ShowCostProfitPanel(float /*time*/) {}
+  void ShowResourcesPanel(float /*time*/) {}
+  void ShowWorkResourcesPanel(float /*time*/) {}
+  void ShowUpgradeCostsPanel(float /*time*/) {}
+  // The close operations of the ten pop-ups: each takes its pop-up off the game's current screen
+  // (when it is there) and empties the member.
+  void CloseTooltip();
+  void CloseCostProfitPanel();
+  void CloseResourcesPanel();
+  void CloseWorkResourcesPanel();
+  void CloseUpgradeCostsPanel();
+  void CloseNoUpgradesPanel();
+  void CloseCantUseHint();
+  void CloseNoPathHint();
+  void CloseNoWorkersHint();
+  void CloseNoQuestPassedHint();
 
   Handle<Animation> loadIcon{};  // "data\images\gui\icons\load": the default work icon
   Handle<Animation> extraImage1{}, extraImage2{}, extraImage3{};  // the classes' own pictures
@@ -129,6 +181,18 @@ class MapObject : public GameObject {
   ResourceRef<SoundInstance> druidVoice{};   // the last "druid_no_path" or "no_worker"
   Handle<PopUpWindow> noQuestPassedHint{};
   uint8_t questPassed = 1;  // 0: a refused click says "no quest passed"
+
+ private:
+  // The steps of the update.
+  void UpdateRequirements(LevelServices* level, bool demolition);
+  MarkerState ChooseMarkerState(bool demolition) const;
+  void UpdateHoverPanel(float dt, bool demolition);
+  void RefreshPanels(float dt, bool demolition);
+  void RemoveFadedPopUps();
+  // Whether any of ownInfo's four profits (a house's produce) waits to be collected.
+  bool HasProduce() const;
+  // Centres the icon's picture on the object's hot spot.
+  void PlaceOnHotSpot(InfoIcon& icon) const;
 };
 
 }  // namespace Game

@@ -79,6 +79,12 @@ class LevelServices {
   // The level's job queues for workers and for druids; null while the level has none.
   virtual GlobalTaskManager* WorkerTasks() { return nullptr; }
   virtual GlobalTaskManager* DruidTasks() { return nullptr; }
+  // Whether the stock pays the row's costs of that kind (Work, Demolition, Collect): food, stone,
+  // silver and wood each at least the cost. False for a null row, any other kind, or a level
+  // without a stock. People are not counted here (HasEnoughPeople).
+  virtual bool CanAfford(const ObjectInfo* /*row*/, CostKind /*kind*/) { return false; }
+  // True while the player is choosing something to demolish (the HUD's demolition switch).
+  virtual bool DemolitionMode() { return false; }
 
  protected:
   ~LevelServices() = default;
