@@ -94,29 +94,14 @@ void Level::RefreshInterface() {
 
 bool Level::CanAfford(const ObjectInfo* row, CostKind kind) {
   HudServices* hud = Hud();
-  if (!row || !hud) return false;
-  int32_t food = 0, stone = 0, silver = 0, wood = 0;
-  switch (kind) {
-    case CostKind::Work:
-      food = row->foodCost, stone = row->stoneCost, silver = row->silverCost, wood = row->woodCost;
-      break;
-    case CostKind::Demolition:
-      food = row->demolitionFoodCost, stone = row->demolitionStoneCost, silver = row->demolitionSilverCost,
-      wood = row->demolitionWoodCost;
-      break;
-    case CostKind::Collect:
-      food = row->foodCollectCost, stone = row->stoneCollectCost, silver = row->silverCollectCost,
-      wood = row->woodCollectCost;
-      break;
-    default:
-      return false;
-  }
-  const auto covers = [hud](ResourceKind resource, int32_t cost) {
+  ResourceAmounts cost;
+  if (!hud || !row || !CostOf(*row, kind, cost)) return false;
+  const auto covers = [hud](ResourceKind resource, int32_t amount) {
     const ValueObject* counter = hud->Counter(resource);
-    return (counter ? counter->Amount() : 0) >= cost;
+    return (counter ? counter->Amount() : 0) >= amount;
   };
-  return covers(ResourceKind::Food, food) && covers(ResourceKind::Stone, stone) &&
-         covers(ResourceKind::Silver, silver) && covers(ResourceKind::Wood, wood);
+  return covers(ResourceKind::Food, cost.food) && covers(ResourceKind::Stone, cost.stone) &&
+         covers(ResourceKind::Silver, cost.silver) && covers(ResourceKind::Wood, cost.wood);
 }
 
 bool Level::DemolitionMode() {
