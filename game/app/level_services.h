@@ -79,6 +79,11 @@ class LevelServices {
   // The level's job queues for workers and for druids; null while the level has none.
   virtual GlobalTaskManager* WorkerTasks() { return nullptr; }
   virtual GlobalTaskManager* DruidTasks() { return nullptr; }
+  // The level's stock of a resource: its counter's amount (the target of its change, truncated,
+  // plus its base amount; game/level/value_object.h); 0 on a level without a stock.
+  virtual int32_t StockAmount(ResourceKind /*kind*/) { return 0; }
+  // True while the player is choosing something to demolish (the HUD's demolition switch).
+  virtual bool DemolitionMode() { return false; }
 
  protected:
   ~LevelServices() = default;

@@ -102,6 +102,8 @@ class Level final : public GameScreen, public LevelServices {
   void PickFreeDruids(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) override;
   GlobalTaskManager* WorkerTasks() override { return workerTasks.Get(); }
   GlobalTaskManager* DruidTasks() override { return druidTasks.Get(); }
+  int32_t StockAmount(ResourceKind kind) override;
+  bool DemolitionMode() override;
 
   // Fields, in order.
   int32_t levelIndex{};   // the level's row of the levels sheet once loaded

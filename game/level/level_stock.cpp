@@ -31,6 +31,17 @@ void Level::AddResources(const ObjectInfo& record) {
   }
 }
 
+int32_t Level::StockAmount(ResourceKind kind) {
+  HudServices* hud = Hud();
+  ValueObject* counter = hud ? hud->Counter(kind) : nullptr;
+  return counter ? counter->Amount() : 0;
+}
+
+bool Level::DemolitionMode() {
+  HudServices* hud = Hud();
+  return hud && hud->DemolitionMode();
+}
+
 }  // namespace Game
 
 namespace Game {
