@@ -25,6 +25,7 @@ constexpr Color kDarkRed{191, 0, 0, 255};
 constexpr float kMargin = 5.0f;           // after a section title, before a picture
 constexpr float kPanelLifetime = 3.0f;    // seconds a panel of missing resources stays
 constexpr float kFirstStep = 0.001f;      // the step that settles a new panel
+constexpr Point kOrigin{0.0f, 0.0f};      // where lines are made; the layout places them
 
 constexpr const char* kFoodIcon = "data\\images\\gui\\resource_icons\\food";
 constexpr const char* kWoodIcon = "data\\images\\gui\\resource_icons\\wood";
@@ -101,13 +102,14 @@ Shape ShapeOf(MapObject& o) {
 // ---- Lines and rows.
 
 Handle<TextInfo> TextLine(const WString& text, Color colour) {
-  return TextInfo::CreateWithFont(text, DefaultFont(), {0.0f, 0.0f}, colour);
+  return TextInfo::CreateWithFont(text, DefaultFont(), kOrigin, colour);
 }
-Handle<TextInfo> PictureLine(const char* image) {
-  Handle<TextInfo> line = TextInfo::Make(image, {0.0f, 0.0f});
+// A resource picture, with room before it.
+Handle<TextInfo> PictureLine(Handle<TextInfo> line) {
   line->Margin.left = kMargin;
   return line;
 }
+Handle<TextInfo> PictureLine(const char* image) { return PictureLine(TextInfo::Make(image, kOrigin)); }
 Handle<TextInfo> SectionTitle(const WString& title) {
   Handle<TextInfo> line = TextLine(title, kBlack);
   line->Margin.right = kMargin;
@@ -115,13 +117,13 @@ Handle<TextInfo> SectionTitle(const WString& title) {
 }
 void AppendAmount(PanelRow& row, Handle<TextInfo> picture) {
   row.Append(std::move(picture));
-  row.Append(TextInfo::MakeAmountText(DefaultFont(), {0.0f, 0.0f}));
+  row.Append(TextInfo::MakeAmountText(DefaultFont(), kOrigin));
 }
 void AppendResources(PanelRow& row) {
   AppendAmount(row, PictureLine(kFoodIcon));
   AppendAmount(row, PictureLine(kWoodIcon));
   AppendAmount(row, PictureLine(kStoneIcon));
-  AppendAmount(row, PictureLine(TextInfo::kSilverIcon));
+  AppendAmount(row, PictureLine(TextInfo::MakeSilverIcon(kOrigin)));
 }
 
 PanelRow TitleRow(const WString& text, Color colour) {
@@ -136,10 +138,10 @@ PanelRow ProfitRow(const WString& title) {
   AppendResources(row);
   return row;
 }
-PanelRow CostRow(const WString& title, const char* peoplePicture) {
+PanelRow CostRow(const WString& title, bool druids) {
   PanelRow row;
   row.Append(SectionTitle(title));
-  AppendAmount(row, PictureLine(peoplePicture));
+  AppendAmount(row, PictureLine(druids ? TextInfo::Make(kDruidIcon, kOrigin) : TextInfo::MakePeoplesIcon(kOrigin)));
   AppendResources(row);
   return row;
 }
@@ -227,7 +229,7 @@ void FillCostProfitRows(MapObject& o, PopUpWindow& popUp, const WString& profitT
   popUp.Rows.Clear();
   popUp.Rows.Append(NameRow(o));
   popUp.Rows.Append(ProfitRow(profitTitle));
-  popUp.Rows.Append(CostRow(costTitle, TextInfo::kPeoplesIcon));
+  popUp.Rows.Append(CostRow(costTitle, false));
 }
 
 void FillMissingRows(PopUpWindow& popUp, const char* titleKey, Color colour) {
@@ -397,7 +399,7 @@ void MapObject::FillResourcePanel(const WString& profitTitle, const WString& cos
   popUp.Rows.Clear();
   popUp.Rows.Append(NameRow(*this));
   popUp.Rows.Append(ProfitRow(profitTitle));
-  popUp.Rows.Append(CostRow(costTitle, druidJob ? kDruidIcon : TextInfo::kPeoplesIcon));
+  popUp.Rows.Append(CostRow(costTitle, druidJob != 0));
   popUp.Rows.Append(PanelRow());
 }
 
