@@ -137,10 +137,6 @@ class MapObjectPanelsTest : public widget_test::WidgetTest {
     }
   }
 
-  static std::string TextOf(const TextInfo& line) {
-    return Digits(line);
-  }
-
   Game::ObjectInfo info;
   Game::ObjectInfo upgrade;
   Handle<StockLevel> level;
