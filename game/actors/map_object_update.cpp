@@ -28,13 +28,6 @@ void Close(const Handle<PopUpWindow>& popUp) {
   if (popUp) popUp->Open = 0;
 }
 
-// Takes the pop-up off the game's current screen and lets it go.
-void Remove(Handle<PopUpWindow>& popUp) {
-  if (!popUp) return;
-  if (GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr) screen->RemoveObject(popUp);
-  popUp = nullptr;
-}
-
 // One step of a point-out channel: up to 1, down to 0, `kPulsesPerPointOut` times, then -1.
 void RunPulse(float& value, uint8_t& rising, int32_t& count, float step) {
   value = std::clamp(rising ? value + step : value - step, 0.0f, 1.0f);
@@ -260,15 +253,10 @@ void MapObject::PointOut(int32_t channel) {
 
 // ---- Closing the pop-ups.
 
-void MapObject::CloseTooltip() { Remove(tooltip); }
-void MapObject::CloseCostProfitPanel() { Remove(costProfitPanel); }
-void MapObject::CloseResourcesPanel() { Remove(resourcesPanel); }
-void MapObject::CloseWorkResourcesPanel() { Remove(workResourcesPanel); }
-void MapObject::CloseUpgradeCostsPanel() { Remove(upgradeCostsPanel); }
-void MapObject::CloseNoUpgradesPanel() { Remove(noUpgradesPanel); }
-void MapObject::CloseCantUseHint() { Remove(cantUseHint); }
-void MapObject::CloseNoPathHint() { Remove(noPathHint); }
-void MapObject::CloseNoWorkersHint() { Remove(noWorkersHint); }
-void MapObject::CloseNoQuestPassedHint() { Remove(noQuestPassedHint); }
+// The hints' (the panels' are with the panels).
+void MapObject::CloseCantUseHint() { RemovePopUp(cantUseHint); }
+void MapObject::CloseNoPathHint() { RemovePopUp(noPathHint); }
+void MapObject::CloseNoWorkersHint() { RemovePopUp(noWorkersHint); }
+void MapObject::CloseNoQuestPassedHint() { RemovePopUp(noQuestPassedHint); }
 
 }  // namespace Game

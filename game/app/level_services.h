@@ -85,6 +85,9 @@ class LevelServices {
   // silver and wood each at least the cost. False for a null row, any other kind, or a level
   // without a stock. People are not counted here (HasEnoughPeople).
   virtual bool CanAfford(const ObjectInfo* /*row*/, CostKind /*kind*/) { return false; }
+  // The level's stock of a resource: its counter's amount (the target of its change, truncated,
+  // plus its base amount; game/level/value_object.h); 0 on a level without a stock.
+  virtual int32_t StockAmount(ResourceKind /*kind*/) { return 0; }
   // True while the player is choosing something to demolish (the HUD's demolition switch).
   virtual bool DemolitionMode() { return false; }
 

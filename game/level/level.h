@@ -103,6 +103,7 @@ class Level final : public GameScreen, public LevelServices {
   GlobalTaskManager* WorkerTasks() override { return workerTasks.Get(); }
   GlobalTaskManager* DruidTasks() override { return druidTasks.Get(); }
   bool CanAfford(const ObjectInfo* row, CostKind kind) override;
+  int32_t StockAmount(ResourceKind kind) override;
   bool DemolitionMode() override;
 
   // Fields, in order.

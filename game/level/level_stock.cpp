@@ -93,20 +93,10 @@ void Level::RefreshInterface() {
 }
 
 bool Level::CanAfford(const ObjectInfo* row, CostKind kind) {
-  HudServices* hud = Hud();
   ResourceAmounts cost;
-  if (!hud || !row || !CostOf(*row, kind, cost)) return false;
-  const auto covers = [hud](ResourceKind resource, int32_t amount) {
-    const ValueObject* counter = hud->Counter(resource);
-    return (counter ? counter->Amount() : 0) >= amount;
-  };
-  return covers(ResourceKind::Food, cost.food) && covers(ResourceKind::Stone, cost.stone) &&
-         covers(ResourceKind::Silver, cost.silver) && covers(ResourceKind::Wood, cost.wood);
-}
-
-bool Level::DemolitionMode() {
-  HudServices* hud = Hud();
-  return hud && hud->DemolitionMode();
+  if (!Hud() || !row || !CostOf(*row, kind, cost)) return false;
+  return StockAmount(ResourceKind::Food) >= cost.food && StockAmount(ResourceKind::Stone) >= cost.stone &&
+         StockAmount(ResourceKind::Silver) >= cost.silver && StockAmount(ResourceKind::Wood) >= cost.wood;
 }
 
 void Level::AddResources(const ObjectInfo& record) {
@@ -168,6 +158,17 @@ void Level::PickFreeDruids(int32_t wanted, Array<Handle<Human>>& out, const Hand
     if (druid && !druid->IsBusy()) candidates.Append(std::move(druid));
   }
   PickNearest(wanted, candidates, out, target);
+}
+
+int32_t Level::StockAmount(ResourceKind kind) {
+  HudServices* hud = Hud();
+  ValueObject* counter = hud ? hud->Counter(kind) : nullptr;
+  return counter ? counter->Amount() : 0;
+}
+
+bool Level::DemolitionMode() {
+  HudServices* hud = Hud();
+  return hud && hud->DemolitionMode();
 }
 
 }  // namespace Game

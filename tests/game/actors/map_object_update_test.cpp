@@ -92,6 +92,8 @@ class Place final : public Game::BuildPlace {};
 class MapObjectUpdateTest : public widget_test::WidgetTest {
  protected:
   void SetUp() override {
+    WritePieces("data\\images\\gui\\resource_icons",
+                {{"food", 20, 16}, {"wood", 20, 16}, {"stone", 20, 16}, {"silver", 20, 16}, {"peoples", 20, 16}});
     WidgetTest::SetUp();
     map_object_test::RegisterMapObjectArt();
     level = Create<StockLevel>();
@@ -129,6 +131,14 @@ class MapObjectUpdateTest : public widget_test::WidgetTest {
     popUp->Appear = appear;
     level->AddObject(popUp);
     return popUp;
+  }
+  // The object's panel of missing resources as a refused click builds it (the update refreshes it),
+  // open or closed at a given appearance.
+  Handle<Game::PopUpWindow> ResourcesPanel(Game::MapObject& object, uint8_t open, float appear) {
+    object.ShowResourcesPanel(-1.0f);
+    object.resourcesPanel->Open = open;
+    object.resourcesPanel->Appear = appear;
+    return object.resourcesPanel;
   }
   bool OnLevel(const Handle<Game::PopUpWindow>& popUp) const {
     return level->objects.IndexOf(Handle<Game::GameObject>(popUp)) >= 0;
@@ -420,7 +430,7 @@ TEST_F(MapObjectUpdateTest, AnOpenHintOrMissingResourcesPanelHoldsTheTooltipClos
     Run(*object);
     ASSERT_TRUE(object->tooltip);
     object->tooltip->Appear = 1.0f;  // shown by now
-    o.*holder = PopUp(1, 1.0f);
+    o.*holder = holder == &Game::MapObject::resourcesPanel ? ResourcesPanel(o, 1, 1.0f) : PopUp(1, 1.0f);
     Run(*object);
     EXPECT_EQ(object->tooltip->Open, 0);
     EXPECT_EQ(object->shown.size(), 1u) << "not refreshed";
@@ -457,7 +467,7 @@ TEST_F(MapObjectUpdateTest, AClosedPopUpGoesOnceFadedOutAndAHintAtOnceWhenItsRea
     const bool noPath = c.member == &Game::MapObject::noPathHint;
     const bool hasReason = c.reason || noPath;
     // Open: stays.
-    o.*c.member = PopUp(1, 1.0f);
+    o.*c.member = c.member == &Game::MapObject::resourcesPanel ? ResourcesPanel(o, 1, 1.0f) : PopUp(1, 1.0f);
     Run(*object);
     ASSERT_TRUE(o.*c.member);
     // Closed and fading with its reason still there: stays.
@@ -486,7 +496,8 @@ TEST_F(MapObjectUpdateTest, AClosedPopUpGoesOnceFadedOutAndAHintAtOnceWhenItsRea
 
 TEST_F(MapObjectUpdateTest, AMissingResourcesPanelClosesOnceTheStockPays) {
   Handle<Probe> object = Make<Probe>();
-  object->resourcesPanel = PopUp(1, 1.0f);
+  row.woodCost = 3;  // the stock has none
+  ResourcesPanel(*object, 1, 1.0f);
   object->upgradeCostsPanel = PopUp(1, 1.0f);
   Run(*object);
   EXPECT_EQ(object->resourcesPanel->Open, 1) << "still short";
