@@ -188,8 +188,7 @@ class MapObject : public GameObject {
   void CloseNoPathHint();
   void CloseNoWorkersHint();
   void CloseNoQuestPassedHint();
-  // What they do: takes the pop-up off the game's current screen (when it is there) and empties
-  // the handle.
+  // Their common part, for any pop-up handle: off the game's current screen, then empty.
   static void RemovePopUp(Handle<PopUpWindow>& popUp);
   // True when any of the ten pop-ups exists and is open.
   bool IsAnyHintShown() const;

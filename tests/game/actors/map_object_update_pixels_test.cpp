@@ -10,12 +10,10 @@
 
 #include "game/actors/map_object.h"
 #include "game/app/objects_info.h"
-#include "game/app/tween_curves.h"
-#include "game/hud/gui.h"
 #include "game/level/level.h"
-#include "game/templates/editor_registry.h"
 #include "game/templates/object_editor.h"
 #include "presentation/animation_player.h"
+#include "tests/game/actors/first_level_screen.h"
 #include "tests/game/harness/sample_gl_game.h"
 
 namespace {
@@ -34,25 +32,16 @@ class Hall final : public Game::MapObject {
 
 TEST_F(MapObjectUpdatePixels, PointedOutObjectsGlowWhiteOrRedAndTheHoveredOnesRingTellsItsState) {
   if (IsSkipped()) return;
-  InitTweenCurves();
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\texts.bin");  // where the HUD's numbers stand
+  Game::ObjectEditor t;  // outlives the level
+  t.HotSpotX = 0.5f;
+  t.HotSpotY = 0.9375f;
+  t.SelectionY = 60;  // the ring about the hall's foot
+  t.SelectionSize = 2.0f;
+  Game::ObjectInfo costs;
+  costs.woodCost = 10;
   {
-    Handle<Game::Level> level = Create<Game::Level>(-3);
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
-    game->defaultFont = GetFont("Data\\Fonts\\font.font");
-    level->gui = Game::GUI::MakeForLevel(*level);  // a stock of nothing
-    level->AddObject(level->gui);
-    Game::ObjectEditor t;
-    t.HotSpotX = 0.5f;
-    t.HotSpotY = 0.9375f;
-    t.SelectionY = 60;  // the ring about the hall's foot
-    t.SelectionSize = 2.0f;
-    Game::ObjectInfo costs;
-    costs.woodCost = 10;
+    game_test::FirstLevelScreen first(*game);  // a stock of nothing
+    Game::Level* level = first.level.Get();
     std::vector<Handle<Hall>> halls;
     for (float x : {100.0f, 400.0f, 700.0f}) {
       Handle<Hall> hall = Create<Hall>();
@@ -72,12 +61,12 @@ TEST_F(MapObjectUpdatePixels, PointedOutObjectsGlowWhiteOrRedAndTheHoveredOnesRi
     for (int i = 0; i < 12; ++i) {
       for (const Handle<Game::GameObject>& object : level->objects) object->Update(kStep);
     }
-    for (const Handle<Game::GameObject>& object : level->objects) object->hasBeenUpdated = 1;
+    first.MarkUpdated();
     ASSERT_GT(halls[0]->highlight, 0.5f);
     ASSERT_GT(halls[1]->tint, 0.5f);
     EXPECT_EQ(halls[2]->selectionMarker->state, Game::MarkerState::Blocked);
 
-    const std::vector<uint32_t> px = Frame(level, "map_objects_pointed_out_and_hovered");
+    const std::vector<uint32_t> px = Frame(first.level, "map_objects_pointed_out_and_hovered");
     // The same point of each hall's wall.
     const Pixel white = PixelAt(px, 180, 330), red = PixelAt(px, 480, 330), plain = PixelAt(px, 780, 330);
     EXPECT_GT(white.r + white.g + white.b, plain.r + plain.g + plain.b + 60) << "the white glow adds light";
@@ -96,10 +85,7 @@ TEST_F(MapObjectUpdatePixels, PointedOutObjectsGlowWhiteOrRedAndTheHoveredOnesRi
     EXPECT_GT(yellowBelow(700.0f), 40) << "the hovered hall's ring";
     EXPECT_EQ(yellowBelow(100.0f), 0) << "no ring where the pointer is not";
     halls.clear();
-    game->levelScreen = nullptr;
-    game->currentScreen = nullptr;
   }
-  Game::gEditorRegistry = nullptr;
 }
 
 }  // namespace
