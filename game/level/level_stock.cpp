@@ -3,6 +3,7 @@
 #include "game/app/objects_info.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
+#include "game/level/level_time.h"
 #include "game/level/value_object.h"
 
 namespace Game {
@@ -29,6 +30,16 @@ void Level::AddResources(const ObjectInfo& record) {
     const float target = counter->change.target + static_cast<float>(p.profit);
     if (target != counter->change.target) counter->change.AnimateTo(target);
   }
+}
+
+}  // namespace Game
+
+namespace Game {
+
+void Level::GrantTimeBonus() {
+  HudServices* hud = Hud();
+  TimePanelServices* panel = hud ? hud->Timer() : nullptr;
+  if (panel) panel->PayBack(panel->FullTime() * kTimeBonusShare);
 }
 
 }  // namespace Game
