@@ -16,10 +16,9 @@
 #include "game/hud/time_panel.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
-#include "engine/sound/sound_lib.h"
-#include "presentation/game_sound.h"
 #include "runtime/handle_table.h"
 #include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace level_end_test {
 
@@ -71,21 +70,13 @@ class LevelEndTest : public game_test::GameHarness {
 
   // The sounds of that name started so far (nothing is pruned while the game is not stepped).
   static int Plays(const char* name) {
-    int n = 0;
-    for (const SecondRef<SoundInstance>& instance : gSoundManager->playing) {
-      n += instance && instance->sound && instance->sound->name == name ? 1 : 0;
-    }
-    return n;
+    return game_test::Plays(name);
   }
 
   // The objects of class T on the level, in the order they joined it.
   template <class T>
   std::vector<T*> OnLevel() const {
-    std::vector<T*> found;
-    for (const Handle<Game::GameObject>& object : level->objects) {
-      if (auto* t = dynamic_cast<T*>(object.Get())) found.push_back(t);
-    }
-    return found;
+    return game_test::ObjectsOn<T>(*level);
   }
 
   // Steps every object on the level once, as the level's step would (without its timer).
