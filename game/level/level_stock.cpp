@@ -32,10 +32,6 @@ void Level::AddResources(const ObjectInfo& record) {
   }
 }
 
-}  // namespace Game
-
-namespace Game {
-
 void Level::GrantTimeBonus() {
   HudServices* hud = Hud();
   TimePanelServices* panel = hud ? hud->Timer() : nullptr;
