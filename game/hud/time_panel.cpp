@@ -18,6 +18,7 @@
 #include "presentation/sprite_animation.h"
 #include "runtime/error.h"
 #include "runtime/geometry.h"
+#include "runtime/log.h"
 
 namespace Game {
 
@@ -128,7 +129,11 @@ void TimeStarIcon::Lose() {
   if (!Shown) return;
   Hide(-1.0f);
   alpha = 0.0f;
-  StarLostEffect::Create({x, y});
+  try {
+    StarLostEffect::Create({x, y});
+  } catch (const GameError& e) {
+    kqLogError("time panel", "a lost star does not fall (%s)", e.what());  // the mark is gone all the same
+  }
 }
 
 void TimeStarIcon::Update(float dt) {
@@ -298,9 +303,14 @@ void TimePanel::SendStar(int32_t mark) {
   const LevelCompletedDialog* dialog = completion ? completion->dialog.Get() : nullptr;
   if (!dialog || slot >= static_cast<int32_t>(dialog->starSlots.size())) return;
   const Handle<LevelCompletedStarSlot> target = dialog->starSlots[slot];
-  const Handle<LevelCompletedStar> star = mark >= 0 ? LevelCompletedStar::Create(stars[mark], target)
-                                                    : LevelCompletedStar::CreateForSlot(target);
-  star->arrival = MethodCallback::Bind(target->selfIndex, &LevelCompletedStarSlot::OnStarArrived);
+  try {
+    const Handle<LevelCompletedStar> star = mark >= 0 ? LevelCompletedStar::Create(stars[mark], target)
+                                                      : LevelCompletedStar::CreateForSlot(target);
+    star->arrival = MethodCallback::Bind(target->selfIndex, &LevelCompletedStarSlot::OnStarArrived);
+  } catch (const GameError& e) {
+    kqLogError("time panel", "star %d cannot fly (%s); its slot is lit at once", slot + 1, e.what());
+    target->LightUp();
+  }
 }
 
 void TimePanel::Count(float dt) {

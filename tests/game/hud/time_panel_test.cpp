@@ -100,6 +100,17 @@ TEST_F(LevelEndTest, APassedLimitDropsItsStarAndATimeFallingBackShowsItAgain) {
   EXPECT_EQ(OnLevel<Game::StarLostEffect>().size(), 2u);
 }
 
+TEST_F(LevelEndTest, ABrokenLostStarTrailLosesTheMarkWithALogLineInsteadOfStoppingTheLevel) {
+  ASSERT_NO_FATAL_FAILURE(BootLevel(GameMode::Normal, 95.0f));
+  Game::gGame->splines[5] = Create<Game::Spline>();  // "star_lost_trail.xml" could not be read
+  Game::TimePanel& panel = MakePanel();
+  EXPECT_NO_THROW(panel.Update(kDt));
+  EXPECT_FALSE(panel.stars[0]->Shown);
+  EXPECT_TRUE(OnLevel<Game::StarLostEffect>().empty());
+  ASSERT_EQ(LogErrors().size(), 2u);
+  EXPECT_NE(LogErrors()[0].find("a lost star does not fall"), std::string::npos) << LogErrors()[0];
+}
+
 TEST_F(LevelEndTest, InRelaxModeThePanelShowsNothingAndEveryLevelEarnsThreeStars) {
   ASSERT_NO_FATAL_FAILURE(BootLevel(GameMode::Relax, 119.0f));
   Game::TimePanel& panel = MakePanel();
