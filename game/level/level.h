@@ -105,6 +105,10 @@ class Level final : public GameScreen, public LevelServices {
   int32_t StockAmount(ResourceKind kind) override;
   bool DemolitionMode() override;
 
+  // The time artefact's bonus: the HUD's time panel pays 5 % of its full time back into the level
+  // timer. Nothing while the HUD has no time panel.
+  void GrantTimeBonus();
+
   // Fields, in order.
   int32_t levelIndex{};   // the level's row of the levels sheet once loaded
   int32_t levelNumber{};  // screen id - 100
@@ -117,6 +121,9 @@ class Level final : public GameScreen, public LevelServices {
   int32_t groundTileFactor{};              // 1: the loader asks for 2 x rows x factor tiles
   bool won{};                              // every goal is met
   bool halted{};                           // play is held
+  Handle<GameObject> completion{};         // the level-completed sequence, once won
+  bool timerRunning{};                     // the level timer may run
+  float levelTime{};                       // seconds played
   Handle<Metadata::Level> metadata{};      // the view over the game's Level record
   Array<Handle<MapObject>> druidHuts{};    // the huts with a druid: a hut joins when built, leaves when demolished
   Handle<GlobalTaskManager> workerTasks{};  // the workers' job queue, on the screen once loaded

@@ -3,6 +3,7 @@
 #include "game/app/objects_info.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
+#include "game/level/level_time.h"
 #include "game/level/value_object.h"
 
 namespace Game {
@@ -40,6 +41,12 @@ int32_t Level::StockAmount(ResourceKind kind) {
 bool Level::DemolitionMode() {
   HudServices* hud = Hud();
   return hud && hud->DemolitionMode();
+}
+
+void Level::GrantTimeBonus() {
+  HudServices* hud = Hud();
+  TimePanelServices* panel = hud ? hud->Timer() : nullptr;
+  if (panel) panel->PayBack(panel->FullTime() * kTimeBonusShare);
 }
 
 }  // namespace Game
