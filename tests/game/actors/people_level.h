@@ -15,6 +15,7 @@
 #include "game/actors/level_map.h"
 #include "game/actors/map_object.h"
 #include "game/app/game.h"
+#include "game/effects/float_text.h"
 #include "game/app/level_services.h"
 #include "game/level/level.h"
 #include "game/level/value_object.h"
@@ -28,6 +29,16 @@
 namespace people_test {
 
 inline constexpr float kStep = 0.017f;
+
+// A floating mark's text, read back from its glyphs.
+inline std::u16string MarkText(const Game::FloatText& mark) {
+  std::u16string text;
+  const BitmapFont& font = *mark.layout->Font;
+  for (const Game::FormattedTextItem& item : mark.layout->Items) {
+    text.push_back(static_cast<char16_t>(item.glyph - font.glyphs.get()));
+  }
+  return text;
+}
 
 class PeopleLevel : public game_test::GameHarness {
  protected:
