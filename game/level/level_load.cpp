@@ -1,4 +1,5 @@
-// Game::Level::Load: the level's files, walk map, ground and placed objects, in the loader's order.
+// Game::Level::Load: the level's files, walk map, water, ground, placed objects and weather, in the
+// loader's order.
 
 #include <memory>
 #include <utility>
@@ -6,10 +7,12 @@
 #include "data/metadata/metadata.h"
 #include "game/actors/level_map.h"
 #include "game/app/ambient_sound_manager.h"
+#include "game/app/expirience_manager.h"
 #include "game/app/game.h"
 #include "game/app/level_services.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
+#include "game/level/lightning.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
 #include "game/templates/level_editor.h"
@@ -25,9 +28,13 @@ namespace {
 
 constexpr int32_t kGroundRows = 10;
 constexpr int32_t kGroundTileFactor = 1;
+constexpr float kRipplesLead = 10.0f;  // seconds the ripples run ahead at load
+constexpr int32_t kCalmRipplesLevel = 4;
+constexpr float kCalmRipplesStrength = 0.3f;
+constexpr int32_t kWaterTargetSide = 512;
 
 // The registered animation of that name, drawn from its own pages (never from the runtime atlas:
-// the ground is as large as the screen); empty when there is none.
+// water and ground are as large as the screen); empty when there is none.
 Handle<Animation> OwnPagesAnimation(const String& name) {
   const SecondRef<SpriteAnimation> sprite = FindSpriteAnimation(name);
   if (!sprite) return {};
@@ -38,21 +45,46 @@ Handle<Animation> OwnPagesAnimation(const String& name) {
 }  // namespace
 
 void Level::Load() {
-  const String number = String::FromInt(levelNumber, 2);
+  levelTime = 0.0f;
+  const Files files = FileNames(levelNumber);
   LoadLevelMetadata(levelNumber);
-  levelIndex = levelNumber + (levelNumber < 0 ? 3 : 2);
-  TheEditorRegistry().LoadFile(String("Data\\settings\\Levels\\level_") + number + ".bin");
-  layout = GetOrCreateEditor<LevelEditor>(String("Levels\\level_") + number);
+  levelIndex = files.row;
+  clock = 0.0f;
+  TheEditorRegistry().LoadFile(files.level);
+  layout = GetOrCreateEditor<LevelEditor>(files.layout);
   const MetadataNative::Level& record = MetadataNative::gMetadata->Level;
   metadata = Metadata::MakeView(record);
   CreateGui();
   RefreshInterface();
-  InstallLevelMap(*this, LevelMap::Create(LevelMap::FileNameOf(levelNumber), record.LevelMap));
-  LoadGround(number);
+  InstallLevelMap(*this, LevelMap::Create(files.walkMap, record.LevelMap));
+  caustics = GetImage("data\\images\\caustics.png");
+  LoadWater(files);
+  LoadGround(files);
+  if (water) StartRipples();
+  AddMadeObject(TheLevelHooks().CreateTutorial);
   CreatePlacedObjects();
   won = false;
+  if (const auto setUpQuests = TheLevelHooks().SetUpQuests) setUpQuests(*this);
+  timerRunning = true;
+  if (const auto coverPasses = TheLevelHooks().CoverPasses) coverPasses(*this);
   ResetLevelFactors();
+  // The workers' and the druids' job queues are made here once the game has them.
+  if (gGame && gGame->experience) gGame->experience->levelTotal = 0;
+  AddMadeObject(TheLevelHooks().Birds);
+  AddMadeObject(TheLevelHooks().StoneFalls);
   if (gGame && gGame->ambientSound) gGame->ambientSound->StartLevel(metadata->GetLevelSoundSettings());
+  SetUpWeather();
+  lavaMode = metadata->GetWater()->record->LavaMode;
+  startSoundPlayed = false;
+}
+
+void Level::StartRipples() {
+  ripples = WaterRipples::Create();
+  ripples->callbackTarget = selfIndex;
+  ripples->stepCallback = &Level::OnRipplesStep;
+  ripples->Update(kRipplesLead);
+  if (levelNumber == kCalmRipplesLevel) ripples->strength = kCalmRipplesStrength;
+  waterTarget = Image::NewRenderTarget(kWaterTargetSide, kWaterTargetSide);
 }
 
 void Level::CreateGui() {
@@ -60,10 +92,23 @@ void Level::CreateGui() {
   if (gui) AddObject(gui);
 }
 
-void Level::LoadGround(const String& number) {
+void Level::AddMadeObject(Handle<GameObject> (*step)(Level&)) {
+  if (!step) return;
+  Handle<GameObject> made = step(*this);
+  if (step == TheLevelHooks().CreateTutorial) tutorial = made;
+  if (made) AddObject(std::move(made));
+}
+
+void Level::LoadWater(const Files& files) {
+  const String name = files.pictures + "water";
+  water = OwnPagesAnimation(name);
+  if (!water) kqLog("level", "level %d has no water picture \"%s\": it has no water", levelNumber, name.CStr());
+}
+
+void Level::LoadGround(const Files& files) {
   groundRows = kGroundRows;
   groundTileFactor = kGroundTileFactor;
-  const String name = String("data\\images\\levels\\level_") + number + "\\ground";
+  const String name = files.pictures + "ground";
   ground = OwnPagesAnimation(name);
   if (!ground) {
     kqLog("level", "level %d has no ground picture \"%s\": nothing is drawn under its objects", levelNumber,
@@ -94,6 +139,36 @@ void Level::CreatePlacedObjects() {
     if (!object) continue;  // no class for its template (the factory says so once per type)
     AddObject(object);
     RegisterObject(std::move(object));
+  }
+}
+
+void Level::SetUpWeather() {
+  const Handle<Metadata::Weather> weather = metadata->GetWeather();
+  const MetadataNative::WeatherEffect& rainEntry = *weather->GetRain()->record;
+  const MetadataNative::WeatherEffect& snowEntry = *weather->GetSnow()->record;
+  const MetadataNative::WeatherEffect& fogEntry = *weather->GetFog()->record;
+  rain = Rain::Create(rainEntry.Power);
+  AddObject(rain);
+  snow = SnowFall::Create(snowEntry.Power);
+  AddObject(snow);
+  rain->SetUp(rainEntry.Enabled, rainEntry.Power);
+  snow->SetUp(snowEntry.Enabled, snowEntry.Power);
+  if (!shadowMap) {
+    const MetadataNative::Weather& entries = *weather->record;
+    if (entries.Night) {
+      shadowMap = ShadowMap::Create(1.0f, false);
+    } else if (fogEntry.Enabled) {
+      shadowMap = ShadowMap::Create(1.0f, true);
+    } else if (entries.Blizzard) {
+      shadowMap = Blizzard::Create();
+    }
+    if (shadowMap) {
+      AddObject(shadowMap);
+      shadowMap->density = fogEntry.Enabled ? ShadowMap::DensityOf(fogEntry.Power) : 0.0f;
+    }
+  }
+  for (int32_t i = 0; i < weather->CountLightnings(); ++i) {
+    Lightning::Create(static_cast<float>(weather->GetLightnings(i)->record->Time), true);
   }
 }
 

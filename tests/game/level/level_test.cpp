@@ -115,7 +115,7 @@ TEST_P(LevelNumberTest, ALevelReadsTheFilesOfItsNumberAndTakesItsRowOfTheLevelsS
       "<SimpleField Name=\"Name\" Value=\"read from " +
       nn + "\"/></Field></List></Field></Level>";
   ASSERT_NO_FATAL_FAILURE(Boot(
-      SampleKit::Minimal()
+      SampleKit::FullSample()
           .File("data\\settings\\levels\\level_metadata_" + nn + ".bin", metadata)
           .File("Data\\settings\\Levels\\level_" + nn + ".bin", LevelFile(nn, Placement("Objects\\Nothing", 1, 2))),
       BootTo::Level(c.level)));
@@ -179,8 +179,16 @@ TEST_F(LevelTest, TheGroundComesFirstThenItsSideTilesRowByRowThenTheObjects) {
   }
   EXPECT_EQ(quads[21].picture, nullptr) << "the object after the ground";
   EXPECT_EQ(quads[21].rect.x, 500.0f);
-  for (size_t i = 22; i < quads.size(); ++i) {
+  for (size_t i = 22; i + 2 < quads.size(); ++i) {
     EXPECT_EQ(quads[i].image, "data\\fonts\\font.png") << "then only the HUD's numbers, quad " << i;
+  }
+  // Last, over everything, the red strip at rest: both side bands, transparent.
+  for (size_t i = quads.size() - 2; i < quads.size(); ++i) {
+    EXPECT_EQ(quads[i].picture, nullptr);
+    EXPECT_EQ(quads[i].rect.x, i + 2 == quads.size() ? -171.0f : 1024.0f);
+    EXPECT_EQ(quads[i].rect.width, 171.0f);
+    EXPECT_EQ(quads[i].rect.height, 768.0f);
+    EXPECT_EQ(quads[i].colour.a, 0);
   }
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
