@@ -28,7 +28,8 @@
 //   8. one object per placement record through the object factory, added to the screen and
 //      registered (RegisterObject). A record the factory makes nothing of is skipped; a record
 //      whose object fails while it is built (a picture its class needs is missing) is skipped with
-//      an error line naming its template, and the level loads on without it;
+//      an error line naming its template, and the level loads on without it; a placed particle
+//      effect runs 5 s ahead;
 //   9. won cleared; the characters' quests set up (SetUpQuests) now that every object exists; the
 //      timer let run; the cover passes (CoverPasses); the level-wide factors reset
 //      (ResetLevelFactors); the experience of the level set to 0; the birds and the stone falls

@@ -10,6 +10,7 @@
 #include "game/app/expirience_manager.h"
 #include "game/app/game.h"
 #include "game/app/level_services.h"
+#include "game/effects/edit_particles_object.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
 #include "game/level/lightning.h"
@@ -32,6 +33,7 @@ constexpr float kRipplesLead = 10.0f;  // seconds the ripples run ahead at load
 constexpr int32_t kCalmRipplesLevel = 4;
 constexpr float kCalmRipplesStrength = 0.3f;
 constexpr int32_t kWaterTargetSide = 512;
+constexpr float kPlacedEffectLead = 5.0f;  // seconds a placed particle effect runs ahead at load
 
 // The registered animation of that name, drawn from its own pages (never from the runtime atlas:
 // water and ground are as large as the screen); empty when there is none.
@@ -138,7 +140,9 @@ void Level::CreatePlacedObjects() {
     }
     if (!object) continue;  // no class for its template (the factory says so once per type)
     AddObject(object);
-    RegisterObject(std::move(object));
+    RegisterObject(object);
+    // A placed effect stands in full from the first frame.
+    if (auto* effect = dynamic_cast<EditParticlesObject*>(object.Get())) effect->Update(kPlacedEffectLead);
   }
 }
 

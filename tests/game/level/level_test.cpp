@@ -24,6 +24,7 @@
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
 #include "game/templates/level_editor.h"
+#include "game/effects/edit_particles_object.h"
 #include "game/level/lightning.h"
 #include "presentation/map_grid.h"
 #include "presentation/quad_batcher.h"
@@ -557,6 +558,28 @@ TEST_F(LevelTest, TheLevelBeginsWithItsMarkerHiddenAndItsHelpersOnTheScreen) {
   EXPECT_TRUE(onScreen(level->tutorial));
   EXPECT_TRUE(onScreen(level->rain));
   EXPECT_TRUE(onScreen(level->snow));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// ---- Placed effects.
+
+TEST_F(LevelTest, APlacedParticleEffectPlaysAtItsPlaceRunFiveSecondsAhead) {
+  const SampleTree tree = SampleKit::FullSample().File(
+      "Data\\settings\\Levels\\level_-3.bin", LevelFile("-3", Placement("Objects\\Particles\\Edit\\build_dust", 420, 330)));
+  ASSERT_NO_FATAL_FAILURE(Boot(tree, BootTo::Level(-3)));
+  Game::Level* level = ShownLevel();
+  ASSERT_NE(level, nullptr);
+  const Game::EditParticlesObject* effect = nullptr;
+  for (const Handle<Game::GameObject>& object : level->objects) {
+    if (const auto* found = dynamic_cast<const Game::EditParticlesObject*>(object.Get())) effect = found;
+  }
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->effectName, String("Data\\particles\\build_dust.pyro"));
+  EXPECT_EQ(effect->anchorX, 420.0f);
+  EXPECT_EQ(effect->anchorY, 330.0f);
+  EXPECT_TRUE(effect->running);
+  ASSERT_EQ(effect->items.Count(), 1);
+  EXPECT_GE(effect->items[0].time, 5.0f);
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
