@@ -42,8 +42,10 @@ bool SwitchTo(int32_t id) {
   return made && game.levelScreen;
 }
 
-void BM_LevelFirstLoad(benchmark::State& state) {
-  if (!TheEngine().started) return state.SkipWithError("the engine did not start on the sample tree");
+// Times level -3's load in a new run of the game per iteration; the number of objects on the
+// level the last time, or -1 when it did not load.
+int32_t TimeFirstLoads(benchmark::State& state) {
+  int32_t objects = -1;
   for (auto _ : state) {
     state.PauseTiming();
     NewRun();
@@ -51,10 +53,17 @@ void BM_LevelFirstLoad(benchmark::State& state) {
     state.ResumeTiming();
     const bool loaded = SwitchTo(kLevelMinus3);
     state.PauseTiming();
+    objects = loaded ? Game::gGame->levelScreen->objects.Count() : -1;
     Game::GameDone();
     state.ResumeTiming();
-    if (!loaded) return state.SkipWithError("level -3 did not load");
+    if (!loaded) break;
   }
+  return objects;
+}
+
+void BM_LevelFirstLoad(benchmark::State& state) {
+  if (!TheEngine().started) return state.SkipWithError("the engine did not start on the sample tree");
+  if (TimeFirstLoads(state) < 0) state.SkipWithError("level -3 did not load");
 }
 BENCHMARK(BM_LevelFirstLoad)->Unit(benchmark::kMillisecond);
 
@@ -112,19 +121,7 @@ void BM_LevelLoad500Objects(benchmark::State& state) {
   const Game::ScopedObjectClass oaks(Game::TypeId::TreeEditor, &MakeOak);
   sysSetProgramFolder(tree.string());
   appResetSettings();  // the program folder is read anew
-  int64_t objects = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    NewRun();
-    Game::GameInit();
-    state.ResumeTiming();
-    const bool loaded = SwitchTo(kLevelMinus3);
-    state.PauseTiming();
-    objects = loaded ? Game::gGame->levelScreen->objects.Count() : 0;
-    Game::GameDone();
-    state.ResumeTiming();
-    if (!loaded) break;
-  }
+  const int32_t objects = TimeFirstLoads(state);
   sysSetProgramFolder(samplekit::SampleKit::FullSample().base().string());
   appResetSettings();
   if (objects < 500) return state.SkipWithError("the generated level did not load its 500 objects");

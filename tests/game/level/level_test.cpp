@@ -82,13 +82,14 @@ Handle<Game::GameObject> MakeFailingObject(Game::GameScreen&, Game::ObjectEditor
   ThrowGameError("the animation \"trunk\" is missing");
 }
 
-// The objects of the level that its placements made, in screen order.
-std::vector<Game::GameObject*> PlacedObjects(const Game::Level& level) {
-  std::vector<Game::GameObject*> placed;
+// The objects of class T on the level, in screen order.
+template <class T>
+std::vector<T*> ObjectsOf(const Game::Level& level) {
+  std::vector<T*> found;
   for (const Handle<Game::GameObject>& object : level.objects) {
-    if (dynamic_cast<PlacedObject*>(object.Get())) placed.push_back(object.Get());
+    if (auto* t = dynamic_cast<T*>(object.Get())) found.push_back(t);
   }
-  return placed;
+  return found;
 }
 
 // An object that draws one flat quad where it stands.
@@ -321,11 +322,9 @@ TEST_F(LevelTest, SnowAndLightningsFollowTheWeather) {
   EXPECT_EQ(level->snow->particles, 240);
   EXPECT_EQ(level->snow->fallTime, 23.5f);
   std::vector<float> delays;
-  for (const Handle<Game::GameObject>& object : level->objects) {
-    if (const auto* lightning = dynamic_cast<const Game::Lightning*>(object.Get())) {
-      EXPECT_TRUE(lightning->soundAfterFlash);
-      delays.push_back(lightning->delay);
-    }
+  for (const Game::Lightning* lightning : ObjectsOf<Game::Lightning>(*level)) {
+    EXPECT_TRUE(lightning->soundAfterFlash);
+    delays.push_back(lightning->delay);
   }
   ASSERT_EQ(delays.size(), 2u);
   EXPECT_LT(delays[0], 5.0f) << "counting down since the level began";
@@ -447,7 +446,7 @@ TEST_F(LevelTest, APlacementWhoseObjectFailsIsLeftOutAndTheRestLoad) {
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Level(-3)));
   Game::Level* level = ShownLevel();
   ASSERT_NE(level, nullptr);
-  const std::vector<Game::GameObject*> placed = PlacedObjects(*level);
+  const std::vector<PlacedObject*> placed = ObjectsOf<PlacedObject>(*level);
   ASSERT_EQ(placed.size(), 2u) << "the two main buildings";
   EXPECT_EQ(placed[0]->x, 300.0f);
   EXPECT_EQ(placed[1]->x, 700.0f);
@@ -467,7 +466,7 @@ TEST_F(LevelTest, RegisteredObjectsJoinTheWalkMapAndTheLastMainBuildingWins) {
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Level(-3)));
   Game::Level* level = ShownLevel();
   ASSERT_NE(level, nullptr);
-  const std::vector<Game::GameObject*> placed = PlacedObjects(*level);
+  const std::vector<PlacedObject*> placed = ObjectsOf<PlacedObject>(*level);
   ASSERT_EQ(placed.size(), 2u);
   EXPECT_EQ(level->mainBuilding.Get(), placed[1]) << "the second main building placed";
   EXPECT_EQ(level->MainBuilding().Get(), placed[1]);
@@ -569,11 +568,9 @@ TEST_F(LevelTest, APlacedParticleEffectPlaysAtItsPlaceRunFiveSecondsAhead) {
   ASSERT_NO_FATAL_FAILURE(Boot(tree, BootTo::Level(-3)));
   Game::Level* level = ShownLevel();
   ASSERT_NE(level, nullptr);
-  const Game::EditParticlesObject* effect = nullptr;
-  for (const Handle<Game::GameObject>& object : level->objects) {
-    if (const auto* found = dynamic_cast<const Game::EditParticlesObject*>(object.Get())) effect = found;
-  }
-  ASSERT_NE(effect, nullptr);
+  const std::vector<Game::EditParticlesObject*> effects = ObjectsOf<Game::EditParticlesObject>(*level);
+  ASSERT_EQ(effects.size(), 1u);
+  const Game::EditParticlesObject* effect = effects[0];
   EXPECT_EQ(effect->effectName, String("Data\\particles\\build_dust.pyro"));
   EXPECT_EQ(effect->anchorX, 420.0f);
   EXPECT_EQ(effect->anchorY, 330.0f);
