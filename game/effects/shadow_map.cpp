@@ -18,9 +18,9 @@ ShadowMap::ShadowMap() {
   height = kViewHeight;
 }
 
-ShadowMap::ShadowMap(float scale, bool fogPuffs) : ShadowMap() {
+ShadowMap::ShadowMap(float densityPercent, bool fogPuffs) : ShadowMap() {
   mode = fogPuffs ? 1 : 0;
-  density = DensityOf(scale);
+  density = DensityOf(densityPercent);
 }
 
 float ShadowMap::DensityOf(float percent) { return percent > 0.0f ? std::min(percent / 100.0f, 1.0f) : 0.0f; }

@@ -18,16 +18,19 @@ namespace Game {
 
 class ShadowMap : public GameObject {
  public:
-  // `scale` is the density in hundredths (clamped to 0..1 as density); fog puffs make it a fog.
-  ShadowMap(float scale, bool fogPuffs);
-  static Handle<ShadowMap> Create(float scale, bool fogPuffs) { return ::Create<ShadowMap>(scale, fogPuffs); }
+  // The density in hundredths (DensityOf); fog puffs make it a fog, else it is darkness. The level
+  // makes it with 1 and sets the density afterwards.
+  ShadowMap(float densityPercent, bool fogPuffs);
+  static Handle<ShadowMap> Create(float densityPercent, bool fogPuffs) {
+    return ::Create<ShadowMap>(densityPercent, fogPuffs);
+  }
 
   // The density rule: the fog power in hundredths, clamped to 0..1 (not a number counts as 0).
   static float DensityOf(float percent);
 
   // Fields, in order.
-  int32_t mode{};     // 0 darkness, 1 fog
-  float density{};    // 0..1
+  int32_t mode{};        // 0 darkness, 1 fog
+  float density{};       // 0..1
   float time = 1000.0f;  // the puffs' clock, seconds
 
  protected:

@@ -36,7 +36,6 @@ class WaterRipples final : public ResourceObject {
 
   // The newest heights, row-major (gridWidth x gridHeight).
   int16_t* Current() { return current_.data(); }
-  int16_t* Previous() { return previous_.data(); }
 
   // Fields, in order.
   int32_t visibleColumns = 68;
