@@ -586,17 +586,21 @@ TEST_F(LevelTest, LeavingTheLevelLetsGoOfEverythingItMade) {
   const Game::ScopedObjectClass mainBuildings(Game::TypeId::MainBuildingEditor, &MakePlacedObject);
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Screen(Game::ScreenId::Map)));
   const int32_t before = HandleTable::liveCount;
-  Game::gGame->RequestScreen(kLevelMinus3);
-  ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the level"));
-  ASSERT_NE(ShownLevel(), nullptr);
-  EXPECT_GT(HandleTable::liveCount, before);
+  // Level -3, then level 1 with its water, ripples, rain and lightnings.
+  for (const int32_t screen : {kLevelMinus3, Game::ScreenId::LevelScreenBase + 1}) {
+    SCOPED_TRACE("screen " + std::to_string(screen));
+    Game::gGame->RequestScreen(screen);
+    ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the level"));
+    ASSERT_NE(ShownLevel(), nullptr);
+    EXPECT_GT(HandleTable::liveCount, before);
 
-  Game::gGame->RequestScreen(Game::ScreenId::Map);
-  ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the map again"));
-  EXPECT_EQ(Game::gGame->currentScreen->kind, Game::ScreenKind::Map);
-  EXPECT_FALSE(Game::gGame->levelScreen);
-  EXPECT_EQ(HandleTable::liveCount, before);
-  EXPECT_EQ(MetadataNative::gMetadata->Level.node.valid, 0) << "no level is loaded";
+    Game::gGame->RequestScreen(Game::ScreenId::Map);
+    ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the map again"));
+    EXPECT_EQ(Game::gGame->currentScreen->kind, Game::ScreenKind::Map);
+    EXPECT_FALSE(Game::gGame->levelScreen);
+    EXPECT_EQ(HandleTable::liveCount, before);
+    EXPECT_EQ(MetadataNative::gMetadata->Level.node.valid, 0) << "no level is loaded";
+  }
 }
 
 TEST_F(LevelTest, ALevelFileThatCannotBeReadSendsThePlayerBackToTheMap) {
