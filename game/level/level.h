@@ -187,8 +187,8 @@ class Level final : public GameScreen, public LevelServices {
   Handle<LevelScreenRedStrip> redStrip{};
 
  private:
-  void CreateGui();
-  void AddMadeObject(Handle<GameObject> (*step)(Level&));
+  // The object a registered step makes, put on the screen; empty without the step or an object.
+  Handle<GameObject> AddMadeObject(Handle<GameObject> (*step)(Level&));
   void LoadWater(const Files& files);
   void LoadGround(const Files& files);
   void CreatePlacedObjects();

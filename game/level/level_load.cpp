@@ -56,14 +56,14 @@ void Level::Load() {
   layout = GetOrCreateEditor<LevelEditor>(files.layout);
   const MetadataNative::Level& record = MetadataNative::gMetadata->Level;
   metadata = Metadata::MakeView(record);
-  CreateGui();
+  gui = AddMadeObject(TheLevelHooks().CreateGui);
   RefreshInterface();
   InstallLevelMap(*this, LevelMap::Create(files.walkMap, record.LevelMap));
   caustics = GetImage("data\\images\\caustics.png");
   LoadWater(files);
   LoadGround(files);
   if (water) StartRipples();
-  AddMadeObject(TheLevelHooks().CreateTutorial);
+  tutorial = AddMadeObject(TheLevelHooks().CreateTutorial);
   CreatePlacedObjects();
   won = false;
   if (const auto setUpQuests = TheLevelHooks().SetUpQuests) setUpQuests(*this);
@@ -89,16 +89,11 @@ void Level::StartRipples() {
   waterTarget = Image::NewRenderTarget(kWaterTargetSide, kWaterTargetSide);
 }
 
-void Level::CreateGui() {
-  if (const auto make = TheLevelHooks().CreateGui) gui = make(*this);
-  if (gui) AddObject(gui);
-}
-
-void Level::AddMadeObject(Handle<GameObject> (*step)(Level&)) {
-  if (!step) return;
+Handle<GameObject> Level::AddMadeObject(Handle<GameObject> (*step)(Level&)) {
+  if (!step) return {};
   Handle<GameObject> made = step(*this);
-  if (step == TheLevelHooks().CreateTutorial) tutorial = made;
-  if (made) AddObject(std::move(made));
+  if (made) AddObject(made);
+  return made;
 }
 
 void Level::LoadWater(const Files& files) {
