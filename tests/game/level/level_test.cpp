@@ -25,6 +25,7 @@
 #include "game/templates/game_object_editor.h"
 #include "game/templates/level_editor.h"
 #include "game/effects/edit_particles_object.h"
+#include "game/level/level_hooks.h"
 #include "game/level/lightning.h"
 #include "presentation/map_grid.h"
 #include "presentation/quad_batcher.h"
@@ -168,6 +169,19 @@ TEST(LevelFiles, TheNumberInAtLeastTwoDigitsNamesEveryFileAndTheRowFollowsIt) {
     EXPECT_EQ(files.pictures, String("data\\images\\levels\\level_" + nn + "\\"));
     EXPECT_EQ(files.row, c.row);
   }
+}
+
+TEST(LevelHooks, EveryStepOfHigherFoldersIsRegisteredOnceASecondIsRefused) {
+  const Game::LevelHooks& hooks = Game::TheLevelHooks();
+  EXPECT_NE(hooks.CreateGui, nullptr);
+  EXPECT_NE(hooks.CreateTutorial, nullptr);
+  EXPECT_NE(hooks.Birds, nullptr);
+  EXPECT_NE(hooks.StoneFalls, nullptr);
+  const auto before = hooks.Birds;
+  const auto other = [](Game::Level&) { return Handle<Game::GameObject>(); };
+  EXPECT_FALSE(Game::RegisterLevelHook(&Game::LevelHooks::Birds,
+                                       static_cast<Handle<Game::GameObject> (*)(Game::Level&)>(other), "Birds"));
+  EXPECT_EQ(hooks.Birds, before);
 }
 
 // ---- Water.
