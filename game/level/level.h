@@ -32,7 +32,8 @@
 //      effect runs 5 s ahead;
 //   9. won cleared; the characters' quests set up (SetUpQuests) now that every object exists; the
 //      timer let run; the cover passes (CoverPasses); the level-wide factors reset
-//      (ResetLevelFactors); the experience of the level set to 0; the birds and the stone falls
+//      (ResetLevelFactors); the two job queues made (their mode flag set unless the current player
+//      plays hardcore) and put on the screen; the experience of the level set to 0; the birds and the stone falls
 //      (Birds, StoneFalls) put on the screen; the level's music and ambience started;
 //  10. the weather: rain and snow made from their powers and set from their entries (weather.h);
 //      one overlay at most, darkness on a night level, else fog when the fog is on, else a
@@ -47,7 +48,10 @@
 // 1195), each scaled by 171 / 143 from its picture's box; then the screen's objects by depth.
 // Update: the walk map takes up edits of its splines, the ripples step, then the screen's objects.
 //
-// The stock (level_stock.cpp) lives in the HUD's counters: AddResources adds profits to them.
+// The stock (level_stock.cpp) lives in the HUD's counters: AddResources adds profits to them,
+// PayCost takes costs from them; HasEnoughPeople counts the workers and druids for an action, and
+// the job queues (workerTasks, druidTasks, made by Load) pick the nearest free ones through
+// PickFreeWorkers and PickFreeDruids.
 //
 // When the level goes, the game's Level record is marked not loaded and what the level holds is
 // let go, last field first; the objects on it first drop their references (the screen base).
@@ -57,6 +61,8 @@
 #include <cstdint>
 
 #include "data/metadata/metadata_views.h"
+#include "game/actors/global_task.h"
+#include "game/actors/map_object.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
@@ -145,6 +151,14 @@ class Level final : public GameScreen, public LevelServices {
   bool Halted() override { return halted; }
   int32_t LevelNumber() override { return levelNumber; }
   void AddResources(const ObjectInfo& record) override;
+  void PayCost(const ObjectInfo* row, CostKind kind, Handle<GameObject> object) override;
+  bool HasEnoughPeople(const ObjectInfo& row, CostKind kind) override;
+  void PickFreeWorkers(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) override;
+  void PickFreeDruids(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) override;
+  GlobalTaskManager* WorkerTasks() override { return workerTasks.Get(); }
+  GlobalTaskManager* DruidTasks() override { return druidTasks.Get(); }
+  int32_t StockAmount(ResourceKind kind) override;
+  bool DemolitionMode() override;
 
   // Fields, in order. The level releases them last to first when it goes.
   int32_t levelIndex{};      // the level's row of the levels sheet once loaded
@@ -175,8 +189,11 @@ class Level final : public GameScreen, public LevelServices {
   Handle<Animation> demolitionIconOn{};
   Handle<Animation> demolitionIconOff{};
   Handle<GameObject> bearManager{};  // made by the first bear feeder
+  Array<Handle<MapObject>> druidHuts{};  // the huts with a druid: a hut joins when built, leaves when demolished
   Handle<SnowFall> snow{};
-  Handle<GameObject> fishManager{};  // made by the first fish spawn zone
+  Handle<GameObject> fishManager{};         // made by the first fish spawn zone
+  Handle<GlobalTaskManager> workerTasks{};  // the workers' job queue, on the screen once loaded
+  Handle<GlobalTaskManager> druidTasks{};   // the druids' job queue, on the screen once loaded
   Handle<InfoIcon> wrongClickMarker{};
   Handle<PopUpWindow> outOfScreenPopUp{};
   float wrongClickTime{};  // seconds the marker still shows

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/metadata/metadata.h"
+#include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/expirience_manager.h"
@@ -70,7 +71,10 @@ void Level::Load() {
   timerRunning = true;
   if (const auto coverPasses = TheLevelHooks().CoverPasses) coverPasses(*this);
   ResetLevelFactors();
-  // The workers' and the druids' job queues are made here once the game has them.
+  workerTasks = GlobalTaskManager::Create(GlobalTaskManager::ModeFlagForCurrentPlayer());
+  AddObject(workerTasks);
+  druidTasks = GlobalTaskManager::Create(GlobalTaskManager::ModeFlagForCurrentPlayer());
+  AddObject(druidTasks);
   if (gGame && gGame->experience) gGame->experience->levelTotal = 0;
   AddMadeObject(TheLevelHooks().Birds);
   AddMadeObject(TheLevelHooks().StoneFalls);
