@@ -24,6 +24,9 @@ Handle<GameObject> GUI::MakeForLevel(Level& level) {
 
 void GUI::Init(Handle<GameScreen> level) {
   demolitionMode = false;
+  goalsPanel = ::Create<GoalsPanel>(level, Handle<GameObject>());
+  goalsPanel->layer = GoalsPanel::kLayer;
+  level->AddObject(goalsPanel);
   const auto counter = [&](const char* templateName) {
     Handle<ValueObject> made = ::Create<ValueObject>(level, 0, DefaultFont(), String(templateName), kCounterLayer);
     made->change.duration = 0.0f;
@@ -64,6 +67,7 @@ void GUI::Refresh() {
   woodCounter->baseAmount = row.woodStart;
   stoneCounter->baseAmount = row.stoneStart;
   silverCounter->baseAmount = row.silverStart;
+  goalsPanel->SortGoals();
 }
 
 }  // namespace Game

@@ -11,6 +11,9 @@
 // counter shows the free workers over all of them; it starts with a total of 1 (the level has no
 // main building yet when its HUD is made).
 //
+// Before the counters it makes the goals panel (game/level/goals_panel.h), layer 100, on the level
+// screen; Refresh re-sorts its goals by the level's row.
+//
 // The counters are not on the screen (their texts are): the HUD steps them. It draws nothing
 // itself. The demolition flag is set while the player chooses something to demolish.
 //
@@ -19,6 +22,7 @@
 #include <cstdint>
 
 #include "game/app/game_object.h"
+#include "game/level/goals_panel.h"
 #include "game/level/hud_services.h"
 #include "game/level/value_object.h"
 #include "runtime/handle_table.h"
@@ -45,6 +49,7 @@ class GUI final : public GameObject, public HudServices {
   ValueObject* Counter(ResourceKind kind) override;
   bool DemolitionMode() override { return demolitionMode; }
   void Refresh() override;
+  GoalsPanel* Goals() override { return goalsPanel.Get(); }
 
   // Fields, in order.
   Handle<ValueObject> foodCounter{};
@@ -52,6 +57,7 @@ class GUI final : public GameObject, public HudServices {
   Handle<ValueObject> stoneCounter{};
   Handle<ValueObject> silverCounter{};
   Handle<ValueObject> peopleCounter{};  // amount: the busy workers; total: all workers
+  Handle<GoalsPanel> goalsPanel{};
   bool demolitionMode{};
 };
 

@@ -4,6 +4,8 @@
 
 #include "data/metadata/metadata.h"
 #include "game/actors/level_map.h"
+#include "game/app/game.h"
+#include "game/app/levels_info.h"
 #include "game/app/screen_registry.h"
 #include "game/templates/object_editor.h"
 #include "game/templates/type_ids.h"
@@ -11,6 +13,12 @@
 namespace Game {
 
 KQ_SCREEN_LEVELS(Level);
+
+namespace {
+
+constexpr int32_t kBonusLevelNumbering = 999;
+
+}  // namespace
 
 Level::Level(int32_t number) { Init(number); }
 
@@ -36,6 +44,32 @@ void Level::RegisterObject(Handle<GameObject> object) {
   if (objectTemplate->GetTypeId() == static_cast<int32_t>(TypeId::MainBuildingEditor)) {
     mainBuilding = std::move(object);
   }
+}
+
+WString Level::HeaderText() {
+  const Handle<Level> level = Handle<Level>::DynamicCast(gGame ? gGame->levelScreen : Handle<GameScreen>());
+  if (!level) ThrowGameError("level: the header of the level asked for while no level is played");
+  return HeaderTextOf(gGame->levelsInfo.At(level->levelIndex));
+}
+
+WString Level::HeaderTextOf(const LevelInfo& row) {
+  const StringsInfo& texts = gGame->stringsInfo;
+  if (row.levelNumbering == kBonusLevelNumbering) return texts.GetText("bonus level header");
+  WString text;
+  if (row.chapter != 0) {
+    text += texts.GetText("chapter").View();
+    text += u" ";
+    text += WString::FromInt(row.chapter).View();
+    text += u" ";
+  } else {
+    text += texts.GetText("tutorial").View();
+    text += u" ";
+  }
+  text += u"- ";
+  text += texts.GetText("level index").View();
+  text += u" ";
+  text += WString::FromInt(row.levelNumbering).View();
+  return text;
 }
 
 void Level::RefreshMap() {

@@ -48,12 +48,14 @@
 #include "presentation/animation_player.h"
 #include "runtime/array.h"
 #include "runtime/handle_table.h"
+#include "runtime/string.h"
 
 class QuadBatcher;
 
 namespace Game {
 
 class LevelEditor;
+class LevelInfo;
 
 class Level final : public GameScreen, public LevelServices {
  public:
@@ -70,6 +72,19 @@ class Level final : public GameScreen, public LevelServices {
   // template, and an object of template type 11 becomes the main building (the last one wins).
   // Objects without a template are not registered.
   void RegisterObject(Handle<GameObject> object);
+
+  // The title line of the level being played (the game's levelScreen), from its row of the levels
+  // sheet: "<chapter> 2 - <level index> 5", "<tutorial> - <level index> 1" for chapter 0, only
+  // "<bonus level header>" for level numbering 999 (the <keys> in the player's language).
+  // GameError when no level is played or its row is missing.
+  static WString HeaderText();
+  // The same for a row of the levels sheet.
+  static WString HeaderTextOf(const LevelInfo& row);
+
+  // Keeps the goal "restore settlement" in step with the level's lots: while a lot is free or
+  // holds a broken building the goal is taken back (GoalItem::ResetProgress), else it is given
+  // its whole target, from nobody. Nothing on a level without goals panel.
+  void UpdateRestoreSettlementGoal();
 
   // The HUD's services; null while the level has no HUD.
   HudServices* Hud() const;

@@ -115,7 +115,7 @@ TEST_P(LevelNumberTest, ALevelReadsTheFilesOfItsNumberAndTakesItsRowOfTheLevelsS
       "<SimpleField Name=\"Name\" Value=\"read from " +
       nn + "\"/></Field></List></Field></Level>";
   ASSERT_NO_FATAL_FAILURE(Boot(
-      SampleKit::Minimal()
+      SampleKit::FullSample()  // the HUD's pictures
           .File("data\\settings\\levels\\level_metadata_" + nn + ".bin", metadata)
           .File("Data\\settings\\Levels\\level_" + nn + ".bin", LevelFile(nn, Placement("Objects\\Nothing", 1, 2))),
       BootTo::Level(c.level)));
@@ -180,7 +180,8 @@ TEST_F(LevelTest, TheGroundComesFirstThenItsSideTilesRowByRowThenTheObjects) {
   EXPECT_EQ(quads[21].picture, nullptr) << "the object after the ground";
   EXPECT_EQ(quads[21].rect.x, 500.0f);
   for (size_t i = 22; i < quads.size(); ++i) {
-    EXPECT_EQ(quads[i].image, "data\\fonts\\font.png") << "then only the HUD's numbers, quad " << i;
+    EXPECT_THAT(quads[i].image, testing::AnyOf("data\\fonts\\font.png", "data\\images\\gui_00.png"))
+        << "then only the HUD: its numbers, the goals band and goal line, quad " << i;
   }
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
