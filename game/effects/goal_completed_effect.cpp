@@ -19,6 +19,16 @@ GoalCompletedEffect::GoalCompletedEffect(const Handle<GameObject>& contributor, 
   x = from.x;
   y = from.y;
   layer = kLayer;
+}
+
+Handle<GoalCompletedEffect> GoalCompletedEffect::Create(const Handle<GameObject>& contributor,
+                                                        const Handle<GameObject>& goal) {
+  Handle<GoalCompletedEffect> effect = ::Create<GoalCompletedEffect>(contributor, goal);
+  effect->Launch();
+  return effect;
+}
+
+void GoalCompletedEffect::Launch() {
   GetSound("task_completed")->PlayAt(from, false);
   Handle<GameScreen> screen = gGame ? (gGame->levelScreen ? gGame->levelScreen : gGame->currentScreen) : Handle<GameScreen>();
   if (screen) screen->AddObject(Handle<GameObject>::FromIndexCounted(selfIndex));

@@ -12,9 +12,9 @@
 // "task_completed_up" at its end and asks its screen to take it off. The way along the spline with
 // the particles of "data\particles\goal_completed.pyro" comes with the effects.
 //
-// It starts at the contributor's centre, or at the goal line when there is no contributor (a goal
-// reached by the level itself, or by the main building on a level without one), and ends at the
-// goal line's centre. It draws nothing and takes no input. Main thread only.
+// It moves in a straight line from the contributor's centre, or from the goal line's when there is
+// no contributor (a goal reached by the level itself, or by the main building on a level without
+// one), to the goal line's centre. It draws nothing and takes no input. Main thread only.
 
 #include "game/app/game_object.h"
 #include "runtime/geometry.h"
@@ -31,9 +31,11 @@ class GoalCompletedEffect final : public GameObject {
   GoalCompletedEffect(const Handle<GameObject>& contributor, const Handle<GameObject>& goal);
   ~GoalCompletedEffect() override = default;
 
-  static Handle<GoalCompletedEffect> Create(const Handle<GameObject>& contributor, const Handle<GameObject>& goal) {
-    return ::Create<GoalCompletedEffect>(contributor, goal);
-  }
+  // A new effect, launched.
+  static Handle<GoalCompletedEffect> Create(const Handle<GameObject>& contributor, const Handle<GameObject>& goal);
+
+  // Plays "task_completed" and puts the effect on the level screen.
+  void Launch();
 
   void Update(float dt) override;
 
