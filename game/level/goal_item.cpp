@@ -23,8 +23,6 @@ namespace Game {
 
 namespace {
 
-Level* PlayedLevel() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
-
 GoalsPanel& LevelGoals() {
   GoalsPanel* panel = GoalsPanel::OfLevel();
   if (!panel) ThrowGameError("goals: the level being played has no goals panel");
@@ -86,7 +84,7 @@ void GoalItem::Init(int32_t goalKind) {
 }
 
 const GoalInfo& GoalItem::Info() const {
-  const Level* level = PlayedLevel();
+  const Level* level = Level::Played();
   if (!level) ThrowGameError("goals: goal kind %d asked for while no level is played", kind);
   return gGame->levelsInfo.At(level->levelIndex).goals.At(kind);
 }
@@ -147,7 +145,7 @@ void GoalItem::AddProgress(int32_t amount, Handle<GameObject> contributor) {
   if (!completed || effectFired) return;
 
   effectFired = 1;
-  Level* level = PlayedLevel();
+  Level* level = Level::Played();
   if (level && kind != static_cast<int32_t>(GoalKind::RestoreSettlement)) level->UpdateRestoreSettlementGoal();
   const Handle<GoalItem> self = Handle<GoalItem>::FromIndexCounted(selfIndex);
   Handle<GoalCompletedEffect> effect = GoalCompletedEffect::Create(contributor, self);
@@ -158,7 +156,7 @@ void GoalItem::AddProgress(int32_t amount, Handle<GameObject> contributor) {
 }
 
 void GoalItem::AddProgressFromMainBuilding(int32_t amount) {
-  const Level* level = PlayedLevel();
+  const Level* level = Level::Played();
   AddProgress(amount, level ? level->mainBuilding : Handle<GameObject>());
 }
 
@@ -188,7 +186,7 @@ void GoalItem::OnEffectArrived(Handle<GameObject> /*effect*/) {
 }
 
 void GoalItem::PointOutTargets() {
-  const Level* level = PlayedLevel();
+  const Level* level = Level::Played();
   if (!level) return;
   const Walk walk = WalkOf(kind);
   const Array<Handle<GameObject>>& objects = level->objects;

@@ -18,8 +18,6 @@ namespace {
 
 constexpr Color kWhite{255, 255, 255, 255};
 
-Level* PlayedLevel() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
-
 }  // namespace
 
 GoalsPanel::GoalsPanel(const Handle<GameScreen>& level, Handle<GameObject> time) { Init(level, std::move(time)); }
@@ -48,7 +46,7 @@ void GoalsPanel::Init(const Handle<GameScreen>& level, Handle<GameObject> time) 
 }
 
 GoalsPanel* GoalsPanel::OfLevel() {
-  Level* level = PlayedLevel();
+  Level* level = Level::Played();
   HudServices* hud = level ? level->Hud() : nullptr;
   return hud ? hud->Goals() : nullptr;
 }
@@ -122,7 +120,7 @@ void GoalsPanel::Update(float dt) {
     item->shown = !done && isGoal && listed < kListed && item->PrerequisitesCompleted();
     if (item->shown) ++listed;
   }
-  if (Level* level = PlayedLevel()) level->won = allDone && !noGoals;
+  if (Level* level = Level::Played()) level->won = allDone && !noGoals;
 
   // Each listed item heads from where it stands for its place, anew at every step.
   float place = 0.0f;

@@ -73,6 +73,9 @@ class Level final : public GameScreen, public LevelServices {
   // Objects without a template are not registered.
   void RegisterObject(Handle<GameObject> object);
 
+  // The level being played (the game's levelScreen); null on other screens.
+  static Level* Played();
+
   // The title line of the level being played (the game's levelScreen), from its row of the levels
   // sheet: "<chapter> 2 - <level index> 5", "<tutorial> - <level index> 1" for chapter 0, only
   // "<bonus level header>" for level numbering 999 (the <keys> in the player's language).
