@@ -6,6 +6,7 @@
 // Walkers heading for a hut never hold its enter point: druids come and go by one door.
 
 #include "game/actors/active_object.h"
+#include "game/actors/human.h"
 #include "game/buildings/building_object.h"
 #include "runtime/handle_table.h"
 
@@ -15,6 +16,9 @@ class DruidHut : public BuildingObject {
  public:
   DruidHut() = default;
   ~DruidHut() override = default;
+
+  // BuildingView: the hut's druid when it is a person.
+  Handle<Human> HutDruid() const override { return Handle<Human>::DynamicCast(druid); }
 
   Handle<ActiveObject> druid{};  // empty while the hut has none
 };

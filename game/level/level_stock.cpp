@@ -31,4 +31,24 @@ void Level::AddResources(const ObjectInfo& record) {
   }
 }
 
+int32_t Level::StockAmount(ResourceKind kind) {
+  HudServices* hud = Hud();
+  ValueObject* counter = hud ? hud->Counter(kind) : nullptr;
+  return counter ? counter->Amount() : 0;
+}
+
+bool Level::DemolitionMode() {
+  HudServices* hud = Hud();
+  return hud && hud->DemolitionMode();
+}
+
+}  // namespace Game
+
+namespace Game {
+
+void Level::PayCost(const ObjectInfo* /*row*/, CostKind /*kind*/, Handle<GameObject> /*object*/) {}
+bool Level::HasEnoughPeople(const ObjectInfo& /*row*/, CostKind /*kind*/) { return false; }
+void Level::PickFreeWorkers(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+void Level::PickFreeDruids(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+
 }  // namespace Game
