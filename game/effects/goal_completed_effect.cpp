@@ -30,7 +30,8 @@ Handle<GoalCompletedEffect> GoalCompletedEffect::Create(const Handle<GameObject>
 
 void GoalCompletedEffect::Launch() {
   GetSound("task_completed")->PlayAt(from, false);
-  Handle<GameScreen> screen = gGame ? (gGame->levelScreen ? gGame->levelScreen : gGame->currentScreen) : Handle<GameScreen>();
+  if (!gGame) return;
+  const Handle<GameScreen>& screen = gGame->levelScreen ? gGame->levelScreen : gGame->currentScreen;
   if (screen) screen->AddObject(Handle<GameObject>::FromIndexCounted(selfIndex));
 }
 

@@ -137,7 +137,8 @@ void GoalItem::AddProgress(int32_t amount, Handle<GameObject> contributor) {
   const int32_t target = Target();
   if (!completed) {
     // The progress, not the value, is capped: current never passes start + target.
-    const int64_t next = std::min<int64_t>(static_cast<int64_t>(current) + amount, static_cast<int64_t>(start) + target);
+    const int64_t next =
+        std::min<int64_t>(static_cast<int64_t>(current) + amount, static_cast<int64_t>(start) + target);
     current = static_cast<int32_t>(std::max<int64_t>(next, std::numeric_limits<int32_t>::min()));
     if (current < start) start = current;
   }

@@ -52,7 +52,9 @@ GoalsPanel* GoalsPanel::OfLevel() {
 }
 
 Handle<GoalItem> GoalsPanel::GoalOfKind(int32_t kind) const {
-  if (kind < 0 || kind >= kindIndex.Count()) ThrowGameError("goals: no goal kind %d (0..%d)", kind, kindIndex.Count() - 1);
+  if (kind < 0 || kind >= kindIndex.Count()) {
+    ThrowGameError("goals: no goal kind %d (0..%d)", kind, kindIndex.Count() - 1);
+  }
   return items.At(kindIndex[kind]);
 }
 
@@ -66,7 +68,9 @@ void GoalsPanel::SortGoals() {
     };
     Array<Entry> entries;
     for (const Handle<GoalItem>& item : items) entries.Append(Entry{item->Order(), item});
-    entries.QuickSort(0, n - 1, [](const Entry& a, const Entry& b) { return a.order < b.order ? -1 : (a.order > b.order ? 1 : 0); });
+    entries.QuickSort(0, n - 1, [](const Entry& a, const Entry& b) {
+      return a.order < b.order ? -1 : (a.order > b.order ? 1 : 0);
+    });
     for (int32_t i = 0; i < n; ++i) items[i] = entries[i].item;
   }
   for (int32_t i = 0; i < n; ++i) {
