@@ -171,6 +171,7 @@ TEST_F(GoalsTest, ProgressStaysWithinNothingAndTheTarget) {
       {3, {5}, 3, u"Gather wood: 3/3"},
       {3, {1, -2}, 0, u"Gather wood: 0/3"},
       {3, {-1, 5}, 3, u"Gather wood: 3/3"},  // the base followed the value down: never 4/3
+      {3, {1, -2, 5}, 3, u"Gather wood: 3/3"},
       {3, {2, -4, 1}, 1, u"Gather wood: 1/3"},
   };
   Game::GoalInfo& goal = Goal(GoalKind::Wood, 1, 1);
