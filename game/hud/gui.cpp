@@ -1,8 +1,11 @@
 #include "game/hud/gui.h"
 
+#include "game/actors/worker.h"
+#include "game/actors/worker_home.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/levels_info.h"
+#include "game/hud/time_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
 
@@ -24,7 +27,7 @@ Handle<GameObject> GUI::MakeForLevel(Level& level) {
 
 void GUI::Init(Handle<GameScreen> level) {
   demolitionMode = false;
-  goalsPanel = ::Create<GoalsPanel>(level, Handle<GameObject>());
+  goalsPanel = ::Create<GoalsPanel>(level, ::Create<TimePanel>(level));
   goalsPanel->layer = GoalsPanel::kLayer;
   level->AddObject(goalsPanel);
   const auto counter = [&](const char* templateName) {
@@ -45,7 +48,24 @@ void GUI::Update(float dt) {
   for (ValueObject* counter : {foodCounter.Get(), woodCounter.Get(), stoneCounter.Get(), silverCounter.Get()}) {
     counter->Update(dt);
   }
+  KeepPeopleInStep();
   peopleCounter->Update(dt);
+}
+
+void GUI::KeepPeopleInStep() {
+  const auto* level = gGame ? dynamic_cast<const Level*>(gGame->levelScreen.Get()) : nullptr;
+  const auto* home = level ? dynamic_cast<const WorkerHome*>(level->mainBuilding.Get()) : nullptr;
+  if (!home) return;  // without a main building the counter keeps its start
+  int32_t busy = 0;
+  for (const Handle<Worker>& resident : home->Residents()) busy += resident && resident->IsBusy() ? 1 : 0;
+  const float atWork = static_cast<float>(busy);
+  const float total = static_cast<float>(home->Residents().Count());
+  if (peopleCounter->change.target != atWork) peopleCounter->change.AnimateTo(atWork);
+  if (peopleCounter->total.target != total) peopleCounter->total.AnimateTo(total);
+}
+
+TimePanelServices* GUI::Timer() {
+  return goalsPanel ? dynamic_cast<TimePanelServices*>(goalsPanel->timePanel.Get()) : nullptr;
 }
 
 ValueObject* GUI::Counter(ResourceKind kind) {

@@ -13,6 +13,7 @@
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "presentation/resource_caches.h"
+#include "runtime/goal_kind_names.h"
 #include "tests/game/harness/sample_gl_game.h"
 
 namespace {
@@ -38,6 +39,7 @@ TEST_F(GoalsPixels, TheBandSpansTheWideViewAndListsTheGoalsWithTheirTokens) {
   ASSERT_EQ(panel->openCount, 2);
   const std::vector<uint32_t> px = Frame(level, "goals_band_wide_view");
   game->levelScreen = nullptr;
+  GoalKindNames.Reset();
 
   // The band's wood, dark and warm, in the left band, the middle and the right band.
   for (const float x : {-160.0f, 512.0f, 1180.0f}) {
