@@ -18,6 +18,7 @@
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
+#include "game/level/level_time.h"
 #include "presentation/game_sound.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/quad_batcher_testing.h"
@@ -414,6 +415,17 @@ TEST_F(GoalsTest, GoalOfKindRefusesKindsOutsideTheTableAndKnowsEachKindBeforeThe
     EXPECT_LT(level->objects.IndexOf(Handle<Game::GameObject>(item)), panelAt) << "kind " << k;
   }
   level->RemoveObject(fresh);
+}
+
+TEST_F(GoalsTest, TheTimePanelComesAndGoesWithTheGoalsPanel) {
+  const Handle<Game::GameObject> time = panel->timePanel;
+  ASSERT_TRUE(time) << "the HUD made it";
+  EXPECT_EQ(dynamic_cast<Game::TimePanelServices*>(time.Get()), level->Hud()->Timer());
+  EXPECT_GE(level->objects.IndexOf(time), 0);
+  level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(panel->selfIndex));
+  EXPECT_EQ(level->objects.IndexOf(time), -1);
+  level->AddObject(Handle<Game::GameObject>::FromIndexCounted(panel->selfIndex));
+  EXPECT_GE(level->objects.IndexOf(time), 0);
 }
 
 TEST_F(GoalsTest, OnAWideDisplayTheBandAndTheSummaryReachTheLeftEdge) {
