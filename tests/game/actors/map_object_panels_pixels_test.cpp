@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/actors/map_object.h"
+#include "game/app/goal_kind.h"
 #include "game/app/settings_sheet.h"
 #include "game/app/tween_curves.h"
 #include "game/hud/gui.h"
@@ -36,6 +37,9 @@ TEST_F(PanelPixels, TheTooltipShowsTheNameGainsAndCostsWithTheShortCostInRed) {
   info.foodCost = 3;  // the stock has none
   {
     Handle<Game::Level> level = Create<Game::Level>(-3);
+    Game::FillGoalKindNames();
+    game->LoadSettings();   // the level's row, which the HUD's goals and time panel read
+    level->levelIndex = 0;  // level -3's
     level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
     game->currentScreen = level;
     game->levelScreen = level;
