@@ -42,6 +42,8 @@ class BuildingObject : public MapObject {
 
   // Where workers come out and go in (see the header comment).
   IntPoint GetEnterPoint() const;
+  // Places a walker that lives here (a worker, a druid) with its feet, its hot spot, on the door.
+  void PlaceAtDoor(GameObject& walker) const;
 
   // Fields, in order.
   Handle<Metadata::BuildingFields> fields{};  // the building's layout record
