@@ -26,6 +26,7 @@ constexpr Colour kFigureShadow{0, 0, 0, 0.35};
 constexpr Colour kStaff{128, 86, 48, 1};
 constexpr Colour kGem{120, 240, 120, 1};
 constexpr Colour kBoots{70, 52, 36, 1};
+constexpr Colour kEarth{120, 88, 56, 1};
 
 struct Facing {
   double x, y;  // x: to the right; y: towards the viewer
@@ -39,6 +40,7 @@ struct Pose {
   double free = 0;    // the other hand's angle
   double freeOut = 0;  // the other hand moved out sideways, arm lengths
   double glow = 0;    // the staff's gem alight, 0 .. 1
+  bool mound = false;  // a heap of earth before the feet
 };
 
 // 0 at the blow at `hit` (a fraction of the loop), rising slowly to 1, then coming down fast.
@@ -69,13 +71,15 @@ Pose PoseOf(const std::string& name, double phase) {
     p.glow = 0.35 + 0.65 * raised;
     p.bob = raised * 1.5;
   } else if (name == "dig") {
-    // Bent over, the staff laid aside in the near hand; the free hand reaches into the earth on
-    // frame 1 and again on frame 5.
-    const double reach = std::min(Stroke(phase, Frame(1)), Stroke(phase, Frame(5)));
-    p.lean = 0.5;
+    // Stooped over a mound, the staff laid aside in the near hand; the free hand reaches into the
+    // earth on frame 1 and again on frame 5.
+    const double reach = 1.0 - std::min(Stroke(phase, Frame(1)), Stroke(phase, Frame(5)));
+    p.lean = 0.55;
     p.staff = 0.4;
-    p.free = 0.6 + 0.9 * (1.0 - reach);
-    p.bob = -1.5;
+    p.free = 0.15 + 0.5 * reach;
+    p.freeOut = 0.25;
+    p.bob = -2.0 - 2.0 * reach;
+    p.mound = true;
   } else {  // stand: breathing, the staff upright beside it
     p.bob = (s + 1.0) * 0.5;
     p.staff = 0.35;
@@ -163,6 +167,12 @@ void Druid(Canvas& c, Size size, Facing facing, const Pose& pose, Colour robe, b
   const double side = std::fabs(facing.x);
   const bool away = facing.y < -0.5;
   if (shadow) c.Fill(Ellipse(f.cx, f.ground, 12 * k, 4 * k), kFigureShadow);
+  // The earth dug up, before the feet: in front of the figure unless it faces away.
+  const Point mound{f.cx + f.forward.x * 12 * k + (side > 0.3 ? 0.0 : 7 * k), f.ground - 1.0 * k + f.forward.y * 8 * k};
+  const auto drawMound = [&] {
+    Outlined(c, Ellipse(mound.x, mound.y, 6 * k, 3 * k), Rounded(kEarth, mound.x, mound.y, 6 * k, 3 * k));
+  };
+  if (pose.mound && facing.y <= 0.5) drawMound();
   // The boots under the hem, one ahead of the other by the stride.
   for (int s = -1; s <= 1; s += 2) {
     const double ahead = s * pose.stride * 5 * k;
@@ -205,6 +215,7 @@ void Druid(Canvas& c, Size size, Facing facing, const Pose& pose, Colour robe, b
       c.Fill(Ellipse(eyeX + 1.8 * k, face.y - 1 * k, 0.8 * k, 1.0 * k), kOutline);
     }
   }
+  if (pose.mound && facing.y > 0.5) drawMound();
   if (!freeBehind) DrawArm(c, f, f.freeShoulder, f.freeHand, robe);
   if (!staffBehind) DrawStaff(c, f, pose);
   if (!staffBehind) DrawArm(c, f, f.staffShoulder, f.staffHand, robe);
