@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kSets = "Data\\Images\\druid\\";
 constexpr float kBaseFrameTime = 0.05f;  // the move set's time a frame at the speed of 175
-constexpr float kHomeStepSeconds = 0.5f;
 constexpr int32_t kSpellFrame = 1;       // the cast set's frame on which a spell sounds
 constexpr int32_t kDigFrames[] = {1, 5};  // the dig set's frames on which the hands take hold
 
@@ -127,12 +126,7 @@ void Druid::MarkBusy(float seconds) { MarkBusyWithOwnStep(seconds); }
 // ---- The way home.
 
 void Druid::GoHome(const String& action) {
-  const Handle<MapObject> home = Home();
-  // With no home at all there is nowhere to go: a step that only waits its time.
-  Handle<Task> step = home ? AddActionStep(home, action) : AddStep();
-  step->onStart = MethodCallback::Bind(selfIndex, &Human::NotifyHomeStepStarted);
-  step->onFinish = MethodCallback::Bind(selfIndex, &Human::NotifyHomeStepFinished);
-  step->duration = kHomeStepSeconds;
+  AddHomeStep(Home(), action)->onFinish = MethodCallback::Bind(selfIndex, &Human::NotifyHomeStepFinished);
 }
 
 void Druid::OnJobStarted(Handle<Task> step) {
@@ -159,11 +153,7 @@ void Druid::OnIdle() {
   } else {
     idleDone = 1;
   }
-  if (!home) return;  // nowhere to go: it stays outside
-  for (uint8_t& taken : home->enterPointTaken) taken = 0;
-  Handle<Task> way = MakeTargetTask2(Handle<ActiveObject>::FromIndexCounted(selfIndex), home);
-  way->onFinish = MethodCallback::Bind(selfIndex, &Human::NotifyDeliver);
-  runningTasks.Append(std::move(way));
+  if (home) SetOffHome(home);  // without one, nowhere to go: it stays outside
 }
 
 }  // namespace Game

@@ -27,6 +27,7 @@ constexpr float kFerrySpeed = 50.0f;
 constexpr float kBaseWalkSpeed = 175.0f;  // the walk sets are drawn for this speed
 constexpr float kBaseFrameTime = 0.05f;   // ... at this time a frame
 constexpr int32_t kSnow = 2;              // the ground class that takes footprints
+constexpr float kHomeStepSeconds = 0.5f;
 constexpr int32_t kMarkLineGap = 5;
 constexpr float kSize = 128.0f;
 constexpr Color kWhite{255, 255, 255, 255};
@@ -199,6 +200,20 @@ const ::CellKind* Human::CellUnderHotSpot() const {
       {AddClamped(SaturateToInt32(x), hotSpot.x), AddClamped(SaturateToInt32(y), hotSpot.y)});
   const uint8_t kind = grid->CellAt(cell.column, cell.row).kind;
   return kind < kCellKindCount ? &CellKindTable[kind] : nullptr;
+}
+
+Handle<Task> Human::AddHomeStep(const Handle<MapObject>& home, const String& action) {
+  Handle<Task> step = home ? AddActionStep(home, action) : AddStep();
+  step->onStart = MethodCallback::Bind(selfIndex, &Human::NotifyHomeStepStarted);
+  step->duration = kHomeStepSeconds;
+  return step;
+}
+
+void Human::SetOffHome(const Handle<MapObject>& home) {
+  for (uint8_t& taken : home->enterPointTaken) taken = 0;
+  Handle<Task> way = MakeTargetTask2(Handle<ActiveObject>::FromIndexCounted(selfIndex), home);
+  way->onFinish = MethodCallback::Bind(selfIndex, &Human::NotifyDeliver);
+  runningTasks.Append(std::move(way));
 }
 
 void Human::LeaveFootprints(const Task& step, std::span<const FootFall> falls) {

@@ -139,6 +139,14 @@ class Human : public ActiveObject {
   // action, appended to the task being composed, that calls OnBusyStepStarted; then the human's
   // MarkBusy. Refused without a task being composed (GameError), changing nothing.
   void MarkBusyWithOwnStep(float seconds);
+  // GoHome's step for the worker and the druid, appended to the task being composed: to `home`
+  // with the action (without a home a step that only waits where it stands), half a second long,
+  // calling OnHomeStepStarted. Refused without a task being composed (GameError).
+  Handle<Task> AddHomeStep(const Handle<MapObject>& home, const String& action);
+  // The way home after idling, for the worker and the druid: the places held at the door of
+  // `home` are freed and a walk there that delivers the load on arrival is appended to the running
+  // tasks (no chain callbacks).
+  void SetOffHome(const Handle<MapObject>& home);
   // While `step` walks a route over a snow cell (ground class 2): a footprint (code sign x
   // (direction + 1)) at the human's position for each fall whose frame the current set has just
   // reached.

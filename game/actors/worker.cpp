@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kSets = "Data\\Images\\skarnd\\";
 constexpr float kBaseFrameTime = 0.05f;    // the walk sets' time a frame at the speed of 175
 constexpr float kHappyFrameTime = 0.075f;
-constexpr float kHomeStepSeconds = 0.5f;
 
 // The sounds of work, by the step's action and the frames of its set on which they fall. "action"
 // has no sound of its own: it depends on what the hands are at.
@@ -151,13 +150,7 @@ void Worker::MarkBusy(float seconds) { MarkBusyWithOwnStep(seconds); }
 
 // ---- The way home.
 
-void Worker::GoHome(const String& action) {
-  const Handle<MapObject> home = LevelMainBuilding();
-  // Without a main building there is nowhere to go: a step that only waits its time.
-  Handle<Task> step = home ? AddActionStep(home, action) : AddStep();
-  step->onStart = MethodCallback::Bind(selfIndex, &Human::NotifyHomeStepStarted);
-  step->duration = kHomeStepSeconds;
-}
+void Worker::GoHome(const String& action) { AddHomeStep(LevelMainBuilding(), action); }
 
 void Worker::OnJobStarted(Handle<Task> step) {
   if (!step || !step->target || outside) return;
@@ -178,11 +171,7 @@ void Worker::OnJobFinished(Handle<Task> step) {
 void Worker::OnIdle() {
   Human::OnIdle();
   const Handle<MapObject> home = LevelMainBuilding();
-  if (!home) return;  // nowhere to go: it stays outside
-  for (uint8_t& taken : home->enterPointTaken) taken = 0;
-  Handle<Task> way = MakeTargetTask2(Handle<ActiveObject>::FromIndexCounted(selfIndex), home);
-  way->onFinish = MethodCallback::Bind(selfIndex, &Human::NotifyDeliver);
-  runningTasks.Append(std::move(way));
+  if (home) SetOffHome(home);  // without one, nowhere to go: it stays outside
 }
 
 }  // namespace Game

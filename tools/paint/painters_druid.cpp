@@ -10,7 +10,6 @@
 // standing on a line 4 units above the bottom in the middle, like the worker.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 
 #include "tools/paint/painters_internal.h"
@@ -28,10 +27,6 @@ constexpr Colour kGem{120, 240, 120, 1};
 constexpr Colour kBoots{70, 52, 36, 1};
 constexpr Colour kEarth{120, 88, 56, 1};
 
-struct Facing {
-  double x, y;  // x: to the right; y: towards the viewer
-};
-
 struct Pose {
   double stride = 0;  // the feet apart along the way, -1 .. 1
   double bob = 0;     // the body raised (units)
@@ -42,13 +37,6 @@ struct Pose {
   double glow = 0;    // the staff's gem alight, 0 .. 1
   bool mound = false;  // a heap of earth before the feet
 };
-
-// 0 at the blow at `hit` (a fraction of the loop), rising slowly to 1, then coming down fast.
-double Stroke(double phase, double hit) {
-  const double u = std::fmod(phase / (2 * kPi) - hit + 2.0, 1.0);
-  if (u < 0.7) return std::sin(u / 0.7 * kPi / 2);
-  return std::cos((u - 0.7) / 0.3 * kPi / 2);
-}
 
 constexpr double Frame(double f) { return f / 12.0; }
 
@@ -87,14 +75,6 @@ Pose PoseOf(const std::string& name, double phase) {
     p.glow = 0.2 + 0.1 * s;
   }
   return p;
-}
-
-// Lit from the upper left: lighter at the top of a round part, darker at its bottom.
-Paint Rounded(Colour c, double cx, double cy, double rx, double ry) {
-  return [=](double x, double y) {
-    const double nx = (x - cx) / rx, ny = (y - cy) / ry;
-    return Shade(c, 1.15 - 0.3 * (ny + 1.0) / 2.0 - 0.1 * nx);
-  };
 }
 
 void Outlined(Canvas& c, const Shape& s, const Paint& paint) {
@@ -240,10 +220,7 @@ void Magic(Canvas& c, Size size, Facing facing, const Pose& pose, Colour colour,
 }
 
 bool PaintDruid(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
-  static const std::map<std::string, Facing> facings = {{"n", {0, -1}},     {"ne", {0.7, -0.7}}, {"e", {1, 0}},
-                                                        {"se", {0.7, 0.7}}, {"s", {0, 1}},       {"sw", {-0.7, 0.7}},
-                                                        {"w", {-1, 0}},     {"nw", {-0.7, -0.7}}};
-  const Facing facing = facings.at(keys.Choice("facing", {"s", "n", "ne", "e", "se", "sw", "w", "nw"}));
+  const Facing facing = FacingOf(keys);
   const std::string pose = keys.Choice("pose", {"stand", "run", "cast", "dig"});
   const std::string part = keys.Choice("part", {"figure", "magic"});
   if (part == "magic") {

@@ -30,21 +30,13 @@ using people_test::kStep;
 
 constexpr const char* kViews[] = {"n", "nw", "e", "sw", "s"};
 
-// The druid's description file: every view of its five folders, twelve frames (one small piece of
-// the sample's first druid page each) of 0.1 s.
+// The druid's description file: every view of its five folders, twelve frames of 0.1 s.
 std::string DruidSprites() {
-  std::string xml = "<animations>";
+  std::vector<std::string> names;
   for (const char* folder : {"stand", "run", "cast", "dig", "magika"}) {
-    for (const char* view : kViews) {
-      xml += std::string("<animation name=\"druid\\") + folder + "\\" + view + "\">";
-      for (int f = 0; f < 12; ++f) {
-        xml += "<frame><sprite image=\"0\" left=\"" + std::to_string(f * 4) +
-               "\" top=\"0\" width=\"4\" height=\"4\" x=\"0\" y=\"0\"/></frame>";
-      }
-      xml += "</animation>";
-    }
+    for (const char* view : kViews) names.push_back(std::string("druid\\") + folder + "\\" + view);
   }
-  return xml + "</animations>";
+  return people_test::TwelveFrameSprites(names);
 }
 
 class DruidTest : public people_test::PeopleLevel {

@@ -31,6 +31,21 @@ namespace people_test {
 
 inline constexpr float kStep = 0.017f;
 
+// A sprite description file of these animations, twelve frames of 0.1 s each (one small piece of
+// the description file's first page a frame): fixtures in which every set loops in 1.2 s.
+inline std::string TwelveFrameSprites(const std::vector<std::string>& names) {
+  std::string xml = "<animations>";
+  for (const std::string& name : names) {
+    xml += "<animation name=\"" + name + "\">";
+    for (int f = 0; f < 12; ++f) {
+      xml += "<frame><sprite image=\"0\" left=\"" + std::to_string(f * 4) +
+             "\" top=\"0\" width=\"4\" height=\"4\" x=\"0\" y=\"0\"/></frame>";
+    }
+    xml += "</animation>";
+  }
+  return xml + "</animations>";
+}
+
 class PeopleLevel : public game_test::GameHarness {
  protected:
   // The game on level -3 of the tree.

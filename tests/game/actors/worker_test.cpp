@@ -41,16 +41,8 @@ std::string WorkerSprites() {
   for (const char* single : {"idle", "sword_animation", "happy1", "happy2", "ferry", "ferry_bag"}) {
     names.push_back(single);
   }
-  std::string xml = "<animations>";
-  for (const std::string& name : names) {
-    xml += "<animation name=\"skarnd\\" + name + "\">";
-    for (int f = 0; f < 12; ++f) {
-      xml += "<frame><sprite image=\"0\" left=\"" + std::to_string(f * 4) +
-             "\" top=\"0\" width=\"4\" height=\"4\" x=\"0\" y=\"0\"/></frame>";
-    }
-    xml += "</animation>";
-  }
-  return xml + "</animations>";
+  for (std::string& name : names) name = "skarnd\\" + name;
+  return people_test::TwelveFrameSprites(names);
 }
 
 class WorkerTest : public people_test::PeopleLevel {
