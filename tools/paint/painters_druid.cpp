@@ -1,4 +1,4 @@
-// The druid: a bearded figure in a long hooded robe with a staff, drawn facing eight ways (the game
+// The druid: a bearded figure in a long brown hooded robe with a staff, drawn facing eight ways (the game
 // draws five, n, nw, e, sw and s, and mirrors three) in each of its poses, the frames of a pose
 // making one loop over the phase. The game's sounds and footprints fall on fixed frames of a
 // twelve-frame loop and the poses keep time with them: the feet come down on frames 2, 5, 8 and 11
@@ -226,7 +226,7 @@ bool PaintDruid(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
   if (part == "magic") {
     Magic(c, size, facing, PoseOf(pose, phase), keys.ColourOf("colour", "60ff70"), phase);
   } else {
-    Druid(c, size, facing, PoseOf(pose, phase), keys.ColourOf("colour", "56703c"), keys.Flag("ground_shadow", true));
+    Druid(c, size, facing, PoseOf(pose, phase), keys.ColourOf("colour", "76603e"), keys.Flag("ground_shadow", true));
   }
   return true;
 }
