@@ -1,7 +1,8 @@
 #pragma once
 // Game::FerryLink: what walkers and their routes ask of a ferry (Game::ShuttleStation, a level
 // object): to take a walker aboard, to let its passenger go, and the names of its two path
-// splines. Declared here, implemented by the ferry; the route planning finds ferries among the
+// splines; and what the job queue asks when it withdraws a job of the passenger: who is aboard,
+// whether the ferry is crossing, and to let the passenger go once it docks. Declared here, implemented by the ferry; the route planning finds ferries among the
 // level's objects by their template type and this interface.
 
 #include "runtime/handle_table.h"
@@ -21,6 +22,12 @@ class FerryLink {
   // The "Name"s of the ferry's forward and back path splines.
   virtual const String& ForwardSplineName() const = 0;
   virtual const String& BackSplineName() const = 0;
+  // The walker aboard; empty for none.
+  virtual Handle<GameObject> Passenger() const { return {}; }
+  // True while the ferry crosses.
+  virtual bool UnderWay() const { return false; }
+  // The passenger goes ashore when the ferry docks, not before.
+  virtual void ReleaseOnDock() {}
 
  protected:
   ~FerryLink() = default;

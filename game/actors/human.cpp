@@ -28,7 +28,6 @@ constexpr float kBaseWalkSpeed = 175.0f;  // the walk sets are drawn for this sp
 constexpr float kBaseFrameTime = 0.05f;   // ... at this time a frame
 constexpr int32_t kSnow = 2;              // the ground class that takes footprints
 constexpr float kHomeStepSeconds = 0.5f;
-constexpr int32_t kMarkLineGap = 5;
 constexpr float kSize = 128.0f;
 constexpr Color kWhite{255, 255, 255, 255};
 
@@ -140,20 +139,7 @@ void Human::OnIdle() {
 // ---- Loads.
 
 void Human::ShowMarks(int32_t food, int32_t wood, int32_t stone, int32_t silver) const {
-  const ResourceRef<BitmapFont> font = DefaultFont();
-  const float line = static_cast<float>((font ? font->maxGlyphHeight : 0) + kMarkLineGap);
-  const struct {
-    int32_t amount;
-    const char* icon;
-  } marks[] = {{food, kFoodIconBig}, {wood, kWoodIconBig}, {stone, kStoneIconBig}, {silver, kSilverIconBig}};
-  float offset = 0.0f;
-  for (const auto& mark : marks) {
-    if (mark.amount == 0) continue;
-    const Handle<FloatText> text =
-        FloatText::CreateWithIcon(WString(u"+") + WString::FromInt(mark.amount).View(), mark.icon, kFloatTextGreen);
-    text->ShowAt({static_cast<float>(NearestPixel(x + width / 2.0f)), static_cast<float>(NearestPixel(y + offset))});
-    offset += line;
-  }
+  ShowResourceMarks({food, wood, stone, silver}, true, kFloatTextGreen, x + width / 2.0f, y);
 }
 
 void Human::CollectResources(const ObjectInfo& amounts, Handle<MapObject> source, bool showTexts) {

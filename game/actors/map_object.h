@@ -74,8 +74,10 @@ class MapObject : public GameObject {
   // The map object's own slots. OrderWork orders the object's work (an override calls ResetPanels,
   // sets workProgress to 0, pays and queues the job); the base orders nothing.
   virtual void OrderWork() {}
-  // Withdraws ordered work that no worker has started yet.
-  virtual void CancelWork() {}
+  // Withdraws ordered work: asks the druids' job queue when druids do the object's work, else the
+  // workers', to withdraw the object's job (which gives the cost back); when there was one, the
+  // object goes back to idle (ReturnToIdle). Otherwise nothing changes.
+  virtual void CancelWork();
   // The refused click: shows why the work cannot be ordered; sends nobody.
   virtual void SendWorkers() {}
   // Shows the route the workers would take.
@@ -91,6 +93,8 @@ class MapObject : public GameObject {
   void HideHintPanels();
   // Before work is ordered: the hints close, the "no" icon goes at once and the "yes" icon shows.
   void ResetPanels();
+  // Withdrawn work: the "yes" icon fades out, workProgress -1, every enter point free.
+  void ReturnToIdle();
 
   Handle<Animation> loadIcon{};  // "data\images\gui\icons\load": the default work icon
   Handle<Animation> extraImage1{}, extraImage2{}, extraImage3{};  // the classes' own pictures

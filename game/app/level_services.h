@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "game/app/resource_kinds.h"
+#include "runtime/array.h"
 #include "runtime/handle_table.h"
 
 class SoundInstance;
@@ -18,6 +20,9 @@ class SoundInstance;
 namespace Game {
 
 class GameObject;
+class GlobalTaskManager;
+class Human;
+class MapObject;
 class ObjectInfo;
 
 // The walking speed of people in pixels per second: 175 normally, 175 x the speed bonus's value
@@ -57,6 +62,23 @@ class LevelServices {
   // a negative one counts as 0) to the level's stock, at once; no mark, no sound. Nothing on a
   // level without a stock.
   virtual void AddResources(const ObjectInfo& /*record*/) {}
+  // Pays the row's costs of that kind (Work, Demolition, Collect; any other pays nothing) from the
+  // stock at once, with no lower bound, and shows a red "-N" mark per resource paid over the
+  // object's top centre, one line under the other. Nothing on a level without a stock.
+  virtual void PayCost(const ObjectInfo* /*row*/, CostKind /*kind*/, Handle<GameObject> /*object*/) {}
+  // Whether enough people are there for the row's action of that kind: the workers (all of them,
+  // or in hardcore mode the free ones) against its people number; for DruidJob the druid huts with
+  // a druid (a free one in hardcore mode) against its "peopels_cost".
+  virtual bool HasEnoughPeople(const ObjectInfo& /*row*/, CostKind /*kind*/) { return false; }
+  // Appends up to `wanted` free workers of the main building, nearest to an enter point of the
+  // target first (by the length of their walk; ties to the earlier worker and enter point); one
+  // that has no way there is never picked. Nothing without a main building.
+  virtual void PickFreeWorkers(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+  // The same among the free druids of the level's druid huts.
+  virtual void PickFreeDruids(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+  // The level's job queues for workers and for druids; null while the level has none.
+  virtual GlobalTaskManager* WorkerTasks() { return nullptr; }
+  virtual GlobalTaskManager* DruidTasks() { return nullptr; }
 
  protected:
   ~LevelServices() = default;

@@ -13,12 +13,15 @@
 // - Drawing: the finished picture (the layout record's "Image", which a building class's
 //   construction step chooses with SetFields), at the position in whole pixels, once the building
 //   stands (build progress 1) and is not broken.
+// - What the walkers and the job queue read of it (BuildingView): broken, being demolished, the
+//   build progress and the building place it stands on.
 //
 // Main thread only.
 
 #include <cstdint>
 
 #include "data/metadata/metadata_views.h"
+#include "game/actors/building_view.h"
 #include "game/actors/map_object.h"
 #include "game/templates/object_editor.h"
 #include "presentation/animation_player.h"
@@ -28,7 +31,7 @@ class QuadBatcher;
 
 namespace Game {
 
-class BuildingObject : public MapObject {
+class BuildingObject : public MapObject, public BuildingView {
  public:
   BuildingObject() { InitCommon(); }
   ~BuildingObject() override = default;
@@ -45,12 +48,19 @@ class BuildingObject : public MapObject {
   // Places a walker that lives here (a worker, a druid) with its feet, its hot spot, on the door.
   void PlaceAtDoor(GameObject& walker) const;
 
+  // BuildingView.
+  bool IsBroken() const override { return broken != 0; }
+  bool IsBeingDemolished() const override { return demolishing != 0; }
+  float BuildProgress() const override { return buildProgress; }
+  Handle<MapObject> BuildingPlace() const override { return buildPlace; }
+
   // Fields, in order.
   Handle<Metadata::BuildingFields> fields{};  // the building's layout record
   Handle<Animation> image{};                  // the finished building ("Image" of `fields`)
   uint8_t broken{};                           // stands broken until repaired
   uint8_t demolishing{};                      // a demolition has started and not ended
   float buildProgress{};                      // 0..1: how much of the building stands
+  Handle<MapObject> buildPlace{};             // the building place (a Game::BuildPlace) under it; empty for none
 
  protected:
   // The building class's layout record, and the finished picture with it; then the size.

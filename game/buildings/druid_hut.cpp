@@ -2,6 +2,7 @@
 
 #include "game/actors/level_map.h"
 #include "game/app/game.h"
+#include "game/level/level.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 
@@ -37,7 +38,10 @@ void DruidHut::OnBuilt() {
 
 void DruidHut::PutDruidOn(GameScreen& screen) {
   if (druid) return;
-  druid = Druid::Make(Handle<MapObject>::FromIndexCounted(selfIndex));
+  const Handle<MapObject> self = Handle<MapObject>::FromIndexCounted(selfIndex);
+  // The level's druid picker finds the druid through its hut.
+  if (auto* level = dynamic_cast<Level*>(&screen)) level->druidHuts.Append(self);
+  druid = Druid::Make(self);
   PlaceAtDoor(*druid);
   screen.AddObject(druid);
 }

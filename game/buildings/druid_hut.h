@@ -6,7 +6,8 @@
 //
 // - The druid. A hut that stands (build progress exactly 1, not broken) when it is put on a level
 //   screen, or whose building finishes (OnBuilt), makes its druid (Game::Druid, its home the hut),
-//   places it with its feet on the hut's door (GetEnterPoint) and puts it on the screen, inside.
+//   places it with its feet on the hut's door (GetEnterPoint) and puts it on the screen, inside;
+//   the hut joins the level's druid huts (Level::druidHuts), whose druids take the druid jobs.
 //   A hut makes one druid in its life on a screen: a second OnBuilt keeps the first.
 // - Walkers heading for a hut never hold its enter point: druids come and go by one door.
 //
@@ -15,6 +16,7 @@
 // Main thread only.
 
 #include "game/actors/druid.h"
+#include "game/actors/human.h"
 #include "game/app/game_screen.h"
 #include "game/buildings/building_object.h"
 #include "runtime/handle_table.h"
@@ -39,6 +41,9 @@ class DruidHut : public BuildingObject {
   // The building has finished (built or repaired): the info key loses its "broken " and the druid
   // comes to the level shown.
   void OnBuilt();
+
+  // BuildingView: the hut's druid.
+  Handle<Human> HutDruid() const override { return druid; }
 
   // Fields, in order.
   Handle<Druid> druid{};  // empty while the hut has none

@@ -55,6 +55,7 @@ class MainBuilding final : public BuildingObject, public WorkerHome {
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
 
+  const Array<Handle<Worker>>& Residents() const override { return residents; }
   void WorkerComesOut() override;
   void WorkerGoesIn() override;
 

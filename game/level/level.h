@@ -21,7 +21,8 @@
 //     registered (RegisterObject). A record the factory makes nothing of is skipped; a record
 //     whose object fails while it is built (a picture its class needs is missing) is skipped with
 //     an error line naming its template, and the level loads on without it;
-//   - won cleared, the level-wide factors reset (ResetLevelFactors), the level's music and
+//   - won cleared, the level-wide factors reset (ResetLevelFactors), the two job queues made (their
+//     mode flag set unless the current player plays hardcore) and put on the screen, the level's music and
 //     ambience started (AmbientSoundManager::StartLevel).
 // Any other failure (a broken level or metadata file, a full handle table) leaves Load as
 // GameError; the screen switch lets the level go and returns to the world map.
@@ -31,7 +32,10 @@
 // 1195), each scaled by 171 / 143 from its picture's box; then the screen's objects by depth.
 // Update: the walk map takes up edits of its splines, then the screen's objects step.
 //
-// The stock (level_stock.cpp) lives in the HUD's counters: AddResources adds profits to them.
+// The stock (level_stock.cpp) lives in the HUD's counters: AddResources adds profits to them,
+// PayCost takes costs from them; HasEnoughPeople counts the workers and druids for an action, and
+// the job queues (workerTasks, druidTasks, made by Load) pick the nearest free ones through
+// PickFreeWorkers and PickFreeDruids.
 //
 // When the level goes, the game's Level record is marked not loaded and what the level holds is
 // let go; the objects on it first drop their references (the screen base).
@@ -41,6 +45,8 @@
 #include <cstdint>
 
 #include "data/metadata/metadata_views.h"
+#include "game/actors/global_task.h"
+#include "game/actors/map_object.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
@@ -90,6 +96,12 @@ class Level final : public GameScreen, public LevelServices {
   bool Halted() override { return halted; }
   int32_t LevelNumber() override { return levelNumber; }
   void AddResources(const ObjectInfo& record) override;
+  void PayCost(const ObjectInfo* row, CostKind kind, Handle<GameObject> object) override;
+  bool HasEnoughPeople(const ObjectInfo& row, CostKind kind) override;
+  void PickFreeWorkers(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) override;
+  void PickFreeDruids(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) override;
+  GlobalTaskManager* WorkerTasks() override { return workerTasks.Get(); }
+  GlobalTaskManager* DruidTasks() override { return druidTasks.Get(); }
 
   // Fields, in order.
   int32_t levelIndex{};   // the level's row of the levels sheet once loaded
@@ -104,6 +116,9 @@ class Level final : public GameScreen, public LevelServices {
   bool won{};                              // every goal is met
   bool halted{};                           // play is held
   Handle<Metadata::Level> metadata{};      // the view over the game's Level record
+  Array<Handle<MapObject>> druidHuts{};    // the huts with a druid: a hut joins when built, leaves when demolished
+  Handle<GlobalTaskManager> workerTasks{};  // the workers' job queue, on the screen once loaded
+  Handle<GlobalTaskManager> druidTasks{};   // the druids' job queue, on the screen once loaded
 
  private:
   void CreateGui();

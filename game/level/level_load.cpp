@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/metadata/metadata.h"
+#include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
@@ -52,6 +53,10 @@ void Level::Load() {
   CreatePlacedObjects();
   won = false;
   ResetLevelFactors();
+  workerTasks = GlobalTaskManager::Create(GlobalTaskManager::ModeFlagForCurrentPlayer());
+  AddObject(workerTasks);
+  druidTasks = GlobalTaskManager::Create(GlobalTaskManager::ModeFlagForCurrentPlayer());
+  AddObject(druidTasks);
   if (gGame && gGame->ambientSound) gGame->ambientSound->StartLevel(metadata->GetLevelSoundSettings());
 }
 

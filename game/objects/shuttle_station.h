@@ -8,11 +8,13 @@
 //   (their allowed walker is its slot) and the level map is refreshed; with a passenger, nothing.
 // - ReleasePassenger: the passenger goes, the travel flags clear, both splines open to every walker
 //   again and the level map is refreshed.
-// A spline name that the level map does not know is skipped. The crossing itself, the repair and
-// the ferry's pictures come with the level objects.
+// A spline name that the level map does not know is skipped. The job queue reads its repair
+// progress (BuildingView) to tell a repair. The crossing itself, the repair and the ferry's
+// pictures come with the level objects.
 
 #include <cstdint>
 
+#include "game/actors/building_view.h"
 #include "game/actors/ferry_link.h"
 #include "game/actors/map_object.h"
 #include "runtime/handle_table.h"
@@ -20,7 +22,7 @@
 
 namespace Game {
 
-class ShuttleStation final : public MapObject, public FerryLink {
+class ShuttleStation final : public MapObject, public FerryLink, public BuildingView {
  public:
   ShuttleStation() = default;
   ~ShuttleStation() override = default;
@@ -29,6 +31,12 @@ class ShuttleStation final : public MapObject, public FerryLink {
   void ReleasePassenger() override;
   const String& ForwardSplineName() const override { return forwardSplineName; }
   const String& BackSplineName() const override { return backSplineName; }
+  Handle<GameObject> Passenger() const override { return passenger; }
+  bool UnderWay() const override { return underWay != 0; }
+  void ReleaseOnDock() override { releaseOnDock = 1; }
+
+  // BuildingView.
+  float RepairProgress() const override { return repairProgress; }
 
   Handle<GameObject> passenger{};  // the walker aboard; empty for none
   uint8_t underWay{};              // crossing

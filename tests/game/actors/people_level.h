@@ -18,6 +18,7 @@
 #include "game/actors/oriented_animation.h"
 #include "game/actors/task.h"
 #include "game/app/game.h"
+#include "game/effects/float_text.h"
 #include "game/app/level_services.h"
 #include "game/level/level.h"
 #include "game/level/value_object.h"
@@ -44,6 +45,16 @@ inline std::string TwelveFrameSprites(const std::vector<std::string>& names) {
     xml += "</animation>";
   }
   return xml + "</animations>";
+}
+
+// A floating mark's text, read back from its glyphs.
+inline std::u16string MarkText(const Game::FloatText& mark) {
+  std::u16string text;
+  const BitmapFont& font = *mark.layout->Font;
+  for (const Game::FormattedTextItem& item : mark.layout->Items) {
+    text.push_back(static_cast<char16_t>(item.glyph - font.glyphs.get()));
+  }
+  return text;
 }
 
 class PeopleLevel : public game_test::GameHarness {

@@ -1,0 +1,58 @@
+#pragma once
+// Game::BuildingView: what code below the buildings and the level objects reads of an object that
+// workers put up, repair or gather at: its state of construction and repair. Declared here,
+// implemented by the buildings (Game::BuildingObject and its classes) and by the level objects that
+// are built or repaired in stages (bridges, the broken tower, the rope bridge, the pontoon, the
+// ferry) and by the level-completed worker zone; the job queue finds it on a job's object by
+// dynamic_cast, and an object without it answers none of these questions.
+//
+// Each answer has the value of an object that does not have the property, so a class overrides only
+// what it holds:
+// - buildings: broken (stands as a ruin to be repaired), being demolished, the build progress
+//   (0 before building, 1 standing) and the building place it stands on; whether it takes a collect
+//   order now and how far its production period has run; the druid of a druid hut;
+// - a bridge, the broken tower and the ferry: the repair progress (0 while unrepaired);
+// - the rope bridge and the pontoon: the number of stages finished;
+// - the worker zone of the level-completed scene says so.
+//
+// It carries no data. Main thread only.
+
+#include <cstdint>
+
+#include "runtime/handle_table.h"
+
+namespace Game {
+
+class Human;
+class MapObject;
+
+class BuildingView {
+ public:
+  // Buildings. A building that is not one of these answers as one that stands whole.
+  virtual bool IsBroken() const { return false; }
+  virtual bool IsBeingDemolished() const { return false; }
+  virtual float BuildProgress() const { return 1.0f; }
+  // The building place (a Game::BuildPlace) it stands on; empty for none.
+  virtual Handle<MapObject> BuildingPlace() const { return {}; }
+  // Whether the building takes a collect order now (a factory with products and no collection
+  // under way).
+  virtual bool CanCollect() { return false; }
+  // The fraction 0..1 of the current production period.
+  virtual float GenerationProgress() { return 0.0f; }
+  // The druid of a druid hut; empty for any other building and for a hut without one.
+  virtual Handle<Human> HutDruid() const { return {}; }
+
+  // Objects repaired by workers (bridges, the broken tower, the ferry): the repair progress, 0 while
+  // unrepaired; below 0 for an object that has none.
+  virtual float RepairProgress() const { return -1.0f; }
+  // Objects built in stages (the rope bridge, the pontoon): the stages finished, 0 at first; below 0
+  // for an object that has none.
+  virtual int32_t StageCount() const { return -1; }
+  // True for a gathering point of the level-completed scene, whose jobs are never announced.
+  virtual bool IsWorkerZone() const { return false; }
+
+ protected:
+  ~BuildingView() = default;
+};
+
+}  // namespace Game
