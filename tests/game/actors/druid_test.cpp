@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/actors/global_task.h"
 #include "game/actors/oriented_animation.h"
 #include "game/actors/task.h"
 #include "game/buildings/druid_hut.h"
@@ -38,6 +40,33 @@ std::string DruidSprites() {
   }
   return people_test::TwelveFrameSprites(names);
 }
+
+// A map object whose work is a druid's: one druid walks to it and casts there for half a second,
+// ordered through the druids' queue as the level objects order their work.
+class SpellTarget final : public Game::MapObject {
+ public:
+  SpellTarget() {
+    objectInfo = &row;
+    row.peopelsCost = 1;
+    druidJob = 1;
+  }
+  void OrderWork() override {
+    const Handle<Game::MapObject> self = Handle<Game::MapObject>::FromIndexCounted(selfIndex);
+    ResetPanels();
+    workProgress = 0.0f;
+    Handle<Game::GlobalTask> job = Game::GlobalTask::Create();
+    job->object = self;
+    job->druidJob = 1;
+    job->workersWanted = 1;
+    job->startSteps.Append(Game::MakeTargetTask({}, self));
+    Handle<Game::Task> spell = Game::MakeStepTask({});
+    spell->steps.Append(Game::MakeCastTask({}, 0.5f, 1));
+    job->followUpTasks.Append(std::move(spell));
+    Game::CurrentLevel().services->DruidTasks()->QueueTask(job);
+  }
+
+  Game::ObjectInfo row;
+};
 
 class DruidTest : public people_test::PeopleLevel {
  protected:
@@ -366,6 +395,51 @@ TEST_F(DruidTest, MarkBusyAndGoHomeAddStepsToTheTaskBeingComposedAndRefuseWithou
   EXPECT_EQ(way.duration, 0.5f);
   EXPECT_TRUE(way.onStart.IsBound());
   EXPECT_TRUE(way.onFinish.IsBound());
+}
+
+// ---- A druid job.
+
+TEST_F(DruidTest, AClickOnADruidsWorkSendsTheNearestFreeDruidThroughTheDruidsQueue) {
+  MakeMap();
+  Handle<Game::DruidHut> near = NewHut(600, 384), far = NewHut(900, 384);
+  ASSERT_EQ(level->druidHuts.Count(), 2) << "each standing hut joins the level's list";
+  Handle<SpellTarget> target = Create<SpellTarget>();
+  templates.push_back(std::make_unique<Game::ObjectEditor>());
+  templates.back()->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
+  target->objectTemplate = templates.back().get();
+  target->x = 450.0f;
+  target->y = 384.0f;
+  level->AddObject(target);
+  level->levelMap->Register(target);
+  // What the object's update finds before a click (its update is not part of these tests).
+  const auto refresh = [&] {
+    target->reachable = target->affordable = target->questPassed = 1;
+    target->enoughPeople = level->HasEnoughPeople(target->row, Game::CostKind::DruidJob) ? 1 : 0;
+  };
+
+  refresh();
+  const int32_t voices = Plays("druid_onmyway");
+  target->OnPress({}, 0);
+  EXPECT_EQ(target->workProgress, 0.0f) << "ordered";
+  ASSERT_TRUE(RunUntil([&] { return !level->druidTasks->inProgress.IsEmpty(); }, 60, "the job under way"));
+  EXPECT_EQ(Plays("druid_onmyway"), voices + 1);
+  EXPECT_EQ(near->druid->outside, 1) << "the near druid is out";
+  EXPECT_EQ(far->druid->outside, 0) << "the far one stays in";
+  ASSERT_TRUE(RunUntil([&] { return near->druid->currentAnimation == Set(*near->druid, "cast"); }, 600, "the spell"));
+  EXPECT_NEAR(HotSpot(*near->druid).x, 450.0f, 0.5f);
+  ASSERT_TRUE(RunUntil([&] { return level->druidTasks->inProgress.IsEmpty(); }, 600, "the job done"));
+  ASSERT_TRUE(RunUntil([&] { return near->druid->outside == 0; }, 600, "home again"));
+  EXPECT_EQ(HotSpot(*near->druid).x, 600.0f);
+
+  // In hardcore only free druids count: with both at work a click orders nothing.
+  level->workerTasks->modeFlag = 0;
+  near->druid->busy = far->druid->busy = 1;
+  target->workProgress = -1.0f;
+  refresh();
+  EXPECT_EQ(target->enoughPeople, 0);
+  target->OnPress({}, 0);
+  EXPECT_EQ(target->workProgress, -1.0f);
+  EXPECT_TRUE(level->druidTasks->queue.IsEmpty());
 }
 
 // ---- The hut.
