@@ -365,6 +365,15 @@ TEST_F(DruidTest, WithoutAHutOrAMainBuildingAnIdleDruidDropsItsTasksAndStaysOuts
   EXPECT_EQ(HotSpot(*druid).x, at.x);
   EXPECT_EQ(druid->carried.foodProfit, 2) << "kept, with no one to take it";
 
+  // Ending a job at somebody's hut idles it at once, with nowhere to go either.
+  Handle<Game::DruidHut> hut = NewHut(600, 384);
+  Handle<Game::Druid> visitor = NewDruid({}, 400, 384);
+  Hire(*visitor, hut);
+  ASSERT_GT(TickUntil(*visitor, [&] { return visitor->idleDone == 1; }, 500), 0);
+  EXPECT_NEAR(HotSpot(*visitor).x, 600.0f, 0.5f);
+  EXPECT_TRUE(visitor->runningTasks.IsEmpty());
+  EXPECT_EQ(visitor->outside, 1);
+
   // GoHome has nowhere to walk either: half a second where it stands.
   druid->BeginTask();
   druid->GoHome(String("carry"));
