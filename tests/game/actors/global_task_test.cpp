@@ -164,7 +164,9 @@ class GlobalTaskTest : public people_test::PeopleLevel {
     }
   }
   void ClearMarks() {
-    for (Game::FloatText* mark : Marks()) level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(mark->selfIndex));
+    for (Game::FloatText* mark : Marks()) {
+      level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(mark->selfIndex));
+    }
   }
 
   Handle<Game::MainBuilding> home;
@@ -187,7 +189,7 @@ TEST_F(GlobalTaskTest, ALaterJobGetsNobodyUntilEveryEarlierOneHasAllItWants) {
   EXPECT_EQ(secondJob->workersAssigned, 0) << "the second waits, though the first cannot start yet";
   EXPECT_EQ(workers->current, firstJob);
 
-  Handle<Game::Worker> second_worker = Resident();
+  Handle<Game::Worker> another = Resident();
   Tick();
   EXPECT_EQ(firstJob->workersAssigned, 2) << "the new worker too";
   EXPECT_EQ(secondJob->workersAssigned, 0);
