@@ -40,6 +40,12 @@ IntPoint BuildingObject::GetEnterPoint() const {
   return {AddClamped(at.x, door.x), AddClamped(at.y, door.y)};
 }
 
+void BuildingObject::PlaceAtDoor(GameObject& walker) const {
+  const IntPoint door = GetEnterPoint();
+  const Point hotSpot = walker.GetHotSpotOffset();
+  walker.SetPosition({static_cast<float>(door.x) - hotSpot.x, static_cast<float>(door.y) - hotSpot.y});
+}
+
 void BuildingObject::Draw(QuadBatcher& batcher) {
   if (broken || buildProgress < 1.0f || !image) return;
   image->Draw(batcher, {static_cast<float>(SaturateToInt32(x)), static_cast<float>(SaturateToInt32(y))},

@@ -45,6 +45,8 @@ class BuildingObject : public MapObject, public BuildingView {
 
   // Where workers come out and go in (see the header comment).
   IntPoint GetEnterPoint() const;
+  // Places a walker that lives here (a worker, a druid) with its feet, its hot spot, on the door.
+  void PlaceAtDoor(GameObject& walker) const;
 
   // BuildingView.
   bool IsBroken() const override { return broken != 0; }

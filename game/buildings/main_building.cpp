@@ -56,9 +56,7 @@ void MainBuilding::AttachToScreen(Handle<GameScreen> screen) {
   BuildingObject::AttachToScreen(screen);
   if (!screen) return;
   Handle<Worker> resident = Worker::Create();
-  const IntPoint door = GetEnterPoint();
-  const Point hotSpot = resident->GetHotSpotOffset();
-  resident->SetPosition({static_cast<float>(door.x) - hotSpot.x, static_cast<float>(door.y) - hotSpot.y});
+  PlaceAtDoor(*resident);
   screen->AddObject(resident);
   residents.Append(std::move(resident));
 }
