@@ -48,6 +48,7 @@ class GUI final : public GameObject, public HudServices {
   // HudServices.
   ValueObject* Counter(ResourceKind kind) override;
   bool DemolitionMode() override { return demolitionMode; }
+  void EndDemolitionMode() override { demolitionMode = false; }
   void Refresh() override;
 
   // Fields, in order.
