@@ -76,9 +76,11 @@ class LevelServices {
   // Appends up to `wanted` free workers of the main building, nearest to an enter point of the
   // target first (by the length of their walk; ties to the earlier worker and enter point); one
   // that has no way there is never picked. Nothing without a main building.
-  virtual void PickFreeWorkers(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+  virtual void PickFreeWorkers(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/,
+                               const Handle<MapObject>& /*target*/) {}
   // The same among the free druids of the level's druid huts.
-  virtual void PickFreeDruids(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+  virtual void PickFreeDruids(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/,
+                              const Handle<MapObject>& /*target*/) {}
   // The level's job queues for workers and for druids; null while the level has none.
   virtual GlobalTaskManager* WorkerTasks() { return nullptr; }
   virtual GlobalTaskManager* DruidTasks() { return nullptr; }

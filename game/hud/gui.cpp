@@ -54,8 +54,9 @@ void GUI::KeepPeopleInStep() {
   if (!home) return;  // without a main building the counter keeps its start
   int32_t busy = 0;
   for (const Handle<Worker>& resident : home->Residents()) busy += resident && resident->IsBusy() ? 1 : 0;
+  const float atWork = static_cast<float>(busy);
   const float total = static_cast<float>(home->Residents().Count());
-  if (peopleCounter->change.target != static_cast<float>(busy)) peopleCounter->change.AnimateTo(static_cast<float>(busy));
+  if (peopleCounter->change.target != atWork) peopleCounter->change.AnimateTo(atWork);
   if (peopleCounter->total.target != total) peopleCounter->total.AnimateTo(total);
 }
 

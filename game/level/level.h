@@ -21,9 +21,9 @@
 //     registered (RegisterObject). A record the factory makes nothing of is skipped; a record
 //     whose object fails while it is built (a picture its class needs is missing) is skipped with
 //     an error line naming its template, and the level loads on without it;
-//   - won cleared, the level-wide factors reset (ResetLevelFactors), the two job queues made (their
-//     mode flag set unless the current player plays hardcore) and put on the screen, the level's music and
-//     ambience started (AmbientSoundManager::StartLevel).
+//   - won cleared, the level-wide factors reset (ResetLevelFactors), the two job queues made
+//     (their mode flag set unless the current player plays hardcore) and put on the screen, the
+//     level's music and ambience started (AmbientSoundManager::StartLevel).
 // Any other failure (a broken level or metadata file, a full handle table) leaves Load as
 // GameError; the screen switch lets the level go and returns to the world map.
 //
@@ -116,7 +116,7 @@ class Level final : public GameScreen, public LevelServices {
   bool won{};                              // every goal is met
   bool halted{};                           // play is held
   Handle<Metadata::Level> metadata{};      // the view over the game's Level record
-  Array<Handle<MapObject>> druidHuts{};    // the huts with a druid: a hut joins when built, leaves when demolished
+  Array<Handle<MapObject>> druidHuts{};    // a hut joins when built and leaves when demolished
   Handle<GlobalTaskManager> workerTasks{};  // the workers' job queue, on the screen once loaded
   Handle<GlobalTaskManager> druidTasks{};   // the druids' job queue, on the screen once loaded
 

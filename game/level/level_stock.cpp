@@ -1,7 +1,8 @@
 // Game::Level's stock operations: the level's resources live in the HUD's counters; and its people:
 // the workers and druids counted for an action and picked for a job.
 
-#include <initializer_list>
+#include <algorithm>
+#include <utility>
 
 #include "game/actors/building_view.h"
 #include "game/actors/global_task.h"
@@ -11,10 +12,10 @@
 #include "game/actors/worker_home.h"
 #include "game/app/objects_info.h"
 #include "game/effects/float_text.h"
-#include "game/templates/object_editor.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
 #include "game/level/value_object.h"
+#include "game/templates/object_editor.h"
 
 namespace Game {
 
@@ -36,6 +37,15 @@ bool CostOf(const ObjectInfo& row, CostKind kind, ResourceAmounts& cost) {
     case CostKind::DruidJob: break;
   }
   return false;
+}
+
+// Moves a counter's amount by `delta` (the target of its change; the HUD makes it show at once). No
+// change starts no animation.
+void Adjust(HudServices& hud, ResourceKind kind, int32_t delta) {
+  ValueObject* counter = hud.Counter(kind);
+  if (!counter) return;
+  const float target = counter->change.target + static_cast<float>(delta);
+  if (target != counter->change.target) counter->change.AnimateTo(target);
 }
 
 // The druid of a hut of the level's list; empty for a hut without one.
@@ -85,38 +95,20 @@ void Level::RefreshInterface() {
 void Level::AddResources(const ObjectInfo& record) {
   HudServices* hud = Hud();
   if (!hud) return;
-  const struct {
-    ResourceKind kind;
-    int32_t profit;
-  } profits[] = {{ResourceKind::Food, record.foodProfit},
-                 {ResourceKind::Wood, record.woodProfit},
-                 {ResourceKind::Stone, record.stoneProfit},
-                 {ResourceKind::Silver, record.silverProfit}};
-  for (const auto& p : profits) {
-    ValueObject* counter = hud->Counter(p.kind);
-    if (!counter || p.profit <= 0) continue;
-    const float target = counter->change.target + static_cast<float>(p.profit);
-    if (target != counter->change.target) counter->change.AnimateTo(target);
-  }
+  Adjust(*hud, ResourceKind::Food, std::max(record.foodProfit, 0));
+  Adjust(*hud, ResourceKind::Wood, std::max(record.woodProfit, 0));
+  Adjust(*hud, ResourceKind::Stone, std::max(record.stoneProfit, 0));
+  Adjust(*hud, ResourceKind::Silver, std::max(record.silverProfit, 0));
 }
 
 void Level::PayCost(const ObjectInfo* row, CostKind kind, Handle<GameObject> object) {
   HudServices* hud = Hud();
   ResourceAmounts cost;
   if (!hud || !row || !CostOf(*row, kind, cost)) return;
-  const struct {
-    ResourceKind kind;
-    int32_t amount;
-  } payments[] = {{ResourceKind::Food, cost.food},
-                  {ResourceKind::Stone, cost.stone},
-                  {ResourceKind::Silver, cost.silver},
-                  {ResourceKind::Wood, cost.wood}};
-  for (const auto& p : payments) {
-    ValueObject* counter = hud->Counter(p.kind);
-    if (!counter) continue;
-    const float target = counter->change.target - static_cast<float>(p.amount);
-    if (target != counter->change.target) counter->change.AnimateTo(target);
-  }
+  Adjust(*hud, ResourceKind::Food, -cost.food);
+  Adjust(*hud, ResourceKind::Stone, -cost.stone);
+  Adjust(*hud, ResourceKind::Silver, -cost.silver);
+  Adjust(*hud, ResourceKind::Wood, -cost.wood);
   if (!object) return;
   ShowResourceMarks({-cost.food, -cost.wood, -cost.stone, -cost.silver}, false, kFloatTextRed,
                     object->x + object->width / 2.0f, object->y);

@@ -163,7 +163,9 @@ class GlobalTaskTest : public people_test::PeopleLevel {
     }
   }
   void ClearMarks() {
-    for (Game::FloatText* mark : Marks()) level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(mark->selfIndex));
+    for (Game::FloatText* mark : Marks()) {
+      level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(mark->selfIndex));
+    }
   }
 
   Handle<Game::MainBuilding> home;
