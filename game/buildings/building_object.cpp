@@ -200,6 +200,10 @@ void BuildingObject::AttachToScreen(Handle<GameScreen> screen) {
 
 void BuildingObject::DetachFromScreen(Handle<GameScreen> screen) {
   if (levelRecord) placement = levelRecord;
+  // The effects that stand on the screen by themselves die out there.
+  buildDust->Stop();
+  boostParticles->Stop();
+  for (const Handle<ParticlesObject>& water : iceWater) water->Stop();
   MapObject::DetachFromScreen(screen);
   if (LevelMap* map = CurrentLevel().map) map->Refresh(1, 0);
   if (GameScreen* on = ScreenOr(screen)) {

@@ -81,7 +81,8 @@ class BuildingObject : public MapObject, public BuildingView {
   // The map object's part; the level record becomes the own copy's source; the bar, the melting
   // icon and the upgrade particles join the screen.
   void AttachToScreen(Handle<GameScreen> screen) override;
-  // The level record again; the map object's part; the level map refreshed; the three leave.
+  // The level record again; the standalone effects stopped; the map object's part; the level map
+  // refreshed; the three leave.
   void DetachFromScreen(Handle<GameScreen> screen) override;
   void ReleaseReferences() override;
   void Update(float dt) override;
