@@ -41,18 +41,7 @@ HudServices* TheHud() {
   return level ? level->Hud() : nullptr;
 }
 
-GameScreen* ScreenOr(const Handle<GameScreen>& screen) {
-  if (screen) return screen.Get();
-  return gGame ? gGame->currentScreen.Get() : nullptr;
-}
-
 Point Offset(const MetadataNative::IntPoint& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
-
-// The top left of an animation's drawn box relative to its origin; (0, 0) without a picture.
-Point PictureOffset(const Animation* picture) {
-  const SpriteAnimation* sprite = picture ? picture->spriteAnimation.Get() : nullptr;
-  return sprite ? Point{sprite->boxLeft, sprite->boxTop} : Point{};
-}
 
 Color WithAlpha(float alpha) {
   return Color{255, 255, 255, static_cast<uint8_t>(std::clamp(alpha, 0.0f, 255.0f))};
@@ -74,6 +63,16 @@ const KeyframeCurve& IceCurve() {
 }  // namespace
 
 // ---- Shared helpers.
+
+GameScreen* BuildingObject::ScreenOr(const Handle<GameScreen>& screen) {
+  if (screen) return screen.Get();
+  return gGame ? gGame->currentScreen.Get() : nullptr;
+}
+
+Point PictureOffset(const Animation* picture) {
+  const SpriteAnimation* sprite = picture ? picture->spriteAnimation.Get() : nullptr;
+  return sprite ? Point{sprite->boxLeft, sprite->boxTop} : Point{};
+}
 
 float StepFraction(const Task& step) { return step.duration > 0.0f ? step.elapsed / step.duration : -1.0f; }
 

@@ -174,6 +174,8 @@ class BuildingObject : public MapObject, public BuildingView {
  protected:
   // The building class's layout record, and its pictures with it; then the size.
   void SetFields(Handle<Metadata::BuildingFields> layout);
+  // The screen given, else the game's current one (null without either).
+  static GameScreen* ScreenOr(const Handle<GameScreen>& screen);
   // The lot's placement record; null without a lot or record.
   const GameObjectEditor* LotRecord() const;
   // The hot spot: position + size x the template's hot spot fractions.
@@ -194,6 +196,10 @@ class BuildingObject : public MapObject, public BuildingView {
   void PlaceIcons();
   void UpdateWorkBar();
 };
+
+// The top left of an animation's drawn box relative to its origin (where an icon's picture
+// starts); (0, 0) without a picture.
+Point PictureOffset(const Animation* picture);
 
 // The fraction of a step: elapsed / duration, or -1 when its duration is not above 0.
 float StepFraction(const Task& step);

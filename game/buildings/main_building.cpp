@@ -36,16 +36,6 @@ constexpr int32_t kUpgradeGoal = 12;  // "upgrade main building goal"
 
 Level* TheLevel() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
 
-GameScreen* ScreenOr(const Handle<GameScreen>& screen) {
-  if (screen) return screen.Get();
-  return gGame ? gGame->currentScreen.Get() : nullptr;
-}
-
-Point PictureOffset(const InfoIcon& icon) {
-  const SpriteAnimation* sprite = icon.Picture ? icon.Picture->spriteAnimation.Get() : nullptr;
-  return sprite ? Point{sprite->boxLeft, sprite->boxTop} : Point{};
-}
-
 }  // namespace
 
 Handle<Animation> MakeFlagAnimation() {
@@ -249,7 +239,7 @@ void MainBuilding::PlaceUpgradeIcons() {
   const MetadataNative::IntPoint up = metadata ? metadata->record->UpOffset : MetadataNative::IntPoint{};
   for (InfoIcon* icon : {upgradeIcon.Get(), upgradeGrayIcon.Get()}) {
     icon->SetDepthRelativeTo(self, 1.0f);
-    const Point offset = PictureOffset(*icon);
+    const Point offset = PictureOffset(icon->Picture.Get());
     icon->SetPosition({hotSpot.x + static_cast<float>(up.x) - icon->width - offset.x + 20.0f,
                        hotSpot.y + static_cast<float>(up.y) + 0.5f * icon->height - offset.y - 15.0f});
   }
