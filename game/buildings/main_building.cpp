@@ -83,9 +83,7 @@ void MainBuilding::Init(MainBuildingEditor* buildingTemplate, GameObjectEditor* 
 
 void MainBuilding::AddResident(GameScreen* screen) {
   Handle<Worker> resident = Worker::Create();
-  const IntPoint door = GetEnterPoint();
-  const Point hotSpot = resident->GetHotSpotOffset();
-  resident->SetPosition({static_cast<float>(door.x) - hotSpot.x, static_cast<float>(door.y) - hotSpot.y});
+  PlaceAtDoor(*resident);
   if (screen) screen->AddObject(resident);
   residents.Append(std::move(resident));
 }
@@ -268,7 +266,7 @@ void MainBuilding::Update(float dt) {
   if (upgrading) {
     pulseTime += dt;
   } else if (built && CanCollect()) {
-    generationTimer += LevelGenerationSpeed * dt;
+    generationTimer += LevelResourceGenerationSpeed * dt;
     if (tooltip && progressBar) progressBar->SetProgress(GenerationProgress());
     const float period = objectInfo ? objectInfo->timeUpdate : 0.0f;
     if (period <= 0.0f) {
@@ -283,8 +281,8 @@ void MainBuilding::Update(float dt) {
   PlaceUpgradeIcons();
   upgradeIcon->Update(dt);
   upgradeGrayIcon->Update(dt);
-  HudServices* hud = TheLevel() ? TheLevel()->Hud() : nullptr;
-  const bool demolitionMode = hud && hud->DemolitionMode();
+  LevelServices* services = CurrentLevel().services;
+  const bool demolitionMode = services && services->DemolitionMode();
   if (built && level < MaxLevel() && !demolitionMode && (workProgress < 0.0f || workProgress == 1.0f)) {
     ShowUpgradeIcon(true);
   } else {

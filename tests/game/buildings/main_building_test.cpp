@@ -124,7 +124,7 @@ TEST_F(MainBuildingTest, TheCurrentRowsProfitsReachTheStockEveryPeriodWithoutACl
     Game::ObjectInfo& row = Row(ObjectKind::MainBuilding);
     row.timeUpdate = c.period;
     row.foodProfit = 5;
-    Game::LevelGenerationSpeed = c.generation;
+    Game::LevelResourceGenerationSpeed = c.generation;
     home->generationTimer = 0.0f;
     SetStock(ResourceKind::Food, 0);
     Tick(354);
