@@ -36,8 +36,10 @@ constexpr Color kWhite{255, 255, 255, 255};
 
 LevelServices* TheLevel() { return CurrentLevel().services; }
 
+Level* TheLevelScreen() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
+
 HudServices* TheHud() {
-  Level* level = gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr;
+  Level* level = TheLevelScreen();
   return level ? level->Hud() : nullptr;
 }
 
@@ -449,9 +451,13 @@ void BuildingObject::OnBuilt() {
   RestartUpgradeParticles();
   if (completedSound) completedSound->PlayAt({x, y}, false);
   builtHook.Invoke(HandleView(selfIndex));
+  if (Level* level = TheLevelScreen()) level->UpdateRestoreSettlementGoal();
 }
 
-void BuildingObject::OnDemolished() { demolishedHook.Invoke(HandleView(selfIndex)); }
+void BuildingObject::OnDemolished() {
+  if (Level* level = TheLevelScreen()) level->UpdateRestoreSettlementGoal();
+  demolishedHook.Invoke(HandleView(selfIndex));
+}
 
 // ---- The step.
 

@@ -13,6 +13,8 @@
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
 #include "game/app/object_factory.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
 #include "game/templates/game_object_editor.h"
@@ -32,7 +34,6 @@ constexpr float kFlagFrameTime = 0.05f;
 constexpr Point kFlagOffset{-15.0f, -35.0f};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr int32_t kPulseFrame = 3;  // the frame of a stroke of the "build" set
-constexpr int32_t kUpgradeGoal = 12;  // "upgrade main building goal"
 
 Level* TheLevel() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
 
@@ -77,6 +78,7 @@ void MainBuilding::Init(MainBuildingEditor* buildingTemplate, GameObjectEditor* 
   doorTimer = 0.0f;
   doorOpen = 0;
   runSound = GetSound(placement && placement->snow ? "people_run_snow" : "people_run");
+  if (GoalsPanel* goals = GoalsPanel::OfLevel()) goalItem = goals->GoalOfKind(GoalKind::UpgradeMainBuilding);
 }
 
 // ---- The screen.
@@ -221,7 +223,7 @@ void MainBuilding::OnUpgraded(Handle<Task> /*step*/) {
   SelectUpgradeInfo();
   if (gGame && gGame->experience) gGame->experience->AddExperience("action_upgrade_main_building");
   PlayTracked("base_upgrade_finish");
-  (void)kUpgradeGoal;
+  if (goalItem) goalItem->AddProgress(1, Handle<GameObject>::FromIndexCounted(selfIndex));
 }
 
 // ---- Production, icons, sounds.
