@@ -15,12 +15,10 @@
 #include "game/app/object_factory.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
-#include "game/level/hud_services.h"
 #include "game/level/level.h"
 #include "game/templates/game_object_editor.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
-#include "presentation/sprite_animation.h"
 #include "runtime/color.h"
 
 namespace Game {
@@ -35,7 +33,7 @@ constexpr Point kFlagOffset{-15.0f, -35.0f};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr int32_t kPulseFrame = 3;  // the frame of a stroke of the "build" set
 
-Level* TheLevel() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
+Level* TheLevelScreen() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
 
 }  // namespace
 
@@ -124,7 +122,7 @@ void MainBuilding::ReleaseReferences() {
 
 int32_t MainBuilding::MaxLevel() const {
   // A level without its row of the levels sheet is refused by its load; a stand-in has no upgrades.
-  const Level* screen = TheLevel();
+  const Level* screen = TheLevelScreen();
   if (!screen || !gGame || screen->levelIndex < 0 || screen->levelIndex >= gGame->levelsInfo.Count()) return 1;
   const int32_t cap = gGame->levelsInfo.At(screen->levelIndex).maxMainBuildingLevel;
   return std::clamp(cap, 1, kTopLevel);
@@ -217,7 +215,7 @@ void MainBuilding::OnUpgraded(Handle<Task> /*step*/) {
   workProgress = -1.0f;
   upgrading = 0;
   smallDust->Stop();
-  AddResident(TheLevel());
+  AddResident(TheLevelScreen());
   RestartUpgradeParticles();
   if (completedSound) completedSound->PlayAt({x, y}, false);
   SelectUpgradeInfo();
