@@ -20,6 +20,8 @@ class HudServices {
   virtual ValueObject* Counter(ResourceKind kind) = 0;
   // True while the player is choosing something to demolish.
   virtual bool DemolitionMode() = 0;
+  // A demolition was ordered: the mode ends and its button is reset.
+  virtual void EndDemolitionMode() {}
   // Takes the level's start amounts from its row of the levels sheet into the four resource
   // counters (their baseAmount); GameError for a level without a row.
   virtual void Refresh() = 0;
