@@ -53,6 +53,7 @@ class GUI final : public GameObject, public HudServices {
   // HudServices.
   ValueObject* Counter(ResourceKind kind) override;
   bool DemolitionMode() override { return demolitionMode; }
+  void EndDemolitionMode() override { demolitionMode = false; }
   void Refresh() override;
   GoalsPanel* Goals() override { return goalsPanel.Get(); }
   TimePanelServices* Timer() override;
