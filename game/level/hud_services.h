@@ -25,6 +25,15 @@ class HudServices {
   // Takes the level's start amounts from its row of the levels sheet into the four resource
   // counters (their baseAmount); GameError for a level without a row.
   virtual void Refresh() = 0;
+  // What the level's input asks of the HUD: the shop dialog (null without one), whether it is
+  // open, and its closing; the demolition and menu buttons (null without them); the bonus bar
+  // filled to its maximum.
+  virtual GameObject* Shop() { return nullptr; }
+  virtual bool ShopOpen() { return false; }
+  virtual void HideShop() {}
+  virtual GameObject* DemolitionButton() { return nullptr; }
+  virtual GameObject* MenuButton() { return nullptr; }
+  virtual void FillBonusBar() {}
   // The goals panel; null when the HUD has none.
   virtual GoalsPanel* Goals() { return nullptr; }
   // The level's time panel (game/hud/time_panel.h); null while the HUD has none.

@@ -173,6 +173,35 @@ class Level final : public GameScreen, public LevelServices {
   // timer. Nothing while the HUD has no time panel.
   void GrantTimeBonus();
 
+  // Step, draw and input (level_update.cpp, level_draw.cpp, level_input.cpp).
+  // The input handlers: the tutorial's gate, the demolition mode, the shop, and the wrong click
+  // beside the play area (the "no" marker, the red strip's flash, "wrongclick" and the hint).
+  void OnPress(const Point& p, int32_t button) override;
+  void OnMove(const Point& p, int32_t button) override;
+  void OnRelease(const Point& p, int32_t button) override;
+  void OnDoubleClick(const Point& p, int32_t button) override;
+  // The hover is dropped over the map while the shop is open or the level is being completed,
+  // over anything but the shown tip's target, and in darkness away from every burning fire.
+  void OnHover(const Point& p) override;
+  // The four typed codes: all resources to 999, the level won, every level open with three stars,
+  // the timer back to 0. Any other word does nothing.
+  void OnCodeTyped(const String& code) override;
+  // Objects whose template lists used cells snap to the walk grid's cells.
+  Point SnapPosition(Handle<GameObject> object, const Point& p) override;
+  // The object's placement joins the layout and the object the level; a second main building is
+  // refused.
+  bool AddToLayout(Handle<GameObject> object) override;
+  // The object's placement leaves the layout; the object stays where it is.
+  bool RemoveFromLayout(Handle<GameObject> object) override;
+  // The "out of screen" hint beside a rectangle (layer 15), replacing the one shown; and its end.
+  void ShowOutOfScreenHint(const Rect& around);
+  void HideOutOfScreenHint();
+  // The cover passes: which lots, road pits and puddles, and quest flowers other objects cover.
+  // They come with the lots and the road obstacles; until then they change nothing.
+  void UpdateBuildPlaces() {}
+  void UpdateRoadPits() {}
+  void UpdateQuestFlowers() {}
+
   // Fields, in order. The level releases them last to first when it goes.
   int32_t levelIndex{};      // the level's row of the levels sheet once loaded
   int32_t levelNumber{};     // screen id - 100
@@ -224,6 +253,17 @@ class Level final : public GameScreen, public LevelServices {
   void CreatePlacedObjects();
   void SetUpWeather();
   void DrawGround(QuadBatcher& batcher);
+  // Step, draw and input helpers.
+  void RunLevelTimer(float dt);
+  void FollowStockWithGoals();
+  void DrawWater(QuadBatcher& batcher);
+  void DrawDemolitionCursor(QuadBatcher& batcher);
+  void OnWrongClick(const Point& p);
+  void EndWrongClick();
+  // True when the tutorial's tip holds input and the hovered object is not one it leaves free.
+  bool TutorialTakes(bool doubleClick);
+  void DropHover();
+  bool LitByFire(const GameObject& object);
 };
 
 }  // namespace Game
