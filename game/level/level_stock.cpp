@@ -18,8 +18,8 @@
 #include "game/level/level.h"
 #include "game/level/level_time.h"
 #include "game/level/value_object.h"
-#include "runtime/log.h"
 #include "game/templates/object_editor.h"
+#include "runtime/log.h"
 
 namespace Game {
 
