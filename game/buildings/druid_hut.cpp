@@ -32,6 +32,7 @@ void DruidHut::ReleaseReferences() {
 }
 
 void DruidHut::OnBuilt() {
+  BuildingObject::OnBuilt();
   infoKey = String("druid hut info");
   if (GameScreen* screen = CurrentLevel().screen) PutDruidOn(*screen);
 }

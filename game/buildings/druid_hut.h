@@ -40,7 +40,7 @@ class DruidHut : public BuildingObject {
 
   // The building has finished (built or repaired): the info key loses its "broken " and the druid
   // comes to the level shown.
-  void OnBuilt();
+  void OnBuilt() override;
 
   // BuildingView: the hut's druid.
   Handle<Human> HutDruid() const override { return druid; }

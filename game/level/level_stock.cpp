@@ -103,6 +103,13 @@ bool Level::OnGameKey(int32_t key, int32_t /*flags*/) {
   return key == kEscape && hud && hud->OnEscape();
 }
 
+bool Level::CanAfford(const ObjectInfo* row, CostKind kind) {
+  ResourceAmounts cost;
+  if (!Hud() || !row || !CostOf(*row, kind, cost)) return false;
+  return StockAmount(ResourceKind::Food) >= cost.food && StockAmount(ResourceKind::Stone) >= cost.stone &&
+         StockAmount(ResourceKind::Silver) >= cost.silver && StockAmount(ResourceKind::Wood) >= cost.wood;
+}
+
 void Level::AddResources(const ObjectInfo& record) {
   HudServices* hud = Hud();
   if (!hud) return;

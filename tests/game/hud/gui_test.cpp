@@ -101,6 +101,9 @@ TEST_F(GuiTest, PayingTakesTheCostEvenBelowNothingAndAMissingRowPaysNothing) {
   object->width = 40.0f;
   Game::ObjectInfo row;
   row.foodCost = 10;
+  EXPECT_TRUE(level->CanAfford(&row, CostKind::Work));
+  EXPECT_FALSE(level->CanAfford(&row, CostKind::DruidJob));
+  EXPECT_FALSE(level->CanAfford(nullptr, CostKind::Work));
   level->PayCost(&row, CostKind::Work, object);
   EXPECT_EQ(Stock(ResourceKind::Food), 0);
   const std::vector<Game::FloatText*> marks = OnLevel<Game::FloatText>();
