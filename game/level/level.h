@@ -146,6 +146,8 @@ class Level final : public GameScreen, public LevelServices {
   // Screen slots.
   // The HUD takes the level's start amounts again.
   void RefreshInterface() override;
+  // Escape goes to the HUD first (HudServices::OnEscape).
+  bool OnGameKey(int32_t key, int32_t flags) override;
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
   LevelServices* AsLevel() override { return this; }
@@ -172,6 +174,11 @@ class Level final : public GameScreen, public LevelServices {
   // The time artefact's bonus: the HUD's time panel pays 5 % of its full time back into the level
   // timer. Nothing while the HUD has no time panel.
   void GrantTimeBonus();
+  // The demolition mode's marks (level_stock.cpp): two white pulses (PointOut 0) on every
+  // reachable, demolishable map object of the level map's blockers but the main building; and
+  // their end, on every blocker whose white pulse is up.
+  void PointOutDemolishable();
+  void ClearPointOut();
 
   // Step, draw and input (level_update.cpp, level_draw.cpp, level_input.cpp).
   // The input handlers: the tutorial's gate, the demolition mode, the shop, and the wrong click
