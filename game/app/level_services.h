@@ -32,7 +32,10 @@ extern float LevelWalkSpeed;
 extern float LevelWorkSpeed;
 // The factor on what people collect: 1 normally, the double-resources bonus's value while it runs.
 extern float LevelResourceGain;
-// The three back to 175, 1 and 1; the level's load calls it.
+// The factor on the speed at which houses and the main building generate resources: 1 normally,
+// the generation-speed bonus's value while it runs.
+extern float LevelResourceGenerationSpeed;
+// The four back to 175, 1, 1 and 1; the level's load calls it.
 void ResetLevelFactors();
 
 class LevelServices {

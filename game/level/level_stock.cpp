@@ -14,6 +14,7 @@
 #include "game/effects/float_text.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
+#include "game/level/level_time.h"
 #include "game/level/value_object.h"
 #include "game/templates/object_editor.h"
 
@@ -169,6 +170,12 @@ int32_t Level::StockAmount(ResourceKind kind) {
 bool Level::DemolitionMode() {
   HudServices* hud = Hud();
   return hud && hud->DemolitionMode();
+}
+
+void Level::GrantTimeBonus() {
+  HudServices* hud = Hud();
+  TimePanelServices* panel = hud ? hud->Timer() : nullptr;
+  if (panel) panel->PayBack(panel->FullTime() * kTimeBonusShare);
 }
 
 }  // namespace Game

@@ -188,7 +188,7 @@ TEST_F(GlobalTaskTest, ALaterJobGetsNobodyUntilEveryEarlierOneHasAllItWants) {
   EXPECT_EQ(secondJob->workersAssigned, 0) << "the second waits, though the first cannot start yet";
   EXPECT_EQ(workers->current, firstJob);
 
-  Handle<Game::Worker> second_worker = Resident();
+  Handle<Game::Worker> another = Resident();
   Tick();
   EXPECT_EQ(firstJob->workersAssigned, 2) << "the new worker too";
   EXPECT_EQ(secondJob->workersAssigned, 0);

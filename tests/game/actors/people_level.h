@@ -23,6 +23,7 @@
 #include "presentation/game_sound.h"
 #include "presentation/resource_caches.h"
 #include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
 #include "tests/presentation/map_grid_fixture.h"
 
 namespace people_test {
@@ -85,20 +86,12 @@ class PeopleLevel : public game_test::GameHarness {
   // How many sounds of that name were started since the game began (the tests step the objects
   // themselves, so nothing is pruned).
   static int32_t Plays(const char* name) {
-    int32_t n = 0;
-    for (const SecondRef<SoundInstance>& instance : gSoundManager->playing) {
-      n += instance && instance->sound && instance->sound->name == name ? 1 : 0;
-    }
-    return n;
+    return game_test::Plays(name);
   }
   // The objects of class T on the level, in the order they joined it.
   template <class T>
   std::vector<T*> OnLevel() const {
-    std::vector<T*> found;
-    for (const Handle<Game::GameObject>& object : level->objects) {
-      if (auto* t = dynamic_cast<T*>(object.Get())) found.push_back(t);
-    }
-    return found;
+    return game_test::ObjectsOn<T>(*level);
   }
 
   Game::Level* level = nullptr;
