@@ -2,8 +2,9 @@
 // Game::FerryLink: what walkers and their routes ask of a ferry (Game::ShuttleStation, a level
 // object): to take a walker aboard, to let its passenger go, and the names of its two path
 // splines; and what the job queue asks when it withdraws a job of the passenger: who is aboard,
-// whether the ferry is crossing, and to let the passenger go once it docks. Declared here, implemented by the ferry; the route planning finds ferries among the
-// level's objects by their template type and this interface.
+// whether the ferry is crossing, and to let the passenger go once it docks. Declared here,
+// implemented by the ferry; the route planning finds ferries among the level's objects by their
+// template type and this interface.
 
 #include "runtime/handle_table.h"
 #include "runtime/string.h"

@@ -64,10 +64,10 @@ class GlobalTask final : public BaseClass {
   uint8_t druidJob{};          // druids, not workers, do it
   int32_t workersWanted{};     // still to be assigned
   int32_t workersAssigned{};
-  ObjectInfo paidCost{};                  // the food, wood, stone and silver paid, as its profits
-  Array<Handle<Task>> startSteps{};       // one per wanted worker; each new worker starts the first left
-  Array<Handle<Task>> followUpTasks{};    // entry k goes to the k-th assigned worker at dispatch
-  Array<Handle<Human>> assignedWorkers{}; // in the order they were assigned
+  ObjectInfo paidCost{};                   // the food, wood, stone and silver paid, as its profits
+  Array<Handle<Task>> startSteps{};        // one per wanted worker, each a walk to the target
+  Array<Handle<Task>> followUpTasks{};     // entry k goes to the k-th assigned worker at dispatch
+  Array<Handle<Human>> assignedWorkers{};  // in the order they were assigned
 };
 
 class GlobalTaskManager final : public GameObject {

@@ -23,7 +23,6 @@ constexpr float kRunDustSpeed = 175.0f;   // above: the run dust
 constexpr float kWalkDustSpeed = 140.0f;  // from here to kRunDustSpeed: the walk dust
 constexpr float kDustDrawSpeed = 175.0f;  // the dust is drawn at this walk speed and above
 constexpr float kFerrySpeed = 50.0f;
-constexpr int32_t kMarkLineGap = 5;
 constexpr float kSize = 128.0f;
 constexpr Color kWhite{255, 255, 255, 255};
 
@@ -122,20 +121,7 @@ void Human::OnIdle() {
 // ---- Loads.
 
 void Human::ShowMarks(int32_t food, int32_t wood, int32_t stone, int32_t silver) const {
-  const ResourceRef<BitmapFont> font = DefaultFont();
-  const float line = static_cast<float>((font ? font->maxGlyphHeight : 0) + kMarkLineGap);
-  const struct {
-    int32_t amount;
-    const char* icon;
-  } marks[] = {{food, kFoodIconBig}, {wood, kWoodIconBig}, {stone, kStoneIconBig}, {silver, kSilverIconBig}};
-  float offset = 0.0f;
-  for (const auto& mark : marks) {
-    if (mark.amount == 0) continue;
-    const Handle<FloatText> text =
-        FloatText::CreateWithIcon(WString(u"+") + WString::FromInt(mark.amount).View(), mark.icon, kFloatTextGreen);
-    text->ShowAt({static_cast<float>(NearestPixel(x + width / 2.0f)), static_cast<float>(NearestPixel(y + offset))});
-    offset += line;
-  }
+  ShowResourceMarks({food, wood, stone, silver}, true, kFloatTextGreen, x + width / 2.0f, y);
 }
 
 void Human::CollectResources(const ObjectInfo& amounts, Handle<MapObject> source, bool showTexts) {

@@ -1,7 +1,10 @@
 #include "game/actors/map_object.h"
 
+#include "game/actors/global_task.h"
+#include "game/actors/level_map.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
+#include "game/app/level_services.h"
 #include "game/templates/object_editor.h"
 
 namespace Game {
@@ -117,10 +120,28 @@ void MapObject::HideHintPanels() {
   }
 }
 
+void MapObject::RemovePopUp(Handle<PopUpWindow>& popUp) {
+  if (!popUp) return;
+  if (GameScreen* screen = CurrentScreen()) screen->RemoveObject(popUp);
+  popUp = nullptr;
+}
+
 void MapObject::ResetPanels() {
   HideHintPanels();
   if (noIcon) noIcon->Hide(-1.0f);
   if (yesIcon) yesIcon->Show(0.0f);
+}
+
+void MapObject::CancelWork() {
+  LevelServices* level = CurrentLevel().services;
+  GlobalTaskManager* tasks = level ? (druidJob ? level->DruidTasks() : level->WorkerTasks()) : nullptr;
+  if (tasks && tasks->CancelTasksFor(Handle<MapObject>::FromIndexCounted(selfIndex))) ReturnToIdle();
+}
+
+void MapObject::ReturnToIdle() {
+  if (yesIcon) yesIcon->Hide(0.0f);
+  workProgress = -1.0f;
+  for (uint8_t& taken : enterPointTaken) taken = 0;
 }
 
 }  // namespace Game

@@ -32,7 +32,10 @@ extern float LevelWalkSpeed;
 extern float LevelWorkSpeed;
 // The factor on what people collect: 1 normally, the double-resources bonus's value while it runs.
 extern float LevelResourceGain;
-// The three back to 175, 1 and 1; the level's load calls it.
+// The factor on the speed at which houses and the main building generate resources: 1 normally,
+// the generation-speed bonus's value while it runs.
+extern float LevelResourceGenerationSpeed;
+// The four back to 175, 1, 1 and 1; the level's load calls it.
 void ResetLevelFactors();
 
 class LevelServices {
@@ -73,12 +76,18 @@ class LevelServices {
   // Appends up to `wanted` free workers of the main building, nearest to an enter point of the
   // target first (by the length of their walk; ties to the earlier worker and enter point); one
   // that has no way there is never picked. Nothing without a main building.
-  virtual void PickFreeWorkers(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+  virtual void PickFreeWorkers(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/,
+                               const Handle<MapObject>& /*target*/) {}
   // The same among the free druids of the level's druid huts.
-  virtual void PickFreeDruids(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+  virtual void PickFreeDruids(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/,
+                              const Handle<MapObject>& /*target*/) {}
   // The level's job queues for workers and for druids; null while the level has none.
   virtual GlobalTaskManager* WorkerTasks() { return nullptr; }
   virtual GlobalTaskManager* DruidTasks() { return nullptr; }
+  // Whether the stock pays the row's costs of that kind (Work, Demolition, Collect): food, stone,
+  // silver and wood each at least the cost. False for a null row, any other kind, or a level
+  // without a stock. People are not counted here (HasEnoughPeople).
+  virtual bool CanAfford(const ObjectInfo* /*row*/, CostKind /*kind*/) { return false; }
   // The level's stock of a resource: its counter's amount (the target of its change, truncated,
   // plus its base amount; game/level/value_object.h); 0 on a level without a stock.
   virtual int32_t StockAmount(ResourceKind /*kind*/) { return 0; }

@@ -58,7 +58,7 @@ class BuildingObject : public MapObject, public BuildingView {
   uint8_t broken{};                           // stands broken until repaired
   uint8_t demolishing{};                      // a demolition has started and not ended
   float buildProgress{};                      // 0..1: how much of the building stands
-  Handle<MapObject> buildPlace{};             // the building place (a Game::BuildPlace) under it; empty for none
+  Handle<MapObject> buildPlace{};             // the building place (a Game::BuildPlace) under it
 
  protected:
   // The building class's layout record, and the finished picture with it; then the size.

@@ -20,6 +20,7 @@ constexpr float kLifeRate = 0.75f;   // lifetime per second: 4/3 s shown
 constexpr int32_t kLayer = 6;
 constexpr int32_t kIconGap = 2;
 constexpr Color kIconWhite{255, 255, 255, 255};
+constexpr int32_t kMarkLineGap = 5;
 
 float Pixel(float v) { return static_cast<float>(NearestPixel(v)); }
 
@@ -91,6 +92,26 @@ void FloatText::Draw(QuadBatcher& batcher) {
     icon->Draw(batcher, at, Color::ScaleAlpha(kIconWhite, alpha));
   }
   batcher.projection = saved;
+}
+
+void ShowResourceMarks(const ResourceAmounts& amounts, bool gain, const Color& colour, float x, float top) {
+  const ResourceRef<BitmapFont> font = DefaultFont();
+  const float line = static_cast<float>((font ? font->maxGlyphHeight : 0) + kMarkLineGap);
+  const struct {
+    int32_t amount;
+    const char* icon;
+  } marks[] = {{amounts.food, kFoodIconBig},
+               {amounts.wood, kWoodIconBig},
+               {amounts.stone, kStoneIconBig},
+               {amounts.silver, kSilverIconBig}};
+  float offset = 0.0f;
+  for (const auto& mark : marks) {
+    if (mark.amount == 0) continue;
+    const WString number = WString::FromInt(mark.amount);
+    const WString text = gain && mark.amount > 0 ? WString(u"+") + number.View() : number;
+    FloatText::CreateWithIcon(text, mark.icon, colour)->ShowAt({Pixel(x), Pixel(top + offset)});
+    offset += line;
+  }
 }
 
 }  // namespace Game

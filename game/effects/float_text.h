@@ -92,4 +92,19 @@ class FloatText : public GameObject {
   float lifetime{};    // -1 before ShowAt, then 0 rising to 1
 };
 
+// Amounts of the four resources, in the order their marks stack.
+struct ResourceAmounts {
+  int32_t food{};
+  int32_t wood{};
+  int32_t stone{};
+  int32_t silver{};
+};
+
+// The marks of a change of stock: one per amount that is not 0, in the order food, wood, stone,
+// silver, each the amount in decimal ("+3" for a gain, "-5" for a payment) beside its big icon in
+// `colour`; centred on x, the first at `top` and each next one the default font's tallest glyph
+// + 5 pixels lower, both in whole pixels (an exact half down). Workers' deliveries, refunds and
+// payments show them.
+void ShowResourceMarks(const ResourceAmounts& amounts, bool gain, const Color& colour, float x, float top);
+
 }  // namespace Game

@@ -1,5 +1,7 @@
 #include "game/hud/gui.h"
 
+#include "game/actors/worker.h"
+#include "game/actors/worker_home.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/levels_info.h"
@@ -42,7 +44,20 @@ void GUI::Update(float dt) {
   for (ValueObject* counter : {foodCounter.Get(), woodCounter.Get(), stoneCounter.Get(), silverCounter.Get()}) {
     counter->Update(dt);
   }
+  KeepPeopleInStep();
   peopleCounter->Update(dt);
+}
+
+void GUI::KeepPeopleInStep() {
+  const auto* level = gGame ? dynamic_cast<const Level*>(gGame->levelScreen.Get()) : nullptr;
+  const auto* home = level ? dynamic_cast<const WorkerHome*>(level->mainBuilding.Get()) : nullptr;
+  if (!home) return;  // without a main building the counter keeps its start
+  int32_t busy = 0;
+  for (const Handle<Worker>& resident : home->Residents()) busy += resident && resident->IsBusy() ? 1 : 0;
+  const float atWork = static_cast<float>(busy);
+  const float total = static_cast<float>(home->Residents().Count());
+  if (peopleCounter->change.target != atWork) peopleCounter->change.AnimateTo(atWork);
+  if (peopleCounter->total.target != total) peopleCounter->total.AnimateTo(total);
 }
 
 ValueObject* GUI::Counter(ResourceKind kind) {

@@ -9,7 +9,9 @@
 // black, in the game's default font, at layer 103. The four resources start at 0 and change at
 // once (their `change` lasts 0 s); Refresh puts the level's start amounts under them. The people
 // counter shows the free workers over all of them; it starts with a total of 1 (the level has no
-// main building yet when its HUD is made).
+// main building yet when its HUD is made), and from then on each step counts the main building's
+// residents: all of them as its total, the busy ones as its amount. A level without a main
+// building keeps the start.
 //
 // The counters are not on the screen (their texts are): the HUD steps them. It draws nothing
 // itself. The demolition flag is set while the player chooses something to demolish.
@@ -38,8 +40,10 @@ class GUI final : public GameObject, public HudServices {
   // The construction step: the counters, made on the level screen.
   void Init(Handle<GameScreen> level);
 
-  // Steps the five counters.
+  // Steps the five counters, the people's in step with the main building's residents.
   void Update(float dt) override;
+  // The people counter: amount the busy residents of the main building, total all of them.
+  void KeepPeopleInStep();
 
   // HudServices.
   ValueObject* Counter(ResourceKind kind) override;

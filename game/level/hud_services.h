@@ -11,6 +11,8 @@
 
 namespace Game {
 
+class TimePanelServices;
+
 class HudServices {
  public:
   // The counter of a resource, which is the level's stock of it; null when the HUD has none.
@@ -20,6 +22,8 @@ class HudServices {
   // Takes the level's start amounts from its row of the levels sheet into the four resource
   // counters (their baseAmount); GameError for a level without a row.
   virtual void Refresh() = 0;
+  // The level's time panel (game/hud/time_panel.h); null while the HUD has none.
+  virtual TimePanelServices* Timer() { return nullptr; }
 
  protected:
   ~HudServices() = default;

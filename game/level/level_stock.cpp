@@ -1,11 +1,91 @@
-// Game::Level's stock operations: the level's resources live in the HUD's counters.
+// Game::Level's stock operations: the level's resources live in the HUD's counters; and its people:
+// the workers and druids counted for an action and picked for a job.
 
+#include <algorithm>
+#include <utility>
+
+#include "game/actors/building_view.h"
+#include "game/actors/global_task.h"
+#include "game/actors/human.h"
+#include "game/actors/level_map.h"
+#include "game/actors/worker.h"
+#include "game/actors/worker_home.h"
 #include "game/app/objects_info.h"
+#include "game/effects/float_text.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
+#include "game/level/level_time.h"
 #include "game/level/value_object.h"
+#include "game/templates/object_editor.h"
 
 namespace Game {
+
+namespace {
+
+constexpr float kNoRouteYet = 999999.0f;  // longer than any walk on a level
+
+// The food, wood, stone and silver a row's action of that kind costs; none for a kind that pays
+// nothing.
+bool CostOf(const ObjectInfo& row, CostKind kind, ResourceAmounts& cost) {
+  switch (kind) {
+    case CostKind::Work: cost = {row.foodCost, row.woodCost, row.stoneCost, row.silverCost}; return true;
+    case CostKind::Demolition:
+      cost = {row.demolitionFoodCost, row.demolitionWoodCost, row.demolitionStoneCost, row.demolitionSilverCost};
+      return true;
+    case CostKind::Collect:
+      cost = {row.foodCollectCost, row.woodCollectCost, row.stoneCollectCost, row.silverCollectCost};
+      return true;
+    case CostKind::DruidJob: break;
+  }
+  return false;
+}
+
+// Moves a counter's amount by `delta` (the target of its change; the HUD makes it show at once). No
+// change starts no animation.
+void Adjust(HudServices& hud, ResourceKind kind, int32_t delta) {
+  ValueObject* counter = hud.Counter(kind);
+  if (!counter) return;
+  const float target = counter->change.target + static_cast<float>(delta);
+  if (target != counter->change.target) counter->change.AnimateTo(target);
+}
+
+// The druid of a hut of the level's list; empty for a hut without one.
+Handle<Human> DruidOf(const Handle<MapObject>& hut) {
+  const auto* view = dynamic_cast<const BuildingView*>(hut.Get());
+  return view ? view->HutDruid() : Handle<Human>();
+}
+
+// Moves up to `wanted` candidates to `out`, one at a time the one with the shortest walk to an enter
+// point of the target (ties to the earlier candidate and enter point); one without a way there is
+// never picked, and a round that finds nobody ends the picking.
+void PickNearest(int32_t wanted, Array<Handle<Human>>& candidates, Array<Handle<Human>>& out,
+                 const Handle<MapObject>& target) {
+  LevelMap* map = CurrentLevel().map;
+  const ObjectEditor* targetTemplate = target ? target->objectTemplate : nullptr;
+  if (!map || !targetTemplate) return;
+  const IntPoint at{SaturateToInt32(target->x), SaturateToInt32(target->y)};
+  Array<PathWaypoint> route;
+  for (int32_t round = 0; round < wanted; ++round) {
+    float best = kNoRouteYet;
+    int32_t winner = -1;
+    for (int32_t i = 0; i < candidates.Count(); ++i) {
+      Human& candidate = *candidates[i];
+      for (const OrientedPoint& enter : targetTemplate->enterPoints) {
+        route.Clear();
+        if (!map->FindRoute(candidate, {AddClamped(at.x, enter.x), AddClamped(at.y, enter.y)}, route, false)) continue;
+        if (const float length = candidate.PathLength(route); length < best) {
+          best = length;
+          winner = i;
+        }
+      }
+    }
+    if (winner < 0) return;
+    out.Append(candidates[winner]);
+    candidates.RemoveAt(winner);
+  }
+}
+
+}  // namespace
 
 HudServices* Level::Hud() const { return dynamic_cast<HudServices*>(gui.Get()); }
 
@@ -13,22 +93,72 @@ void Level::RefreshInterface() {
   if (HudServices* hud = Hud()) hud->Refresh();
 }
 
+bool Level::CanAfford(const ObjectInfo* row, CostKind kind) {
+  ResourceAmounts cost;
+  if (!Hud() || !row || !CostOf(*row, kind, cost)) return false;
+  return StockAmount(ResourceKind::Food) >= cost.food && StockAmount(ResourceKind::Stone) >= cost.stone &&
+         StockAmount(ResourceKind::Silver) >= cost.silver && StockAmount(ResourceKind::Wood) >= cost.wood;
+}
+
 void Level::AddResources(const ObjectInfo& record) {
   HudServices* hud = Hud();
   if (!hud) return;
-  const struct {
-    ResourceKind kind;
-    int32_t profit;
-  } profits[] = {{ResourceKind::Food, record.foodProfit},
-                 {ResourceKind::Wood, record.woodProfit},
-                 {ResourceKind::Stone, record.stoneProfit},
-                 {ResourceKind::Silver, record.silverProfit}};
-  for (const auto& p : profits) {
-    ValueObject* counter = hud->Counter(p.kind);
-    if (!counter || p.profit <= 0) continue;
-    const float target = counter->change.target + static_cast<float>(p.profit);
-    if (target != counter->change.target) counter->change.AnimateTo(target);
+  Adjust(*hud, ResourceKind::Food, std::max(record.foodProfit, 0));
+  Adjust(*hud, ResourceKind::Wood, std::max(record.woodProfit, 0));
+  Adjust(*hud, ResourceKind::Stone, std::max(record.stoneProfit, 0));
+  Adjust(*hud, ResourceKind::Silver, std::max(record.silverProfit, 0));
+}
+
+void Level::PayCost(const ObjectInfo* row, CostKind kind, Handle<GameObject> object) {
+  HudServices* hud = Hud();
+  ResourceAmounts cost;
+  if (!hud || !row || !CostOf(*row, kind, cost)) return;
+  Adjust(*hud, ResourceKind::Food, -cost.food);
+  Adjust(*hud, ResourceKind::Stone, -cost.stone);
+  Adjust(*hud, ResourceKind::Silver, -cost.silver);
+  Adjust(*hud, ResourceKind::Wood, -cost.wood);
+  if (!object) return;
+  ShowResourceMarks({-cost.food, -cost.wood, -cost.stone, -cost.silver}, false, kFloatTextRed,
+                    object->x + object->width / 2.0f, object->y);
+}
+
+bool Level::HasEnoughPeople(const ObjectInfo& row, CostKind kind) {
+  const int32_t needed = kind == CostKind::Demolition ? row.demolitionPeopelsCost
+                         : kind == CostKind::Collect  ? row.peoplesCollectCost
+                                                      : row.peopelsCost;
+  // Outside hardcore every worker (and every druid) counts, busy or not: jobs wait for them.
+  const bool everyone = workerTasks ? workerTasks->modeFlag != 0 : GlobalTaskManager::ModeFlagForCurrentPlayer();
+  float count = 0.0f;
+  if (kind == CostKind::DruidJob) {
+    for (const Handle<MapObject>& hut : druidHuts) {
+      const Handle<Human> druid = DruidOf(hut);
+      if (druid && (everyone || !druid->IsBusy())) count += 1.0f;
+    }
+  } else if (HudServices* hud = Hud()) {
+    if (const ValueObject* people = hud->Counter(ResourceKind::People)) {
+      count = everyone ? people->total.target : people->total.target - static_cast<float>(people->Amount());
+    }
   }
+  return count >= static_cast<float>(needed);
+}
+
+void Level::PickFreeWorkers(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) {
+  const auto* home = dynamic_cast<const WorkerHome*>(mainBuilding.Get());
+  if (!home) return;
+  Array<Handle<Human>> candidates;
+  for (const Handle<Worker>& resident : home->Residents()) {
+    if (resident && !resident->IsBusy()) candidates.Append(Handle<Human>(resident));
+  }
+  PickNearest(wanted, candidates, out, target);
+}
+
+void Level::PickFreeDruids(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) {
+  Array<Handle<Human>> candidates;
+  for (const Handle<MapObject>& hut : druidHuts) {
+    Handle<Human> druid = DruidOf(hut);
+    if (druid && !druid->IsBusy()) candidates.Append(std::move(druid));
+  }
+  PickNearest(wanted, candidates, out, target);
 }
 
 int32_t Level::StockAmount(ResourceKind kind) {
@@ -42,13 +172,10 @@ bool Level::DemolitionMode() {
   return hud && hud->DemolitionMode();
 }
 
-}  // namespace Game
-
-namespace Game {
-
-void Level::PayCost(const ObjectInfo* /*row*/, CostKind /*kind*/, Handle<GameObject> /*object*/) {}
-bool Level::HasEnoughPeople(const ObjectInfo& /*row*/, CostKind /*kind*/) { return false; }
-void Level::PickFreeWorkers(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
-void Level::PickFreeDruids(int32_t /*wanted*/, Array<Handle<Human>>& /*out*/, const Handle<MapObject>& /*target*/) {}
+void Level::GrantTimeBonus() {
+  HudServices* hud = Hud();
+  TimePanelServices* panel = hud ? hud->Timer() : nullptr;
+  if (panel) panel->PayBack(panel->FullTime() * kTimeBonusShare);
+}
 
 }  // namespace Game

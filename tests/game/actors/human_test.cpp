@@ -51,15 +51,6 @@ class HumanTest : public people_test::PeopleLevel {
   }
   // The marks on the screen, in the order they were shown.
   std::vector<Game::FloatText*> Marks() const { return OnLevel<Game::FloatText>(); }
-  // A mark's text, read back from its glyphs.
-  static std::u16string TextOf(const Game::FloatText& mark) {
-    std::u16string text;
-    const BitmapFont& font = *mark.layout->Font;
-    for (const Game::FormattedTextItem& item : mark.layout->Items) {
-      text.push_back(static_cast<char16_t>(item.glyph - font.glyphs.get()));
-    }
-    return text;
-  }
   // Whether a sound of that name was started since the game began.
   static bool Played(const char* name) { return Plays(name) > 0; }
 };
@@ -266,7 +257,7 @@ TEST_F(HumanTest, CollectedAmountsShowGreenMarksOneLineApartAndAreCarriedWithout
                   {u"+2", Game::kStoneIconBig, 201.0f + static_cast<float>(Game::DefaultFont()->maxGlyphHeight + 5)}};
   for (size_t i = 0; i < 2; ++i) {
     const Game::FloatText& mark = *marks[i];
-    EXPECT_EQ(TextOf(mark), expected[i].text);
+    EXPECT_EQ(people_test::MarkText(mark), expected[i].text);
     EXPECT_EQ(mark.icon->spriteAnimation.Get(), FindSpriteAnimation(expected[i].icon).Get()) << i;
     EXPECT_EQ(mark.colour, (Color{0, 255, 0, 255}));
     EXPECT_EQ(mark.x, static_cast<float>(NearestPixel(364.0f - mark.width * 0.5f))) << "centred on x + width / 2";
@@ -322,7 +313,7 @@ TEST_F(HumanTest, ADeliveryHandsTheCarriedProfitsToTheStockOnceWithMarksAndNoGai
   EXPECT_EQ(human->busy, 0);
   EXPECT_FALSE(human->IsCarrying());
   ASSERT_EQ(Marks().size(), 1u);
-  EXPECT_EQ(TextOf(*Marks()[0]), u"+3");
+  EXPECT_EQ(people_test::MarkText(*Marks()[0]), u"+3");
   human->DeliverResources({});
   EXPECT_EQ(Stock(ResourceKind::Food), food + 3) << "once";
 

@@ -15,6 +15,7 @@
 #include "game/actors/level_map.h"
 #include "game/actors/map_object.h"
 #include "game/app/game.h"
+#include "game/effects/float_text.h"
 #include "game/app/level_services.h"
 #include "game/level/level.h"
 #include "game/level/value_object.h"
@@ -22,11 +23,22 @@
 #include "presentation/game_sound.h"
 #include "presentation/resource_caches.h"
 #include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
 #include "tests/presentation/map_grid_fixture.h"
 
 namespace people_test {
 
 inline constexpr float kStep = 0.017f;
+
+// A floating mark's text, read back from its glyphs.
+inline std::u16string MarkText(const Game::FloatText& mark) {
+  std::u16string text;
+  const BitmapFont& font = *mark.layout->Font;
+  for (const Game::FormattedTextItem& item : mark.layout->Items) {
+    text.push_back(static_cast<char16_t>(item.glyph - font.glyphs.get()));
+  }
+  return text;
+}
 
 class PeopleLevel : public game_test::GameHarness {
  protected:
@@ -74,20 +86,12 @@ class PeopleLevel : public game_test::GameHarness {
   // How many sounds of that name were started since the game began (the tests step the objects
   // themselves, so nothing is pruned).
   static int32_t Plays(const char* name) {
-    int32_t n = 0;
-    for (const SecondRef<SoundInstance>& instance : gSoundManager->playing) {
-      n += instance && instance->sound && instance->sound->name == name ? 1 : 0;
-    }
-    return n;
+    return game_test::Plays(name);
   }
   // The objects of class T on the level, in the order they joined it.
   template <class T>
   std::vector<T*> OnLevel() const {
-    std::vector<T*> found;
-    for (const Handle<Game::GameObject>& object : level->objects) {
-      if (auto* t = dynamic_cast<T*>(object.Get())) found.push_back(t);
-    }
-    return found;
+    return game_test::ObjectsOn<T>(*level);
   }
 
   Game::Level* level = nullptr;
