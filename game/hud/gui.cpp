@@ -81,4 +81,16 @@ void GUI::Refresh() {
   silverCounter->baseAmount = row.silverStart;
 }
 
+void GUI::FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) {
+  const std::array<bool, 5> flags{food, wood, stone, silver, people};
+  if (warningAlpha > 0.0f && flags == warningShown) {
+    warningPulses = 0;  // the running flash goes on for two more pulses
+    return;
+  }
+  warningAlpha = 0.0f;
+  warningPulses = 0;
+  warningRising = true;
+  warningShown = flags;
+}
+
 }  // namespace Game

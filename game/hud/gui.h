@@ -18,6 +18,7 @@
 //
 // Main thread only.
 
+#include <array>
 #include <cstdint>
 
 #include "game/app/game_object.h"
@@ -49,6 +50,9 @@ class GUI final : public GameObject, public HudServices {
   ValueObject* Counter(ResourceKind kind) override;
   bool DemolitionMode() override { return demolitionMode; }
   void Refresh() override;
+  // For now it records the flags and starts the flash's count; the warning marks and their
+  // flashing come with the HUD's pictures.
+  void FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) override;
 
   // Fields, in order.
   Handle<ValueObject> foodCounter{};
@@ -57,6 +61,12 @@ class GUI final : public GameObject, public HudServices {
   Handle<ValueObject> silverCounter{};
   Handle<ValueObject> peopleCounter{};  // amount: the busy workers; total: all workers
   bool demolitionMode{};
+  // The missing-resources flash: the warning marks shown (food, wood, stone, silver, people), the
+  // flash's alpha (-1: none), the pulses done and whether it rises.
+  std::array<bool, 5> warningShown{};
+  float warningAlpha = -1.0f;
+  int32_t warningPulses{};
+  bool warningRising{};
 };
 
 }  // namespace Game

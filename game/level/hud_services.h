@@ -24,6 +24,10 @@ class HudServices {
   virtual void Refresh() = 0;
   // The level's time panel (game/hud/time_panel.h); null while the HUD has none.
   virtual TimePanelServices* Timer() { return nullptr; }
+  // Shows the warning marks of the flagged counters (food, wood, stone, silver, people) and starts
+  // their flashing, two pulses; the same set while a flash runs only restarts its count.
+  virtual void FlashMissingResources(bool /*food*/, bool /*wood*/, bool /*stone*/, bool /*silver*/,
+                                     bool /*people*/) {}
 
  protected:
   ~HudServices() = default;
