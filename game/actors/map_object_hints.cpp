@@ -63,14 +63,10 @@ Costs DemolitionCosts(const ObjectInfo& i) {
   return {i.demolitionFoodCost, i.demolitionWoodCost, i.demolitionStoneCost, i.demolitionSilverCost};
 }
 
-bool HasProduce(const MapObject& o) {
-  return o.ownInfo.foodProfit > 0 || o.ownInfo.woodProfit > 0 || o.ownInfo.stoneProfit > 0 ||
-         o.ownInfo.silverProfit > 0;
-}
-
 // The costs an unaffordable click is refused for outside demolition mode; false when there are none
-// to name (a building that is neither broken nor collects and has no upgrade).
-bool RefusedCosts(const MapObject& o, Costs& costs) {
+// to name (a building that is neither broken nor collects and has no upgrade). `produce`: a house's
+// produce waits in ownInfo.
+bool RefusedCosts(const MapObject& o, bool produce, Costs& costs) {
   const auto* building = o.isBuilding ? dynamic_cast<const BuildingView*>(&o) : nullptr;
   if (!building) {
     if (!o.objectInfo) return false;
@@ -78,7 +74,7 @@ bool RefusedCosts(const MapObject& o, Costs& costs) {
     return true;
   }
   const BuildingClass kind = building->Class();
-  const bool collects = (kind == BuildingClass::House && HasProduce(o)) ||
+  const bool collects = (kind == BuildingClass::House && produce) ||
                         (kind == BuildingClass::Factory && const_cast<BuildingView*>(building)->CanCollect());
   if (building->IsBroken() && o.objectInfo) {
     costs = WorkCosts(*o.objectInfo);
@@ -171,7 +167,7 @@ void MapObject::SendWorkers() {
       if (auto* route = dynamic_cast<PathObject*>(object.Get())) route->fade = 1.0f;
     }
   }
-  if (workUnderWay || !usable) return;
+  if (workUnderWay) return;
   if (yesIcon) yesIcon->Hide(-1.0f);
   refuse();
   if (!reachable) {
@@ -198,7 +194,7 @@ void MapObject::SendWorkers() {
       }
     } else {
       Open(resourcesPanel, [this] { ShowResourcesPanel(-1.0f); });
-      named = RefusedCosts(*this, costs);
+      named = RefusedCosts(*this, HasProduce(), costs);
     }
     if (!named || !level) return;
     const Costs shortfall{costs.food - level->StockAmount(ResourceKind::Food),
