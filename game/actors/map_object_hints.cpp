@@ -162,7 +162,7 @@ void MapObject::SendWorkers() {
     return;
   }
 
-  if (GameScreen* screen = CurrentScreen()) {
+  if (GameScreen* screen = CurrentLevel().screen) {
     for (const Handle<GameObject>& object : screen->objects) {
       if (auto* route = dynamic_cast<PathObject*>(object.Get())) route->fade = 1.0f;
     }
