@@ -1,12 +1,23 @@
 #include "game/buildings/main_building.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/metadata/metadata.h"
+#include "engine/sound/sound_lib.h"
+#include "game/actors/global_task.h"
+#include "game/actors/level_map.h"
+#include "game/actors/oriented_animation.h"
+#include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
+#include "game/app/level_services.h"
 #include "game/app/object_factory.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/level/level.h"
 #include "game/templates/game_object_editor.h"
+#include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "runtime/color.h"
 
@@ -20,6 +31,9 @@ constexpr float kDoorSwing = 0.5f;  // seconds
 constexpr float kFlagFrameTime = 0.05f;
 constexpr Point kFlagOffset{-15.0f, -35.0f};
 constexpr Color kWhite{255, 255, 255, 255};
+constexpr int32_t kPulseFrame = 3;  // the frame of a stroke of the "build" set
+
+Level* TheLevelScreen() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
 
 }  // namespace
 
@@ -37,52 +51,264 @@ void MainBuilding::Init(MainBuildingEditor* buildingTemplate, GameObjectEditor* 
   placement = placementRecord;
   objectTemplate = buildingTemplate;
   if (placement) placement->objectTemplate = buildingTemplate;
+  // The building's common part ran in the base's constructor.
   flag = MakeFlagAnimation();
+  smallDust = ParticlesObject::CreateWithRecord(String("data\\particles\\build_dust_small.pyro"),
+                                                String("Objects\\BuildDust\\SmallDust"), false);
   if (gGame) objectInfo = &gGame->objectsInfo[ObjectKind::MainBuilding];
   infoKey = String("main building");
+  interactive = 1;
   demolishable = 0;  // the level's demolition mode never marks it
+  generationTimer = 0.0f;
   selectionMarker->state = MarkerState::NoWorkers;  // blue
   metadata = Metadata::MakeView(MetadataNative::gMetadata->Objects.Buildings.Base);
   SetFields(metadata->GetFactoriesField()->GetBuildingFields());
   buildProgress = 1.0f;
   level = 1;
+  SelectUpgradeInfo();
+  upgradeIcon = InfoIcon::FromImage(String("data\\images\\gui\\icons\\upgrade"));
+  upgradeGrayIcon = InfoIcon::FromImage(String("data\\images\\gui\\icons\\upgrade_gray"));
+  pulseTime = 99.0f;
+  upgrading = 0;
+  snowCover = Animation::MakeFromCString("data\\images\\objects\\buildings\\mainbuilding\\snow");
   inSound = GetSound("building_ppl_in");
   outSound = GetSound("building_ppl_out");
   doorTimer = 0.0f;
   doorOpen = 0;
+  runSound = GetSound(placement && placement->snow ? "people_run_snow" : "people_run");
+  if (GoalsPanel* goals = GoalsPanel::OfLevel()) goalItem = goals->GoalOfKind(GoalKind::UpgradeMainBuilding);
+}
+
+// ---- The screen.
+
+void MainBuilding::AddResident(GameScreen* screen) {
+  Handle<Worker> resident = Worker::Create();
+  PlaceAtDoor(*resident);
+  if (screen) screen->AddObject(resident);
+  residents.Append(std::move(resident));
 }
 
 void MainBuilding::AttachToScreen(Handle<GameScreen> screen) {
   BuildingObject::AttachToScreen(screen);
-  if (!screen) return;
-  Handle<Worker> resident = Worker::Create();
-  const IntPoint door = GetEnterPoint();
-  const Point hotSpot = resident->GetHotSpotOffset();
-  resident->SetPosition({static_cast<float>(door.x) - hotSpot.x, static_cast<float>(door.y) - hotSpot.y});
-  screen->AddObject(resident);
-  residents.Append(std::move(resident));
+  GameScreen* on = ScreenOr(screen);
+  if (!on) return;
+  AddResident(on);
+  const Handle<GameObject> self = Handle<GameObject>::FromIndexCounted(selfIndex);
+  for (const Handle<InfoIcon>& icon : {upgradeIcon, upgradeGrayIcon}) {
+    icon->Target = self;
+    on->AddObject(icon);
+  }
+  on->AddObject(smallDust);
 }
 
 void MainBuilding::DetachFromScreen(Handle<GameScreen> screen) {
   BuildingObject::DetachFromScreen(screen);
-  if (screen) {
-    for (const Handle<Worker>& resident : residents) screen->RemoveObject(resident);
+  if (GameScreen* on = ScreenOr(screen)) {
+    on->RemoveObject(upgradeIcon);
+    on->RemoveObject(upgradeGrayIcon);
+    on->RemoveObject(smallDust);
+    for (const Handle<Worker>& resident : residents) on->RemoveObject(resident);
   }
   residents.Clear();
 }
 
-void MainBuilding::ReleaseReferences() { residents.Clear(); }
+void MainBuilding::ReleaseReferences() {
+  BuildingObject::ReleaseReferences();
+  residents.Clear();
+  StopRunning();
+}
+
+// ---- Upgrades.
+
+int32_t MainBuilding::MaxLevel() const {
+  // A level without its row of the levels sheet is refused by its load; a stand-in has no upgrades.
+  const Level* screen = TheLevelScreen();
+  if (!screen || !gGame || screen->levelIndex < 0 || screen->levelIndex >= gGame->levelsInfo.Count()) return 1;
+  const int32_t cap = gGame->levelsInfo.At(screen->levelIndex).maxMainBuildingLevel;
+  return std::clamp(cap, 1, kTopLevel);
+}
+
+void MainBuilding::SelectUpgradeInfo() {
+  upgradeInfo = nullptr;
+  if (!gGame || level < 1 || level >= MaxLevel()) return;
+  const int32_t next = static_cast<int32_t>(ObjectKind::MainBuildingUp2) + level - 1;
+  upgradeInfo = &gGame->objectsInfo[static_cast<ObjectKind>(next)];
+}
+
+bool MainBuilding::CanUpgrade() { return level < MaxLevel() && CanAffordUpgrade(*this); }
+
+void MainBuilding::ShowUpgradeIcon(bool show) {
+  LevelServices* services = CurrentLevel().services;
+  const bool goalsMet = services && services->GoalsMet();
+  if (upgradeInfo && show && !goalsMet) {
+    const bool affordable = CanAffordUpgrade(*this);
+    (affordable ? upgradeIcon : upgradeGrayIcon)->Show(0.0f);
+    (affordable ? upgradeGrayIcon : upgradeIcon)->Hide(0.0f);
+  } else {
+    upgradeIcon->Hide(0.0f);
+    upgradeGrayIcon->Hide(0.0f);
+  }
+}
+
+void MainBuilding::OrderWork() {
+  LevelServices* services = CurrentLevel().services;
+  GlobalTaskManager* queue = services ? services->WorkerTasks() : nullptr;
+  if (!CanUpgrade() || !queue) return SendWorkers();
+  const ObjectInfo& next = *upgradeInfo;
+  const Handle<MapObject> self = Handle<MapObject>::FromIndexCounted(selfIndex);
+
+  ResetPanels();
+  workProgress = 0.0f;
+  services->PayCost(upgradeInfo, CostKind::Work, self);
+
+  Handle<GlobalTask> job = GlobalTask::Create();
+  job->object = self;
+  job->paidCost.woodProfit = next.woodCost;
+  job->paidCost.stoneProfit = next.stoneCost;
+  job->paidCost.silverProfit = next.silverCost;
+  job->paidCost.foodProfit = next.foodCost;
+  job->workersWanted = next.peopelsCost;
+  const int32_t doors = objectTemplate ? objectTemplate->enterPoints.Count() : 0;
+  for (int32_t i = 0; i < job->workersWanted; ++i) {
+    // To enter point i, staying outside when it arrives.
+    Handle<Task> walk = MakeTargetTask({}, self);
+    if (i < doors) walk->enterPointIndex = i;
+    walk->workStep = 1;
+    job->startSteps.Append(std::move(walk));
+    Handle<Task> chain = MakeStepTask({});
+    Handle<Task> work = MakeTimedActionTaskFromText({}, "build", next.timeCost);
+    work->target = self;
+    if (i == 0) {
+      work->onStart = MethodCallback::Bind(selfIndex, &MainBuilding::OnUpgradeStarted);
+      work->onProgress = MethodCallback::Bind(selfIndex, &MainBuilding::OnUpgradeProgress);
+      work->onFinish = MethodCallback::Bind(selfIndex, &MainBuilding::OnUpgraded);
+    }
+    chain->steps.Append(std::move(work));
+    chain->steps.Append(MakeTargetTask({}, self));  // home, and in
+    job->followUpTasks.Append(std::move(chain));
+  }
+  queue->QueueTask(std::move(job));
+}
+
+void MainBuilding::OnUpgradeStarted(Handle<Task> /*step*/) {
+  pulseTime = 99.0f;
+  upgrading = 1;
+  const Handle<GameObject> self = Handle<GameObject>::FromIndexCounted(selfIndex);
+  smallDust->SetDepthRelativeTo(self, 1.0f);
+  const Handle<MapObject>& lot = buildPlace;
+  smallDust->anchorX = lot ? lot->x + lot->width * 0.5f : x + width * 0.5f;
+  smallDust->anchorY = lot ? lot->y + lot->height * 0.5f : y + height * 0.5f;
+  smallDust->Start(0.0f);
+}
+
+void MainBuilding::OnUpgradeProgress(Handle<Task> step) {
+  workProgress = StepFraction(*step);
+  const Handle<Human> worker = Handle<Human>::DynamicCast(step->owner);
+  if (!worker) return;
+  if (worker->currentAnimation && worker->currentAnimation->HasJustReachedFrame(kPulseFrame)) pulseTime = 0.0f;
+  worker->outside = 1;
+}
+
+void MainBuilding::OnUpgraded(Handle<Task> /*step*/) {
+  if (upgradeInfo) objectInfo = upgradeInfo;
+  ++level;
+  workProgress = -1.0f;
+  upgrading = 0;
+  smallDust->Stop();
+  AddResident(TheLevelScreen());
+  RestartUpgradeParticles();
+  if (completedSound) completedSound->PlayAt({x, y}, false);
+  SelectUpgradeInfo();
+  if (gGame && gGame->experience) gGame->experience->AddExperience("action_upgrade_main_building");
+  PlayTracked("base_upgrade_finish");
+  if (goalItem) goalItem->AddProgress(1, Handle<GameObject>::FromIndexCounted(selfIndex));
+}
+
+// ---- Production, icons, sounds.
+
+float MainBuilding::GenerationProgress() {
+  const float period = objectInfo ? objectInfo->timeUpdate : 0.0f;
+  return period > 0.0f ? generationTimer / period : 0.0f;
+}
+
+void MainBuilding::PlaceUpgradeIcons() {
+  const Handle<GameObject> self = Handle<GameObject>::FromIndexCounted(selfIndex);
+  const Point hotSpot{x + GetHotSpotOffset().x, y + GetHotSpotOffset().y};
+  const MetadataNative::IntPoint up = metadata ? metadata->record->UpOffset : MetadataNative::IntPoint{};
+  for (InfoIcon* icon : {upgradeIcon.Get(), upgradeGrayIcon.Get()}) {
+    icon->SetDepthRelativeTo(self, 1.0f);
+    const Point offset = PictureOffset(icon->Picture.Get());
+    icon->SetPosition({hotSpot.x + static_cast<float>(up.x) - icon->width - offset.x + 20.0f,
+                       hotSpot.y + static_cast<float>(up.y) + 0.5f * icon->height - offset.y - 15.0f});
+  }
+}
+
+void MainBuilding::StopRunning() {
+  if (runSoundInstance && runSoundInstance->sound) sndStop(runSoundInstance->sound);
+  runSoundInstance = nullptr;
+}
+
+void MainBuilding::UpdateRunningSound() {
+  const bool running = std::any_of(residents.begin(), residents.end(), [](const Handle<Worker>& resident) {
+    return resident && (resident->IsBusy() || resident->outside) && resident->currentStep && resident->currentStep->target;
+  });
+  if (running && !AmbientSoundManager::ObjectSoundsHeld()) {
+    if (!runSoundInstance && runSound) runSoundInstance = runSound->PlayAt({x, y}, true);
+  } else {
+    StopRunning();
+  }
+}
 
 void MainBuilding::Update(float dt) {
+  interactive = interactive || CanUpgrade() ? 1 : 0;
   BuildingObject::Update(dt);
-  flag->Update(dt);
+  const bool built = buildProgress == 1.0f;
+  if (upgrading) {
+    pulseTime += dt;
+  } else if (built && CanCollect()) {
+    generationTimer += LevelResourceGenerationSpeed * dt;
+    if (tooltip && progressBar) progressBar->SetProgress(GenerationProgress());
+    const float period = objectInfo ? objectInfo->timeUpdate : 0.0f;
+    if (period <= 0.0f) {
+      generationTimer = 0.0f;  // a row without a period produces nothing
+    } else if (generationTimer >= period) {
+      generationTimer = 0.0f;
+      if (LevelServices* services = CurrentLevel().services) services->AddResources(*objectInfo);
+    }
+  }
+  if (!IsIced()) flag->Update(dt);
+
+  PlaceUpgradeIcons();
+  upgradeIcon->Update(dt);
+  upgradeGrayIcon->Update(dt);
+  LevelServices* services = CurrentLevel().services;
+  const bool demolitionMode = services && services->DemolitionMode();
+  if (built && level < MaxLevel() && !demolitionMode && (workProgress < 0.0f || workProgress == 1.0f)) {
+    ShowUpgradeIcon(true);
+  } else {
+    upgradeIcon->Hide(0.0f);
+    upgradeGrayIcon->Hide(0.0f);
+  }
+
+  UpdateRunningSound();
   doorTimer = doorTimer > 0.0f ? doorTimer - dt : 0.0f;
 }
 
 void MainBuilding::Draw(QuadBatcher& batcher) {
+  const Matrix3 saved = batcher.projection;
+  if (upgrading) {
+    const float scale = BuildingPulseCurve().Evaluate(pulseTime);
+    Matrix3::AboutPoint(Matrix3::Scaling(scale), {x + width * 0.5f, y + height * 0.5f}).Multiply(saved, batcher.projection);
+  }
   BuildingObject::Draw(batcher);
+  DrawCoversAndLights(batcher);
+  batcher.projection = saved;
   flag->Draw(batcher, {x + kFlagOffset.x, y + kFlagOffset.y}, kWhite);
+  DrawIce(batcher);
+  smallDust->DrawItems(batcher);
 }
+
+// ---- The door.
 
 void MainBuilding::WorkerComesOut() {
   const bool swinging = doorTimer > 0.0f;

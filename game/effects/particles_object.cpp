@@ -32,6 +32,19 @@ void ParticlesObject::Init(const String& name, bool isStandalone) {
   standalone = isStandalone;
 }
 
+Handle<ParticlesObject> ParticlesObject::CreateWithRecord(const String& effectName, const String& recordName,
+                                                          bool standalone) {
+  Handle<ParticlesObject> made = CreateWithFlag(effectName, standalone);
+  const EditorRegistry* registry = gEditorRegistry;
+  if (const auto* record = dynamic_cast<const GameObjectEditor*>(registry ? registry->FindEditor(recordName.CStr()) : nullptr)) {
+    made->sourcePlacement = record;
+    made->ownPlacement = *record;
+    made->ownPlacement.objectTemplate = made->objectTemplate;
+    made->placement = &made->ownPlacement;
+  }
+  return made;
+}
+
 void ParticlesObject::Start(float delay) {
   if (running) return;
   if (standalone) {
@@ -58,18 +71,20 @@ void ParticlesObject::Update(float dt) {
   if (startDelay > 0.0f) {
     startDelay -= dt;
   } else {
-    x = anchorX - kBoxSize / 2.0f;
-    y = anchorY - kBoxSize / 2.0f;
+    const float pointX = anchorX + (placement ? static_cast<float>(placement->X) : 0.0f);
+    const float pointY = anchorY + (placement ? static_cast<float>(placement->Y) : 0.0f);
+    x = pointX - kBoxSize / 2.0f;
+    y = pointY - kBoxSize / 2.0f;
     int32_t last = running ? items.Count() - 1 : -1;
     for (int32_t i = 0; i < items.Count();) {
       ParticleItem& item = items[i];
-      item.x = anchorX;
-      item.y = anchorY;
+      item.x = pointX;
+      item.y = pointY;
       item.time += dt;
       if (i == last) item.stopTime = item.time;
       if (ParticleEffect* effect = item.effect.Get()) {
-        effect->x = anchorX;
-        effect->y = anchorY;
+        effect->x = pointX;
+        effect->y = pointY;
         effect->Advance(item.time, item.stopTime);
       }
       if (i != last && !HasLiveParticles(item)) {
@@ -97,7 +112,11 @@ void ParticlesObject::DrawItems(QuadBatcher& batcher) {
     effect->ClearTransform();
     if (!HasLiveParticles(item)) continue;
     batcher.Flush();
-    const Color c = batcher.tint;
+    Color c = batcher.tint;
+    if (placement) {
+      const uint8_t recordAlpha = static_cast<uint8_t>(static_cast<int32_t>(placement->alpha * 255.0f) & 0xFF);
+      c.a = static_cast<uint8_t>(recordAlpha * c.a / 255);
+    }
     effect->emitter->SetColour(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
     effect->emitter->Render();
   }

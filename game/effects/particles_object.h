@@ -24,6 +24,11 @@
 // The object box is 20 x 20, centred on the emission point each update, so that it sorts where its
 // particles are. Its template is the shared "Objects\Particles" one.
 //
+// A placement record (CreateWithRecord: a named record of the template files, such as
+// "Objects\BuildDust\Particles") places the effect relative to its anchor: the object keeps a copy
+// (its placement record), emits at the anchor plus the record's X and Y, and draws at the record's
+// alpha times the batcher's. An unknown name gives an empty record (no offset, full alpha).
+//
 // Stepping: a start delay holds every item still (nothing emitted, nothing moved) while it runs
 // down. Each item's emitter is then advanced to the item's time in slices of at most 0.05 s, with
 // emission on in a slice only while the slice starts no later than the item's stop time, which
@@ -35,6 +40,7 @@
 #include <cstdint>
 
 #include "game/app/game_object.h"
+#include "game/templates/game_object_editor.h"
 #include "presentation/particle_file_cache.h"
 #include "runtime/array.h"
 #include "runtime/handle_table.h"
@@ -71,6 +77,9 @@ class ParticlesObject : public GameObject {
   static Handle<ParticlesObject> CreateWithFlag(const String& effectName, bool standalone) {
     return ::Create<ParticlesObject>(effectName, standalone);
   }
+  // Placed by the named placement record of the template files (see the header comment).
+  static Handle<ParticlesObject> CreateWithRecord(const String& effectName, const String& recordName,
+                                                  bool standalone);
 
   // The construction step: the shared template, 20 x 20, not running, the name kept.
   void Init(const String& effectName, bool standalone);
@@ -87,6 +96,8 @@ class ParticlesObject : public GameObject {
   void DrawItems(QuadBatcher& batcher);
 
   // Fields, in order.
+  GameObjectEditor ownPlacement{};          // the copy the placement pointer designates, with a record
+  const GameObjectEditor* sourcePlacement{};  // the record it was made with; not owned
   Array<ParticleItem> items{};  // the newest last; it runs while `running` is set
   float anchorX{};              // the point the effect follows; written by the owner
   float anchorY{};

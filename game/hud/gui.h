@@ -13,6 +13,10 @@
 // residents: all of them as its total, the busy ones as its amount. A level without a main
 // building keeps the start.
 //
+// Before the counters it makes the goals panel (game/level/goals_panel.h), layer 100, on the level
+// screen, and hands it the level's time panel (time_panel.h), which the panel puts on the screen
+// with itself; Refresh re-sorts the goals by the level's row.
+//
 // The counters are not on the screen (their texts are): the HUD steps them. It draws nothing
 // itself. The demolition flag is set while the player chooses something to demolish.
 //
@@ -22,6 +26,7 @@
 #include <cstdint>
 
 #include "game/app/game_object.h"
+#include "game/level/goals_panel.h"
 #include "game/level/hud_services.h"
 #include "game/level/value_object.h"
 #include "runtime/handle_table.h"
@@ -49,7 +54,10 @@ class GUI final : public GameObject, public HudServices {
   // HudServices.
   ValueObject* Counter(ResourceKind kind) override;
   bool DemolitionMode() override { return demolitionMode; }
+  void EndDemolitionMode() override { demolitionMode = false; }
   void Refresh() override;
+  GoalsPanel* Goals() override { return goalsPanel.Get(); }
+  TimePanelServices* Timer() override;
   // For now it records the flags and starts the flash's count; the warning marks and their
   // flashing come with the HUD's pictures.
   void FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) override;
@@ -60,6 +68,7 @@ class GUI final : public GameObject, public HudServices {
   Handle<ValueObject> stoneCounter{};
   Handle<ValueObject> silverCounter{};
   Handle<ValueObject> peopleCounter{};  // amount: the busy workers; total: all workers
+  Handle<GoalsPanel> goalsPanel{};
   bool demolitionMode{};
   // The missing-resources flash: the warning marks shown (food, wood, stone, silver, people), the
   // flash's alpha (-1: none), the pulses done and whether it rises.

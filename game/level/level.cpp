@@ -74,6 +74,8 @@ void Level::RegisterObject(Handle<GameObject> object) {
   }
 }
 
+Level* Level::Played() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
+
 WString Level::HeaderText() {
   const Handle<Level> level = Handle<Level>::DynamicCast(gGame ? gGame->levelScreen : Handle<GameScreen>());
   if (!level) ThrowGameError("level: the header of the level asked for while no level is played");

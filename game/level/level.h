@@ -115,6 +115,9 @@ class Level final : public GameScreen, public LevelServices {
   // Objects without a template are not registered.
   void RegisterObject(Handle<GameObject> object);
 
+  // The level being played (the game's levelScreen); null on other screens.
+  static Level* Played();
+
   // The title line of the level being played (the game's levelScreen), from its row of the levels
   // sheet: "<chapter> 2 - <level index> 5", "<tutorial> - <level index> 1" for chapter 0, only
   // "<bonus level header>" for level numbering 999 (the <keys> in the player's language).
@@ -131,6 +134,11 @@ class Level final : public GameScreen, public LevelServices {
   // The load's step for a level with water: the ripples, run 10 s ahead with the wave sources
   // (strength 0.3 on level 4, else 1.0), and the water's render target.
   void StartRipples();
+
+  // Keeps the goal "restore settlement" in step with the level's lots: while a lot is free or
+  // holds a broken building the goal is taken back (GoalItem::ResetProgress), else it is given
+  // its whole target, from nobody. Nothing on a level without goals panel.
+  void UpdateRestoreSettlementGoal();
 
   // The HUD's services; null while the level has no HUD.
   HudServices* Hud() const;

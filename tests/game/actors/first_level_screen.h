@@ -1,14 +1,16 @@
 #pragma once
 // The sample's first level as the read-back tests of things on a level draw it: the level screen
-// with its ground and its HUD (a stock of nothing, its numbers where the texts file puts them), the
-// game's current and level screen, the tween curves made and the editor registry holding the texts
-// file, all for the life of the object.
+// with its ground and its HUD (a stock of nothing, its numbers where the texts file puts them, its
+// goals and time panel from the level's row of the settings), the game's current and level screen,
+// the tween curves made and the editor registry holding the texts file, all for the life of the
+// object.
 //
 //   game_test::FirstLevelScreen first(*game);
 //   first.level->AddObject(...);
 //   const std::vector<uint32_t> px = Frame(first.level, "name");
 
 #include "game/app/game.h"
+#include "game/app/goal_kind.h"
 #include "game/app/tween_curves.h"
 #include "game/hud/gui.h"
 #include "game/level/level.h"
@@ -26,6 +28,9 @@ struct FirstLevelScreen {
     registry.LoadFile("Data\\settings\\texts.bin");
     game.defaultFont = GetFont("Data\\Fonts\\font.font");
     level = Create<Game::Level>(-3);
+    Game::FillGoalKindNames();
+    game.LoadSettings();    // the level's row, which the HUD's goals and time panel read
+    level->levelIndex = 0;  // level -3's
     level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
     game.currentScreen = level;
     game.levelScreen = level;

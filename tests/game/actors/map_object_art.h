@@ -1,6 +1,7 @@
 #pragma once
 // The pictures every map object loads when it is made (its load icon, the "yes" and "no" icons,
-// the small green bar and the eight selection rings), registered without page files for tests
+// the small green bar and the eight selection rings), and those every building adds (the builds
+// icon, the melting icon, the work bar and the ice), registered without page files for tests
 // that make map objects but never draw them. RegisterMapObjectArt adds only what is not
 // registered yet.
 
@@ -31,7 +32,11 @@ inline void RegisterArt(const char* file, std::initializer_list<const char*> nam
 
 inline void RegisterMapObjectArt() {
   RegisterArt("data\\images\\gui\\art.xml", {"yes", "no"});
-  RegisterArt("data\\images\\gui\\icons\\art.xml", {"load"});
+  RegisterArt("data\\images\\gui\\icons\\art.xml", {"load", "builds_load", "melting_icon"});
+  RegisterArt("data\\images\\gui\\progress_bar\\work_progress_bar\\art.xml",
+              {"progress_bar_side_empty", "progress_bar_side_full", "progress_bar_shine", "progress_bar_empty",
+               "progress_bar_full"});
+  RegisterArt("data\\images\\objects\\buildings\\woodfactory1\\art.xml", {"ice"});
   RegisterArt("data\\images\\gui\\progress_bar\\small_green_bar\\art.xml",
               {"progress_bar_side_empty", "progress_bar_side_full", "progress_bar_shine", "progress_bar_empty",
                "progress_bar_full"});

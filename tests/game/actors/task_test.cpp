@@ -89,6 +89,8 @@ TEST_F(ActorFixture, WalkersSpreadOverFreeEnterPointsAndShareOnlyWhenAllAreTaken
 
 TEST_F(ActorFixture, TheMainBuildingADruidHutAndASheepEndZoneKeepNoPlaces) {
   MakeMap();
+  Game::EditorRegistry registry;  // a building's effects find their placements in it
+  Game::gEditorRegistry = &registry;
   Handle<Game::MapObject> building = Place<Game::MapObject>(Template<Game::MainBuildingEditor>({{0, 0, 4}}), 500, 300);
   level->mainBuilding = building;
   Handle<Game::MapObject> hut = Place<Game::DruidHut>(Template<Game::DruidHutEditor>({{0, 0, 4}}), 300, 300);
@@ -105,6 +107,7 @@ TEST_F(ActorFixture, TheMainBuildingADruidHutAndASheepEndZoneKeepNoPlaces) {
     EXPECT_EQ(c.target->enterPointTaken[0], c.held) << c.target->objectTemplate->GetTypeId();
   }
   EXPECT_EQ(Handle<Game::DruidHut>::DynamicCast(hut)->isBuilding, 1);
+  Game::gEditorRegistry = nullptr;
 }
 
 TEST_F(ActorFixture, AWalkingStepWithoutARouteWaitsForARefreshThatFindsOne) {

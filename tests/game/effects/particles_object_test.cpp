@@ -49,6 +49,26 @@ TEST_F(ParticlesObjectTest, AnEffectFollowsItsAnchorAndAStartWhileRunningChanges
   EXPECT_FALSE(OnScreen(dust)) << "an owned effect stays with its owner";
 }
 
+TEST_F(ParticlesObjectTest, ANamedPlacementShiftsTheEmissionPointAndAnUnknownNameShiftsNothing) {
+  struct Case {
+    const char* record;
+    float x, y;  // the emission point for the anchor (300, 200)
+  };
+  // The sample's build dust rises 16 above its anchor.
+  for (const Case& c : {Case{"Objects\\BuildDust\\Particles", 300.0f, 184.0f}, Case{"Objects\\NoSuchPlacement", 300.0f, 200.0f}}) {
+    Handle<Game::ParticlesObject> dust =
+        Game::ParticlesObject::CreateWithRecord(String(kSparkle), String(c.record), false);
+    EXPECT_EQ(dust->placement != nullptr, dust->sourcePlacement != nullptr) << c.record;
+    dust->anchorX = 300.0f;
+    dust->anchorY = 200.0f;
+    dust->Start(0.0f);
+    dust->Update(kStep);
+    EXPECT_EQ(dust->items[0].x, c.x) << c.record;
+    EXPECT_EQ(dust->items[0].y, c.y) << c.record;
+    EXPECT_EQ(dust->x, c.x - 10.0f) << c.record;
+  }
+}
+
 TEST_F(ParticlesObjectTest, AStartDelayHoldsTheItemStill) {
   Handle<Game::ParticlesObject> sparkle = Game::ParticlesObject::Create(kSparkle);
   sparkle->Start(1.5f);

@@ -14,6 +14,7 @@
 #include "game/app/game_object.h"
 #include "game/app/player.h"
 #include "game/hud/time_panel.h"
+#include "game/level/goals_panel.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
 #include "runtime/handle_table.h"
@@ -49,6 +50,8 @@ class LevelEndTest : public game_test::GameHarness {
     ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Level(-3)));
     level = Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get();
     ASSERT_NE(level, nullptr);
+    // The HUD's own time panel leaves: each test makes its panel in the mode it plays.
+    if (Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel()) level->RemoveObject(goals->timePanel);
     const Handle<Game::Player> player = Game::Player::Create();
     player->name = WString(u"Ann");
     player->selectedMode = mode;

@@ -122,7 +122,7 @@ TEST_P(LevelNumberTest, ALevelReadsTheFilesOfItsNumberAndTakesItsRowOfTheLevelsS
       "<SimpleField Name=\"Name\" Value=\"read from " +
       nn + "\"/></Field></List></Field></Level>";
   ASSERT_NO_FATAL_FAILURE(Boot(
-      SampleKit::FullSample()
+      SampleKit::FullSample()  // the HUD's pictures
           .File("data\\settings\\levels\\level_metadata_" + nn + ".bin", metadata)
           .File("Data\\settings\\Levels\\level_" + nn + ".bin", LevelFile(nn, Placement("Objects\\Nothing", 1, 2))),
       BootTo::Level(c.level)));
@@ -381,7 +381,8 @@ TEST_F(LevelTest, TheGroundComesFirstThenItsSideTilesRowByRowThenTheObjects) {
   EXPECT_EQ(quads[21].picture, nullptr) << "the object after the ground";
   EXPECT_EQ(quads[21].rect.x, 500.0f);
   for (size_t i = 22; i + 2 < quads.size(); ++i) {
-    EXPECT_EQ(quads[i].image, "data\\fonts\\font.png") << "then only the HUD's numbers, quad " << i;
+    EXPECT_THAT(quads[i].image, testing::AnyOf("data\\fonts\\font.png", "data\\images\\gui_00.png"))
+        << "then only the HUD: its numbers, the goals band and goal line, quad " << i;
   }
   // Last, over everything, the red strip at rest: both side bands, transparent.
   for (size_t i = quads.size() - 2; i < quads.size(); ++i) {
