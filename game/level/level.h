@@ -170,6 +170,11 @@ class Level final : public GameScreen, public LevelServices {
   bool CanAfford(const ObjectInfo* row, CostKind kind) override;
   int32_t StockAmount(ResourceKind kind) override;
   bool DemolitionMode() override;
+  // level_warnings.cpp.
+  std::span<const Handle<MapObject>> DruidHuts() override { return {druidHuts.begin(), druidHuts.end()}; }
+  void PointOutResourceSources(bool food, bool wood, bool stone, bool silver) override;
+  void WarnShortage(int32_t food, int32_t wood, int32_t stone, int32_t silver, const Handle<MapObject>& asking) override;
+  void FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) override;
 
   // The time artefact's bonus: the HUD's time panel pays 5 % of its full time back into the level
   // timer. Nothing while the HUD has no time panel.
