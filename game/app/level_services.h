@@ -89,6 +89,10 @@ class LevelServices {
   virtual int32_t StockAmount(ResourceKind /*kind*/) { return 0; }
   // True while the player is choosing something to demolish (the HUD's demolition switch).
   virtual bool DemolitionMode() { return false; }
+  // The level's druid-bear playground, which records itself when it joins the level; the treasure
+  // chests find the bear through it. Empty on a level without one.
+  virtual Handle<GameObject> BearPlayground() { return {}; }
+  virtual void SetBearPlayground(Handle<GameObject> /*playground*/) {}
 
  protected:
   ~LevelServices() = default;

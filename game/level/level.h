@@ -167,6 +167,8 @@ class Level final : public GameScreen, public LevelServices {
   GlobalTaskManager* DruidTasks() override { return druidTasks.Get(); }
   int32_t StockAmount(ResourceKind kind) override;
   bool DemolitionMode() override;
+  Handle<GameObject> BearPlayground() override { return bearPlayground; }
+  void SetBearPlayground(Handle<GameObject> playground) override { bearPlayground = std::move(playground); }
 
   // The time artefact's bonus: the HUD's time panel pays 5 % of its full time back into the level
   // timer. Nothing while the HUD has no time panel.
