@@ -61,18 +61,7 @@ class DruidBearTest : public people_test::PeopleLevel {
     bear = playground->bear;
   }
   // A buried chest at (x, y), its enter point at its place.
-  Handle<Game::TreasureChest> Chest(float x, float y) {
-    auto made = std::make_unique<Game::ObjectEditor>();
-    made->HotSpotX = made->HotSpotY = 0.0f;
-    made->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
-    Handle<Game::TreasureChest> chest = Create<Game::TreasureChest>();
-    chest->objectTemplate = made.get();
-    chest->SetPosition({x, y});
-    templates.push_back(std::move(made));
-    level->AddObject(chest);
-    level->levelMap->Register(chest);
-    return chest;
-  }
+  Handle<Game::TreasureChest> Chest(float x, float y) { return Target<Game::TreasureChest>(x, y); }
   void Tick(int32_t n = 1) {
     for (int32_t i = 0; i < n; ++i) bear->Update(kStep);
   }
