@@ -116,11 +116,6 @@ void DruidBear::DetachFromScreen(Handle<GameScreen> screen) {
   ActiveObject::DetachFromScreen(std::move(screen));
 }
 
-Task* DruidBear::LiveStep() const {
-  // A step of tasks dropped meanwhile is no step of the bear's any more.
-  return runningTasks.IsEmpty() ? nullptr : currentStep.Get();
-}
-
 // ---- The pointer.
 
 void DruidBear::OnMouseEnter() {

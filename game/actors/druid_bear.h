@@ -109,8 +109,6 @@ class DruidBear final : public ActiveObject, public SoundOwner {
   float redigTimer = 5.0f;                    // seconds to the next call and dig at the chest
 
  private:
-  // The current step of the running tasks; null when there is none.
-  Task* LiveStep() const;
   // Step 3 of the update: the loops by the current step, and the butterfly.
   void UpdateSounds(const Task* step, float dt);
   // Takes up the reachable pending chests (see the header comment).
