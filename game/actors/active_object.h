@@ -82,6 +82,8 @@ class ActiveObject : public GameObject {
   // Drops every running task (off the level map's walking list too) without finish callbacks, and
   // the hold.
   void ClearRunningTasks();
+  // The current step, or null once the running tasks were dropped (a cancelled job, idling).
+  Task* LiveStep() const { return runningTasks.IsEmpty() ? nullptr : currentStep.Get(); }
 
   // The notifications the callbacks and the update send.
   void NotifyStepStarted(Handle<Task> step);

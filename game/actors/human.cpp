@@ -218,11 +218,6 @@ float Human::CellSpeedFactor() const {
   return cell ? cell->speedFactor : 1.0f;
 }
 
-Task* Human::LiveStep() const {
-  // A step of tasks dropped meanwhile (a cancelled job) is no step of the human's any more.
-  return runningTasks.IsEmpty() ? nullptr : currentStep.Get();
-}
-
 Task* Human::WalkingStep() const {
   Task* step = LiveStep();
   return step && step->walking ? step : nullptr;

@@ -151,8 +151,6 @@ class Human : public ActiveObject {
   // (direction + 1)) at the human's position for each fall whose frame the current set has just
   // reached.
   void LeaveFootprints(const Task& step, std::span<const FootFall> falls);
-  // The current step, or null once the tasks were dropped (a cancelled job, idling).
-  Task* LiveStep() const;
   // The current step when it walks, else null.
   Task* WalkingStep() const;
   // The kind of the level map's cell under the hot spot (position truncated); null without a map.

@@ -108,6 +108,10 @@ class LevelServices {
   // The HUD flashes the counters of the flagged resources (see HudServices).
   virtual void FlashMissingResources(bool /*food*/, bool /*wood*/, bool /*stone*/, bool /*silver*/,
                                      bool /*people*/) {}
+  // The level's druid-bear playground, which records itself when it joins the level; the treasure
+  // chests find the bear through it. Empty on a level without one.
+  virtual Handle<GameObject> BearPlayground() { return {}; }
+  virtual void SetBearPlayground(Handle<GameObject> /*playground*/) {}
 
  protected:
   ~LevelServices() = default;

@@ -175,6 +175,8 @@ class Level final : public GameScreen, public LevelServices {
   void PointOutResourceSources(bool food, bool wood, bool stone, bool silver) override;
   void WarnShortage(int32_t food, int32_t wood, int32_t stone, int32_t silver, const Handle<MapObject>& asking) override;
   void FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) override;
+  Handle<GameObject> BearPlayground() override { return bearPlayground; }
+  void SetBearPlayground(Handle<GameObject> playground) override { bearPlayground = std::move(playground); }
 
   // The time artefact's bonus: the HUD's time panel pays 5 % of its full time back into the level
   // timer. Nothing while the HUD has no time panel.

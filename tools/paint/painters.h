@@ -18,6 +18,10 @@
 //             8 and 11 of 12, the spell on frame 1 of a cast, the hands in the earth on 1 and 5 of
 //             a dig), part=figure|magic (the figure, or the spell's glow about its staff's head in
 //             the same pose), colour (the robe; the glow for part=magic), ground_shadow=1|0
+//   bear      the druid's bear on four legs: facing=s|n|ne|e|se|sw|w|nw, pose=idle|run|dig|fun
+//             (a loop over the frames: breathing, a gallop, scraping at a heap of earth, sitting up
+//             pawing at the air), part=figure|butterfly (the bear, or the butterfly it plays with,
+//             fluttering above its head in the same pose), ground_shadow=1|0
 //   glow      a soft disc pulsing over the frames: colour
 //   star      a five-pointed star turning over the frames: colour, outline (a colour; none without)
 // Interface, in warm wood and parchment:

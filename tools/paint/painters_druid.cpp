@@ -77,10 +77,7 @@ Pose PoseOf(const std::string& name, double phase) {
   return p;
 }
 
-void Outlined(Canvas& c, const Shape& s, const Paint& paint) {
-  c.Fill(Grow(s, 1.0), kOutline);
-  c.Fill(s, paint);
-}
+void Outlined(Canvas& c, const Shape& s, const Paint& paint) { paint::Outlined(c, s, paint, kOutline); }
 
 // Where the figure's parts stand in one pose and facing.
 struct Figure {

@@ -24,6 +24,7 @@ struct Painter {
 const std::vector<Painter>& FigurePainters();     // painters_figures.cpp
 const std::vector<Painter>& WorkerPainters();     // painters_worker.cpp
 const std::vector<Painter>& DruidPainters();      // painters_druid.cpp
+const std::vector<Painter>& BearPainters();       // painters_bear.cpp
 const std::vector<Painter>& InterfacePainters();  // painters_interface.cpp
 const std::vector<Painter>& FramePainters();      // painters_frames.cpp
 const std::vector<Painter>& IconPainters();       // painters_icons.cpp
@@ -86,6 +87,11 @@ Facing FacingOf(Keys& keys);
 double Stroke(double phase, double hit);
 // Lit from the upper left: lighter at the top of a round part, darker at its bottom.
 Paint Rounded(Colour c, double cx, double cy, double rx, double ry);
+// A part of a figure: the shape in its paint inside a one-unit line of `outline`.
+inline void Outlined(Canvas& c, const Shape& s, const Paint& paint, Colour outline) {
+  c.Fill(Grow(s, 1.0), outline);
+  c.Fill(s, paint);
+}
 
 // The ten corners of a five-pointed star about `centre`, its first point straight up (turned by
 // `turn` radians, clockwise on the screen).

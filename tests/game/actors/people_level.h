@@ -89,12 +89,13 @@ class PeopleLevel : public game_test::GameHarness {
     for (const MetadataNative::IntPoint& p : points) spline->Points.Append(p);
     record.Splines.Append(std::move(spline));
   }
-  // A map object on the level at (x, y) with one enter point at its position.
-  Handle<Game::MapObject> Target(float x, float y) {
+  // A map object (of class T) on the level at (x, y) with one enter point at its position.
+  template <class T = Game::MapObject>
+  Handle<T> Target(float x, float y) {
     auto made = std::make_unique<Game::ObjectEditor>();
     made->HotSpotX = made->HotSpotY = 0.0f;
     made->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
-    Handle<Game::MapObject> target = Create<Game::MapObject>();
+    Handle<T> target = Create<T>();
     target->objectTemplate = made.get();
     target->x = x;
     target->y = y;

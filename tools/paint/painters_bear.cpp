@@ -1,0 +1,196 @@
+// The druid's bear: a round brown bear on four legs, drawn facing eight ways (the game draws n, nw,
+// w, sw and s, and mirrors the rest) in each of its poses, the frames of a pose making one loop
+// over the phase: standing and breathing, running (a gallop, the paws in pairs), digging (head
+// down, the fore paws scraping in turn at a heap of earth before it) and playing (sitting up,
+// pawing at the air). Beside the figure, the butterfly it plays with ("butterfly"): a small bright
+// butterfly fluttering in a ring above the bear's head, drawn over the play pose in the same frame.
+//
+// The bear is painted into a rectangle 80 units wide (the figure's scale follows its width),
+// standing on a line 4 units above the bottom in the middle.
+#include <algorithm>
+#include <cmath>
+
+#include "tools/paint/painters_internal.h"
+
+namespace paint {
+
+namespace {
+
+constexpr Colour kFur{122, 78, 44, 1};
+constexpr Colour kMuzzle{196, 158, 112, 1};
+constexpr Colour kOutline{44, 28, 16, 1};
+constexpr Colour kNose{30, 20, 14, 1};
+constexpr Colour kEarth{120, 88, 56, 1};
+constexpr Colour kWing{250, 196, 64, 1};
+constexpr Colour kWingEdge{200, 90, 40, 1};
+
+struct Pose {
+  double bob = 0;      // the body raised (units)
+  double stretch = 0;  // the paws apart along the way, -1 .. 1 (the gallop)
+  double headDown = 0;  // the head lowered (units)
+  double sit = 0;      // 0 on four legs .. 1 sitting up
+  double paw = 0;      // the fore paws raised, -1 .. 1 (left against right)
+  bool mound = false;  // a heap of earth before it
+};
+
+Pose PoseOf(const std::string& name, double phase) {
+  Pose p;
+  const double s = std::sin(phase);
+  if (name == "run") {
+    p.stretch = std::cos(phase);
+    p.bob = std::fabs(std::sin(phase)) * 3.0;
+  } else if (name == "dig") {
+    p.headDown = 5.0;
+    p.paw = std::sin(2 * phase);
+    p.bob = -1.0 - std::fabs(p.paw);
+    p.mound = true;
+  } else if (name == "fun") {
+    p.sit = 1.0;
+    p.paw = s;
+    p.bob = 1.0 + std::fabs(std::sin(2 * phase));
+  } else {  // idle: breathing
+    p.bob = (s + 1.0) * 0.6;
+  }
+  return p;
+}
+
+void Outlined(Canvas& c, const Shape& s, const Paint& paint) { paint::Outlined(c, s, paint, kOutline); }
+
+// Where the bear's head stands in one pose and facing.
+struct Body {
+  double k = 1, ground = 0, cx = 0;
+  Point centre, head;
+  double rx = 0, ry = 0;
+};
+
+Body Lay(Size size, Facing facing, const Pose& pose) {
+  Body b;
+  b.k = size.w / 80.0;
+  const double k = b.k;
+  b.ground = size.h - 4.0;
+  b.cx = size.w / 2.0;
+  const double side = std::fabs(facing.x);
+  // On four legs a long body seen from the side, a round one from the front; sitting, upright.
+  b.rx = (11 + 9 * side) * k * (1.0 - 0.35 * pose.sit);
+  b.ry = (10 + 7 * pose.sit) * k;
+  b.centre = {b.cx - facing.x * 3 * k * (1.0 - pose.sit), b.ground - (15 + 8 * pose.sit) * k - pose.bob * k};
+  const double ahead = (16 * side + 4) * k * (1.0 - pose.sit);
+  b.head = {b.centre.x + facing.x * ahead, b.centre.y - (4 + 12 * pose.sit) * k + pose.headDown * k + facing.y * 5 * k};
+  return b;
+}
+
+void Leg(Canvas& c, const Body& b, Point top, Point foot) {
+  const double k = b.k;
+  Outlined(c, Capsule(top, foot, 3.6 * k), Solid(Shade(kFur, 0.85)));
+  c.Fill(Ellipse(foot.x, foot.y, 3.4 * k, 1.6 * k), Shade(kFur, 0.6));
+}
+
+void Head(Canvas& c, const Body& b, Facing facing) {
+  const double k = b.k;
+  const double side = std::fabs(facing.x);
+  const bool away = facing.y < -0.5;
+  const Point h = b.head;
+  for (int e = -1; e <= 1; e += 2) {
+    const Point ear{h.x + e * 6 * k * (1.0 - 0.5 * side) - facing.x * 2 * k, h.y - 7 * k};
+    Outlined(c, Circle(ear.x, ear.y, 3 * k), Solid(kFur));
+    if (!away) c.Fill(Circle(ear.x, ear.y, 1.6 * k), kMuzzle);
+  }
+  Outlined(c, Circle(h.x, h.y, 9 * k), Rounded(kFur, h.x, h.y, 9 * k, 9 * k));
+  if (away) return;
+  const Point muzzle{h.x + facing.x * 6 * k, h.y + 3 * k};
+  c.Fill(Ellipse(muzzle.x, muzzle.y, 4.5 * k * (1.0 - 0.2 * side), 3.5 * k),
+         Rounded(kMuzzle, muzzle.x, muzzle.y, 4.5 * k, 3.5 * k));
+  c.Fill(Ellipse(muzzle.x + facing.x * 2.5 * k, muzzle.y - 1.5 * k, 1.8 * k, 1.3 * k), kNose);
+  const double eyeX = h.x + facing.x * 3 * k;
+  if (side > 0.8) {
+    c.Fill(Circle(eyeX, h.y - 2.5 * k, 1.1 * k), kOutline);
+  } else {
+    c.Fill(Circle(eyeX - 3 * k, h.y - 2.5 * k, 1.1 * k), kOutline);
+    c.Fill(Circle(eyeX + 3 * k, h.y - 2.5 * k, 1.1 * k), kOutline);
+  }
+}
+
+void Bear(Canvas& c, Size size, Facing facing, const Pose& pose, bool shadow) {
+  const Body b = Lay(size, facing, pose);
+  const double k = b.k;
+  const double side = std::fabs(facing.x);
+  const bool away = facing.y < -0.5;
+  if (shadow) c.Fill(Ellipse(b.cx, b.ground, 18 * k, 5 * k), Colour{0, 0, 0, 0.35});
+  const Point mound{b.head.x + facing.x * 8 * k, b.ground - 1 * k + facing.y * 6 * k};
+  const auto drawMound = [&] {
+    Outlined(c, Ellipse(mound.x, mound.y, 8 * k, 3.5 * k), Rounded(kEarth, mound.x, mound.y, 8 * k, 3.5 * k));
+  };
+  if (pose.mound && facing.y <= 0.3) drawMound();
+  if (away) Head(c, b, facing);
+  // Hind legs, then the body, then the fore legs: from the side the pairs stand apart along the
+  // way, from the front side by side.
+  const double along = (b.rx - 4 * k);
+  const auto legTop = [&](double front, double lateral) {
+    return Point{b.centre.x + facing.x * along * front * (1.0 - pose.sit) + lateral * (1.0 - side) * 6 * k,
+                 b.centre.y + 4 * k + facing.y * front * 3 * k};
+  };
+  const auto foot = [&](Point top, double swing) {
+    return Point{top.x + facing.x * swing * 5 * k, b.ground - 1 * k - std::max(0.0, swing) * 2 * k};
+  };
+  for (int l = -1; l <= 1; l += 2) {
+    const Point top = legTop(-1, l * 0.8);
+    Leg(c, b, top, foot(top, -pose.stretch));
+  }
+  Outlined(c, Ellipse(b.centre.x, b.centre.y, b.rx, b.ry), Rounded(kFur, b.centre.x, b.centre.y, b.rx, b.ry));
+  if (pose.sit > 0.5 && !away) {
+    c.Fill(Ellipse(b.centre.x + facing.x * 3 * k, b.centre.y + 3 * k, b.rx * 0.55, b.ry * 0.6), Shade(kMuzzle, 0.9));
+  }
+  for (int l = -1; l <= 1; l += 2) {
+    if (pose.sit > 0.5) {
+      // Sitting: the fore paws up, batting at the air in turn.
+      const Point shoulder{b.centre.x + l * 7 * k + facing.x * 3 * k, b.centre.y - 6 * k};
+      const double raise = 0.5 + 0.5 * (l * pose.paw);
+      Leg(c, b, shoulder, {shoulder.x + l * 4 * k + facing.x * 4 * k, shoulder.y - (4 + 8 * raise) * k});
+      continue;
+    }
+    const Point top = legTop(1, l * 0.8);
+    double swing = pose.stretch;
+    if (pose.mound) swing = 0.6 + 0.6 * l * pose.paw;  // scraping in turn
+    Leg(c, b, top, foot(top, swing));
+  }
+  if (!away) Head(c, b, facing);
+  if (pose.mound && facing.y > 0.3) drawMound();
+}
+
+// The butterfly of the play pose in that frame: a ring above the head, the wings beating fast.
+void Butterfly(Canvas& c, Size size, Facing facing, const Pose& pose, double phase) {
+  const Body b = Lay(size, facing, pose);
+  const double k = b.k;
+  const Point at{b.head.x + std::cos(phase) * 12 * k, b.head.y - 16 * k + std::sin(phase) * 5 * k};
+  const double beat = 0.35 + 0.65 * std::fabs(std::cos(phase * 4));
+  for (int w = -1; w <= 1; w += 2) {
+    const double spread = w * 5 * k * beat;
+    c.Fill(Grow(Ellipse(at.x + spread * 0.6, at.y - 1.5 * k, std::fabs(spread) * 0.6 + 0.5, 3 * k), 0.8), kWingEdge);
+    c.Fill(Ellipse(at.x + spread * 0.6, at.y - 1.5 * k, std::fabs(spread) * 0.6 + 0.5, 3 * k), kWing);
+    c.Fill(Ellipse(at.x + spread * 0.45, at.y + 2 * k, std::fabs(spread) * 0.4 + 0.4, 2 * k), Shade(kWing, 0.9));
+  }
+  c.Fill(Capsule({at.x, at.y - 3 * k}, {at.x, at.y + 3 * k}, 0.7 * k), kOutline);
+}
+
+bool PaintBear(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
+  const Facing facing = FacingOf(keys);
+  const std::string pose = keys.Choice("pose", {"idle", "run", "dig", "fun"});
+  const std::string part = keys.Choice("part", {"figure", "butterfly"});
+  if (part == "butterfly") {
+    Butterfly(c, size, facing, PoseOf(pose, phase), phase);
+  } else {
+    Bear(c, size, facing, PoseOf(pose, phase), keys.Flag("ground_shadow", true));
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::vector<Painter>& BearPainters() {
+  static const std::vector<Painter> painters = {
+      {"bear", PaintBear},
+  };
+  return painters;
+}
+
+}  // namespace paint
