@@ -8,13 +8,14 @@
 // Main thread only.
 
 #include "game/app/game_object.h"
+#include "game/level/tutorial_gate.h"
 #include "runtime/handle_table.h"
 
 namespace Game {
 
 class Level;
 
-class TutorialManager final : public GameObject {
+class TutorialManager final : public GameObject, public TutorialGate {
  public:
   TutorialManager() = default;
   static Handle<TutorialManager> Create() { return ::Create<TutorialManager>(); }
@@ -22,7 +23,9 @@ class TutorialManager final : public GameObject {
   static Handle<GameObject> MakeForLevel(Level& level);
 
   // Whether a tip is shown (the level's input waits for it then).
-  bool IsItemShown() const { return false; }
+  bool IsItemShown() const override { return false; }
+  // Closes the tip on screen: none yet.
+  void Stop() override {}
 };
 
 }  // namespace Game
