@@ -55,6 +55,9 @@ class MainBuilding final : public BuildingObject, public WorkerHome {
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
 
+  // BuildingView.
+  BuildingClass Class() const override { return BuildingClass::MainBuilding; }
+
   const Array<Handle<Worker>>& Residents() const override { return residents; }
   void WorkerComesOut() override;
   void WorkerGoesIn() override;
