@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/sound/sound_lib.h"
 #include "game/actors/building_view.h"
 #include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
@@ -20,7 +19,6 @@
 #include "game/templates/game_object_editor.h"
 #include "game/templates/type_ids.h"
 #include "presentation/game_sound.h"
-#include "presentation/resource_caches.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
 #include "runtime/random.h"
@@ -31,7 +29,6 @@ namespace {
 
 constexpr const char* kMusic = "data\\music\\Music_Level_Completed.ogg";
 constexpr const char* kJingle = "game_finished";
-constexpr int kMusicGroup = 1;
 
 bool IsHouse(const MapObject& object) {
   return object.objectTemplate && object.objectTemplate->GetTypeId() == static_cast<int32_t>(TypeId::HouseEditor);
@@ -84,8 +81,7 @@ void LevelCompletedManager::StartSound() {
   if (ResourceRef<SoundInstance> jingle = GetSound(String(kJingle))->Play(false)) {
     ambient->trackedSounds.Append(std::move(jingle));
   }
-  if (ambient->music && ambient->music->sound) sndPlay(ambient->music->sound, 1);
-  sndSetGroupVolume(StoredMusicVolume(), kMusicGroup);
+  if (ambient->music) ambient->music->PlayMusic();  // looping, at the stored music volume
   ambient->UpdateObjectSounds(false);
 }
 
