@@ -23,6 +23,13 @@ namespace {
 
 using LevelEndPixels = game_test::SampleGlGame;
 
+// The editor registry a level needs, for the length of a test.
+struct ScopedRegistry {
+  ScopedRegistry() { Game::gEditorRegistry = &registry; }
+  ~ScopedRegistry() { Game::gEditorRegistry = nullptr; }
+  Game::EditorRegistry registry;
+};
+
 // Steps every object of the screen once.
 void StepAll(Game::GameScreen& screen, float dt) {
   for (int32_t k = 0; k < screen.objects.Count(); ++k) {
@@ -35,11 +42,7 @@ void StepAll(Game::GameScreen& screen, float dt) {
 
 TEST_F(LevelEndPixels, TheDialogRestsWithTheEarnedStarsLitOverTheTimePanel) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  struct Restore {
-    ~Restore() { Game::gEditorRegistry = nullptr; }
-  } restore;
+  const ScopedRegistry registry;
   InitTweenCurves();
   Game::LevelInfo row;
   row.starTimes = {60.0f, 90.0f, 120.0f, 45.0f, 70.0f, 100.0f};
@@ -89,11 +92,7 @@ TEST_F(LevelEndPixels, TheDialogRestsWithTheEarnedStarsLitOverTheTimePanel) {
 
 TEST_F(LevelEndPixels, TheTitleRestsWhiteOnItsLineAmidTheFireworks) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  struct Restore {
-    ~Restore() { Game::gEditorRegistry = nullptr; }
-  } restore;
+  const ScopedRegistry registry;
   const Handle<Game::Level> level = Create<Game::Level>(-3);
   game->levelScreen = level;
   game->currentScreen = level;
