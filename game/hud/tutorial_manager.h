@@ -26,6 +26,8 @@ class TutorialManager final : public GameObject, public TutorialServices {
   // Whether a tip is shown (the level's input waits for it then).
   bool IsItemShown() const override { return false; }
   void Start() override { started = true; }
+  // Closes the tip on screen: none yet.
+  void Stop() override {}
 
   bool started{};  // the level started the tutorial
 };

@@ -36,6 +36,8 @@ class HudServices {
   virtual void FillBonusBar() {}
   // The goals panel; null when the HUD has none.
   virtual GoalsPanel* Goals() { return nullptr; }
+  // The level is won: the bonus bar, when there is one, stops charging and running bonuses.
+  virtual void StopBonusBar() {}
   // The level's time panel (game/hud/time_panel.h); null while the HUD has none.
   virtual TimePanelServices* Timer() { return nullptr; }
   // Shows the warning marks of the flagged counters (food, wood, stone, silver, people) and starts

@@ -31,6 +31,8 @@ class TutorialServices {
   virtual void OnPress(const Point& /*p*/, int32_t /*button*/) {}
   virtual void OnRelease(const Point& /*p*/, int32_t /*button*/) {}
   virtual void OnDoubleClick(const Point& /*p*/) {}
+  // Closes the tip on screen, if any.
+  virtual void Stop() {}
 
  protected:
   ~TutorialServices() = default;

@@ -1,6 +1,7 @@
 // The end of a level on the OpenGL device, read back: the sample's time panel with its band and
-// marks, and the level-completed dialog at rest with the stars the count sent lit in their slots.
-// The frame is left in test_output for the eye.
+// marks, the level-completed dialog at rest with the stars the count sent lit in their slots, and
+// the level-completed title at rest amid its fireworks. The frames are left in test_output for the
+// eye.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,11 @@
 
 #include "game/app/levels_info.h"
 #include "game/app/tween_curves.h"
+#include "game/effects/firework.h"
 #include "game/hud/time_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_completed_dialog.h"
+#include "game/level/level_completed_label.h"
 #include "game/level/level_completed_manager.h"
 #include "game/templates/editor_registry.h"
 #include "tests/game/harness/sample_gl_game.h"
@@ -19,6 +22,13 @@
 namespace {
 
 using LevelEndPixels = game_test::SampleGlGame;
+
+// The editor registry a level needs, for the length of a test.
+struct ScopedRegistry {
+  ScopedRegistry() { Game::gEditorRegistry = &registry; }
+  ~ScopedRegistry() { Game::gEditorRegistry = nullptr; }
+  Game::EditorRegistry registry;
+};
 
 // Steps every object of the screen once.
 void StepAll(Game::GameScreen& screen, float dt) {
@@ -32,11 +42,7 @@ void StepAll(Game::GameScreen& screen, float dt) {
 
 TEST_F(LevelEndPixels, TheDialogRestsWithTheEarnedStarsLitOverTheTimePanel) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  struct Restore {
-    ~Restore() { Game::gEditorRegistry = nullptr; }
-  } restore;
+  const ScopedRegistry registry;
   InitTweenCurves();
   Game::LevelInfo row;
   row.starTimes = {60.0f, 90.0f, 120.0f, 45.0f, 70.0f, 100.0f};
@@ -82,6 +88,39 @@ TEST_F(LevelEndPixels, TheDialogRestsWithTheEarnedStarsLitOverTheTimePanel) {
     const auto [cx, cy] = centre(*dialog.starSlots[i]);
     EXPECT_EQ(gold(PixelAt(px, cx, cy)), i < 2) << "slot " << i;
   }
+}
+
+TEST_F(LevelEndPixels, TheTitleRestsWhiteOnItsLineAmidTheFireworks) {
+  if (IsSkipped()) return;
+  const ScopedRegistry registry;
+  const Handle<Game::Level> level = Create<Game::Level>(-3);
+  game->levelScreen = level;
+  game->currentScreen = level;
+  const Handle<Game::LevelCompletedLabel> label = Game::LevelCompletedLabel::Create();
+  level->AddObject(label);
+  label->shown = true;
+  for (int i = 0; i < 160; ++i) StepAll(*level, 1.0f / 60.0f);
+  Game::Firework::Create({200, 200}, 0.0f);
+  Game::Firework::Create({800, 560}, 0.1f);
+  for (int i = 0; i < 20; ++i) StepAll(*level, 1.0f / 60.0f);
+  for (const Game::Particle& letter : label->letters) ASSERT_EQ(letter.landings, 4);
+
+  int bursts = 0;
+  for (int32_t k = 0; k < level->objects.Count(); ++k) {
+    if (dynamic_cast<const Game::ParticlesObject*>(level->objects[k].Get())) ++bursts;
+  }
+  EXPECT_EQ(bursts, 2) << "each burst on the screen, the fireworks gone";
+  const std::vector<uint32_t> px = Frame(level, "level_completed_title");
+  int white = 0;
+  for (float x = label->x; x < label->x + label->width; x += 2.0f) {
+    const Pixel p = PixelAt(px, x, label->y + label->height / 2.0f);
+    if (p.r > 200 && p.g > 200 && p.b > 200) ++white;
+  }
+  EXPECT_GT(white, 10) << "the letters on their line";
+  const Pixel above = PixelAt(px, 512.0f, label->y - 60.0f);
+  EXPECT_FALSE(above.r > 200 && above.g > 200 && above.b > 200) << "nothing left in the air";
+  game->levelScreen = nullptr;
+  game->currentScreen = nullptr;
 }
 
 }  // namespace
