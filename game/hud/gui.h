@@ -99,6 +99,19 @@ class GUI final : public GameObject, public HudServices {
   TimePanelServices* Timer() override;
   void FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) override;
   bool OnEscape() override;
+  GameObject* Shop() override { return shop.Get(); }
+  bool ShopOpen() override { return shop && shop->Opened; }
+  void HideShop() override {
+    if (ShopOpen()) shop->Hide();
+  }
+  GameObject* DemolitionButton() override { return demolitionButton.Get(); }
+  GameObject* MenuButton() override { return menuButton.Get(); }
+  void FillBonusBar() override {
+    if (bonusBar) bonusBar->FillToMax();
+  }
+  void StopBonusBar() override {
+    if (bonusBar) bonusBar->running = false;
+  }
 
   // Fields, in order.
   Handle<ValueObject> foodCounter{};

@@ -298,3 +298,18 @@ TEST_F(GuiTest, TheWorkersCounterDrawsABusyIconPerResidentAndTheFreeOneOverEachW
 }
 
 }  // namespace
+
+TEST_F(GuiTest, TheLevelReachesTheShopTheButtonsAndTheBonusBarThroughTheHud) {
+  Game::HudServices& hud = *gui;
+  EXPECT_EQ(hud.Shop(), gui->shop.Get());
+  EXPECT_EQ(hud.MenuButton(), gui->menuButton.Get());
+  EXPECT_EQ(hud.DemolitionButton(), gui->demolitionButton.Get());
+  EXPECT_FALSE(hud.ShopOpen());
+  gui->shop->Show();
+  EXPECT_TRUE(hud.ShopOpen());
+  hud.HideShop();
+  EXPECT_FALSE(hud.ShopOpen()) << "a press elsewhere closes it";
+  gui->bonusBar->running = true;
+  hud.StopBonusBar();
+  EXPECT_FALSE(gui->bonusBar->running) << "the won level stops the bonuses";
+}
