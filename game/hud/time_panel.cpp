@@ -194,11 +194,14 @@ std::array<Handle<GameObject>, 9> TimePanel::ScreenParts() const {
 void TimePanel::AttachToScreen(Handle<GameScreen> screen) {
   if (Relax() || !screen) return;
   for (const Handle<GameObject>& part : ScreenParts()) screen->AddObject(part);
+  partsOnScreen = true;
 }
 
 void TimePanel::DetachFromScreen(Handle<GameScreen> screen) {
-  if (Relax() || !screen) return;
+  // By what was attached, not by the mode now: a mode changed in between must not leave the marks.
+  if (!partsOnScreen || !screen) return;
   for (const Handle<GameObject>& part : ScreenParts()) screen->RemoveObject(part);
+  partsOnScreen = false;
 }
 
 void TimePanel::ReleaseReferences() { tip = nullptr; }

@@ -133,6 +133,7 @@ class TimePanel final : public GameObject, public TimePanelServices {
   Handle<ParticlesObject> greenParticles{};
 
  private:
+  bool partsOnScreen{};  // the parts joined a screen (not in relax mode); they leave it with the panel
   Level* TheLevel() const;
   float Elapsed() const;
   // t / limit 3, 1 when limit 3 is 0 or below.

@@ -124,6 +124,20 @@ TEST_F(LevelEndTest, InRelaxModeThePanelShowsNothingAndEveryLevelEarnsThreeStars
   }
 }
 
+TEST_F(LevelEndTest, ThePanelTakesItsMarksAlongWhenItLeavesThoughTheModeChangedMeanwhile) {
+  ASSERT_NO_FATAL_FAILURE(BootLevel(GameMode::Normal));
+  Game::TimePanel& panel = MakePanel();
+  ASSERT_EQ(OnLevel<Game::TimeStarIcon>().size(), 3u);
+  Game::gGame->currentPlayer->selectedMode = GameMode::Relax;
+  for (int32_t i = 0; i < level->objects.Count(); ++i) {
+    if (level->objects[i].Get() == &panel) {
+      level->RemoveObject(level->objects[i]);
+      break;
+    }
+  }
+  EXPECT_TRUE(OnLevel<Game::TimeStarIcon>().empty());
+}
+
 TEST_F(LevelEndTest, ATimeBonusRunsTheGreenHeadAndPaysFivePercentBackPastTheBandsEnd) {
   ASSERT_NO_FATAL_FAILURE(BootLevel(GameMode::Normal, 108.0f));  // 10 % of the bar left
   Game::TimePanel& panel = MakePanel();
