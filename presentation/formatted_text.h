@@ -38,6 +38,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "presentation/bitmap_font.h"
 #include "presentation/image.h"
@@ -69,6 +70,8 @@ class FormattedText : public BaseClass {
   // Broken into lines of at most maximumWidth pixels, stretched to it when justify is set.
   static Handle<FormattedText> CreateWrapped(std::u16string_view text, ResourceRef<BitmapFont> font,
                                              int32_t maximumWidth, bool justify);
+  // The text "0" on one line: the amount a counter or a panel shows before it has one.
+  static Handle<FormattedText> MakeZero(ResourceRef<BitmapFont> font) { return Create(u"0", std::move(font)); }
 
   Array<FormattedTextItem> Items{};
   ResourceRef<BitmapFont> Font{};

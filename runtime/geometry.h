@@ -1,5 +1,5 @@
 #pragma once
-// Float helpers, clamped integer sums, points and matrices of the game layer.
+// Float helpers, clamped integer sums, points, rectangles and matrices of the game layer.
 //
 // The float wrappers widen to double, call the C library and round back to float, so every build
 // computes the same values. Matrices are row-major and points are row vectors multiplied on the
@@ -34,6 +34,27 @@ struct Point {
   float x = 0.0f;
   float y = 0.0f;
   friend bool operator==(const Point&, const Point&) = default;
+};
+
+// An axis-aligned rectangle of the game's logical screen: its top left corner and its size.
+struct Rect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  friend bool operator==(const Rect&, const Rect&) = default;
+
+  // The overlap of a and b. Rectangles that only touch overlap in a line (width or height 0);
+  // rectangles apart give all zeros.
+  static Rect Intersect(const Rect& a, const Rect& b) {
+    const float left = std::max(a.x, b.x);
+    const float top = std::max(a.y, b.y);
+    const float width = std::min(a.x + a.width, b.x + b.width) - left;
+    if (width < 0.0f) return {};
+    const float height = std::min(a.y + a.height, b.y + b.height) - top;
+    if (height < 0.0f) return {};
+    return {left, top, width, height};
+  }
 };
 
 struct Point3 {

@@ -10,6 +10,7 @@
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
 #include "game/effects/float_text.h"
+#include "game/effects/foot_print.h"
 #include "presentation/map_grid.h"
 #include "runtime/geometry.h"
 
@@ -23,6 +24,10 @@ constexpr float kRunDustSpeed = 175.0f;   // above: the run dust
 constexpr float kWalkDustSpeed = 140.0f;  // from here to kRunDustSpeed: the walk dust
 constexpr float kDustDrawSpeed = 175.0f;  // the dust is drawn at this walk speed and above
 constexpr float kFerrySpeed = 50.0f;
+constexpr float kBaseWalkSpeed = 175.0f;  // the walk sets are drawn for this speed
+constexpr float kBaseFrameTime = 0.05f;   // ... at this time a frame
+constexpr int32_t kSnow = 2;              // the ground class that takes footprints
+constexpr float kHomeStepSeconds = 0.5f;
 constexpr float kSize = 128.0f;
 constexpr Color kWhite{255, 255, 255, 255};
 
@@ -98,9 +103,17 @@ void Human::OnQueuedTaskFinished(Handle<Task> task) {
 
 void Human::ApplyWalkSpeed() { walkSpeed = LevelWalkSpeed; }
 
+float Human::WalkFrameTime() const { return kBaseWalkSpeed / walkSpeed * kBaseFrameTime; }
+
 void Human::MarkBusy(float seconds) {
   busyTime = seconds;
   busy = 1;
+}
+
+void Human::MarkBusyWithOwnStep(float seconds) {
+  Handle<Task> step = AddStep();  // first, so that a refusal changes nothing
+  Human::MarkBusy(seconds);
+  step->onStart = MethodCallback::Bind(selfIndex, &Human::NotifyBusyStepStarted);
 }
 
 bool Human::IsCarrying() const {
@@ -111,6 +124,11 @@ bool Human::IsCarrying() const {
 }
 
 void Human::ClearCarried() { ClearLoad(carried); }
+
+Handle<MapObject> Human::LevelMainBuilding() {
+  LevelServices* level = CurrentLevel().services;
+  return level ? Handle<MapObject>::DynamicCast(level->MainBuilding()) : Handle<MapObject>();
+}
 
 void Human::OnIdle() {
   ClearRunningTasks();
@@ -168,6 +186,31 @@ const ::CellKind* Human::CellUnderHotSpot() const {
       {AddClamped(SaturateToInt32(x), hotSpot.x), AddClamped(SaturateToInt32(y), hotSpot.y)});
   const uint8_t kind = grid->CellAt(cell.column, cell.row).kind;
   return kind < kCellKindCount ? &CellKindTable[kind] : nullptr;
+}
+
+Handle<Task> Human::AddHomeStep(const Handle<MapObject>& home, const String& action) {
+  Handle<Task> step = home ? AddActionStep(home, action) : AddStep();
+  step->onStart = MethodCallback::Bind(selfIndex, &Human::NotifyHomeStepStarted);
+  step->duration = kHomeStepSeconds;
+  return step;
+}
+
+void Human::SetOffHome(const Handle<MapObject>& home) {
+  for (uint8_t& taken : home->enterPointTaken) taken = 0;
+  Handle<Task> way = MakeTargetTask2(Handle<ActiveObject>::FromIndexCounted(selfIndex), home);
+  way->onFinish = MethodCallback::Bind(selfIndex, &Human::NotifyDeliver);
+  runningTasks.Append(std::move(way));
+}
+
+void Human::LeaveFootprints(const Task& step, std::span<const FootFall> falls) {
+  if (!step.walking || step.path.IsEmpty() || !currentAnimation) return;
+  const ::CellKind* cell = CellUnderHotSpot();
+  if (!cell || cell->groundClass != kSnow) return;
+  for (const FootFall& fall : falls) {
+    if (currentAnimation->HasJustReachedFrame(fall.frame)) {
+      FootPrint::Create(fall.sign * (direction + 1), {x, y}, GetHotSpotOffset());
+    }
+  }
 }
 
 float Human::CellSpeedFactor() const {

@@ -31,6 +31,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <span>
 
 #include "game/actors/active_object.h"
 #include "game/actors/task.h"
@@ -103,6 +104,8 @@ class Human : public ActiveObject {
 
   // Whether any of the eight amounts of the load is above 0.
   bool IsCarrying() const;
+  // The main building of the level shown (LevelServices::MainBuilding); empty without one.
+  static Handle<MapObject> LevelMainBuilding();
 
   // Fields, in order.
   ObjectInfo carried{};  // the load: four profits, four demolition profits
@@ -123,6 +126,31 @@ class Human : public ActiveObject {
   float idleTimer = -1.0f;         // seconds to OnIdle; below 0 when not armed
 
  protected:
+  // A foot coming down on a frame of the current set; `sign` tells the feet apart.
+  struct FootFall {
+    int32_t frame;
+    int32_t sign;  // 1 or -1
+  };
+
+  // The time per frame of the walk sets at the walk speed: 0.05 s at 175 pixels a second (the pace
+  // they are drawn for), 175 / walkSpeed x 0.05 s at any other.
+  float WalkFrameTime() const;
+  // The busy part of MarkBusy for the worker and the druid: a step of its own, without target or
+  // action, appended to the task being composed, that calls OnBusyStepStarted; then the human's
+  // MarkBusy. Refused without a task being composed (GameError), changing nothing.
+  void MarkBusyWithOwnStep(float seconds);
+  // GoHome's step for the worker and the druid, appended to the task being composed: to `home`
+  // with the action (without a home a step that only waits where it stands), half a second long,
+  // calling OnHomeStepStarted. Refused without a task being composed (GameError).
+  Handle<Task> AddHomeStep(const Handle<MapObject>& home, const String& action);
+  // The way home after idling, for the worker and the druid: the places held at the door of
+  // `home` are freed and a walk there that delivers the load on arrival is appended to the running
+  // tasks (no chain callbacks).
+  void SetOffHome(const Handle<MapObject>& home);
+  // While `step` walks a route over a snow cell (ground class 2): a footprint (code sign x
+  // (direction + 1)) at the human's position for each fall whose frame the current set has just
+  // reached.
+  void LeaveFootprints(const Task& step, std::span<const FootFall> falls);
   // The current step, or null once the tasks were dropped (a cancelled job, idling).
   Task* LiveStep() const;
   // The current step when it walks, else null.

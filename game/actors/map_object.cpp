@@ -108,10 +108,14 @@ void MapObject::OnMouseLeave() {
   HideHintPanels();
 }
 
+std::array<PopUpWindow*, 10> MapObject::PopUps() const {
+  return {cantUseHint.Get(),     tooltip.Get(),         noPathHint.Get(),      resourcesPanel.Get(),
+          upgradeCostsPanel.Get(), noWorkersHint.Get(), noUpgradesPanel.Get(), costProfitPanel.Get(),
+          workResourcesPanel.Get(), noQuestPassedHint.Get()};
+}
+
 void MapObject::HideHintPanels() {
-  for (PopUpWindow* panel : {cantUseHint.Get(), tooltip.Get(), noPathHint.Get(), resourcesPanel.Get(),
-                             upgradeCostsPanel.Get(), noWorkersHint.Get(), noUpgradesPanel.Get(),
-                             costProfitPanel.Get(), workResourcesPanel.Get(), noQuestPassedHint.Get()}) {
+  for (PopUpWindow* panel : PopUps()) {
     if (panel) panel->Open = 0;
   }
 }

@@ -27,10 +27,31 @@
 // game's current screen and makes one free place (0) per enter point of the template; leaving it
 // closes the hints and takes the three off the current screen again.
 //
+// Info panels (map_object_panels.cpp): framed pop-ups over the object, each made on first use,
+// put on the game's current screen, and refreshed every step while open by the per-step update:
+// - tooltip (hover, no time limit): the name (infoKey's text, green), a profit row and a cost row,
+//   with the object's progress bar under them. A broken building shows only its own costs under
+//   "cost info"; one that can be collected (a house with produce waiting in ownInfo, a factory
+//   whose CanCollect holds) what it yields (the produce, the factory's profits) over the collect
+//   costs; another building its profits over its next upgrade's costs ("upgrade info"), nothing
+//   at its last level, its bar at its generation progress; in demolition mode, and for any other
+//   object, its profits and costs. Titles are chosen when it is built, amounts at every refresh;
+//   a class whose FillResourcePanel leaves out rows or lines has those rows skipped.
+// - costProfitPanel (demolition mode, no time limit): the name, the demolition profits and costs.
+// - resourcesPanel, workResourcesPanel, upgradeCostsPanel (3 s): "no resources info" (dark red;
+//   "no upgrade resources info" in red for the third) over what the stock still lacks of the
+//   costs of the work asked for (the second: demolition, the third: the upgrade), only the
+//   resources that are short, by how much.
+// - noUpgradesPanel (3 s): the name and "no upgrades", as built.
+// A row shows an amount only above 0, with its picture before it; the row closes up and stays
+// centred. A new panel stands at its final place and size from its first step; later changes
+// ease. No panel has a close button.
+//
 // Making a map object loads "data\images\gui\icons\load", the icons "data\images\gui\yes" and
 // "...\no", the small green bar's pictures and the eight selection rings; any missing one throws
 // GameError. Sounds that cannot be loaded play nothing.
 
+#include <array>
 #include <cstdint>
 
 #include "game/actors/object_selection.h"
@@ -49,6 +70,24 @@
 namespace Game {
 
 class GoalItem;
+
+// A row of a panel: its lines, left to right.
+using PanelRow = Array<Handle<TextInfo>>;
+
+// The row operations the panels share with other pop-ups (the gate's and the waymark's tooltips,
+// the tutorial's tips).
+// Places the shown lines side by side from x = 0, each centred on the line y; hidden lines fade out
+// where they are. A negative time, or a line that is invisible now, puts it in place at once (and a
+// negative time shows it at once); else a shown line eases to its new place.
+void LayOutPanelRow(PanelRow& row, float y, float time);
+// Shifts the shown lines, at once, so that they stand centred in the pop-up's inner width (its
+// current width less twice its padding); on whole pixels once the width has settled.
+void CenterControlsHorizontally(PanelRow& row, const PopUpWindow& popUp);
+// Hides every line of the row.
+void HideControls(PanelRow& row);
+// Above 0: the line at index shows the amount in decimal and it and the picture before it are
+// shown; else it reads "0" and both are hidden. GameError for an index outside 1..count-1.
+void SetPanelAmount(PanelRow& row, int32_t index, int32_t amount);
 
 class MapObject : public GameObject {
  public:
@@ -84,10 +123,11 @@ class MapObject : public GameObject {
   virtual void ShowRoute() {}
   // Two highlight pulses: white on channel 0, red on any other.
   virtual void PointOut(int32_t /*channel*/) {}
-  // Fills the tooltip's resource rows under the two titles.
-  virtual void FillResourcePanel(const WString& /*profitTitle*/, const WString& /*costTitle*/) {}
-  // Opens or refreshes the hover tooltip; -1 builds it anew.
-  virtual void ShowHintPanel(float /*time*/) {}
+  // Fills the tooltip's rows: the title row, a profit row under the profit title, a cost row under
+  // the cost title (its people picture the druid's for a druid job) and an empty fourth row.
+  virtual void FillResourcePanel(const WString& profitTitle, const WString& costTitle);
+  // Builds (negative time) or refreshes the hover tooltip; see "Info panels" above.
+  virtual void ShowHintPanel(float time);
 
   // Closes (clears Open of) every pop-up that exists.
   void HideHintPanels();
@@ -95,6 +135,33 @@ class MapObject : public GameObject {
   void ResetPanels();
   // Withdrawn work: the "yes" icon fades out, workProgress -1, every enter point free.
   void ReturnToIdle();
+
+  // The info panels (map_object_panels.cpp; see "Info panels" above). Each builds its pop-up when
+  // time is -1, places and shows its lines at once for any negative time, and refreshes it with
+  // easing for a step's time; without what it needs (objectInfo, upgradeInfo) it does nothing.
+  void ShowCostProfitPanel(float time);
+  void ShowResourcesPanel(float time);
+  void ShowWorkResourcesPanel(float time);
+  void ShowUpgradeCostsPanel(float time);
+  void ShowNoUpgradesPanel(float time);
+  // Each takes its pop-up off the game's current screen (when it is there) and empties the member.
+  void CloseTooltip();
+  void CloseCostProfitPanel();
+  void CloseResourcesPanel();
+  void CloseWorkResourcesPanel();
+  void CloseUpgradeCostsPanel();
+  void CloseNoUpgradesPanel();
+  // True when any of the ten pop-ups exists and is open.
+  bool IsAnyHintShown() const;
+  // A profit row: amounts at 2, 4, 6 and 8 (food, wood, stone, silver), its title shown; all of
+  // them 0 or less hides the whole row and gives false.
+  bool FillProfitRow(PanelRow& row, int32_t food, int32_t wood, int32_t stone, int32_t silver);
+  // The pop-up's third row as a cost row: amounts at 2 (people) to 10 (silver), each red while
+  // short (people when enoughPeople is 0, a resource above its stock), black again once it is
+  // not; at once for a negative time, else eased over the amount's colour time. All five 0 or less
+  // hides the row and gives false.
+  bool FillCostRow(PopUpWindow& popUp, int32_t people, int32_t food, int32_t wood, int32_t stone, int32_t silver,
+                   float time);
 
   Handle<Animation> loadIcon{};  // "data\images\gui\icons\load": the default work icon
   Handle<Animation> extraImage1{}, extraImage2{}, extraImage3{};  // the classes' own pictures
@@ -133,6 +200,10 @@ class MapObject : public GameObject {
   ResourceRef<SoundInstance> druidVoice{};   // the last "druid_no_path" or "no_worker"
   Handle<PopUpWindow> noQuestPassedHint{};
   uint8_t questPassed = 1;  // 0: a refused click says "no quest passed"
+
+ private:
+  // The ten pop-ups, null where one does not exist.
+  std::array<PopUpWindow*, 10> PopUps() const;
 };
 
 }  // namespace Game

@@ -50,6 +50,8 @@ Handle<Task> NewTask() { return ::Create<Task>(); }
 
 bool IsSheep(const Handle<ActiveObject>& actor) { return actor && HasTypeId(*actor, TypeId::SheepEditor); }
 
+bool IsDruidHut(const MapObject* object) { return object && HasTypeId(*object, TypeId::DruidHutEditor); }
+
 // ---- Construction.
 
 void Task::InitStep(Handle<ActiveObject> forOwner) { owner = std::move(forOwner); }

@@ -84,6 +84,8 @@ class Task final : public BaseClass {
 
 // True for a non-empty handle to a sheep (its template is the sheep's, type id 132).
 bool IsSheep(const Handle<ActiveObject>& actor);
+// True for a druid hut (its template is the hut's, type id 38); false for null.
+bool IsDruidHut(const MapObject* object);
 
 // The factories: a new task of one kind, counted.
 Handle<Task> MakeStepTask(Handle<ActiveObject> owner);

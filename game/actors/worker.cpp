@@ -7,10 +7,8 @@
 #include "game/actors/worker_home.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
-#include "game/effects/foot_print.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
-#include "presentation/map_grid.h"
 #include "presentation/resource_caches.h"
 #include "runtime/random.h"
 
@@ -19,13 +17,8 @@ namespace Game {
 namespace {
 
 constexpr const char* kSets = "Data\\Images\\skarnd\\";
-constexpr float kBaseWalkSpeed = 175.0f;   // the walk sets are drawn for this speed
-constexpr float kBaseFrameTime = 0.05f;    // ... at this time a frame
+constexpr float kBaseFrameTime = 0.05f;    // the walk sets' time a frame at the speed of 175
 constexpr float kHappyFrameTime = 0.075f;
-constexpr float kHomeStepSeconds = 0.5f;
-constexpr int32_t kSnow = 2;               // the ground class that takes footprints
-constexpr int32_t kFirstFootFrame = 1;     // the walk set's frames on which a foot comes down
-constexpr int32_t kSecondFootFrame = 6;
 
 // The sounds of work, by the step's action and the frames of its set on which they fall. "action"
 // has no sound of its own: it depends on what the hands are at.
@@ -55,12 +48,6 @@ Handle<OrientedAnimation> OnePlayerSet(const char* name, float frameTime = 0.0f)
   if (frameTime > 0.0f) player->frameTime = frameTime;
   for (int32_t d = 0; d < OrientedAnimation::kDirectionCount; ++d) set->entries[d] = player;
   return set;
-}
-
-// The level's main building, or empty.
-Handle<GameObject> MainBuildingOfLevel() {
-  LevelServices* level = CurrentLevel().services;
-  return level ? level->MainBuilding() : Handle<GameObject>();
 }
 
 }  // namespace
@@ -118,7 +105,7 @@ void Worker::AddAnimations() {
 
 void Worker::ApplyWalkSpeed() {
   walkSpeed = LevelWalkSpeed;
-  const float frameTime = kBaseWalkSpeed / walkSpeed * kBaseFrameTime;
+  const float frameTime = WalkFrameTime();
   moveAnimation->SetFrameTime(frameTime);
   carryAnimation->SetFrameTime(frameTime);
 }
@@ -130,7 +117,9 @@ void Worker::Update(float dt) {
   const Task* step = LiveStep();
   if (busyTime != 0.0f || !currentAnimation || !step) return;
   if (const ResourceRef<SoundEffect>* sound = WorkSound(*step); sound && *sound) (*sound)->PlayAt({x, y}, false);
-  LeaveFootprints(*step);
+  // The walk set's frames on which a foot comes down.
+  static constexpr FootFall kFeet[] = {{1, 1}, {6, -1}};
+  LeaveFootprints(*step, kFeet);
 }
 
 const ResourceRef<SoundEffect>* Worker::WorkSound(const Task& step) const {
@@ -147,18 +136,6 @@ const ResourceRef<SoundEffect>* Worker::WorkSound(const Task& step) const {
   return nullptr;
 }
 
-void Worker::LeaveFootprints(const Task& step) {
-  if (!step.walking || step.path.IsEmpty()) return;
-  const ::CellKind* cell = CellUnderHotSpot();
-  if (!cell || cell->groundClass != kSnow) return;
-  const int32_t code = direction + 1;
-  if (currentAnimation->HasJustReachedFrame(kFirstFootFrame)) {
-    FootPrint::Create(code, {x, y}, GetHotSpotOffset());
-  } else if (currentAnimation->HasJustReachedFrame(kSecondFootFrame)) {
-    FootPrint::Create(-code, {x, y}, GetHotSpotOffset());
-  }
-}
-
 void Worker::DropCarried() {
   const Task* step = LiveStep();
   if (step && UsesUpTheLoad(step->action)) ClearCarried();
@@ -169,33 +146,23 @@ void Worker::OnStepStarted(Handle<Task> step) {
   DropCarried();
 }
 
-void Worker::MarkBusy(float seconds) {
-  Handle<Task> step = AddStep();  // first, so that a refusal changes nothing
-  Human::MarkBusy(seconds);
-  step->onStart = MethodCallback::Bind(selfIndex, &Human::NotifyBusyStepStarted);
-}
+void Worker::MarkBusy(float seconds) { MarkBusyWithOwnStep(seconds); }
 
 // ---- The way home.
 
-void Worker::GoHome(const String& action) {
-  const Handle<MapObject> home = Handle<MapObject>::DynamicCast(MainBuildingOfLevel());
-  // Without a main building there is nowhere to go: a step that only waits its time.
-  Handle<Task> step = home ? AddActionStep(home, action) : AddStep();
-  step->onStart = MethodCallback::Bind(selfIndex, &Human::NotifyHomeStepStarted);
-  step->duration = kHomeStepSeconds;
-}
+void Worker::GoHome(const String& action) { AddHomeStep(LevelMainBuilding(), action); }
 
 void Worker::OnJobStarted(Handle<Task> step) {
   if (!step || !step->target || outside) return;
   outside = 1;
-  const Handle<GameObject> home = MainBuildingOfLevel();
+  const Handle<MapObject> home = LevelMainBuilding();
   if (auto* door = dynamic_cast<WorkerHome*>(home.Get())) door->WorkerComesOut();
 }
 
 void Worker::OnJobFinished(Handle<Task> step) {
   if (!step || !step->target || !outside || step->workStep) return;
-  const Handle<GameObject> home = MainBuildingOfLevel();
-  if (!home || static_cast<GameObject*>(step->target.Get()) != home.Get()) return;
+  const Handle<MapObject> home = LevelMainBuilding();
+  if (!home || step->target.Get() != home.Get()) return;
   outside = 0;
   if (auto* door = dynamic_cast<WorkerHome*>(home.Get())) door->WorkerGoesIn();
   NotifyDeliver(std::move(step));
@@ -203,12 +170,8 @@ void Worker::OnJobFinished(Handle<Task> step) {
 
 void Worker::OnIdle() {
   Human::OnIdle();
-  const Handle<MapObject> home = Handle<MapObject>::DynamicCast(MainBuildingOfLevel());
-  if (!home) return;  // nowhere to go: it stays outside
-  for (uint8_t& taken : home->enterPointTaken) taken = 0;
-  Handle<Task> way = MakeTargetTask2(Handle<ActiveObject>::FromIndexCounted(selfIndex), home);
-  way->onFinish = MethodCallback::Bind(selfIndex, &Human::NotifyDeliver);
-  runningTasks.Append(std::move(way));
+  const Handle<MapObject> home = LevelMainBuilding();
+  if (home) SetOffHome(home);  // without one, nowhere to go: it stays outside
 }
 
 }  // namespace Game

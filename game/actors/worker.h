@@ -88,8 +88,6 @@ class Worker final : public Human {
   void AddAnimations();
   // The sound of the step's work on this update, if any.
   const ResourceRef<SoundEffect>* WorkSound(const Task& step) const;
-  // A footprint on this update, when the worker walks on snow.
-  void LeaveFootprints(const Task& step);
 };
 
 }  // namespace Game

@@ -11,13 +11,13 @@ constexpr float kNormalWalkSpeed = 175.0f;
 float LevelWalkSpeed = kNormalWalkSpeed;
 float LevelWorkSpeed = 1.0f;
 float LevelResourceGain = 1.0f;
-float LevelGenerationSpeed = 1.0f;
+float LevelResourceGenerationSpeed = 1.0f;
 
 void ResetLevelFactors() {
   LevelWalkSpeed = kNormalWalkSpeed;
   LevelWorkSpeed = 1.0f;
   LevelResourceGain = 1.0f;
-  LevelGenerationSpeed = 1.0f;
+  LevelResourceGenerationSpeed = 1.0f;
 }
 
 }  // namespace Game

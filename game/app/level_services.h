@@ -32,9 +32,9 @@ extern float LevelWalkSpeed;
 extern float LevelWorkSpeed;
 // The factor on what people collect: 1 normally, the double-resources bonus's value while it runs.
 extern float LevelResourceGain;
-// The factor on the production periods of houses and the main building: 1 normally, the
-// generation-speed bonus's value while it runs.
-extern float LevelGenerationSpeed;
+// The factor on the speed at which houses and the main building generate resources: 1 normally,
+// the generation-speed bonus's value while it runs.
+extern float LevelResourceGenerationSpeed;
 // The four back to 175, 1, 1 and 1; the level's load calls it.
 void ResetLevelFactors();
 
@@ -84,6 +84,11 @@ class LevelServices {
   // The level's job queues for workers and for druids; null while the level has none.
   virtual GlobalTaskManager* WorkerTasks() { return nullptr; }
   virtual GlobalTaskManager* DruidTasks() { return nullptr; }
+  // The level's stock of a resource: its counter's amount (the target of its change, truncated,
+  // plus its base amount; game/level/value_object.h); 0 on a level without a stock.
+  virtual int32_t StockAmount(ResourceKind /*kind*/) { return 0; }
+  // True while the player is choosing something to demolish (the HUD's demolition switch).
+  virtual bool DemolitionMode() { return false; }
 
  protected:
   ~LevelServices() = default;

@@ -1,6 +1,9 @@
 // Game::Game's screen switch, per-step update, per-frame draw, key handler and display-mode
 // callback (the members are declared in game.h).
 
+#include <string>
+
+#include "engine/app/message_box.h"
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/app_state.h"
 #include "game/app/game.h"
@@ -93,6 +96,12 @@ bool Game::ChangeScreen(int32_t id) {
     }
     kqLogError("screens", "the %s screen (id %d) cannot be shown: %s; going to screen %d", ScreenKindName(request.kind),
                id, error.what(), recovery);
+    if (request.kind == ScreenKind::Level) {
+      // The player is told why the level did not open (headless, the box only goes to the log).
+      const std::string text = "Level " + std::to_string(id - ScreenId::LevelScreenBase) +
+                               " cannot be played: " + error.what();
+      appMessageBox(text, "Level", kMbOk | kMbIconError);
+    }
     RequestScreen(recovery);
     made = false;
   }

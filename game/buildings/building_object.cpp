@@ -36,8 +36,10 @@ constexpr Color kWhite{255, 255, 255, 255};
 
 LevelServices* TheLevel() { return CurrentLevel().services; }
 
+Level* TheLevelScreen() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
+
 HudServices* TheHud() {
-  Level* level = gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr;
+  Level* level = TheLevelScreen();
   return level ? level->Hud() : nullptr;
 }
 
@@ -91,8 +93,8 @@ bool CanAffordUpgrade(const MapObject& building) {
   const ObjectInfo* next = building.upgradeInfo;
   if (!next) return false;
   if (next->foodCost == 0 && next->stoneCost == 0 && next->silverCost == 0 && next->woodCost == 0) return false;
-  HudServices* hud = TheHud();
-  if (!hud) return false;
+  LevelServices* level = TheLevel();
+  if (!level) return false;
   const struct {
     ResourceKind kind;
     int32_t cost;
@@ -101,8 +103,7 @@ bool CanAffordUpgrade(const MapObject& building) {
                {ResourceKind::Stone, next->stoneCost},
                {ResourceKind::Silver, next->silverCost}};
   for (const auto& c : costs) {
-    const ValueObject* counter = hud->Counter(c.kind);
-    if (!counter || counter->Amount() < c.cost) return false;
+    if (level->StockAmount(c.kind) < c.cost) return false;
   }
   return true;
 }
@@ -257,6 +258,12 @@ IntPoint BuildingObject::GetEnterPoint() const {
   return {AddClamped(at.x, door.x), AddClamped(at.y, door.y)};
 }
 
+void BuildingObject::PlaceAtDoor(GameObject& walker) const {
+  const IntPoint door = GetEnterPoint();
+  const Point hotSpot = walker.GetHotSpotOffset();
+  walker.SetPosition({static_cast<float>(door.x) - hotSpot.x, static_cast<float>(door.y) - hotSpot.y});
+}
+
 Point BuildingObject::HotSpot() const {
   const Point offset = GetHotSpotOffset();
   return {x + offset.x, y + offset.y};
@@ -265,8 +272,8 @@ Point BuildingObject::HotSpot() const {
 // ---- Jobs.
 
 void BuildingObject::OrderWork() {
-  HudServices* hud = TheHud();
-  if (hud && hud->DemolitionMode()) return OrderDemolition();
+  LevelServices* level = TheLevel();
+  if (level && level->DemolitionMode()) return OrderDemolition();
   if (broken) {
     auto* lot = dynamic_cast<BuildPlaceLink*>(buildPlace.Get());
     if (lot && !lot->IsAvailable()) return SendWorkers();
@@ -444,9 +451,13 @@ void BuildingObject::OnBuilt() {
   RestartUpgradeParticles();
   if (completedSound) completedSound->PlayAt({x, y}, false);
   builtHook.Invoke(HandleView(selfIndex));
+  if (Level* level = TheLevelScreen()) level->UpdateRestoreSettlementGoal();
 }
 
-void BuildingObject::OnDemolished() { demolishedHook.Invoke(HandleView(selfIndex)); }
+void BuildingObject::OnDemolished() {
+  if (Level* level = TheLevelScreen()) level->UpdateRestoreSettlementGoal();
+  demolishedHook.Invoke(HandleView(selfIndex));
+}
 
 // ---- The step.
 

@@ -118,6 +118,8 @@ class BuildingObject : public MapObject, public BuildingView {
   // Where workers come out and go in: the placement record's X, Y (plus the lot's), plus the
   // template's first enter point.
   IntPoint GetEnterPoint() const;
+  // Places a walker that lives here (a worker, a druid) with its feet, its hot spot, on the door.
+  void PlaceAtDoor(GameObject& walker) const;
   // The snow and moss flags: the lot's record's or the building's own.
   bool HasSnow() const;
   bool HasMoss() const;

@@ -13,12 +13,12 @@
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
 #include "game/app/object_factory.h"
-#include "game/level/hud_services.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/templates/game_object_editor.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
-#include "presentation/sprite_animation.h"
 #include "runtime/color.h"
 
 namespace Game {
@@ -32,9 +32,8 @@ constexpr float kFlagFrameTime = 0.05f;
 constexpr Point kFlagOffset{-15.0f, -35.0f};
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr int32_t kPulseFrame = 3;  // the frame of a stroke of the "build" set
-constexpr int32_t kUpgradeGoal = 12;  // "upgrade main building goal"
 
-Level* TheLevel() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
+Level* TheLevelScreen() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
 
 }  // namespace
 
@@ -77,15 +76,14 @@ void MainBuilding::Init(MainBuildingEditor* buildingTemplate, GameObjectEditor* 
   doorTimer = 0.0f;
   doorOpen = 0;
   runSound = GetSound(placement && placement->snow ? "people_run_snow" : "people_run");
+  if (GoalsPanel* goals = GoalsPanel::OfLevel()) goalItem = goals->GoalOfKind(GoalKind::UpgradeMainBuilding);
 }
 
 // ---- The screen.
 
 void MainBuilding::AddResident(GameScreen* screen) {
   Handle<Worker> resident = Worker::Create();
-  const IntPoint door = GetEnterPoint();
-  const Point hotSpot = resident->GetHotSpotOffset();
-  resident->SetPosition({static_cast<float>(door.x) - hotSpot.x, static_cast<float>(door.y) - hotSpot.y});
+  PlaceAtDoor(*resident);
   if (screen) screen->AddObject(resident);
   residents.Append(std::move(resident));
 }
@@ -124,7 +122,7 @@ void MainBuilding::ReleaseReferences() {
 
 int32_t MainBuilding::MaxLevel() const {
   // A level without its row of the levels sheet is refused by its load; a stand-in has no upgrades.
-  const Level* screen = TheLevel();
+  const Level* screen = TheLevelScreen();
   if (!screen || !gGame || screen->levelIndex < 0 || screen->levelIndex >= gGame->levelsInfo.Count()) return 1;
   const int32_t cap = gGame->levelsInfo.At(screen->levelIndex).maxMainBuildingLevel;
   return std::clamp(cap, 1, kTopLevel);
@@ -217,13 +215,13 @@ void MainBuilding::OnUpgraded(Handle<Task> /*step*/) {
   workProgress = -1.0f;
   upgrading = 0;
   smallDust->Stop();
-  AddResident(TheLevel());
+  AddResident(TheLevelScreen());
   RestartUpgradeParticles();
   if (completedSound) completedSound->PlayAt({x, y}, false);
   SelectUpgradeInfo();
   if (gGame && gGame->experience) gGame->experience->AddExperience("action_upgrade_main_building");
   PlayTracked("base_upgrade_finish");
-  (void)kUpgradeGoal;
+  if (goalItem) goalItem->AddProgress(1, Handle<GameObject>::FromIndexCounted(selfIndex));
 }
 
 // ---- Production, icons, sounds.
@@ -268,7 +266,7 @@ void MainBuilding::Update(float dt) {
   if (upgrading) {
     pulseTime += dt;
   } else if (built && CanCollect()) {
-    generationTimer += LevelGenerationSpeed * dt;
+    generationTimer += LevelResourceGenerationSpeed * dt;
     if (tooltip && progressBar) progressBar->SetProgress(GenerationProgress());
     const float period = objectInfo ? objectInfo->timeUpdate : 0.0f;
     if (period <= 0.0f) {
@@ -283,8 +281,8 @@ void MainBuilding::Update(float dt) {
   PlaceUpgradeIcons();
   upgradeIcon->Update(dt);
   upgradeGrayIcon->Update(dt);
-  HudServices* hud = TheLevel() ? TheLevel()->Hud() : nullptr;
-  const bool demolitionMode = hud && hud->DemolitionMode();
+  LevelServices* services = CurrentLevel().services;
+  const bool demolitionMode = services && services->DemolitionMode();
   if (built && level < MaxLevel() && !demolitionMode && (workProgress < 0.0f || workProgress == 1.0f)) {
     ShowUpgradeIcon(true);
   } else {

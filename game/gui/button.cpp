@@ -198,4 +198,8 @@ Handle<Button> CreateDialogButton() { return Button::MakeFromTemplate(kDialogBut
 
 Handle<Button> CreateLargeMenuButton() { return Button::MakeFromTemplate(kLargeMenuButtonFolder); }
 
+Handle<Button> CreateExtraLargeMenuButton() {
+  return Button::MakeFromTemplate(kExtraLargeMenuButtonFolder);
+}
+
 }  // namespace Game

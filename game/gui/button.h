@@ -127,5 +127,7 @@ class Button : public Control {
 Handle<Button> CreateDialogButton();
 // The menu screens' button: a Button from "data\images\gui\large_menu_button".
 Handle<Button> CreateLargeMenuButton();
+// The level-completed dialog's big button: a Button from "data\images\gui\extra_large_menu_button".
+Handle<Button> CreateExtraLargeMenuButton();
 
 }  // namespace Game

@@ -41,13 +41,6 @@ bool Contains(const GameObject& o, const Point& p) {
   return o.x <= p.x && p.x < o.x + o.width && o.y <= p.y && p.y < o.y + o.height;
 }
 
-// The content of a line: its picture's box, else its laid-out text.
-PieceSize ContentOf(const TextInfo& line) {
-  if (line.Picture) return SizeOf(*line.Picture);
-  if (line.Layout) return {static_cast<float>(line.Layout->Width), static_cast<float>(line.Layout->Height)};
-  return {};
-}
-
 }  // namespace
 
 PopUpWindow::PopUpWindow(float lifetime, uint8_t withCloseButton) {
@@ -93,7 +86,7 @@ void PopUpWindow::PlaceNear(Handle<GameObject> anchor, float dx, float dy) {
   for (const Array<Handle<TextInfo>>& row : Rows) {
     for (const Handle<TextInfo>& item : row) {
       if (!item || (item->Alpha.Current() == 0.0f && !item->Shown)) continue;
-      const PieceSize content = ContentOf(*item);
+      const PieceSize content = item->ContentSize();
       const Thickness& m = item->Margin;
       const float ih = Px(content.h + m.top + m.bottom + 2.0f + static_cast<float>(RowSpacing));
       const float iw = Px(content.w + m.left + m.right + static_cast<float>(Padding));

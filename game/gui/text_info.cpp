@@ -10,6 +10,7 @@ namespace Game {
 namespace {
 
 constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kBlack{0, 0, 0, 255};
 
 // An eased value settled on v: start and target v, progress 1.
 AnimatedValue SettledAt(float v, float duration) { return AnimatedValue{v, v, 1.0f, duration, kEaseSineOut}; }
@@ -24,6 +25,16 @@ TextInfo::TextInfo(std::u16string_view text, ResourceRef<BitmapFont> font, Point
 TextInfo::TextInfo(const String& image, Point position) {
   Picture = Animation::Make(image);
   Init(position, kWhite);
+}
+
+Handle<TextInfo> TextInfo::MakeAmountText(ResourceRef<BitmapFont> font, Point position) {
+  return CreateWithFont(u"0", std::move(font), position, kBlack);
+}
+
+PieceSize TextInfo::ContentSize() const {
+  if (Picture) return SizeOf(*Picture);
+  if (Layout) return {static_cast<float>(Layout->Width), static_cast<float>(Layout->Height)};
+  return {};
 }
 
 void TextInfo::Init(Point position, Color colour) {

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/gui/frame_pieces.h"
 #include "presentation/animation_player.h"
 #include "presentation/bitmap_font.h"
 #include "presentation/formatted_text.h"
@@ -52,6 +53,8 @@ class Thickness : public BaseClass {
 
 class TextInfo : public BaseClass {
  public:
+  static constexpr const char* kSilverIcon = "data\\images\\gui\\resource_icons\\silver";
+  static constexpr const char* kPeoplesIcon = "data\\images\\gui\\resource_icons\\peoples";
   static constexpr float kOffsetTime = 0.25f;  // seconds for the offsets and the alpha to settle
   static constexpr float kColorTime = 1.0f;    // seconds for the colour
 
@@ -66,6 +69,17 @@ class TextInfo : public BaseClass {
     return Create<TextInfo>(text, std::move(font), position, colour);
   }
   static Handle<TextInfo> FromImage(const String& image, Point position) { return Create<TextInfo>(image, position); }
+  // The same from the image's name as written in the code.
+  static Handle<TextInfo> Make(const char* image, Point position) { return FromImage(String(image), position); }
+  // An amount of a panel before it has one: "0" in the font, black.
+  static Handle<TextInfo> MakeAmountText(ResourceRef<BitmapFont> font, Point position);
+  // The panels' small silver and people pictures.
+  static Handle<TextInfo> MakeSilverIcon(Point position) { return Make(kSilverIcon, position); }
+  static Handle<TextInfo> MakePeoplesIcon(Point position) { return Make(kPeoplesIcon, position); }
+
+  // The content a layout measures: the picture's box, else the laid-out text's size; 0 x 0 for
+  // a line with neither.
+  PieceSize ContentSize() const;
 
   // Starts the alpha's fade when Shown changed, then advances the offsets, the alpha and the colour.
   void Update(float dt) { Update(dt, false); }

@@ -5,6 +5,7 @@
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/levels_info.h"
+#include "game/hud/time_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
 
@@ -26,6 +27,9 @@ Handle<GameObject> GUI::MakeForLevel(Level& level) {
 
 void GUI::Init(Handle<GameScreen> level) {
   demolitionMode = false;
+  goalsPanel = ::Create<GoalsPanel>(level, ::Create<TimePanel>(level));
+  goalsPanel->layer = GoalsPanel::kLayer;
+  level->AddObject(goalsPanel);
   const auto counter = [&](const char* templateName) {
     Handle<ValueObject> made = ::Create<ValueObject>(level, 0, DefaultFont(), String(templateName), kCounterLayer);
     made->change.duration = 0.0f;
@@ -60,6 +64,10 @@ void GUI::KeepPeopleInStep() {
   if (peopleCounter->total.target != total) peopleCounter->total.AnimateTo(total);
 }
 
+TimePanelServices* GUI::Timer() {
+  return goalsPanel ? dynamic_cast<TimePanelServices*>(goalsPanel->timePanel.Get()) : nullptr;
+}
+
 ValueObject* GUI::Counter(ResourceKind kind) {
   switch (kind) {
     case ResourceKind::Food: return foodCounter.Get();
@@ -79,6 +87,7 @@ void GUI::Refresh() {
   woodCounter->baseAmount = row.woodStart;
   stoneCounter->baseAmount = row.stoneStart;
   silverCounter->baseAmount = row.silverStart;
+  goalsPanel->SortGoals();
 }
 
 }  // namespace Game

@@ -13,6 +13,10 @@
 // residents: all of them as its total, the busy ones as its amount. A level without a main
 // building keeps the start.
 //
+// Before the counters it makes the goals panel (game/level/goals_panel.h), layer 100, on the level
+// screen, and hands it the level's time panel (time_panel.h), which the panel puts on the screen
+// with itself; Refresh re-sorts the goals by the level's row.
+//
 // The counters are not on the screen (their texts are): the HUD steps them. It draws nothing
 // itself. The demolition flag is set while the player chooses something to demolish.
 //
@@ -21,6 +25,7 @@
 #include <cstdint>
 
 #include "game/app/game_object.h"
+#include "game/level/goals_panel.h"
 #include "game/level/hud_services.h"
 #include "game/level/value_object.h"
 #include "runtime/handle_table.h"
@@ -50,6 +55,8 @@ class GUI final : public GameObject, public HudServices {
   bool DemolitionMode() override { return demolitionMode; }
   void EndDemolitionMode() override { demolitionMode = false; }
   void Refresh() override;
+  GoalsPanel* Goals() override { return goalsPanel.Get(); }
+  TimePanelServices* Timer() override;
 
   // Fields, in order.
   Handle<ValueObject> foodCounter{};
@@ -57,6 +64,7 @@ class GUI final : public GameObject, public HudServices {
   Handle<ValueObject> stoneCounter{};
   Handle<ValueObject> silverCounter{};
   Handle<ValueObject> peopleCounter{};  // amount: the busy workers; total: all workers
+  Handle<GoalsPanel> goalsPanel{};
   bool demolitionMode{};
 };
 

@@ -5,32 +5,48 @@
 // level reaches it through the game's levelScreen (Handle<Level>::DynamicCast), code below the
 // level through LevelServices.
 //
-// Load, for level n (NN: n in at least two digits, "07", "12", "-3"):
-//   - the level's metadata, "data\settings\levels\level_metadata_NN.bin", into the game's Level
-//     record; levelIndex becomes the level's row of the levels sheet: n + 2, or n + 3 below 0;
-//   - the level file "Data\settings\Levels\level_NN.bin" (read once a run) and the layout
-//     "Levels\level_NN" (empty when the file holds none);
-//   - the HUD (the CreateGui step of level_hooks.h), put on the screen; its counters are the
-//     level's stock, which then takes the level's start amounts from its row of the levels sheet
-//     (RefreshInterface; a level without a row cannot be played: GameError);
-//   - the walk map "Data\images\levels\level_NN.map" with the record's "LevelMap" settings, made the
-//     screen's level map (a missing grid walks nowhere, the map says so);
-//   - the ground "data\images\levels\level_NN\ground" and its side tiles "..._01" to "..._20", kept
-//     out of the runtime atlas. No ground, no tiles; the first missing tile ends the list;
-//   - one object per placement record through the object factory, added to the screen and
-//     registered (RegisterObject). A record the factory makes nothing of is skipped; a record
-//     whose object fails while it is built (a picture its class needs is missing) is skipped with
-//     an error line naming its template, and the level loads on without it;
-//   - won cleared, the level-wide factors reset (ResetLevelFactors), the two job queues made
-//     (their mode flag set unless the current player plays hardcore) and put on the screen, the
-//     level's music and ambience started (AmbientSoundManager::StartLevel).
-// Any other failure (a broken level or metadata file, a full handle table) leaves Load as
-// GameError; the screen switch lets the level go and returns to the world map.
+// Construction (Init): the demolition cursor's two pictures, the wrong-click marker ("gui\no",
+// layer 15) and the red strip are made and the last two put on the screen. A picture missing here
+// is a broken data tree: GameError.
+//
+// Load, for level n (NN: n in at least two digits, "07", "12", "-3"; FileNames gives the names):
+//   1. the level's metadata, "data\settings\levels\level_metadata_NN.bin", into the game's Level
+//      record; levelIndex becomes the level's row of the levels sheet: n + 2, or n + 3 below 0;
+//   2. the level file "Data\settings\Levels\level_NN.bin" (read once a run) and the layout
+//      "Levels\level_NN" (empty when the file holds none);
+//   3. the HUD (the CreateGui step of level_hooks.h), put on the screen; its counters are the
+//      level's stock, which then takes the level's start amounts from its row of the levels sheet
+//      (RefreshInterface; a level without a row cannot be played: GameError);
+//   4. the walk map "Data\images\levels\level_NN.map" with the record's "LevelMap" settings, made
+//      the screen's level map (a missing grid walks nowhere, the map says so);
+//   5. the caustics "data\images\caustics.png"; the water "data\images\levels\level_NN\water",
+//      the ground "...\ground" and its side tiles "..._01" to "..._20", all kept out of the runtime
+//      atlas. No water: no ripples; no ground: no tiles; the first missing tile ends the list;
+//   6. with water, the ripples, run 10 s ahead (level 4's at strength 0.3), each step dropping the
+//      water's wave sources into them (OnRipplesStep), and the water's 512 x 512 render target;
+//   7. the tutorial (CreateTutorial), put on the screen;
+//   8. one object per placement record through the object factory, added to the screen and
+//      registered (RegisterObject). A record the factory makes nothing of is skipped; a record
+//      whose object fails while it is built (a picture its class needs is missing) is skipped with
+//      an error line naming its template, and the level loads on without it; a placed particle
+//      effect runs 5 s ahead;
+//   9. won cleared; the characters' quests set up (SetUpQuests) now that every object exists; the
+//      timer let run; the cover passes (CoverPasses); the level-wide factors reset
+//      (ResetLevelFactors); the two job queues made (their mode flag set unless the current player
+//      plays hardcore) and put on the screen; the experience of the level set to 0; the birds and the stone falls
+//      (Birds, StoneFalls) put on the screen; the level's music and ambience started;
+//  10. the weather: rain and snow made from their powers and set from their entries (weather.h);
+//      one overlay at most, darkness on a night level, else fog when the fog is on, else a
+//      blizzard, with the fog's density; a lightning per entry of "Lightnings"; the water's lava
+//      mode.
+// Any other failure (a broken level or metadata file, a missing picture of the level's own, a full
+// handle table) leaves Load as GameError; the screen switch lets the level go, says why and returns
+// to the world map.
 //
 // Draw: the ground at (0, 0), then the side tiles in ten rows of 768 / 10: tile i (from 0) in row
 // i / 2, the even ones in the left band (x -171 .. 0), the odd ones in the right band (x 1024 ..
 // 1195), each scaled by 171 / 143 from its picture's box; then the screen's objects by depth.
-// Update: the walk map takes up edits of its splines, then the screen's objects step.
+// Update: the walk map takes up edits of its splines, the ripples step, then the screen's objects.
 //
 // The stock (level_stock.cpp) lives in the HUD's counters: AddResources adds profits to them,
 // PayCost takes costs from them; HasEnoughPeople counts the workers and druids for an action, and
@@ -38,7 +54,7 @@
 // PickFreeWorkers and PickFreeDruids.
 //
 // When the level goes, the game's Level record is marked not loaded and what the level holds is
-// let go; the objects on it first drop their references (the screen base).
+// let go, last field first; the objects on it first drop their references (the screen base).
 //
 // Main thread only.
 
@@ -50,16 +66,27 @@
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
+#include "game/effects/shadow_map.h"
+#include "game/effects/water_ripples.h"
+#include "game/effects/weather.h"
+#include "game/gui/info_icon.h"
+#include "game/gui/pop_up_window.h"
 #include "game/level/hud_services.h"
+#include "game/level/level_red_strip.h"
 #include "presentation/animation_player.h"
+#include "presentation/image.h"
 #include "runtime/array.h"
+#include "runtime/geometry.h"
 #include "runtime/handle_table.h"
+#include "runtime/resource_registry.h"
+#include "runtime/string.h"
 
 class QuadBatcher;
 
 namespace Game {
 
 class LevelEditor;
+class LevelInfo;
 
 class Level final : public GameScreen, public LevelServices {
  public:
@@ -69,13 +96,49 @@ class Level final : public GameScreen, public LevelServices {
   Level& operator=(const Level&) = delete;
 
   static Handle<Level> Create(int32_t number);
-  // The construction step: levelIndex and levelNumber from the number.
+  // The construction step (see the header).
   void Init(int32_t number);
+
+  // The names of a level's files and its row of the levels sheet.
+  struct Files {
+    String metadata;  // "data\settings\levels\level_metadata_NN.bin"
+    String level;     // "Data\settings\Levels\level_NN.bin"
+    String layout;    // "Levels\level_NN", the layout's name in the editor registry
+    String walkMap;   // "Data\images\levels\level_NN.map"
+    String pictures;  // "data\images\levels\level_NN\", the folder of water and ground
+    int32_t row;      // of the levels sheet: n + 2, or n + 3 below 0
+  };
+  static Files FileNames(int32_t number);
 
   // An object joins the level: the walk map lists it as a blocker or as reach-tracked by its
   // template, and an object of template type 11 becomes the main building (the last one wins).
   // Objects without a template are not registered.
   void RegisterObject(Handle<GameObject> object);
+
+  // The level being played (the game's levelScreen); null on other screens.
+  static Level* Played();
+
+  // The title line of the level being played (the game's levelScreen), from its row of the levels
+  // sheet: "<chapter> 2 - <level index> 5", "<tutorial> - <level index> 1" for chapter 0, only
+  // "<bonus level header>" for level numbering 999 (the <keys> in the player's language).
+  // GameError when no level is played or its row is missing.
+  static WString HeaderText();
+  // The same for a row of the levels sheet.
+  static WString HeaderTextOf(const LevelInfo& row);
+
+  // The water's wave sources disturb the ripples, each on one step in five on average: the cell
+  // under the source's "Position" (plus the margin) is raised to 10000; a source off the grid is
+  // ignored. The ripples call it after each step, with the level as their target.
+  static void OnRipplesStep(BaseClass& level, WaterRipples& ripples);
+
+  // The load's step for a level with water: the ripples, run 10 s ahead with the wave sources
+  // (strength 0.3 on level 4, else 1.0), and the water's render target.
+  void StartRipples();
+
+  // Keeps the goal "restore settlement" in step with the level's lots: while a lot is free or
+  // holds a broken building the goal is taken back (GoalItem::ResetProgress), else it is given
+  // its whole target, from nobody. Nothing on a level without goals panel.
+  void UpdateRestoreSettlementGoal();
 
   // The HUD's services; null while the level has no HUD.
   HudServices* Hud() const;
@@ -89,7 +152,7 @@ class Level final : public GameScreen, public LevelServices {
 
   // LevelServices.
   bool GoalsMet() override { return won; }
-  SoundInstance* RainSound() override { return nullptr; }  // until the level has rain
+  SoundInstance* RainSound() override { return nullptr; }  // until the rain is heard
   void Load() override;
   void RefreshMap() override;
   Handle<GameObject> MainBuilding() override { return mainBuilding; }
@@ -102,28 +165,63 @@ class Level final : public GameScreen, public LevelServices {
   void PickFreeDruids(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) override;
   GlobalTaskManager* WorkerTasks() override { return workerTasks.Get(); }
   GlobalTaskManager* DruidTasks() override { return druidTasks.Get(); }
+  int32_t StockAmount(ResourceKind kind) override;
+  bool DemolitionMode() override;
 
-  // Fields, in order.
-  int32_t levelIndex{};   // the level's row of the levels sheet once loaded
-  int32_t levelNumber{};  // screen id - 100
-  LevelEditor* layout{};  // the placements; the editor registry owns it
+  // The time artefact's bonus: the HUD's time panel pays 5 % of its full time back into the level
+  // timer. Nothing while the HUD has no time panel.
+  void GrantTimeBonus();
+
+  // Fields, in order. The level releases them last to first when it goes.
+  int32_t levelIndex{};      // the level's row of the levels sheet once loaded
+  int32_t levelNumber{};     // screen id - 100
   Handle<GameObject> gui{};  // the HUD, which holds the stock; empty without one
+  LevelEditor* layout{};     // the placements; the editor registry owns it
+  Handle<GameObject> tutorial{};
   Handle<GameObject> mainBuilding{};
   Handle<Animation> ground{};
   Array<Handle<Animation>> groundTiles{};  // the side tiles, in number order
   int32_t groundRows{};                    // 10 once loaded
   int32_t groundTileFactor{};              // 1: the loader asks for 2 x rows x factor tiles
+  Handle<Animation> water{};               // empty on a level without water
+  ResourceRef<Image> caustics{};           // drawn over the water
+  ResourceRef<Image> waterTarget{};        // 512 x 512, the water before the ripples; with water only
+  Handle<ShadowMap> shadowMap{};           // darkness, fog or blizzard; set at most once
+  ResourceRef<WaterRipples> ripples{};     // with water only
+  Handle<GameObject> completion{};         // the level-completed sequence, once won
+  Point pointer{};                         // the last pointer position pressed or moved
+  bool timerRunning{};                     // the level timer may run (set when loading ends)
   bool won{};                              // every goal is met
   bool halted{};                           // play is held
+  int32_t stepCount{};                     // updates run
+  float levelTime{};                       // seconds played
   Handle<Metadata::Level> metadata{};      // the view over the game's Level record
-  Array<Handle<MapObject>> druidHuts{};    // a hut joins when built and leaves when demolished
+  Handle<Rain> rain{};
+  float clock{};  // seconds since loading
+  Handle<Animation> demolitionIconOn{};
+  Handle<Animation> demolitionIconOff{};
+  Handle<GameObject> bearManager{};  // made by the first bear feeder
+  Array<Handle<MapObject>> druidHuts{};  // the huts with a druid: a hut joins when built, leaves when demolished
+  Handle<SnowFall> snow{};
+  Handle<GameObject> fishManager{};         // made by the first fish spawn zone
   Handle<GlobalTaskManager> workerTasks{};  // the workers' job queue, on the screen once loaded
   Handle<GlobalTaskManager> druidTasks{};   // the druids' job queue, on the screen once loaded
+  Handle<InfoIcon> wrongClickMarker{};
+  Handle<PopUpWindow> outOfScreenPopUp{};
+  float wrongClickTime{};  // seconds the marker still shows
+  float waterClock{};      // seconds since construction; moves the water and the caustics
+  bool lavaMode{};         // the water is lava
+  Handle<GameObject> bearPlayground{};
+  bool startSoundPlayed{};
+  Handle<LevelScreenRedStrip> redStrip{};
 
  private:
-  void CreateGui();
-  void LoadGround(const String& number);
+  // The object a registered step makes, put on the screen; empty without the step or an object.
+  Handle<GameObject> AddMadeObject(Handle<GameObject> (*step)(Level&));
+  void LoadWater(const Files& files);
+  void LoadGround(const Files& files);
   void CreatePlacedObjects();
+  void SetUpWeather();
   void DrawGround(QuadBatcher& batcher);
 };
 

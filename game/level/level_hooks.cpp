@@ -4,26 +4,20 @@
 
 namespace Game {
 
-namespace {
+namespace level_hooks_detail {
 
-LevelHooks& Hooks() {
+LevelHooks& Table() {
   static LevelHooks hooks;
   return hooks;
 }
 
-}  // namespace
-
-const LevelHooks& TheLevelHooks() { return Hooks(); }
-
-bool RegisterLevelHook(Handle<GameObject> (*LevelHooks::*step)(Level&), Handle<GameObject> (*function)(Level&),
-                       const char* name) {
-  auto& slot = Hooks().*step;
-  if (slot) {
-    kqLog("level", "the level's load step %s is registered twice; the second is refused", name);
-    return false;
-  }
-  slot = function;
-  return true;
+bool RefuseSecond(const char* name) {
+  kqLog("level", "the level's load step %s is registered twice; the second is refused", name);
+  return false;
 }
+
+}  // namespace level_hooks_detail
+
+const LevelHooks& TheLevelHooks() { return level_hooks_detail::Table(); }
 
 }  // namespace Game

@@ -16,19 +16,42 @@ namespace Game {
 
 class Level;
 
+// The steps, in the order the load takes them. A step that makes an object returns it not yet on
+// the level's screen (the load puts it there); empty: none.
 struct LevelHooks {
-  // The HUD of the level, made for it and not yet on its screen (it must implement HudServices to
-  // serve as the stock). Empty: the level has no HUD.
+  // The HUD (it must implement HudServices to serve as the stock).
   Handle<GameObject> (*CreateGui)(Level& level) = nullptr;
+  // The tutorial manager, which reads the level's tips.
+  Handle<GameObject> (*CreateTutorial)(Level& level) = nullptr;
+  // Once every placed object exists: the characters find the objects of their quests.
+  void (*SetUpQuests)(Level& level) = nullptr;
+  // Which lots, road pits and quest flowers other objects cover.
+  void (*CoverPasses)(Level& level) = nullptr;
+  // The birds flying over the level.
+  Handle<GameObject> (*Birds)(Level& level) = nullptr;
+  // The stones falling on the level.
+  Handle<GameObject> (*StoneFalls)(Level& level) = nullptr;
 };
 
 // The registered steps.
 const LevelHooks& TheLevelHooks();
-// Registers a step (a member of LevelHooks); false, with a log line, when it has one already.
-bool RegisterLevelHook(Handle<GameObject> (*LevelHooks::*step)(Level&), Handle<GameObject> (*function)(Level&),
-                       const char* name);
 
-#define KQ_LEVEL_HOOK(step, function) \
-  [[maybe_unused]] static const bool kLevelHook##step = ::Game::RegisterLevelHook(&::Game::LevelHooks::step, function, #step)
+namespace level_hooks_detail {
+LevelHooks& Table();
+bool RefuseSecond(const char* name);
+}  // namespace level_hooks_detail
+
+// Registers a step (a member of LevelHooks); false, with a log line, when it has one already.
+template <class F>
+bool RegisterLevelHook(F LevelHooks::*step, F function, const char* name) {
+  F& slot = level_hooks_detail::Table().*step;
+  if (slot) return level_hooks_detail::RefuseSecond(name);
+  slot = function;
+  return true;
+}
+
+#define KQ_LEVEL_HOOK(step, function)                                                 \
+  [[maybe_unused]] static const bool kLevelHook##step = ::Game::RegisterLevelHook( \
+      &::Game::LevelHooks::step, static_cast<decltype(::Game::LevelHooks::step)>(function), #step)
 
 }  // namespace Game

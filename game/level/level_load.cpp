@@ -1,4 +1,5 @@
-// Game::Level::Load: the level's files, walk map, ground and placed objects, in the loader's order.
+// Game::Level::Load: the level's files, walk map, water, ground, placed objects and weather, in the
+// loader's order.
 
 #include <memory>
 #include <utility>
@@ -7,10 +8,13 @@
 #include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/app/ambient_sound_manager.h"
+#include "game/app/expirience_manager.h"
 #include "game/app/game.h"
 #include "game/app/level_services.h"
+#include "game/effects/edit_particles_object.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
+#include "game/level/lightning.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
 #include "game/templates/level_editor.h"
@@ -26,9 +30,14 @@ namespace {
 
 constexpr int32_t kGroundRows = 10;
 constexpr int32_t kGroundTileFactor = 1;
+constexpr float kRipplesLead = 10.0f;  // seconds the ripples run ahead at load
+constexpr int32_t kCalmRipplesLevel = 4;
+constexpr float kCalmRipplesStrength = 0.3f;
+constexpr int32_t kWaterTargetSide = 512;
+constexpr float kPlacedEffectLead = 5.0f;  // seconds a placed particle effect runs ahead at load
 
 // The registered animation of that name, drawn from its own pages (never from the runtime atlas:
-// the ground is as large as the screen); empty when there is none.
+// water and ground are as large as the screen); empty when there is none.
 Handle<Animation> OwnPagesAnimation(const String& name) {
   const SecondRef<SpriteAnimation> sprite = FindSpriteAnimation(name);
   if (!sprite) return {};
@@ -39,36 +48,68 @@ Handle<Animation> OwnPagesAnimation(const String& name) {
 }  // namespace
 
 void Level::Load() {
-  const String number = String::FromInt(levelNumber, 2);
+  levelTime = 0.0f;
+  const Files files = FileNames(levelNumber);
   LoadLevelMetadata(levelNumber);
-  levelIndex = levelNumber + (levelNumber < 0 ? 3 : 2);
-  TheEditorRegistry().LoadFile(String("Data\\settings\\Levels\\level_") + number + ".bin");
-  layout = GetOrCreateEditor<LevelEditor>(String("Levels\\level_") + number);
+  levelIndex = files.row;
+  clock = 0.0f;
+  TheEditorRegistry().LoadFile(files.level);
+  layout = GetOrCreateEditor<LevelEditor>(files.layout);
   const MetadataNative::Level& record = MetadataNative::gMetadata->Level;
   metadata = Metadata::MakeView(record);
-  CreateGui();
+  gui = AddMadeObject(TheLevelHooks().CreateGui);
   RefreshInterface();
-  InstallLevelMap(*this, LevelMap::Create(LevelMap::FileNameOf(levelNumber), record.LevelMap));
-  LoadGround(number);
+  InstallLevelMap(*this, LevelMap::Create(files.walkMap, record.LevelMap));
+  caustics = GetImage("data\\images\\caustics.png");
+  LoadWater(files);
+  LoadGround(files);
+  if (water) StartRipples();
+  tutorial = AddMadeObject(TheLevelHooks().CreateTutorial);
   CreatePlacedObjects();
   won = false;
+  if (const auto setUpQuests = TheLevelHooks().SetUpQuests) setUpQuests(*this);
+  timerRunning = true;
+  if (const auto coverPasses = TheLevelHooks().CoverPasses) coverPasses(*this);
   ResetLevelFactors();
   workerTasks = GlobalTaskManager::Create(GlobalTaskManager::ModeFlagForCurrentPlayer());
   AddObject(workerTasks);
   druidTasks = GlobalTaskManager::Create(GlobalTaskManager::ModeFlagForCurrentPlayer());
   AddObject(druidTasks);
+  if (gGame && gGame->experience) gGame->experience->levelTotal = 0;
+  AddMadeObject(TheLevelHooks().Birds);
+  AddMadeObject(TheLevelHooks().StoneFalls);
   if (gGame && gGame->ambientSound) gGame->ambientSound->StartLevel(metadata->GetLevelSoundSettings());
+  SetUpWeather();
+  lavaMode = metadata->GetWater()->record->LavaMode;
+  startSoundPlayed = false;
 }
 
-void Level::CreateGui() {
-  if (const auto make = TheLevelHooks().CreateGui) gui = make(*this);
-  if (gui) AddObject(gui);
+void Level::StartRipples() {
+  ripples = WaterRipples::Create();
+  ripples->callbackTarget = selfIndex;
+  ripples->stepCallback = &Level::OnRipplesStep;
+  ripples->Update(kRipplesLead);
+  if (levelNumber == kCalmRipplesLevel) ripples->strength = kCalmRipplesStrength;
+  waterTarget = Image::NewRenderTarget(kWaterTargetSide, kWaterTargetSide);
 }
 
-void Level::LoadGround(const String& number) {
+Handle<GameObject> Level::AddMadeObject(Handle<GameObject> (*step)(Level&)) {
+  if (!step) return {};
+  Handle<GameObject> made = step(*this);
+  if (made) AddObject(made);
+  return made;
+}
+
+void Level::LoadWater(const Files& files) {
+  const String name = files.pictures + "water";
+  water = OwnPagesAnimation(name);
+  if (!water) kqLog("level", "level %d has no water picture \"%s\": it has no water", levelNumber, name.CStr());
+}
+
+void Level::LoadGround(const Files& files) {
   groundRows = kGroundRows;
   groundTileFactor = kGroundTileFactor;
-  const String name = String("data\\images\\levels\\level_") + number + "\\ground";
+  const String name = files.pictures + "ground";
   ground = OwnPagesAnimation(name);
   if (!ground) {
     kqLog("level", "level %d has no ground picture \"%s\": nothing is drawn under its objects", levelNumber,
@@ -98,7 +139,39 @@ void Level::CreatePlacedObjects() {
     }
     if (!object) continue;  // no class for its template (the factory says so once per type)
     AddObject(object);
-    RegisterObject(std::move(object));
+    RegisterObject(object);
+    // A placed effect stands in full from the first frame.
+    if (auto* effect = dynamic_cast<EditParticlesObject*>(object.Get())) effect->Update(kPlacedEffectLead);
+  }
+}
+
+void Level::SetUpWeather() {
+  const Handle<Metadata::Weather> weather = metadata->GetWeather();
+  const MetadataNative::WeatherEffect& rainEntry = *weather->GetRain()->record;
+  const MetadataNative::WeatherEffect& snowEntry = *weather->GetSnow()->record;
+  const MetadataNative::WeatherEffect& fogEntry = *weather->GetFog()->record;
+  rain = Rain::Create(rainEntry.Power);
+  AddObject(rain);
+  snow = SnowFall::Create(snowEntry.Power);
+  AddObject(snow);
+  rain->SetUp(rainEntry.Enabled, rainEntry.Power);
+  snow->SetUp(snowEntry.Enabled, snowEntry.Power);
+  if (!shadowMap) {
+    const MetadataNative::Weather& entries = *weather->record;
+    if (entries.Night) {
+      shadowMap = ShadowMap::Create(1.0f, false);
+    } else if (fogEntry.Enabled) {
+      shadowMap = ShadowMap::Create(1.0f, true);
+    } else if (entries.Blizzard) {
+      shadowMap = Blizzard::Create();
+    }
+    if (shadowMap) {
+      AddObject(shadowMap);
+      shadowMap->density = fogEntry.Enabled ? ShadowMap::DensityOf(fogEntry.Power) : 0.0f;
+    }
+  }
+  for (int32_t i = 0; i < weather->CountLightnings(); ++i) {
+    Lightning::Create(static_cast<float>(weather->GetLightnings(i)->record->Time), true);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "game/effects/float_text.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
+#include "game/level/level_time.h"
 #include "game/level/value_object.h"
 #include "game/templates/object_editor.h"
 
@@ -151,6 +152,23 @@ void Level::PickFreeDruids(int32_t wanted, Array<Handle<Human>>& out, const Hand
     if (druid && !druid->IsBusy()) candidates.Append(std::move(druid));
   }
   PickNearest(wanted, candidates, out, target);
+}
+
+int32_t Level::StockAmount(ResourceKind kind) {
+  HudServices* hud = Hud();
+  ValueObject* counter = hud ? hud->Counter(kind) : nullptr;
+  return counter ? counter->Amount() : 0;
+}
+
+bool Level::DemolitionMode() {
+  HudServices* hud = Hud();
+  return hud && hud->DemolitionMode();
+}
+
+void Level::GrantTimeBonus() {
+  HudServices* hud = Hud();
+  TimePanelServices* panel = hud ? hud->Timer() : nullptr;
+  if (panel) panel->PayBack(panel->FullTime() * kTimeBonusShare);
 }
 
 }  // namespace Game

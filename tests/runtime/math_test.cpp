@@ -60,6 +60,22 @@ TEST(Geometry, AngleBetween) {
   EXPECT_EQ(AngleBetween({0, 0}, {0, -1}), 0.0f);  // no direction: 0, not NaN
 }
 
+TEST(Geometry, RectIntersectTouchingGivesALineApartGivesZeros) {
+  const struct {
+    Rect a, b, overlap;
+  } cases[] = {
+      {{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 5}},  // touching on the right edge
+      {{0, 0, 10, 10}, {11, 0, 5, 5}, {}},             // apart
+      {{0, 0, 10, 10}, {0, 12, 5, 5}, {}},             // apart below
+      {{0, 0, 10, 10}, {4, 6, 10, 10}, {4, 6, 6, 4}},  // corners overlapping
+      {{2, 2, 3, 3}, {0, 0, 10, 10}, {2, 2, 3, 3}},    // inside
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Rect::Intersect(c.a, c.b), c.overlap) << c.b.x << "," << c.b.y;
+    EXPECT_EQ(Rect::Intersect(c.b, c.a), c.overlap) << "the other way round";
+  }
+}
+
 TEST(Geometry, MatricesComposeAsRowVectors) {
   const Matrix4 m = Matrix4::TranslationXYZ(1, 2, 3) * Matrix4::Scaling(2, 2, 2);
   EXPECT_EQ(m.At(3, 0), 2.0f);

@@ -13,6 +13,11 @@
 //   worker    a worker: facing=s|n|ne|e|se|sw|w|nw, pose=idle|run|carry|build|action|axe|pick|
 //             talk|wait|sword|happy1|happy2 (a loop over the frames; the axe and the pick strike
 //             on frame 5 of 8), colour (tunic), ground_shadow=1|0 (its shadow under it)
+//   druid     a druid in a hooded robe with a staff: facing=s|n|ne|e|se|sw|w|nw,
+//             pose=stand|run|cast|dig (a loop over the frames: the feet come down on frames 2, 5,
+//             8 and 11 of 12, the spell on frame 1 of a cast, the hands in the earth on 1 and 5 of
+//             a dig), part=figure|magic (the figure, or the spell's glow about its staff's head in
+//             the same pose), colour (the robe; the glow for part=magic), ground_shadow=1|0
 //   glow      a soft disc pulsing over the frames: colour
 //   star      a five-pointed star turning over the frames: colour, outline (a colour; none without)
 // Interface, in warm wood and parchment:

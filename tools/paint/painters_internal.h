@@ -23,6 +23,7 @@ struct Painter {
 
 const std::vector<Painter>& FigurePainters();     // painters_figures.cpp
 const std::vector<Painter>& WorkerPainters();     // painters_worker.cpp
+const std::vector<Painter>& DruidPainters();      // painters_druid.cpp
 const std::vector<Painter>& InterfacePainters();  // painters_interface.cpp
 const std::vector<Painter>& FramePainters();      // painters_frames.cpp
 const std::vector<Painter>& IconPainters();       // painters_icons.cpp
@@ -72,6 +73,19 @@ inline constexpr Colour kSteel{180, 188, 196, 1};
 inline constexpr Colour kSkin{238, 196, 156, 1};
 inline constexpr Colour kHair{112, 70, 34, 1};
 inline constexpr Colour kTunic{60, 120, 200, 1};
+
+// The figures' own (painters_worker.cpp). A figure's facing on the screen: x to the right, y
+// towards the viewer.
+struct Facing {
+  double x, y;
+};
+// The key "facing" (s, n, ne, e, se, sw, w, nw; s when left out).
+Facing FacingOf(Keys& keys);
+// A stroke through one loop of the phase: rising slowly from the blow at `hit` (0 .. 1 of the loop)
+// to raised, then coming down fast. 0 at the blow, 1 raised.
+double Stroke(double phase, double hit);
+// Lit from the upper left: lighter at the top of a round part, darker at its bottom.
+Paint Rounded(Colour c, double cx, double cy, double rx, double ry);
 
 // The ten corners of a five-pointed star about `centre`, its first point straight up (turned by
 // `turn` radians, clockwise on the screen).

@@ -42,14 +42,6 @@ struct Pose {
   bool bothHands = false;  // the tool held in both hands (axe, pick)
 };
 
-// A stroke of a tool through one loop: rising slowly from the blow at `hit` (0 .. 1 of the loop)
-// to raised, then coming down fast. 0 at the blow, 1 raised.
-double Stroke(double phase, double hit) {
-  const double u = std::fmod(phase / (2 * kPi) - hit + 2.0, 1.0);
-  if (u < 0.7) return std::sin(u / 0.7 * kPi / 2);
-  return std::cos((u - 0.7) / 0.3 * kPi / 2);
-}
-
 // The frame of a twelve-frame loop as a fraction of the loop.
 constexpr double Frame(double f) { return f / 12.0; }
 
@@ -135,14 +127,6 @@ Pose PoseOf(const std::string& name, double phase) {
   return p;
 }
 
-// Lit from the upper left: lighter at the top of a round part, darker at its bottom.
-Paint Rounded(Colour c, double cx, double cy, double rx, double ry) {
-  return [=](double x, double y) {
-    const double nx = (x - cx) / rx, ny = (y - cy) / ry;
-    return Shade(c, 1.15 - 0.3 * (ny + 1.0) / 2.0 - 0.1 * nx);
-  };
-}
-
 void Ball(Canvas& c, double cx, double cy, double rx, double ry, Colour colour) {
   c.Fill(Ellipse(cx, cy, rx, ry), Rounded(colour, cx, cy, rx, ry));
 }
@@ -152,10 +136,6 @@ void Limb(Canvas& c, Point a, Point b, double r, Colour colour) {
   c.Fill(Capsule(a, b, r + 1.0), kOutline);
   c.Fill(Capsule(a, b, r), colour);
 }
-
-struct Facing {
-  double x, y;  // x: to the right; y: towards the viewer
-};
 
 Point Unit(Point v) {
   const double len = std::hypot(v.x, v.y);
@@ -316,16 +296,12 @@ void Worker(Canvas& c, Size size, Facing facing, const Pose& pose, Colour tunic,
 }
 
 bool PaintWorker(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
-  static const std::map<std::string, Facing> facings = {{"n", {0, -1}},     {"ne", {0.7, -0.7}}, {"e", {1, 0}},
-                                                        {"se", {0.7, 0.7}}, {"s", {0, 1}},       {"sw", {-0.7, 0.7}},
-                                                        {"w", {-1, 0}},     {"nw", {-0.7, -0.7}}};
-  const std::string facing = keys.Choice("facing", {"s", "n", "ne", "e", "se", "sw", "w", "nw"});
   const std::string pose = keys.Choice(
       "pose", {"idle", "run", "carry", "build", "action", "axe", "pick", "talk", "wait", "sword", "happy1", "happy2",
                "ferry"});
   const Colour tunic = keys.ColourOf("colour", "3c78c8");
   const bool shadow = keys.Flag("ground_shadow", true);
-  Worker(c, size, facings.at(facing), PoseOf(pose, phase), tunic, shadow);
+  Worker(c, size, FacingOf(keys), PoseOf(pose, phase), tunic, shadow);
   return true;
 }
 
@@ -366,6 +342,26 @@ bool PaintFootprint(Canvas& c, Size size, Keys& keys, double, std::string*) {
 }
 
 }  // namespace
+
+double Stroke(double phase, double hit) {
+  const double u = std::fmod(phase / (2 * kPi) - hit + 2.0, 1.0);
+  if (u < 0.7) return std::sin(u / 0.7 * kPi / 2);
+  return std::cos((u - 0.7) / 0.3 * kPi / 2);
+}
+
+Paint Rounded(Colour c, double cx, double cy, double rx, double ry) {
+  return [=](double x, double y) {
+    const double nx = (x - cx) / rx, ny = (y - cy) / ry;
+    return Shade(c, 1.15 - 0.3 * (ny + 1.0) / 2.0 - 0.1 * nx);
+  };
+}
+
+Facing FacingOf(Keys& keys) {
+  static const std::map<std::string, Facing> facings = {{"n", {0, -1}},     {"ne", {0.7, -0.7}}, {"e", {1, 0}},
+                                                        {"se", {0.7, 0.7}}, {"s", {0, 1}},       {"sw", {-0.7, 0.7}},
+                                                        {"w", {-1, 0}},     {"nw", {-0.7, -0.7}}};
+  return facings.at(keys.Choice("facing", {"s", "n", "ne", "e", "se", "sw", "w", "nw"}));
+}
 
 void PaintWorkerShadow(Canvas& c, double w, double h) {
   c.Fill(Ellipse(w / 2.0, h - 4.0, 11 * h / 56.0, 4 * h / 56.0), kFigureShadow);

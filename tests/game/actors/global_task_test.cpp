@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/actors/druid.h"
 #include "game/actors/human.h"
 #include "game/actors/task.h"
 #include "game/actors/worker.h"
@@ -188,7 +189,7 @@ TEST_F(GlobalTaskTest, ALaterJobGetsNobodyUntilEveryEarlierOneHasAllItWants) {
   EXPECT_EQ(secondJob->workersAssigned, 0) << "the second waits, though the first cannot start yet";
   EXPECT_EQ(workers->current, firstJob);
 
-  Handle<Game::Worker> second_worker = Resident();
+  Handle<Game::Worker> another = Resident();
   Tick();
   EXPECT_EQ(firstJob->workersAssigned, 2) << "the new worker too";
   EXPECT_EQ(secondJob->workersAssigned, 0);
@@ -294,8 +295,8 @@ TEST_F(GlobalTaskTest, HardcoreCountsOnlyFreeWorkersAndFreeDruids) {
   Handle<Game::DruidHut> hutA = Place<Game::DruidHut>(700, 200);
   Handle<Game::DruidHut> hutB = Place<Game::DruidHut>(750, 200);
   Handle<Game::DruidHut> empty = Place<Game::DruidHut>(800, 200);
-  Handle<Game::Worker> druidA = Game::Worker::Create();
-  Handle<Game::Worker> druidB = Game::Worker::Create();
+  Handle<Game::Druid> druidA = Game::Druid::Create(hutA);
+  Handle<Game::Druid> druidB = Game::Druid::Create(hutB);
   hutA->druid = druidA;
   hutB->druid = druidB;
   druidA->busy = 1;
@@ -434,7 +435,7 @@ TEST_F(GlobalTaskTest, DispatchAnnouncesARepairABuildingADruidJobOrAnyOtherJob) 
   cast->druidJob = 1;
   Handle<Game::LevelCompletedWorkerZone> zone = Place<Game::LevelCompletedWorkerZone>(500, 300);
   Handle<Game::DruidHut> hut = Place<Game::DruidHut>(700, 200);
-  Handle<Game::Worker> druid = Game::Worker::Create();
+  Handle<Game::Druid> druid = Game::Druid::Create(hut);
   level->AddObject(druid);  // on the level as a hut's druid is
   hut->druid = druid;
   level->druidHuts.Append(Handle<Game::MapObject>(hut));

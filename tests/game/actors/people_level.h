@@ -12,8 +12,11 @@
 
 #include "data/metadata/metadata_records.h"
 #include "engine/sound/sound_lib.h"
+#include "game/actors/active_object.h"
 #include "game/actors/level_map.h"
 #include "game/actors/map_object.h"
+#include "game/actors/oriented_animation.h"
+#include "game/actors/task.h"
 #include "game/app/game.h"
 #include "game/effects/float_text.h"
 #include "game/app/level_services.h"
@@ -23,11 +26,27 @@
 #include "presentation/game_sound.h"
 #include "presentation/resource_caches.h"
 #include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
 #include "tests/presentation/map_grid_fixture.h"
 
 namespace people_test {
 
 inline constexpr float kStep = 0.017f;
+
+// A sprite description file of these animations, twelve frames of 0.1 s each (one small piece of
+// the description file's first page a frame): fixtures in which every set loops in 1.2 s.
+inline std::string TwelveFrameSprites(const std::vector<std::string>& names) {
+  std::string xml = "<animations>";
+  for (const std::string& name : names) {
+    xml += "<animation name=\"" + name + "\">";
+    for (int f = 0; f < 12; ++f) {
+      xml += "<frame><sprite image=\"0\" left=\"" + std::to_string(f * 4) +
+             "\" top=\"0\" width=\"4\" height=\"4\" x=\"0\" y=\"0\"/></frame>";
+    }
+    xml += "</animation>";
+  }
+  return xml + "</animations>";
+}
 
 // A floating mark's text, read back from its glyphs.
 inline std::u16string MarkText(const Game::FloatText& mark) {
@@ -81,24 +100,52 @@ class PeopleLevel : public game_test::GameHarness {
     return target;
   }
 
+  static Handle<Game::ActiveObject> Owner(const Game::ActiveObject& actor) {
+    return Handle<Game::ActiveObject>::FromIndexCounted(actor.selfIndex);
+  }
+  // A job as the job queue hands it over: the walk to the target (StartTask, with the delay), then
+  // the work there (QueueTask) when there is any.
+  static void Hire(Game::ActiveObject& actor, Handle<Game::MapObject> target, Handle<Game::Task> work = {},
+                   float delay = 0.0f) {
+    Handle<Game::Task> start = Game::MakeStepTask(Owner(actor));
+    start->steps.Append(Game::MakeTargetTask(Owner(actor), std::move(target)));
+    actor.StartTask(start, delay);
+    if (work) actor.QueueTask(work);
+  }
+  // A task of one timed action; a work step unless told.
+  static Handle<Game::Task> Timed(const Game::ActiveObject& actor, const char* action, float seconds,
+                                  uint8_t work = 1) {
+    Handle<Game::Task> task = Game::MakeStepTask(Owner(actor));
+    task->steps.Append(Game::MakeTimedActionTask(Owner(actor), String(action), seconds, work));
+    return task;
+  }
+  // A task of one walk to the target.
+  static Handle<Game::Task> WalkTo(const Game::ActiveObject& actor, Handle<Game::MapObject> target) {
+    Handle<Game::Task> task = Game::MakeStepTask(Owner(actor));
+    task->steps.Append(Game::MakeTargetTask(Owner(actor), std::move(target)));
+    return task;
+  }
+  // The frame the actor's current set shows.
+  static int32_t ShownFrame(const Game::ActiveObject& actor) {
+    const Game::OrientedAnimation& set = *actor.currentAnimation;
+    return set.entries[set.direction]->currentFrame;
+  }
+  // The hot spot (the feet) of the actor on the level.
+  static Point HotSpot(const Game::GameObject& actor) {
+    const Point offset = actor.GetHotSpotOffset();
+    return {actor.x + offset.x, actor.y + offset.y};
+  }
+
   int32_t Stock(Game::ResourceKind kind) const { return level->Hud()->Counter(kind)->Amount(); }
   // How many sounds of that name were started since the game began (the tests step the objects
   // themselves, so nothing is pruned).
   static int32_t Plays(const char* name) {
-    int32_t n = 0;
-    for (const SecondRef<SoundInstance>& instance : gSoundManager->playing) {
-      n += instance && instance->sound && instance->sound->name == name ? 1 : 0;
-    }
-    return n;
+    return game_test::Plays(name);
   }
   // The objects of class T on the level, in the order they joined it.
   template <class T>
   std::vector<T*> OnLevel() const {
-    std::vector<T*> found;
-    for (const Handle<Game::GameObject>& object : level->objects) {
-      if (auto* t = dynamic_cast<T*>(object.Get())) found.push_back(t);
-    }
-    return found;
+    return game_test::ObjectsOn<T>(*level);
   }
 
   Game::Level* level = nullptr;

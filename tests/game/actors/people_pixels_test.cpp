@@ -10,6 +10,7 @@
 
 #include "game/actors/human.h"
 #include "game/actors/oriented_animation.h"
+#include "game/app/goal_kind.h"
 #include "game/app/tween_curves.h"
 #include "game/effects/float_text.h"
 #include "game/hud/gui.h"
@@ -31,8 +32,12 @@ TEST_F(PeoplePixels, AWorkerAboardShowsTheBagInsideNoneIsDrawnAndTheMarkIsGreen)
   registry.LoadFile("Data\\settings\\texts.bin");  // where the HUD's numbers stand
   {
     Handle<Game::Level> level = Create<Game::Level>(-3);
+    Game::FillGoalKindNames();
+    game->LoadSettings();   // the level's row, which the HUD's goals and time panel read
+    level->levelIndex = 0;  // level -3's
     level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
     game->currentScreen = level;
+    game->levelScreen = level;
     game->defaultFont = GetFont("Data\\Fonts\\font.font");
     level->gui = Game::GUI::MakeForLevel(*level);
     level->AddObject(level->gui);
@@ -85,6 +90,7 @@ TEST_F(PeoplePixels, AWorkerAboardShowsTheBagInsideNoneIsDrawnAndTheMarkIsGreen)
     }
     EXPECT_GT(black, 10) << "the food count";
     game->currentScreen = nullptr;
+    game->levelScreen = nullptr;
   }
   Game::gEditorRegistry = nullptr;
 }

@@ -41,16 +41,8 @@ std::string WorkerSprites() {
   for (const char* single : {"idle", "sword_animation", "happy1", "happy2", "ferry", "ferry_bag"}) {
     names.push_back(single);
   }
-  std::string xml = "<animations>";
-  for (const std::string& name : names) {
-    xml += "<animation name=\"skarnd\\" + name + "\">";
-    for (int f = 0; f < 12; ++f) {
-      xml += "<frame><sprite image=\"0\" left=\"" + std::to_string(f * 4) +
-             "\" top=\"0\" width=\"4\" height=\"4\" x=\"0\" y=\"0\"/></frame>";
-    }
-    xml += "</animation>";
-  }
-  return xml + "</animations>";
+  for (std::string& name : names) name = "skarnd\\" + name;
+  return people_test::TwelveFrameSprites(names);
 }
 
 class WorkerTest : public people_test::PeopleLevel {
@@ -76,28 +68,6 @@ class WorkerTest : public people_test::PeopleLevel {
     level->AddObject(worker);
     return worker;
   }
-  static Point HotSpot(const Game::Worker& worker) {
-    const Point offset = worker.GetHotSpotOffset();
-    return {worker.x + offset.x, worker.y + offset.y};
-  }
-  static Handle<Game::ActiveObject> Owner(const Game::Worker& worker) {
-    return Handle<Game::ActiveObject>::FromIndexCounted(worker.selfIndex);
-  }
-  // A job as the job queue hands it over: the walk to the target (StartTask, with the delay), then
-  // the work there (QueueTask) when there is any.
-  static void Hire(Game::Worker& worker, Handle<Game::MapObject> target, Handle<Game::Task> work = {},
-                   float delay = 0.0f) {
-    Handle<Game::Task> start = Game::MakeStepTask(Owner(worker));
-    start->steps.Append(Game::MakeTargetTask(Owner(worker), std::move(target)));
-    worker.StartTask(start, delay);
-    if (work) worker.QueueTask(work);
-  }
-  // A task of one timed action; a work step unless told.
-  static Handle<Game::Task> Timed(const Game::Worker& worker, const char* action, float seconds, uint8_t work = 1) {
-    Handle<Game::Task> task = Game::MakeStepTask(Owner(worker));
-    task->steps.Append(Game::MakeTimedActionTask(Owner(worker), String(action), seconds, work));
-    return task;
-  }
   // One step of the workers and the main building; a finished chain is released at once, as the
   // job queue does when every worker of a job is done.
   void Tick(std::initializer_list<Game::Worker*> workers) {
@@ -116,12 +86,6 @@ class WorkerTest : public people_test::PeopleLevel {
     }
     return -1;
   }
-  // The frame the worker's current set shows.
-  static int32_t ShownFrame(const Game::Worker& worker) {
-    const Game::OrientedAnimation& set = *worker.currentAnimation;
-    return set.entries[set.direction]->currentFrame;
-  }
-
   Handle<Game::MainBuilding> home;
 };
 
@@ -276,11 +240,7 @@ TEST_F(WorkerTest, TheWorkSpeedBonusHurriesWorkStepsAndTheirAnimationButNotOther
 
   // Walking is not hurried.
   Handle<Game::Worker> walker = NewWorker(400, 384, true);
-  walker->QueueTask([&] {
-    Handle<Game::Task> task = Game::MakeStepTask(Owner(*walker));
-    task->steps.Append(Game::MakeTargetTask(Owner(*walker), Target(800, 384)));
-    return task;
-  }());
+  walker->QueueTask(WalkTo(*walker, Target(800, 384)));
   Tick({walker.Get()});  // plans the route
   const float x = walker->x;
   Tick({walker.Get()});
@@ -360,9 +320,7 @@ TEST_F(WorkerTest, OnSnowAWalkingWorkerLeavesAPrintOfEachFootOnFramesOneAndSix) 
   for (const Case& c : {Case{300, 800, "e", 0}, Case{800, 300, "e", 1}}) {
     const std::string what = std::to_string(c.from) + " to " + std::to_string(c.to);
     Handle<Game::Worker> worker = NewWorker(c.from, 400, true);
-    Handle<Game::Task> task = Game::MakeStepTask(Owner(*worker));
-    task->steps.Append(Game::MakeTargetTask(Owner(*worker), Target(c.to, 400)));
-    worker->QueueTask(task);
+    worker->QueueTask(WalkTo(*worker, Target(c.to, 400)));
     int32_t prints = 0, onGround = 0;
     while (!worker->runningTasks.IsEmpty()) {
       const size_t before = OnLevel<Game::FootPrint>().size();

@@ -8,6 +8,8 @@
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
 #include "game/app/level_services.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
 #include "game/templates/editor_classes.h"
 #include "tests/game/buildings/buildings_level.h"
 
@@ -62,6 +64,9 @@ TEST_F(MainBuildingTest, TheIconIsGreyUntilTheStockPaysTheNextRow) {
 
 TEST_F(MainBuildingTest, FourUpgradesPayTheirRowsAndLeaveFiveResidents) {
   SetCap(5);
+  Game::gGame->levelsInfo.levels[level->levelIndex].goals.At(static_cast<int32_t>(Game::GoalKind::UpgradeMainBuilding)).target = 10;
+  ASSERT_TRUE(home->goalItem) << "the upgrade goal of the level";
+  EXPECT_EQ(home->goalItem, Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::UpgradeMainBuilding));
   PlentyInStock();
   ASSERT_EQ(home->residents.Count(), 1) << "one after the load";
   const int32_t experience = Game::gGame->experience->total;
@@ -102,6 +107,7 @@ TEST_F(MainBuildingTest, FourUpgradesPayTheirRowsAndLeaveFiveResidents) {
   EXPECT_EQ(home->upgradeInfo, nullptr) << "at the cap";
   EXPECT_EQ(Game::gGame->experience->total, experience + 4 * points);
   EXPECT_EQ(Plays("base_upgrade_finish"), 4);
+  EXPECT_EQ(home->goalItem->Progress(), 4) << "one per upgrade";
   EXPECT_EQ(Plays("building_upgrade_completed"), 4);
   EXPECT_TRUE(home->upgradeParticles->running);
   Tick();
@@ -124,7 +130,7 @@ TEST_F(MainBuildingTest, TheCurrentRowsProfitsReachTheStockEveryPeriodWithoutACl
     Game::ObjectInfo& row = Row(ObjectKind::MainBuilding);
     row.timeUpdate = c.period;
     row.foodProfit = 5;
-    Game::LevelGenerationSpeed = c.generation;
+    Game::LevelResourceGenerationSpeed = c.generation;
     home->generationTimer = 0.0f;
     SetStock(ResourceKind::Food, 0);
     Tick(354);

@@ -84,9 +84,10 @@ TEST_F(RoadTest, TheSampleGameOpensWithBothLogosThenTheStartScreenAndAKeyLeadsTo
 
   ASSERT_TRUE(RunUntil([&] { return screen->bar->Progress >= 1.0f; }, 300, "a full bar"));
   // The pages of the sets the sample has, in the order of their bases, each kept by the game.
-  ASSERT_GE(screen->pageNames.Count(), 3);
+  ASSERT_GE(screen->pageNames.Count(), 4);
   EXPECT_EQ(screen->pageNames[0], "data\\images\\skarnd_00.png");
-  EXPECT_EQ(screen->pageNames[1], "data\\images\\gui_00.png");
+  EXPECT_EQ(screen->pageNames[1], "data\\images\\druid_00.png");
+  EXPECT_EQ(screen->pageNames[2], "data\\images\\gui_00.png");
   EXPECT_EQ(screen->pageNames[screen->pageNames.Count() - 1], "data\\images\\objects_00.png");
   ASSERT_EQ(Game::gGame->preloadedImages.Count(), screen->pageNames.Count());
   for (int32_t i = 0; i < screen->pageNames.Count(); ++i) {

@@ -15,17 +15,22 @@ namespace {
 
 using LevelPixels = game_test::SampleGlGame;
 
-TEST_F(LevelPixels, TheSampleGroundAndItsSideTilesFillTheWideView) {
-  if (IsSkipped()) return;
-  // The ground as the loader takes it for level -3.
-  Handle<Game::Level> level = Create<Game::Level>(-3);
+// A level of that number with its ground and side tiles as the loader takes them.
+Handle<Game::Level> LevelWithGround(int32_t number) {
+  Handle<Game::Level> level = Create<Game::Level>(number);
+  const std::string folder = Game::Level::FileNames(number).pictures.CStr();
   level->groundRows = 10;
-  level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
+  level->ground = Game::Animation::MakeFromCString((folder + "ground").c_str());
   for (int i = 1; i <= 20; ++i) {
-    const std::string tile =
-        "data\\images\\levels\\level_-3\\ground_" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    const std::string tile = folder + "ground_" + std::string(i < 10 ? "0" : "") + std::to_string(i);
     level->groundTiles.Append(Game::Animation::MakeFromCString(tile.c_str()));
   }
+  return level;
+}
+
+TEST_F(LevelPixels, TheSampleGroundAndItsSideTilesFillTheWideView) {
+  if (IsSkipped()) return;
+  Handle<Game::Level> level = LevelWithGround(-3);
   const std::vector<uint32_t> px = Frame(level, "level_ground_wide_view");
   // Meadow green across every column, in a row inside a tile row and one inside another.
   for (const int y : {38, 420}) {
@@ -37,6 +42,21 @@ TEST_F(LevelPixels, TheSampleGroundAndItsSideTilesFillTheWideView) {
     }
     EXPECT_EQ(bare, -1) << "row " << y << ": screen column " << bare << " is not meadow";
   }
+}
+
+TEST_F(LevelPixels, LevelOnesMeadowHasItsLakeAndItsRoad) {
+  if (IsSkipped()) return;
+  Handle<Game::Level> level = LevelWithGround(1);
+  const std::vector<uint32_t> px = Frame(level, "level_01_ground_wide_view");
+  EXPECT_TRUE(Meadow(ArgbAt(px, 100, 100)));
+  EXPECT_TRUE(Meadow(ArgbAt(px, -100, 400))) << "the left band";
+  EXPECT_TRUE(Meadow(ArgbAt(px, 1100, 400))) << "the right band";
+  const Pixel lake = PixelAt(px, 780, 300);
+  EXPECT_GT(lake.b, lake.g);
+  EXPECT_GT(lake.b, lake.r);
+  const Pixel road = PixelAt(px, 340, 500);
+  EXPECT_GT(road.r, road.b) << "sand";
+  EXPECT_FALSE(Meadow(ArgbAt(px, 340, 500)));
 }
 
 }  // namespace

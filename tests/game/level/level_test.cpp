@@ -11,16 +11,22 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/metadata/metadata.h"
 #include "game/actors/level_map.h"
 #include "game/app/game.h"
+#include "game/app/level_services.h"
+#include "game/app/levels_info.h"
 #include "game/app/object_factory_testing.h"
 #include "game/app/screen_id.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
 #include "game/templates/level_editor.h"
+#include "game/effects/edit_particles_object.h"
+#include "game/level/level_hooks.h"
+#include "game/level/lightning.h"
 #include "presentation/map_grid.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/error.h"
@@ -77,13 +83,14 @@ Handle<Game::GameObject> MakeFailingObject(Game::GameScreen&, Game::ObjectEditor
   ThrowGameError("the animation \"trunk\" is missing");
 }
 
-// The objects of the level that its placements made, in screen order.
-std::vector<Game::GameObject*> PlacedObjects(const Game::Level& level) {
-  std::vector<Game::GameObject*> placed;
+// The objects of class T on the level, in screen order.
+template <class T>
+std::vector<T*> ObjectsOf(const Game::Level& level) {
+  std::vector<T*> found;
   for (const Handle<Game::GameObject>& object : level.objects) {
-    if (dynamic_cast<PlacedObject*>(object.Get())) placed.push_back(object.Get());
+    if (auto* t = dynamic_cast<T*>(object.Get())) found.push_back(t);
   }
-  return placed;
+  return found;
 }
 
 // An object that draws one flat quad where it stands.
@@ -115,7 +122,7 @@ TEST_P(LevelNumberTest, ALevelReadsTheFilesOfItsNumberAndTakesItsRowOfTheLevelsS
       "<SimpleField Name=\"Name\" Value=\"read from " +
       nn + "\"/></Field></List></Field></Level>";
   ASSERT_NO_FATAL_FAILURE(Boot(
-      SampleKit::Minimal()
+      SampleKit::FullSample()  // the HUD's pictures
           .File("data\\settings\\levels\\level_metadata_" + nn + ".bin", metadata)
           .File("Data\\settings\\Levels\\level_" + nn + ".bin", LevelFile(nn, Placement("Objects\\Nothing", 1, 2))),
       BootTo::Level(c.level)));
@@ -144,6 +151,200 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LevelNumberTest,
                            const int32_t n = info.param.level;
                            return (n < 0 ? "LevelMinus" : "Level") + std::to_string(n < 0 ? -n : n);
                          });
+
+TEST(LevelFiles, TheNumberInAtLeastTwoDigitsNamesEveryFileAndTheRowFollowsIt) {
+  const struct {
+    int32_t level;
+    const char* nn;
+    int32_t row;
+  } cases[] = {{7, "07", 9}, {12, "12", 14}, {-2, "-2", 1}, {-3, "-3", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    const std::string nn = c.nn;
+    const Game::Level::Files files = Game::Level::FileNames(c.level);
+    EXPECT_EQ(files.metadata, String("data\\settings\\levels\\level_metadata_" + nn + ".bin"));
+    EXPECT_EQ(files.level, String("Data\\settings\\Levels\\level_" + nn + ".bin"));
+    EXPECT_EQ(files.layout, String("Levels\\level_" + nn));
+    EXPECT_EQ(files.walkMap, String("Data\\images\\levels\\level_" + nn + ".map"));
+    EXPECT_EQ(files.pictures, String("data\\images\\levels\\level_" + nn + "\\"));
+    EXPECT_EQ(files.row, c.row);
+  }
+}
+
+TEST(LevelHooks, EveryStepOfHigherFoldersIsRegisteredOnceASecondIsRefused) {
+  const Game::LevelHooks& hooks = Game::TheLevelHooks();
+  EXPECT_NE(hooks.CreateGui, nullptr);
+  EXPECT_NE(hooks.CreateTutorial, nullptr);
+  EXPECT_NE(hooks.Birds, nullptr);
+  EXPECT_NE(hooks.StoneFalls, nullptr);
+  const auto before = hooks.Birds;
+  const auto other = [](Game::Level&) { return Handle<Game::GameObject>(); };
+  EXPECT_FALSE(Game::RegisterLevelHook(&Game::LevelHooks::Birds,
+                                       static_cast<Handle<Game::GameObject> (*)(Game::Level&)>(other), "Birds"));
+  EXPECT_EQ(hooks.Birds, before);
+}
+
+// ---- Water.
+
+TEST_F(LevelTest, ALevelWithWaterRunsItsRipplesAheadAndOneWithoutHasNone) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(1)));
+  Game::Level* level = ShownLevel();
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->water);
+  EXPECT_EQ(level->water->spriteAnimation->useAtlas, 0);
+  EXPECT_TRUE(level->caustics);
+  ASSERT_TRUE(level->ripples);
+  EXPECT_EQ(level->ripples->strength, 1.0f);
+  EXPECT_GT(level->ripples->stepClock, 0.0f) << "ten seconds ahead in whole steps, then the level's steps";
+  EXPECT_LE(level->ripples->stepClock, 0.25f);
+  ASSERT_TRUE(level->waterTarget);
+  EXPECT_EQ(level->waterTarget->width, 512);
+  EXPECT_EQ(level->waterTarget->height, 512);
+  ASSERT_TRUE(level->ground);
+  EXPECT_EQ(level->groundTiles.Count(), 20);
+
+  // The first wave source, (700, 260), drops into the cell under it (plus the margin) on one step
+  // in five.
+  WaterRipples& ripples = *level->ripples;
+  const int32_t column = NearestPixel(700.0f / (1024.0f / 68.0f)) + 10;
+  const int32_t row = NearestPixel(260.0f / (768.0f / 51.0f)) + 10;
+  int16_t& cell = ripples.Current()[row * ripples.gridWidth + column];
+  cell = 0;
+  int steps = 0;
+  while (cell != 10000 && steps < 200) {
+    Game::Level::OnRipplesStep(*level, ripples);
+    ++steps;
+  }
+  EXPECT_EQ(cell, 10000) << "after " << steps << " steps";
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(LevelTest, LevelFourHasCalmerRipples) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
+  for (const auto& [number, strength] : {std::pair{4, 0.3f}, std::pair{1, 1.0f}, std::pair{5, 1.0f}}) {
+    Handle<Game::Level> level = Create<Game::Level>(number);
+    level->StartRipples();
+    ASSERT_TRUE(level->ripples);
+    EXPECT_EQ(level->ripples->strength, strength) << "level " << number;
+  }
+}
+
+TEST_F(LevelTest, ALevelWithoutWaterHasNoRipplesButItsGround) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(-3)));
+  Game::Level* level = ShownLevel();
+  ASSERT_NE(level, nullptr);
+  EXPECT_FALSE(level->water);
+  EXPECT_FALSE(level->ripples);
+  EXPECT_FALSE(level->waterTarget);
+  EXPECT_TRUE(level->ground);
+  EXPECT_EQ(level->groundTiles.Count(), 20);
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// ---- Weather.
+
+// A metadata file of level -3 with only this weather.
+std::string WeatherMetadata(const std::string& weather) {
+  return "<Level><Field Name=\"Weather\">" + weather + "</Field></Level>";
+}
+
+std::string Effect(const char* name, bool enabled, const char* power) {
+  return std::string("<Field Name=\"") + name + "\"><SimpleField Name=\"Enabled\" Value=\"" +
+         (enabled ? "true" : "false") + "\"/><SimpleField Name=\"Power\" Value=\"" + power + "\"/></Field>";
+}
+
+std::string Flag(const char* name) { return std::string("<SimpleField Name=\"") + name + "\" Value=\"true\"/>"; }
+
+enum class Overlay { None, Darkness, Fog, Blizzard };
+
+struct WeatherCase {
+  const char* name;
+  std::string weather;
+  float rainIntensity;
+  bool rainActive;
+  int32_t rainParticles;
+  float rainFall;
+  Overlay overlay;
+  float density;
+  friend void PrintTo(const WeatherCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WeatherTest : public GameHarness, public testing::WithParamInterface<WeatherCase> {};
+
+TEST_P(WeatherTest, TheLevelSetsItsRainAndItsOverlayFromItsWeather) {
+  const WeatherCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Boot(
+      SampleKit::FullSample().File("data\\settings\\levels\\level_metadata_-3.bin", WeatherMetadata(c.weather)),
+      BootTo::Level(-3)));
+  Game::Level* level = ShownLevel();
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->rain);
+  EXPECT_EQ(level->rain->intensity, c.rainIntensity);
+  EXPECT_EQ(level->rain->active, c.rainActive);
+  EXPECT_EQ(level->rain->particles, c.rainParticles);
+  EXPECT_EQ(level->rain->fallTime, c.rainFall);
+  ASSERT_TRUE(level->snow);
+  EXPECT_EQ(level->snow->fallTime, 25.0f) << "no snow";
+  EXPECT_FALSE(level->snow->active);
+
+  Game::ShadowMap* overlay = level->shadowMap.Get();
+  switch (c.overlay) {
+    case Overlay::None: EXPECT_EQ(overlay, nullptr); break;
+    case Overlay::Darkness:
+    case Overlay::Fog:
+      ASSERT_NE(overlay, nullptr);
+      EXPECT_EQ(dynamic_cast<Game::Blizzard*>(overlay), nullptr);
+      EXPECT_EQ(overlay->mode, c.overlay == Overlay::Fog ? 1 : 0) << "fog puffs only in a fog";
+      break;
+    case Overlay::Blizzard: EXPECT_NE(dynamic_cast<Game::Blizzard*>(overlay), nullptr); break;
+  }
+  if (overlay) {
+    EXPECT_FLOAT_EQ(overlay->density, c.density);
+    EXPECT_EQ(std::count(level->objects.begin(), level->objects.end(), level->shadowMap), 1) << "on the screen";
+  }
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WeatherTest,
+    testing::Values(
+        WeatherCase{"HeavyRainIsHeldAtAHundred", Effect("Rain", true, "150"), 100.0f, true, 800, 1.0f, Overlay::None,
+                    0},
+        WeatherCase{"NegativeRainIsNone", Effect("Rain", true, "-5"), 0.0f, false, 0, 6.0f, Overlay::None, 0},
+        WeatherCase{"RainSwitchedOff", Effect("Rain", false, "50"), 0.0f, false, 0, 6.0f, Overlay::None, 0},
+        WeatherCase{"LightRain", Effect("Rain", true, "20.5"), 20.5f, true, 160, 4.975f, Overlay::None, 0},
+        WeatherCase{"NightWithFogIsDarkWithTheFogsDensity", Flag("Night") + Effect("Fog", true, "40"), 0.0f, false, 0,
+                    6.0f, Overlay::Darkness, 0.4f},
+        WeatherCase{"FogAlone", Effect("Fog", true, "40"), 0.0f, false, 0, 6.0f, Overlay::Fog, 0.4f},
+        WeatherCase{"ThickFogIsHeldAtOne", Effect("Fog", true, "250"), 0.0f, false, 0, 6.0f, Overlay::Fog, 1.0f},
+        WeatherCase{"BlizzardAlone", Flag("Blizzard"), 0.0f, false, 0, 6.0f, Overlay::Blizzard, 0.0f},
+        WeatherCase{"FogSwitchedOffWithBlizzard", Flag("Blizzard") + Effect("Fog", false, "40"), 0.0f, false, 0, 6.0f,
+                    Overlay::Blizzard, 0.0f},
+        WeatherCase{"ClearDay", "", 0.0f, false, 0, 6.0f, Overlay::None, 0}),
+    [](const testing::TestParamInfo<WeatherCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelTest, SnowAndLightningsFollowTheWeather) {
+  const std::string weather = Effect("Snow", true, "30") +
+                              "<List Name=\"Lightnings\"><Field><SimpleField Name=\"Time\" Value=\"5\"/></Field>"
+                              "<Field><SimpleField Name=\"Time\" Value=\"12\"/></Field></List>";
+  ASSERT_NO_FATAL_FAILURE(Boot(
+      SampleKit::FullSample().File("data\\settings\\levels\\level_metadata_-3.bin", WeatherMetadata(weather)),
+      BootTo::Level(-3)));
+  Game::Level* level = ShownLevel();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->snow->intensity, 30.0f);
+  EXPECT_EQ(level->snow->particles, 240);
+  EXPECT_EQ(level->snow->fallTime, 23.5f);
+  std::vector<float> delays;
+  for (const Game::Lightning* lightning : ObjectsOf<Game::Lightning>(*level)) {
+    EXPECT_TRUE(lightning->soundAfterFlash);
+    delays.push_back(lightning->delay);
+  }
+  ASSERT_EQ(delays.size(), 2u);
+  EXPECT_LT(delays[0], 5.0f) << "counting down since the level began";
+  EXPECT_GT(delays[0], 4.0f);
+  EXPECT_GT(delays[1], 11.0f);
+}
 
 // ---- Ground.
 
@@ -179,8 +380,17 @@ TEST_F(LevelTest, TheGroundComesFirstThenItsSideTilesRowByRowThenTheObjects) {
   }
   EXPECT_EQ(quads[21].picture, nullptr) << "the object after the ground";
   EXPECT_EQ(quads[21].rect.x, 500.0f);
-  for (size_t i = 22; i < quads.size(); ++i) {
-    EXPECT_EQ(quads[i].image, "data\\fonts\\font.png") << "then only the HUD's numbers, quad " << i;
+  for (size_t i = 22; i + 2 < quads.size(); ++i) {
+    EXPECT_THAT(quads[i].image, testing::AnyOf("data\\fonts\\font.png", "data\\images\\gui_00.png"))
+        << "then only the HUD: its numbers, the goals band and goal line, quad " << i;
+  }
+  // Last, over everything, the red strip at rest: both side bands, transparent.
+  for (size_t i = quads.size() - 2; i < quads.size(); ++i) {
+    EXPECT_EQ(quads[i].picture, nullptr);
+    EXPECT_EQ(quads[i].rect.x, i + 2 == quads.size() ? -171.0f : 1024.0f);
+    EXPECT_EQ(quads[i].rect.width, 171.0f);
+    EXPECT_EQ(quads[i].rect.height, 768.0f);
+    EXPECT_EQ(quads[i].colour.a, 0);
   }
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
@@ -251,7 +461,7 @@ TEST_F(LevelTest, APlacementWhoseObjectFailsIsLeftOutAndTheRestLoad) {
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Level(-3)));
   Game::Level* level = ShownLevel();
   ASSERT_NE(level, nullptr);
-  const std::vector<Game::GameObject*> placed = PlacedObjects(*level);
+  const std::vector<PlacedObject*> placed = ObjectsOf<PlacedObject>(*level);
   ASSERT_EQ(placed.size(), 2u) << "the two main buildings";
   EXPECT_EQ(placed[0]->x, 300.0f);
   EXPECT_EQ(placed[1]->x, 700.0f);
@@ -271,7 +481,7 @@ TEST_F(LevelTest, RegisteredObjectsJoinTheWalkMapAndTheLastMainBuildingWins) {
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Level(-3)));
   Game::Level* level = ShownLevel();
   ASSERT_NE(level, nullptr);
-  const std::vector<Game::GameObject*> placed = PlacedObjects(*level);
+  const std::vector<PlacedObject*> placed = ObjectsOf<PlacedObject>(*level);
   ASSERT_EQ(placed.size(), 2u);
   EXPECT_EQ(level->mainBuilding.Get(), placed[1]) << "the second main building placed";
   EXPECT_EQ(level->MainBuilding().Get(), placed[1]);
@@ -289,23 +499,123 @@ TEST_F(LevelTest, RegisteredObjectsJoinTheWalkMapAndTheLastMainBuildingWins) {
   EXPECT_EQ(map.blockers.Count(), 2) << "an object without a template is not registered";
 }
 
+// ---- Header text.
+
+TEST_F(LevelTest, TheHeaderNamesTheChapterAndTheLevelOfTheLevelsRow) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(-3)));
+  ASSERT_NE(ShownLevel(), nullptr);
+  Game::LevelInfo& row = Game::gGame->levelsInfo.levels[ShownLevel()->levelIndex];
+  const struct {
+    int32_t chapter, level;
+    const char16_t* header;
+  } cases[] = {{2, 5, u"Chapter 2 - Level 5"}, {0, 1, u"Tutorial - Level 1"}, {3, 999, u"Bonus level"},
+               {0, 999, u"Bonus level"}};
+  for (const auto& c : cases) {
+    row.chapter = c.chapter;
+    row.levelNumbering = c.level;
+    EXPECT_EQ(Game::Level::HeaderText().Std(), std::u16string(c.header)) << c.chapter << ", " << c.level;
+  }
+}
+
+TEST_F(LevelTest, AHeaderWithoutALevelIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
+  EXPECT_THROW(Game::Level::HeaderText(), GameError);
+}
+
+// ---- Red strip.
+
+TEST_F(LevelTest, TheRedStripAtFullStrengthTintsBothSideBands) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(-3)));
+  Game::Level* level = ShownLevel();
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->redStrip);
+  EXPECT_EQ(level->redStrip->layer, 9800);
+  level->redStrip->alpha = 1.0f;  // at rest: the update leaves it
+  Step();
+  const std::vector<DrawLog::Quad>& quads = Draws().Quads();
+  ASSERT_GE(quads.size(), 2u);
+  const QuadRect bands[] = {{-171.0f, 0.0f, 171.0f, 768.0f}, {1024.0f, 0.0f, 171.0f, 768.0f}};
+  for (size_t i = 0; i < 2; ++i) {
+    const DrawLog::Quad& q = quads[quads.size() - 2 + i];
+    EXPECT_EQ(q.picture, nullptr);
+    EXPECT_EQ(q.rect.x, bands[i].x);
+    EXPECT_EQ(q.rect.y, bands[i].y);
+    EXPECT_EQ(q.rect.width, bands[i].width);
+    EXPECT_EQ(q.rect.height, bands[i].height);
+    EXPECT_EQ(q.colour.r, 255);
+    EXPECT_EQ(q.colour.g, 0);
+    EXPECT_EQ(q.colour.b, 0);
+    EXPECT_EQ(q.colour.a, 89) << "trunc(0.35 x 255)";
+  }
+}
+
+TEST_F(LevelTest, TheLevelBeginsWithItsMarkerHiddenAndItsHelpersOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(-3)));
+  Game::Level* level = ShownLevel();
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->wrongClickMarker);
+  EXPECT_EQ(level->wrongClickMarker->layer, 15);
+  EXPECT_FALSE(level->wrongClickMarker->Shown);
+  EXPECT_TRUE(level->demolitionIconOn);
+  EXPECT_TRUE(level->demolitionIconOff);
+  EXPECT_TRUE(level->tutorial);
+  EXPECT_TRUE(level->timerRunning);
+  EXPECT_FALSE(level->won);
+  EXPECT_FALSE(level->lavaMode);
+  EXPECT_FALSE(level->startSoundPlayed);
+  EXPECT_EQ(Game::LevelResourceGenerationSpeed, 1.0f);
+  const auto onScreen = [&](const Handle<Game::GameObject>& object) {
+    return std::count(level->objects.begin(), level->objects.end(), object) == 1;
+  };
+  EXPECT_TRUE(onScreen(level->wrongClickMarker));
+  EXPECT_TRUE(onScreen(level->redStrip));
+  EXPECT_TRUE(onScreen(level->tutorial));
+  EXPECT_TRUE(onScreen(level->rain));
+  EXPECT_TRUE(onScreen(level->snow));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// ---- Placed effects.
+
+TEST_F(LevelTest, APlacedParticleEffectPlaysAtItsPlaceRunFiveSecondsAhead) {
+  const SampleTree tree = SampleKit::FullSample().File(
+      "Data\\settings\\Levels\\level_-3.bin", LevelFile("-3", Placement("Objects\\Particles\\Edit\\build_dust", 420, 330)));
+  ASSERT_NO_FATAL_FAILURE(Boot(tree, BootTo::Level(-3)));
+  Game::Level* level = ShownLevel();
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::EditParticlesObject*> effects = ObjectsOf<Game::EditParticlesObject>(*level);
+  ASSERT_EQ(effects.size(), 1u);
+  const Game::EditParticlesObject* effect = effects[0];
+  EXPECT_EQ(effect->effectName, String("Data\\particles\\build_dust.pyro"));
+  EXPECT_EQ(effect->anchorX, 420.0f);
+  EXPECT_EQ(effect->anchorY, 330.0f);
+  EXPECT_TRUE(effect->running);
+  ASSERT_EQ(effect->items.Count(), 1);
+  EXPECT_GE(effect->items[0].time, 5.0f);
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
 // ---- The level's end.
 
 TEST_F(LevelTest, LeavingTheLevelLetsGoOfEverythingItMade) {
   const Game::ScopedObjectClass mainBuildings(Game::TypeId::MainBuildingEditor, &MakePlacedObject);
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Screen(Game::ScreenId::Map)));
   const int32_t before = HandleTable::liveCount;
-  Game::gGame->RequestScreen(kLevelMinus3);
-  ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the level"));
-  ASSERT_NE(ShownLevel(), nullptr);
-  EXPECT_GT(HandleTable::liveCount, before);
+  // Level -3, then level 1 with its water, ripples, rain and lightnings.
+  for (const int32_t screen : {kLevelMinus3, Game::ScreenId::LevelScreenBase + 1}) {
+    SCOPED_TRACE("screen " + std::to_string(screen));
+    Game::gGame->RequestScreen(screen);
+    ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the level"));
+    ASSERT_NE(ShownLevel(), nullptr);
+    EXPECT_GT(HandleTable::liveCount, before);
 
-  Game::gGame->RequestScreen(Game::ScreenId::Map);
-  ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the map again"));
-  EXPECT_EQ(Game::gGame->currentScreen->kind, Game::ScreenKind::Map);
-  EXPECT_FALSE(Game::gGame->levelScreen);
-  EXPECT_EQ(HandleTable::liveCount, before);
-  EXPECT_EQ(MetadataNative::gMetadata->Level.node.valid, 0) << "no level is loaded";
+    Game::gGame->RequestScreen(Game::ScreenId::Map);
+    ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the map again"));
+    EXPECT_EQ(Game::gGame->currentScreen->kind, Game::ScreenKind::Map);
+    EXPECT_FALSE(Game::gGame->levelScreen);
+    EXPECT_EQ(HandleTable::liveCount, before);
+    EXPECT_EQ(MetadataNative::gMetadata->Level.node.valid, 0) << "no level is loaded";
+  }
 }
 
 TEST_F(LevelTest, ALevelFileThatCannotBeReadSendsThePlayerBackToTheMap) {

@@ -1,0 +1,31 @@
+#pragma once
+// Game::EditParticlesObject: a particle effect placed in a level file through a template of type
+// 24 ("Objects\Particles\Edit\..."). It plays "Data\particles\<the template's resource name>.pyro"
+// at the placement's point for the whole level, drawn by its screen like any object. The level's
+// load runs it 5 s ahead at once, so that smoke or mist stands there from the first frame.
+//
+// For now it starts once, at construction; a placement's repeat period ("refreshtime") is not run
+// yet.
+//
+// Main thread only.
+
+#include "game/effects/particles_object.h"
+#include "game/templates/editor_classes.h"
+#include "game/templates/game_object_editor.h"
+
+class QuadBatcher;
+
+namespace Game {
+
+class EditParticlesObject final : public ParticlesObject {
+ public:
+  EditParticlesObject(EditParticlesObjectEditor* effectTemplate, GameObjectEditor* placementRecord);
+
+  // The effect's name for a template: "Data\particles\<resource name>.pyro".
+  static String EffectNameOf(const ObjectEditor& effectTemplate);
+
+  // Always draws its particles: nobody else does.
+  void Draw(QuadBatcher& batcher) override { DrawItems(batcher); }
+};
+
+}  // namespace Game

@@ -1,0 +1,24 @@
+#pragma once
+// Game::LevelCompletedManager: the staged scene of a won level, which the level keeps in its
+// `completion` field. For now it only holds the level-completed dialog once the dialog is open, so
+// that the HUD's time panel finds the dialog's star slots; the scene itself comes later.
+//
+// Main thread only.
+
+#include "game/app/game_object.h"
+#include "game/level/level_completed_dialog.h"
+#include "runtime/handle_table.h"
+
+namespace Game {
+
+class LevelCompletedManager : public GameObject {
+ public:
+  LevelCompletedManager() = default;
+  ~LevelCompletedManager() override = default;
+
+  void ReleaseReferences() override { dialog = nullptr; }
+
+  Handle<LevelCompletedDialog> dialog{};  // empty until the dialog is opened
+};
+
+}  // namespace Game

@@ -1,0 +1,100 @@
+// The sample levels' own files cut short: the level either loads (what was read stands, an empty
+// layout at worst) or the player goes back to the world map with a line naming the level and the
+// reason. Never a crash or a half-loaded level.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/app/game.h"
+#include "game/app/screen_id.h"
+#include "game/level/level.h"
+#include "game/templates/level_editor.h"
+#include "tests/game/harness/game_harness.h"
+
+namespace {
+
+using game_test::BootTo;
+using game_test::GameHarness;
+using game_test::SampleKit;
+using testing::HasSubstr;
+
+constexpr int kCuts = 16;
+
+struct CutCase {
+  int32_t level;
+  const char* file;  // its data name; the sample tree stores it in lower case
+  int cut;           // 1 .. kCuts: the file keeps cut / (kCuts + 1) of its bytes
+  friend void PrintTo(const CutCase& c, std::ostream* out) { *out << c.file << " cut " << c.cut; }
+};
+
+std::string LowerPath(std::string name) {
+  for (char& ch : name) ch = ch == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+std::string ReadSampleFile(const char* name) {
+  std::ifstream in(SampleKit::FullSample().base() / LowerPath(name), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class LevelFileCutTest : public GameHarness, public testing::WithParamInterface<CutCase> {};
+
+TEST_P(LevelFileCutTest, LoadsOrReturnsToTheMapWithAReason) {
+  const CutCase& c = GetParam();
+  const std::string whole = ReadSampleFile(c.file);
+  ASSERT_FALSE(whole.empty()) << c.file;
+  const std::string cut = whole.substr(0, whole.size() * static_cast<size_t>(c.cut) / (kCuts + 1));
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample().File(c.file, cut), BootTo::Screen(Game::ScreenId::Map)));
+  Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase + c.level);
+  ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f && Game::gGame->pendingScreen == Game::ScreenId::None; },
+                       240, "the level or the map"));
+  ASSERT_TRUE(Game::gGame->currentScreen);
+  if (Game::gGame->currentScreen->kind == Game::ScreenKind::Level) {
+    const auto* level = dynamic_cast<Game::Level*>(Game::gGame->currentScreen.Get());
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(level->layout, nullptr);
+    EXPECT_TRUE(level->timerRunning) << "loaded to the end";
+    Step(3);
+    return;
+  }
+  EXPECT_EQ(Game::gGame->currentScreen->kind, Game::ScreenKind::Map);
+  EXPECT_FALSE(Game::gGame->levelScreen);
+  const std::vector<std::string> errors = LogErrors();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_THAT(errors[0], HasSubstr("level screen (id " + std::to_string(Game::ScreenId::LevelScreenBase + c.level)));
+  EXPECT_THAT(LogLines(), testing::Contains(HasSubstr("Level " + std::to_string(c.level) + " cannot be played")))
+      << "the message box, logged when headless";
+}
+
+std::vector<CutCase> Cases() {
+  const struct {
+    int32_t level;
+    const char* file;
+  } files[] = {{-3, "Data\\settings\\Levels\\level_-3.bin"},
+               {-3, "data\\settings\\levels\\level_metadata_-3.bin"},
+               {1, "Data\\settings\\Levels\\level_01.bin"},
+               {1, "data\\settings\\levels\\level_metadata_01.bin"},
+               {1, "Data\\images\\levels\\level_01.map"}};
+  std::vector<CutCase> cases;
+  for (const auto& f : files) {
+    for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LevelFileCutTest, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<CutCase>& info) {
+                           std::string name;
+                           for (const char ch : std::string(info.param.file)) {
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           }
+                           return name + "Cut" + std::to_string(info.param.cut);
+                         });
+
+}  // namespace
