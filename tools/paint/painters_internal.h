@@ -24,6 +24,7 @@ struct Painter {
 const std::vector<Painter>& FigurePainters();     // painters_figures.cpp
 const std::vector<Painter>& WorkerPainters();     // painters_worker.cpp
 const std::vector<Painter>& DruidPainters();      // painters_druid.cpp
+const std::vector<Painter>& FoodPainters();       // painters_food.cpp
 const std::vector<Painter>& InterfacePainters();  // painters_interface.cpp
 const std::vector<Painter>& FramePainters();      // painters_frames.cpp
 const std::vector<Painter>& IconPainters();       // painters_icons.cpp
