@@ -13,7 +13,9 @@
 //   order now and how far its production period has run; the druid of a druid hut;
 // - a bridge, the broken tower and the ferry: the repair progress (0 while unrepaired);
 // - the rope bridge and the pontoon: the number of stages finished;
-// - the worker zone of the level-completed scene says so.
+// - the worker zone of the level-completed scene says so;
+// - the building classes that the map objects' per-step update tells apart (the main building,
+//   the factories, the houses), and of a building place whether a building may stand on it now.
 //
 // It carries no data. Main thread only.
 
@@ -25,6 +27,10 @@ namespace Game {
 
 class Human;
 class MapObject;
+
+// The classes of buildings whose work the map objects' update reads differently: the main building
+// (its upgrade), a factory (its collect), a house (its collect, else its upgrade).
+enum class BuildingClass : uint8_t { Other, MainBuilding, Factory, House };
 
 class BuildingView {
  public:
@@ -50,6 +56,12 @@ class BuildingView {
   virtual int32_t StageCount() const { return -1; }
   // True for a gathering point of the level-completed scene, whose jobs are never announced.
   virtual bool IsWorkerZone() const { return false; }
+
+  // Which class of building this is; Other for every other building and object.
+  virtual BuildingClass Class() const { return BuildingClass::Other; }
+  // A building place: it is free to stand on (no other object covers it) and its picture has
+  // faded fully in. False for anything that is not a building place.
+  virtual bool IsHighlighted() const { return false; }
 
  protected:
   ~BuildingView() = default;

@@ -120,6 +120,12 @@ void MapObject::HideHintPanels() {
   }
 }
 
+void MapObject::RemovePopUp(Handle<PopUpWindow>& popUp) {
+  if (!popUp) return;
+  if (GameScreen* screen = CurrentScreen()) screen->RemoveObject(popUp);
+  popUp = nullptr;
+}
+
 void MapObject::ResetPanels() {
   HideHintPanels();
   if (noIcon) noIcon->Hide(-1.0f);

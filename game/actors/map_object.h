@@ -27,6 +27,32 @@
 // game's current screen and makes one free place (0) per enter point of the template; leaving it
 // closes the hints and takes the three off the current screen again.
 //
+// The per-step update (map_object_update.cpp), which every class's Update runs, as a rule first:
+// - input: in the level's demolition mode the object takes the pointer (acceptsInput) and lights
+//   up under it (highlightsOnHover) when it is demolishable, otherwise when it is interactive;
+// - with an objectInfo, whether its work could be ordered now (affordable, enoughPeople, from the
+//   level's stock and people): a building in demolition mode its demolition, a broken one its
+//   repair (its own Work costs), the main building its upgrade (nothing to check without one), a
+//   factory its collect, a house its collect while produce waits in ownInfo, else its upgrade;
+//   any other object its work (a druid job counts druids), in demolition mode its demolition;
+// - the ring's colour: red unreachable or unusable, yellow quest not passed or unaffordable,
+//   blue too few people, yellow a fully upgraded building with nothing to collect, else green;
+//   red too for a building on a building place that is not highlighted; in demolition mode red,
+//   yellow, blue or green by reach and use, cost and people only; green whenever work is ordered,
+//   running or done;
+// - the pop-ups: hovering a reachable idle or done object opens the tooltip (the cost and profit
+//   panel in demolition mode) unless a hint or a missing-resources panel of it is open; a
+//   missing-resources panel closes once the stock pays; a closed pop-up is taken off the screen
+//   once it has faded out, and "cant use that", "no path", "no workers" and "no quest passed" at
+//   once when their reason has gone;
+// - ringAlpha rises (work ordered, running or done) or falls at 3 per second; the "yes" icon goes
+//   once the work has left the ordered state and its fade-in has ended, the "no" icon once no
+//   panel explains it; both stand centred on the hot spot just in front of the object, the ring
+//   just in front (SelectionOverlap) or behind;
+// - the point-out pulses (PointOut): the white channel (highlight) and the red one (tint, drawn
+//   red by the screen) each rise to 1 and fall to 0 twice, a third of a second each way, then
+//   rest at -1; a channel runs only in steps in which the other is at 0 or below.
+//
 // Info panels (map_object_panels.cpp): framed pop-ups over the object, each made on first use,
 // put on the game's current screen, and refreshed every step while open by the per-step update:
 // - tooltip (hover, no time limit): the name (infoKey's text, green), a profit row and a cost row,
@@ -70,6 +96,7 @@
 namespace Game {
 
 class GoalItem;
+class LevelServices;
 
 // A row of a panel: its lines, left to right.
 using PanelRow = Array<Handle<TextInfo>>;
@@ -121,8 +148,10 @@ class MapObject : public GameObject {
   virtual void SendWorkers() {}
   // Shows the route the workers would take.
   virtual void ShowRoute() {}
-  // Two highlight pulses: white on channel 0, red on any other.
-  virtual void PointOut(int32_t /*channel*/) {}
+  // Two highlight pulses: white on channel 0, red on any other (the update runs them). A pulse of
+  // the other channel running on any of the level map's blockers falls and stops; a pulse of this
+  // channel already rising here goes on, with two more to follow.
+  virtual void PointOut(int32_t channel);
   // Fills the tooltip's rows: the title row, a profit row under the profit title, a cost row under
   // the cost title (its people picture the druid's for a druid job) and an empty fourth row.
   virtual void FillResourcePanel(const WString& profitTitle, const WString& costTitle);
@@ -136,6 +165,9 @@ class MapObject : public GameObject {
   // Withdrawn work: the "yes" icon fades out, workProgress -1, every enter point free.
   void ReturnToIdle();
 
+  // The per-step update (see the header comment).
+  void Update(float dt) override;
+
   // The info panels (map_object_panels.cpp; see "Info panels" above). Each builds its pop-up when
   // time is -1, places and shows its lines at once for any negative time, and refreshes it with
   // easing for a step's time; without what it needs (objectInfo, upgradeInfo) it does nothing.
@@ -144,13 +176,20 @@ class MapObject : public GameObject {
   void ShowWorkResourcesPanel(float time);
   void ShowUpgradeCostsPanel(float time);
   void ShowNoUpgradesPanel(float time);
-  // Each takes its pop-up off the game's current screen (when it is there) and empties the member.
+  // The close operations of the ten pop-ups (the panels' here, the hints' with the update): each
+  // takes its pop-up off the game's current screen (when it is there) and empties the member.
   void CloseTooltip();
   void CloseCostProfitPanel();
   void CloseResourcesPanel();
   void CloseWorkResourcesPanel();
   void CloseUpgradeCostsPanel();
   void CloseNoUpgradesPanel();
+  void CloseCantUseHint();
+  void CloseNoPathHint();
+  void CloseNoWorkersHint();
+  void CloseNoQuestPassedHint();
+  // Their common part, for any pop-up handle: off the game's current screen, then empty.
+  static void RemovePopUp(Handle<PopUpWindow>& popUp);
   // True when any of the ten pop-ups exists and is open.
   bool IsAnyHintShown() const;
   // A profit row: amounts at 2, 4, 6 and 8 (food, wood, stone, silver), its title shown; all of
@@ -202,6 +241,16 @@ class MapObject : public GameObject {
   uint8_t questPassed = 1;  // 0: a refused click says "no quest passed"
 
  private:
+  // The steps of the update.
+  void UpdateRequirements(LevelServices* level, bool demolition);
+  MarkerState ChooseMarkerState(bool demolition) const;
+  void UpdateHoverPanel(float dt, bool demolition);
+  void RefreshPanels(float dt, bool demolition);
+  void RemoveFadedPopUps();
+  // Whether any of ownInfo's four profits (a house's produce) waits to be collected.
+  bool HasProduce() const;
+  // Centres the icon's picture on the object's hot spot.
+  void PlaceOnHotSpot(InfoIcon& icon) const;
   // The ten pop-ups, null where one does not exist.
   std::array<PopUpWindow*, 10> PopUps() const;
 };

@@ -199,9 +199,7 @@ RowPitch PitchOf(PopUpWindow& popUp) {
 // A panel of the object: made without or with a time limit, on the current screen, open. A panel
 // still there from before is taken off the screen first.
 Handle<PopUpWindow> NewPanel(Handle<PopUpWindow>& member, float lifetime) {
-  if (member) {
-    if (GameScreen* screen = CurrentScreen()) screen->RemoveObject(member);
-  }
+  MapObject::RemovePopUp(member);
   member = PopUpWindow::Create(lifetime);
   if (GameScreen* screen = CurrentScreen()) screen->AddObject(member);
   return member;
@@ -268,13 +266,6 @@ void ShowMissingPanel(MapObject& o, Handle<PopUpWindow>& member, const char* tit
   if (!popUp) return;
   FillMissingRow(*popUp, needed(), time);
   PlaceAndCentre(*popUp, o, time, {kTitleRow, kMissingRow});
-}
-
-void ClosePanel(Handle<PopUpWindow>& member) {
-  if (member) {
-    if (GameScreen* screen = CurrentScreen()) screen->RemoveObject(member);
-  }
-  member = nullptr;
 }
 
 }  // namespace
@@ -554,12 +545,12 @@ void MapObject::ShowNoUpgradesPanel(float time) {
 
 // ---- Closing.
 
-void MapObject::CloseTooltip() { ClosePanel(tooltip); }
-void MapObject::CloseCostProfitPanel() { ClosePanel(costProfitPanel); }
-void MapObject::CloseResourcesPanel() { ClosePanel(resourcesPanel); }
-void MapObject::CloseWorkResourcesPanel() { ClosePanel(workResourcesPanel); }
-void MapObject::CloseUpgradeCostsPanel() { ClosePanel(upgradeCostsPanel); }
-void MapObject::CloseNoUpgradesPanel() { ClosePanel(noUpgradesPanel); }
+void MapObject::CloseTooltip() { RemovePopUp(tooltip); }
+void MapObject::CloseCostProfitPanel() { RemovePopUp(costProfitPanel); }
+void MapObject::CloseResourcesPanel() { RemovePopUp(resourcesPanel); }
+void MapObject::CloseWorkResourcesPanel() { RemovePopUp(workResourcesPanel); }
+void MapObject::CloseUpgradeCostsPanel() { RemovePopUp(upgradeCostsPanel); }
+void MapObject::CloseNoUpgradesPanel() { RemovePopUp(noUpgradesPanel); }
 
 bool MapObject::IsAnyHintShown() const {
   for (const PopUpWindow* popUp : PopUps()) {

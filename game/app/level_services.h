@@ -84,6 +84,10 @@ class LevelServices {
   // The level's job queues for workers and for druids; null while the level has none.
   virtual GlobalTaskManager* WorkerTasks() { return nullptr; }
   virtual GlobalTaskManager* DruidTasks() { return nullptr; }
+  // Whether the stock pays the row's costs of that kind (Work, Demolition, Collect): food, stone,
+  // silver and wood each at least the cost. False for a null row, any other kind, or a level
+  // without a stock. People are not counted here (HasEnoughPeople).
+  virtual bool CanAfford(const ObjectInfo* /*row*/, CostKind /*kind*/) { return false; }
   // The level's stock of a resource: its counter's amount (the target of its change, truncated,
   // plus its base amount; game/level/value_object.h); 0 on a level without a stock.
   virtual int32_t StockAmount(ResourceKind /*kind*/) { return 0; }

@@ -75,6 +75,9 @@ class MainBuilding final : public BuildingObject, public WorkerHome {
   // The current period's elapsed fraction; 0 for a row of no period.
   float GenerationProgress() override;
 
+  // BuildingView.
+  BuildingClass Class() const override { return BuildingClass::MainBuilding; }
+
   const Array<Handle<Worker>>& Residents() const override { return residents; }
   void WorkerComesOut() override;
   void WorkerGoesIn() override;

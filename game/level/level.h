@@ -165,6 +165,7 @@ class Level final : public GameScreen, public LevelServices {
   void PickFreeDruids(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) override;
   GlobalTaskManager* WorkerTasks() override { return workerTasks.Get(); }
   GlobalTaskManager* DruidTasks() override { return druidTasks.Get(); }
+  bool CanAfford(const ObjectInfo* row, CostKind kind) override;
   int32_t StockAmount(ResourceKind kind) override;
   bool DemolitionMode() override;
 

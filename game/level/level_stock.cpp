@@ -93,6 +93,13 @@ void Level::RefreshInterface() {
   if (HudServices* hud = Hud()) hud->Refresh();
 }
 
+bool Level::CanAfford(const ObjectInfo* row, CostKind kind) {
+  ResourceAmounts cost;
+  if (!Hud() || !row || !CostOf(*row, kind, cost)) return false;
+  return StockAmount(ResourceKind::Food) >= cost.food && StockAmount(ResourceKind::Stone) >= cost.stone &&
+         StockAmount(ResourceKind::Silver) >= cost.silver && StockAmount(ResourceKind::Wood) >= cost.wood;
+}
+
 void Level::AddResources(const ObjectInfo& record) {
   HudServices* hud = Hud();
   if (!hud) return;

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "game/actors/map_object.h"
-#include "game/app/goal_kind.h"
 #include "game/app/settings_sheet.h"
-#include "game/app/tween_curves.h"
-#include "game/hud/gui.h"
 #include "game/level/level.h"
-#include "game/templates/editor_registry.h"
 #include "presentation/resource_caches.h"
+#include "tests/game/actors/first_level_screen.h"
 #include "tests/game/harness/sample_gl_game.h"
 
 namespace {
@@ -23,11 +20,6 @@ using PanelPixels = game_test::SampleGlGame;
 
 TEST_F(PanelPixels, TheTooltipShowsTheNameGainsAndCostsWithTheShortCostInRed) {
   if (IsSkipped()) return;
-  InitTweenCurves();
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\texts.bin");
-  game->defaultFont = GetFont("Data\\Fonts\\font.font");
   Game::SettingsWorkbook translation("data\\translation.ods");
   translation.Open();
   game->stringsInfo.ReadSheet(translation, "");
@@ -36,15 +28,8 @@ TEST_F(PanelPixels, TheTooltipShowsTheNameGainsAndCostsWithTheShortCostInRed) {
   info.peopelsCost = 1;
   info.foodCost = 3;  // the stock has none
   {
-    Handle<Game::Level> level = Create<Game::Level>(-3);
-    Game::FillGoalKindNames();
-    game->LoadSettings();   // the level's row, which the HUD's goals and time panel read
-    level->levelIndex = 0;  // level -3's
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
-    level->gui = Game::GUI::MakeForLevel(*level);
-    level->AddObject(level->gui);
+    game_test::FirstLevelScreen first(*game);
+    const Handle<Game::Level>& level = first.level;
     Handle<Game::MapObject> tree = Create<Game::MapObject>();
     tree->objectInfo = &info;
     tree->infoKey = "tree info";
@@ -59,7 +44,7 @@ TEST_F(PanelPixels, TheTooltipShowsTheNameGainsAndCostsWithTheShortCostInRed) {
       tip.Update(0.017f);
       tree->ShowHintPanel(0.017f);
     }
-    for (const Handle<Game::GameObject>& object : level->objects) object->hasBeenUpdated = 1;
+    first.MarkUpdated();
 
     const std::vector<uint32_t> px = Frame(level, "map_object_tooltip");
     // The name, "Tree", centred on the first line; the food cost, on the third, in red.
@@ -76,10 +61,7 @@ TEST_F(PanelPixels, TheTooltipShowsTheNameGainsAndCostsWithTheShortCostInRed) {
     // The frame stands over the tree, its bottom on the tree's top.
     EXPECT_EQ(tip.y + tip.height, tree->y);
     tree->CloseTooltip();
-    game->levelScreen = nullptr;
-    game->currentScreen = nullptr;
   }
-  Game::gEditorRegistry = nullptr;
 }
 
 }  // namespace

@@ -10,14 +10,11 @@
 
 #include "game/actors/human.h"
 #include "game/actors/oriented_animation.h"
-#include "game/app/goal_kind.h"
-#include "game/app/tween_curves.h"
 #include "game/effects/float_text.h"
-#include "game/hud/gui.h"
 #include "game/level/level.h"
-#include "game/templates/editor_registry.h"
 #include "presentation/animation_player.h"
 #include "presentation/resource_caches.h"
+#include "tests/game/actors/first_level_screen.h"
 #include "tests/game/harness/sample_gl_game.h"
 
 namespace {
@@ -26,22 +23,10 @@ using PeoplePixels = game_test::SampleGlGame;
 
 TEST_F(PeoplePixels, AWorkerAboardShowsTheBagInsideNoneIsDrawnAndTheMarkIsGreen) {
   if (IsSkipped()) return;
-  InitTweenCurves();
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\texts.bin");  // where the HUD's numbers stand
   {
-    Handle<Game::Level> level = Create<Game::Level>(-3);
-    Game::FillGoalKindNames();
-    game->LoadSettings();   // the level's row, which the HUD's goals and time panel read
-    level->levelIndex = 0;  // level -3's
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
-    game->defaultFont = GetFont("Data\\Fonts\\font.font");
-    level->gui = Game::GUI::MakeForLevel(*level);
-    level->AddObject(level->gui);
-    for (const Handle<Game::GameObject>& object : level->objects) object->hasBeenUpdated = 1;
+    game_test::FirstLevelScreen first(*game);
+    const Handle<Game::Level>& level = first.level;
+    first.MarkUpdated();
     const auto person = [&](float x, float y, bool outside, bool bag) {
       Handle<Game::Human> human = Create<Game::Human>();
       human->animations.Insert(String("carry"), Game::OrientedAnimation::CreateFromFolder("Data\\Images\\skarnd\\carry"));
@@ -89,10 +74,7 @@ TEST_F(PeoplePixels, AWorkerAboardShowsTheBagInsideNoneIsDrawnAndTheMarkIsGreen)
       for (int x = 138; x < 150; ++x) black += Red(ArgbAt(px, x, y)) < 40 && Green(ArgbAt(px, x, y)) < 40 ? 1 : 0;
     }
     EXPECT_GT(black, 10) << "the food count";
-    game->currentScreen = nullptr;
-    game->levelScreen = nullptr;
   }
-  Game::gEditorRegistry = nullptr;
 }
 
 }  // namespace
