@@ -22,6 +22,7 @@
 #include "game/buildings/house.h"
 #include "game/gui/pop_up_window.h"
 #include "game/templates/editor_classes.h"
+#include "game/templates/editor_registry.h"
 #include "game/templates/object_editor.h"
 #include "presentation/resource_caches.h"
 #include "tests/game/actors/map_object_art.h"
@@ -95,6 +96,7 @@ class MapObjectUpdateTest : public widget_test::WidgetTest {
     WritePieces("data\\images\\gui\\resource_icons",
                 {{"food", 20, 16}, {"wood", 20, 16}, {"stone", 20, 16}, {"silver", 20, 16}, {"peoples", 20, 16}});
     WidgetTest::SetUp();
+    Game::gEditorRegistry = &registry;  // a building's effects find their placements in it
     map_object_test::RegisterMapObjectArt();
     level = Create<StockLevel>();
     game->currentScreen = level;
@@ -105,6 +107,7 @@ class MapObjectUpdateTest : public widget_test::WidgetTest {
     game->currentScreen = screen;
     level = nullptr;
     gMapGridCache->Clear();
+    Game::gEditorRegistry = nullptr;
     WidgetTest::TearDown();
   }
 
@@ -145,6 +148,7 @@ class MapObjectUpdateTest : public widget_test::WidgetTest {
   }
 
   Game::ObjectInfo row, upgrade;
+  Game::EditorRegistry registry;
   Handle<StockLevel> level;
 };
 

@@ -80,7 +80,8 @@ TEST_F(MainBuildingTest, FourUpgradesPayTheirRowsAndLeaveFiveResidents) {
     // Enough residents are free to staff the row.
     while (home->residents.Count() < next.peopelsCost) Resident();
     const int32_t residents = home->residents.Count();
-    home->reachable = home->enoughPeople = 1;  // what the map object's step finds
+    Tick();  // the map object's step finds the upgrade affordable
+    home->reachable = home->enoughPeople = 1;
     home->OnPress({}, 0);
     EXPECT_EQ(Stock(ResourceKind::Wood), wood - next.woodCost) << i;
     ASSERT_EQ(Jobs().queue.Count(), 1) << i;
