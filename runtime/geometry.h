@@ -107,6 +107,8 @@ struct Matrix3 {
   float At(int row, int column) const { return m[row * 3 + column]; }
   // out = this x other (out may be either operand); out's flag becomes 0.
   void Multiply(const Matrix3& other, Matrix3& out) const;
+  // this = this x other; the flag becomes 0.
+  void MultiplyInPlace(const Matrix3& other) { Multiply(other, *this); }
 
   static Matrix3 Rotation(float angle);  // rows (c, s, 0), (-s, c, 0), (0, 0, 1)
   static Matrix3 Scaling(float s);

@@ -142,6 +142,19 @@ void LevelMap::Register(const Handle<GameObject>& object) {
 
 // ---- Blocked cells.
 
+bool LevelMap::BlockedCellOf(const GameObject& object, IntPoint point, GridCellPos& cell) {
+  const IntPoint at = PlacedPoint(object, point);
+  // Floor, so that a point just left of or above the world blocks nothing.
+  const float column = FloorF(static_cast<float>(at.x) / kGridCellWidth);
+  const float row = FloorF(static_cast<float>(at.y) / kGridCellHeight);
+  if (column < 0.0f || column >= static_cast<float>(kGridColumns) || row < 0.0f ||
+      row >= static_cast<float>(kGridRows)) {
+    return false;
+  }
+  cell = {static_cast<int32_t>(column), static_cast<int32_t>(row)};
+  return true;
+}
+
 void LevelMap::MarkBlockedCells(std::span<uint8_t> flags, const Array<Handle<GameObject>>& objects) const {
   if (flags.size() != static_cast<size_t>(kGridCellCount)) return;
   for (uint8_t& f : flags) f = static_cast<uint8_t>(f & ~kCellBlocked);
@@ -149,16 +162,9 @@ void LevelMap::MarkBlockedCells(std::span<uint8_t> flags, const Array<Handle<Gam
     const ObjectEditor* t = object ? object->objectTemplate : nullptr;
     if (!t || object->variant >= static_cast<uint32_t>(t->blockedPoints.Count())) continue;  // no set: blocks nothing
     for (const IntPoint& point : t->blockedPoints[static_cast<int32_t>(object->variant)]) {
-      const IntPoint at = PlacedPoint(*object, point);
-      // Floor, so that a point just left of or above the world blocks nothing.
-      const float column = FloorF(static_cast<float>(at.x) / kGridCellWidth);
-      const float row = FloorF(static_cast<float>(at.y) / kGridCellHeight);
-      if (column < 0.0f || column >= static_cast<float>(kGridColumns) || row < 0.0f ||
-          row >= static_cast<float>(kGridRows)) {
-        continue;
-      }
-      flags[static_cast<size_t>(static_cast<int32_t>(row) * kGridColumns + static_cast<int32_t>(column))] |=
-          kCellBlocked;
+      GridCellPos cell;
+      if (!BlockedCellOf(*object, point, cell)) continue;
+      flags[static_cast<size_t>(cell.row * kGridColumns + cell.column)] |= kCellBlocked;
     }
   }
 }

@@ -83,6 +83,9 @@ class LevelMap final : public BaseClass {
   // Stamps kCellBlocked for the objects' blocked points into `flags`, clearing it first; nothing
   // unless `flags` has one byte per grid cell.
   void MarkBlockedCells(std::span<uint8_t> flags, const Array<Handle<GameObject>>& objects) const;
+  // The grid cell of one of the object's blocked points (the point placed by the object's truncated
+  // position); false for a point outside the world.
+  static bool BlockedCellOf(const GameObject& object, IntPoint point, GridCellPos& cell);
 
   // Brings the map up to date (see the header comment): `replan` also plans the walking tasks anew
   // (unless `keepRoutes`) and floods the reachable cells.

@@ -73,6 +73,25 @@
 // centred. A new panel stands at its final place and size from its first step; later changes
 // ease. No panel has a close button.
 //
+// Refused clicks (map_object_hints.cpp). SendWorkers closes the pop-ups, then says the first of:
+// - not usable and no work under way: "cant use that" alone;
+// - a druid job with work under way: nothing. Else the refusal (the "no" icon, "wrongclick" panned
+//   at the object, the press glow ended) and: unreachable, the route from the nearest free
+//   druid's hut (equal walks: the earlier hut; none free: from every hut with a druid) and
+//   "druid_no_path"; unaffordable, the resources panel; too few druids, "no druids" (or "no druid
+//   huts"), the people counter flashing alone and "no_worker";
+// - a worker job: every route shown on the screen fades away; with work under way (or unusable)
+//   nothing more. Else the "yes" icon goes, the refusal, and: unreachable, the route from the main
+//   building and "worker_no_path"; a building on a building place that is not highlighted, "no
+//   path"; quest not passed, "no quest passed"; unaffordable, the resources panel (in demolition
+//   mode the work panel, over the demolition costs) while the short resources' counters flash,
+//   their sources glow and the largest shortfall is spoken; too few people, "no workers" as above;
+//   else, without an upgrade, "no upgrades".
+// The costs named for a building are its repair's when broken, its collect's when it has produce
+// or a factory's output waiting, else its next upgrade's (none at its last level: the panel alone).
+// A voice plays only when the last one of its slot has ended (PlayVoiceOnce). A hint already open
+// is opened again, its 3 s not restarted.
+//
 // Making a map object loads "data\images\gui\icons\load", the icons "data\images\gui\yes" and
 // "...\no", the small green bar's pictures and the eight selection rings; any missing one throws
 // GameError. Sounds that cannot be loaded play nothing.
@@ -116,6 +135,11 @@ void HideControls(PanelRow& row);
 // shown; else it reads "0" and both are hidden. GameError for an index outside 1..count-1.
 void SetPanelAmount(PanelRow& row, int32_t index, int32_t amount);
 
+// Plays the named sound once, not positioned, unless the slot's last instance still plays; the new
+// instance joins the ambient sound manager's tracked sounds and takes the slot. A sound that cannot
+// be loaded plays nothing.
+void PlayVoiceOnce(ResourceRef<SoundInstance>& slot, const char* name);
+
 class MapObject : public GameObject {
  public:
   MapObject() { Init(); }
@@ -144,10 +168,10 @@ class MapObject : public GameObject {
   // workers', to withdraw the object's job (which gives the cost back); when there was one, the
   // object goes back to idle (ReturnToIdle). Otherwise nothing changes.
   virtual void CancelWork();
-  // The refused click: shows why the work cannot be ordered; sends nobody.
-  virtual void SendWorkers() {}
-  // Shows the route the workers would take.
-  virtual void ShowRoute() {}
+  // The refused click: shows why the work cannot be ordered; sends nobody (see "Refused clicks").
+  virtual void SendWorkers();
+  // Shows the route the workers, or the nearest free druid, would take (see "Refused clicks").
+  virtual void ShowRoute();
   // Two highlight pulses: white on channel 0, red on any other (the update runs them). A pulse of
   // the other channel running on any of the level map's blockers falls and stops; a pulse of this
   // channel already rising here goes on, with two more to follow.
@@ -192,6 +216,21 @@ class MapObject : public GameObject {
   static void RemovePopUp(Handle<PopUpWindow>& popUp);
   // True when any of the ten pop-ups exists and is open.
   bool IsAnyHintShown() const;
+
+  // The hints (map_object_hints.cpp): each builds its pop-up (3 s, one line in dark red: "cant use
+  // that", "no path", "no workers" or for a druid job "no druids", or "no druid huts" on a level
+  // without any, "no quest passed") over the object on the current screen, in place of one still
+  // there; the caller opens it.
+  void ShowCantUseHint();
+  void ShowNoPathHint();
+  void ShowNoWorkersHint();
+  void ShowNoQuestPassedHint();
+  // Opens "no path" and draws the route from the start object's first enter point (empty: the
+  // main building's) to the first enter point of this object that a search over the level map's
+  // preview flags reaches, where obstacles that workers can clear (blocksWay) do not block: the
+  // route turns red at the first cell such an obstacle covers, and each obstacle on it glows red.
+  // No route found: only the hint. A start object without an enter point draws nothing (logged).
+  void ShowRouteFrom(Handle<GameObject> start);
   // A profit row: amounts at 2, 4, 6 and 8 (food, wood, stone, silver), its title shown; all of
   // them 0 or less hides the whole row and gives false.
   bool FillProfitRow(PanelRow& row, int32_t food, int32_t wood, int32_t stone, int32_t silver);

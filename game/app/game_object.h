@@ -107,6 +107,7 @@ class GameObject : public BaseClass {
   float timeSincePress{};          // seconds; 0 at a press of a highlighting object
   uint8_t acceptsInput{};          // can be hovered, pressed and wheeled
   uint8_t highlightsOnHover{};
+  uint8_t lightSource{};  // gives light in a night level's darkness (a burning fire)
   uint8_t reachable{};  // the level map: an enter point lies on a cell reachable from the main building
   uint8_t takesFocus{};  // a press makes it the game's focused object
   uint8_t isModal{};

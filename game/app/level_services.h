@@ -10,6 +10,7 @@
 // set while they run: program-wide, reset by the level's load (ResetLevelFactors).
 
 #include <cstdint>
+#include <span>
 
 #include "game/app/resource_kinds.h"
 #include "runtime/array.h"
@@ -93,6 +94,20 @@ class LevelServices {
   virtual int32_t StockAmount(ResourceKind /*kind*/) { return 0; }
   // True while the player is choosing something to demolish (the HUD's demolition switch).
   virtual bool DemolitionMode() { return false; }
+  // The level's druid huts, in the order they joined; each may or may not have its druid.
+  virtual std::span<const Handle<MapObject>> DruidHuts() { return {}; }
+  // Two white pulses (PointOut 0) on every reachable map object of the level map's blockers that
+  // stands inside the world and yields a flagged resource, the main building and rowless objects
+  // excepted.
+  virtual void PointOutResourceSources(bool /*food*/, bool /*wood*/, bool /*stone*/, bool /*silver*/) {}
+  // Speaks "no_food", "no_wood", "no_stone" or "no_silver" for the largest shortfall (cost minus
+  // stock; ties in that order) unless the asking object's last voice for that resource still plays;
+  // nothing when no shortfall is above 0.
+  virtual void WarnShortage(int32_t /*food*/, int32_t /*wood*/, int32_t /*stone*/, int32_t /*silver*/,
+                            const Handle<MapObject>& /*asking*/) {}
+  // The HUD flashes the counters of the flagged resources (see HudServices).
+  virtual void FlashMissingResources(bool /*food*/, bool /*wood*/, bool /*stone*/, bool /*silver*/,
+                                     bool /*people*/) {}
 
  protected:
   ~LevelServices() = default;

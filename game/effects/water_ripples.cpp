@@ -2,9 +2,16 @@
 
 #include <utility>
 
+#include "presentation/quad_batcher.h"
+
 WaterRipples::WaterRipples()
     : current_(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight)),
       previous_(current_.size()) {}
+
+void WaterRipples::Draw(QuadBatcher& batcher, const ResourceRef<Image>& image) const {
+  batcher.DrawImage(image, QuadRect{-171.0f, 0.0f, 1366.0f, 768.0f}, TextureRect{0.0f, 0.0f, 1.0f, 1.0f},
+                    Color{255, 255, 255, 255});
+}
 
 void WaterRipples::Update(float seconds) {
   stepClock -= seconds;

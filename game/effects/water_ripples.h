@@ -13,15 +13,19 @@
 // takes half the sum of its four neighbours less its height of the step before, less 1/32 of that,
 // and the two grids swap. A wave thus spreads, reflects and dies out at the border.
 //
-// For now the ripples are simulated only: the level does not draw its water through them yet.
+// Draw shows the level's composed water over the view and both side bands (x -171 .. 1195). For
+// now it draws the picture undistorted, as a flat surface shows it; the refracting mesh comes later.
 //
 // Main thread only.
 
 #include <cstdint>
 #include <vector>
 
+#include "presentation/image.h"
 #include "runtime/handle_table.h"
 #include "runtime/resource_registry.h"
+
+class QuadBatcher;
 
 class WaterRipples final : public ResourceObject {
  public:
@@ -33,6 +37,8 @@ class WaterRipples final : public ResourceObject {
   void Update(float seconds);
   // One step of the simulation, then the callback.
   void Step();
+  // The image over the view and its side bands (see the header comment).
+  void Draw(QuadBatcher& batcher, const ResourceRef<Image>& image) const;
 
   // The newest heights, row-major (gridWidth x gridHeight).
   int16_t* Current() { return current_.data(); }

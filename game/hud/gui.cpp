@@ -1,13 +1,17 @@
 #include "game/hud/gui.h"
 
+#include <algorithm>
+
 #include "game/actors/worker.h"
 #include "game/actors/worker_home.h"
+#include "game/app/app_state.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/levels_info.h"
 #include "game/hud/time_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
+#include "presentation/quad_batcher.h"
 
 namespace Game {
 
@@ -15,7 +19,27 @@ KQ_LEVEL_HOOK(CreateGui, &GUI::MakeForLevel);
 
 namespace {
 
-constexpr int32_t kCounterLayer = 103;
+constexpr float kViewWidth = 1024.0f;
+
+constexpr const char* kWarningPictures[5] = {
+    "Data\\Images\\GUI\\resource_icons\\blank_food", "Data\\Images\\GUI\\resource_icons\\blank_wood",
+    "Data\\Images\\GUI\\resource_icons\\blank_stone", "Data\\Images\\GUI\\resource_icons\\blank_silver",
+    "Data\\Images\\GUI\\resource_icons\\blank_peoples"};
+
+Level* PlayedLevel() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
+
+const WorkerHome* MainBuildingHome() {
+  const Level* level = PlayedLevel();
+  return level ? dynamic_cast<const WorkerHome*>(level->mainBuilding.Get()) : nullptr;
+}
+
+// A picture object on the level screen at that layer.
+Handle<AnimationObject> AddPicture(GameScreen& level, const char* name, int32_t layer) {
+  Handle<AnimationObject> picture = ::Create<AnimationObject>(String(name));
+  picture->layer = layer;
+  level.AddObject(picture);
+  return picture;
+}
 
 }  // namespace
 
@@ -26,10 +50,33 @@ Handle<GameObject> GUI::MakeForLevel(Level& level) {
 }
 
 void GUI::Init(Handle<GameScreen> level) {
+  shop = ShopDialog::Create();
+  level->AddObject(shop);
+
+  menuButton = ::Create<Button>(String("data\\images\\gui\\menu_button"), uint8_t{0}, uint8_t{0});
+  menuButton->OnClick = MethodCallback::Bind(selfIndex, &GUI::TogglePauseMenu);
+  menuButton->layer = kButtonLayer;
+  level->AddObject(menuButton);
+  demolitionButton = ::Create<Button>(String("data\\images\\gui\\demolition_button"), uint8_t{1}, uint8_t{0});
+  demolitionButton->OnClick = MethodCallback::Bind(selfIndex, &GUI::ToggleDemolitionMode);
+  demolitionButton->layer = kButtonLayer;
+  level->AddObject(demolitionButton);
   demolitionMode = false;
+
+  BuildBonusBar(level);
+
   goalsPanel = ::Create<GoalsPanel>(level, ::Create<TimePanel>(level));
   goalsPanel->layer = GoalsPanel::kLayer;
   level->AddObject(goalsPanel);
+
+  AddPicture(*level, "Data\\Images\\GUI\\resources", kBoardLayer);
+  for (size_t i = 0; i < warningIcons.size(); ++i) warningIcons[i] = AddPicture(*level, kWarningPictures[i], kWarningLayer);
+  ShowWarnings({});
+  warningAlpha = -1.0f;
+  warningPulses = 0;
+  warningRising = false;
+  AddPicture(*level, "Data\\Images\\GUI\\resources_icons", kIconsLayer);
+
   const auto counter = [&](const char* templateName) {
     Handle<ValueObject> made = ::Create<ValueObject>(level, 0, DefaultFont(), String(templateName), kCounterLayer);
     made->change.duration = 0.0f;
@@ -39,22 +86,52 @@ void GUI::Init(Handle<GameScreen> level) {
   woodCounter = counter("Level\\GUI\\WoodValue");
   stoneCounter = counter("Level\\GUI\\StoneValue");
   silverCounter = counter("Level\\GUI\\SilverValue");
-  // The main building is placed after the HUD is made: one worker until it says otherwise.
-  peopleCounter = ::Create<ValueObject>(level, 0, 1, DefaultFont(), String("Level\\GUI\\PeoplesValue"), kCounterLayer);
+  const WorkerHome* home = MainBuildingHome();
+  const int32_t workers = home ? home->Residents().Count() : 1;
+  peopleCounter =
+      ::Create<ValueObject>(level, 0, workers, DefaultFont(), String("Level\\GUI\\PeoplesValue"), kCounterLayer);
   peopleCounter->change.duration = 0.0f;
+  pauseLatch = false;
+}
+
+void GUI::BuildBonusBar(Handle<GameScreen> level) {
+  bonusBar = BonusBar::Create();
+  level->AddObject(bonusBar);
 }
 
 void GUI::Update(float dt) {
+  OpenPauseMenuOnDeactivation();
+  PlaceCornerButtons();
   for (ValueObject* counter : {foodCounter.Get(), woodCounter.Get(), stoneCounter.Get(), silverCounter.Get()}) {
     counter->Update(dt);
   }
   KeepPeopleInStep();
   peopleCounter->Update(dt);
+  RunWarningFlash(dt);
+}
+
+void GUI::OpenPauseMenuOnDeactivation() {
+  if (!gAppState->inactive) {
+    pauseLatch = false;
+    return;
+  }
+  if (pauseLatch) return;
+  PauseMenu& menu = EnsurePauseMenu();
+  if (!menu.Opened) {
+    menu.Animated = 0;
+    menu.Show();
+  }
+  pauseLatch = true;
+}
+
+void GUI::PlaceCornerButtons() {
+  const float side = static_cast<float>(g_wideOffset);
+  menuButton->SetPosition({-side, 0.0f});
+  demolitionButton->SetPosition({side + kViewWidth - demolitionButton->width, 0.0f});
 }
 
 void GUI::KeepPeopleInStep() {
-  const auto* level = gGame ? dynamic_cast<const Level*>(gGame->levelScreen.Get()) : nullptr;
-  const auto* home = level ? dynamic_cast<const WorkerHome*>(level->mainBuilding.Get()) : nullptr;
+  const WorkerHome* home = MainBuildingHome();
   if (!home) return;  // without a main building the counter keeps its start
   int32_t busy = 0;
   for (const Handle<Worker>& resident : home->Residents()) busy += resident && resident->IsBusy() ? 1 : 0;
@@ -62,6 +139,87 @@ void GUI::KeepPeopleInStep() {
   const float total = static_cast<float>(home->Residents().Count());
   if (peopleCounter->change.target != atWork) peopleCounter->change.AnimateTo(atWork);
   if (peopleCounter->total.target != total) peopleCounter->total.AnimateTo(total);
+}
+
+void GUI::RunWarningFlash(float dt) {
+  if (warningAlpha < 0.0f) return;
+  warningAlpha = std::clamp(warningAlpha + (warningRising ? kFlashSpeed : -kFlashSpeed) * dt, 0.0f, 1.0f);
+  if (warningAlpha >= 1.0f) warningRising = false;
+  if (warningAlpha <= 0.0f && ++warningPulses >= kFlashPulses) {
+    warningAlpha = -1.0f;
+    ShowWarnings({});
+    return;
+  }
+  if (warningAlpha <= 0.0f) {
+    warningAlpha = 0.0f;
+    warningRising = true;
+  }
+  ShowWarnings(warningShown);
+}
+
+void GUI::ShowWarnings(const std::array<bool, 5>& shown) {
+  warningShown = shown;
+  const uint8_t alpha = static_cast<uint8_t>(std::clamp(warningAlpha, 0.0f, 1.0f) * 255.0f);
+  for (size_t i = 0; i < warningIcons.size(); ++i) warningIcons[i]->colour.a = shown[i] ? alpha : uint8_t{0};
+}
+
+void GUI::FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) {
+  const std::array<bool, 5> flags{food, wood, stone, silver, people};
+  if (warningAlpha > 0.0f && flags == warningShown) {
+    warningPulses = 0;  // the running flash goes on for two more pulses
+    return;
+  }
+  warningAlpha = 0.0f;
+  warningPulses = 0;
+  warningRising = true;
+  ShowWarnings(flags);
+}
+
+PauseMenu& GUI::EnsurePauseMenu() {
+  if (!pauseMenu) {
+    pauseMenu = PauseMenu::Create();
+    gGame->currentScreen->AddObject(pauseMenu);
+  }
+  return *pauseMenu;
+}
+
+void GUI::TogglePauseMenu(Handle<Button> /*source*/) {
+  PauseMenu& menu = EnsurePauseMenu();
+  if (menu.Opened) {
+    menu.Hide();
+  } else {
+    menu.Animated = 1;
+    menu.Show();
+  }
+}
+
+void GUI::ToggleDemolitionMode(Handle<Button> /*source*/) {
+  demolitionMode = !demolitionMode;
+  Level* level = PlayedLevel();
+  if (!level) return;
+  if (demolitionMode) {
+    level->PointOutDemolishable();
+  } else {
+    level->ClearPointOut();
+  }
+}
+
+void GUI::EndDemolitionMode() {
+  demolitionMode = false;
+  demolitionButton->Toggled = 0;
+  demolitionButton->Pressed = 0;
+}
+
+bool GUI::OnEscape() {
+  const Level* level = PlayedLevel();
+  if (level && level->completion) return false;  // the level-completed sequence's dialogs take it
+  if (demolitionMode) {
+    EndDemolitionMode();  // the marks run out by themselves
+    return true;
+  }
+  if (pauseMenu && pauseMenu->Opened && pauseMenu->IsSubDialogOpen()) return false;
+  TogglePauseMenu(Button::Create());
+  return true;
 }
 
 TimePanelServices* GUI::Timer() {
@@ -80,7 +238,7 @@ ValueObject* GUI::Counter(ResourceKind kind) {
 }
 
 void GUI::Refresh() {
-  const auto* level = gGame ? dynamic_cast<const Level*>(gGame->levelScreen.Get()) : nullptr;
+  const Level* level = PlayedLevel();
   if (!level) return;
   const LevelInfo& row = gGame->levelsInfo.At(level->levelIndex);  // GameError without a row
   foodCounter->baseAmount = row.foodStart;
@@ -88,6 +246,7 @@ void GUI::Refresh() {
   stoneCounter->baseAmount = row.stoneStart;
   silverCounter->baseAmount = row.silverStart;
   goalsPanel->SortGoals();
+  shop->RefreshItems();
 }
 
 }  // namespace Game

@@ -3,9 +3,9 @@
 // Declared here, implemented by the HUD; the level finds it on the object its CreateGui hook made
 // (level_hooks.h), by dynamic_cast. It carries no data.
 //
-// It grows with the level's users of the HUD: the stock's counters, the goals panel and the time
-// panel now; the flashing of missing resources, the pause menu, the bonus panel, the tutorial gate
-// and the shop as they come.
+// It grows with the level's users of the HUD: the stock's counters, the goals panel, the time
+// panel, the flashing of missing resources, the demolition mode and Escape now; the bonus panel,
+// the tutorial gate and the shop as they come.
 
 #include "game/level/value_object.h"
 
@@ -25,10 +25,26 @@ class HudServices {
   // Takes the level's start amounts from its row of the levels sheet into the four resource
   // counters (their baseAmount); GameError for a level without a row.
   virtual void Refresh() = 0;
+  // What the level's input asks of the HUD: the shop dialog (null without one), whether it is
+  // open, and its closing; the demolition and menu buttons (null without them); the bonus bar
+  // filled to its maximum.
+  virtual GameObject* Shop() { return nullptr; }
+  virtual bool ShopOpen() { return false; }
+  virtual void HideShop() {}
+  virtual GameObject* DemolitionButton() { return nullptr; }
+  virtual GameObject* MenuButton() { return nullptr; }
+  virtual void FillBonusBar() {}
   // The goals panel; null when the HUD has none.
   virtual GoalsPanel* Goals() { return nullptr; }
   // The level's time panel (game/hud/time_panel.h); null while the HUD has none.
   virtual TimePanelServices* Timer() { return nullptr; }
+  // Shows the warning marks of the flagged counters (food, wood, stone, silver, people) and starts
+  // their flashing, two pulses; the same set while a flash runs only restarts its count.
+  virtual void FlashMissingResources(bool /*food*/, bool /*wood*/, bool /*stone*/, bool /*silver*/,
+                                     bool /*people*/) {}
+  // Escape on the level: true when the HUD took it (the demolition mode ended, the pause menu
+  // opened or closed); false leaves it to the focused object.
+  virtual bool OnEscape() { return false; }
 
  protected:
   ~HudServices() = default;

@@ -122,10 +122,4 @@ void Level::RefreshMap() {
   if (LevelMap* map = levelMap.Get()) map->Refresh(true, false);
 }
 
-void Level::Update(float dt) {
-  if (LevelMap* map = levelMap.Get()) map->RebuildSplineLinks();
-  if (ripples && !paused) ripples->Update(dt);
-  GameScreen::Update(dt);
-}
-
 }  // namespace Game

@@ -146,6 +146,8 @@ class Level final : public GameScreen, public LevelServices {
   // Screen slots.
   // The HUD takes the level's start amounts again.
   void RefreshInterface() override;
+  // Escape goes to the HUD first (HudServices::OnEscape).
+  bool OnGameKey(int32_t key, int32_t flags) override;
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
   LevelServices* AsLevel() override { return this; }
@@ -168,10 +170,49 @@ class Level final : public GameScreen, public LevelServices {
   bool CanAfford(const ObjectInfo* row, CostKind kind) override;
   int32_t StockAmount(ResourceKind kind) override;
   bool DemolitionMode() override;
+  // level_warnings.cpp.
+  std::span<const Handle<MapObject>> DruidHuts() override { return {druidHuts.begin(), druidHuts.end()}; }
+  void PointOutResourceSources(bool food, bool wood, bool stone, bool silver) override;
+  void WarnShortage(int32_t food, int32_t wood, int32_t stone, int32_t silver, const Handle<MapObject>& asking) override;
+  void FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) override;
 
   // The time artefact's bonus: the HUD's time panel pays 5 % of its full time back into the level
   // timer. Nothing while the HUD has no time panel.
   void GrantTimeBonus();
+  // The demolition mode's marks (level_stock.cpp): two white pulses (PointOut 0) on every
+  // reachable, demolishable map object of the level map's blockers but the main building; and
+  // their end, on every blocker whose white pulse is up.
+  void PointOutDemolishable();
+  void ClearPointOut();
+
+  // Step, draw and input (level_update.cpp, level_draw.cpp, level_input.cpp).
+  // The input handlers: the tutorial's gate, the demolition mode, the shop, and the wrong click
+  // beside the play area (the "no" marker, the red strip's flash, "wrongclick" and the hint).
+  void OnPress(const Point& p, int32_t button) override;
+  void OnMove(const Point& p, int32_t button) override;
+  void OnRelease(const Point& p, int32_t button) override;
+  void OnDoubleClick(const Point& p, int32_t button) override;
+  // The hover is dropped over the map while the shop is open or the level is being completed,
+  // over anything but the shown tip's target, and in darkness away from every burning fire.
+  void OnHover(const Point& p) override;
+  // The four typed codes: all resources to 999, the level won, every level open with three stars,
+  // the timer back to 0. Any other word does nothing.
+  void OnCodeTyped(const String& code) override;
+  // Objects whose template lists used cells snap to the walk grid's cells.
+  Point SnapPosition(Handle<GameObject> object, const Point& p) override;
+  // The object's placement joins the layout and the object the level; a second main building is
+  // refused.
+  bool AddToLayout(Handle<GameObject> object) override;
+  // The object's placement leaves the layout; the object stays where it is.
+  bool RemoveFromLayout(Handle<GameObject> object) override;
+  // The "out of screen" hint beside a rectangle (layer 15), replacing the one shown; and its end.
+  void ShowOutOfScreenHint(const Rect& around);
+  void HideOutOfScreenHint();
+  // The cover passes: which lots, road pits and puddles, and quest flowers other objects cover.
+  // They come with the lots and the road obstacles; until then they change nothing.
+  void UpdateBuildPlaces() {}
+  void UpdateRoadPits() {}
+  void UpdateQuestFlowers() {}
 
   // Fields, in order. The level releases them last to first when it goes.
   int32_t levelIndex{};      // the level's row of the levels sheet once loaded
@@ -224,6 +265,17 @@ class Level final : public GameScreen, public LevelServices {
   void CreatePlacedObjects();
   void SetUpWeather();
   void DrawGround(QuadBatcher& batcher);
+  // Step, draw and input helpers.
+  void RunLevelTimer(float dt);
+  void FollowStockWithGoals();
+  void DrawWater(QuadBatcher& batcher);
+  void DrawDemolitionCursor(QuadBatcher& batcher);
+  void OnWrongClick(const Point& p);
+  void EndWrongClick();
+  // True when the tutorial's tip holds input and the hovered object is not one it leaves free.
+  bool TutorialTakes(bool doubleClick);
+  void DropHover();
+  bool LitByFire(const GameObject& object);
 };
 
 }  // namespace Game

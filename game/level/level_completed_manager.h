@@ -16,9 +16,14 @@ class LevelCompletedManager : public GameObject {
   LevelCompletedManager() = default;
   ~LevelCompletedManager() override = default;
 
+  static Handle<LevelCompletedManager> Create() { return ::Create<LevelCompletedManager>(); }
+  // The scene begins; the level calls it once, on the update that first finds the level won.
+  void Start() { started = true; }
+
   void ReleaseReferences() override { dialog = nullptr; }
 
   Handle<LevelCompletedDialog> dialog{};  // empty until the dialog is opened
+  bool started{};                         // the scene runs
 };
 
 }  // namespace Game

@@ -1,6 +1,24 @@
-// Game::Level::Draw: the ground and its side tiles under the screen's objects.
+// Game::Level::Draw, in this order:
+// - the water, composed in its 512 x 512 target: its picture over the whole view, then the
+//   caustics added over it in two passes (3 x 3 tiles blending frame f into f + 1 every 0.4 s, and
+//   one tile every 0.5 s; a lava level only the second, 10 x 10 tiles twice, in yellow at full
+//   strength; level 4's caustics are weaker), and the target drawn through the ripples;
+// - the ground at (0, 0) and its side tiles in ten rows of 768 / 10: tile i (from 0) in row i / 2,
+//   the even ones in the left band (x -171 .. 0), the odd ones in the right band (x 1024 .. 1195),
+//   each scaled by 171 / 143 from its picture's box; while the screen shakes, the ground and the
+//   tiles a second time, moved down by sin(100 x the screen's clock) x the shake time x 5;
+// - the screen's objects by depth;
+// - in demolition mode the cursor: "on" over the hot spot of a demolishable map object without a
+//   job, else "off" centred on the pointer.
 
+#include <cmath>
+
+#include "engine/graphics/gr_device.h"
+#include "game/actors/map_object.h"
+#include "game/app/app_state.h"
 #include "game/level/level.h"
+#include "game/templates/object_editor.h"
+#include "presentation/material.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
 
@@ -9,17 +27,113 @@ namespace Game {
 namespace {
 
 constexpr Color kWhite{255, 255, 255, 255};
+constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 constexpr float kViewWidth = 1024.0f;
 constexpr float kSideBandWidth = 171.0f;
 // A side tile's picture is 143 pixels wide and fills the 171-pixel band.
 constexpr float kSideTileScale = kSideBandWidth / 143.0f;
+constexpr float kShakeFrequency = 100.0f;  // radians per second of the screen's clock
+constexpr float kShakeHeight = 5.0f;       // pixels per second of shake time
+
+// The caustics: a sheet of 4 x 4 frames.
+constexpr int32_t kCausticsColumns = 4;
+constexpr int32_t kCausticsFrames = 16;
+constexpr float kCausticsFrameSize = 0.25f;
+constexpr Color kCausticsColour{26, 56, 59, 255};
+constexpr Color kLavaColour{255, 255, 0, 255};
+constexpr float kFirstPassPeriod = 0.4f;  // seconds a frame of the first pass lasts
+constexpr int32_t kFirstPassTiles = 3;
+constexpr int32_t kCalmLevelIndex = 6;  // level 4: weaker caustics
+
+struct CausticsLook {
+  Color colour;
+  int32_t firstStrength;
+  int32_t secondStrength;
+  bool lava;
+};
+
+TextureRect CausticsFrame(int32_t k) {
+  return TextureRect{static_cast<float>(k % kCausticsColumns) * kCausticsFrameSize,
+                     static_cast<float>(k / kCausticsColumns) * kCausticsFrameSize, kCausticsFrameSize,
+                     kCausticsFrameSize};
+}
+
+// The colour with an alpha byte scaled by the colour's own alpha.
+Color WithAlpha(Color colour, int32_t alpha) {
+  colour.a = static_cast<uint8_t>(alpha * colour.a / 255);
+  return colour;
+}
+
+// Frame f fading out into frame f + 1 over one period, in an n x n grid of tiles over the view.
+void DrawCausticsPass(QuadBatcher& batcher, const ResourceRef<Image>& sheet, const CausticsLook& look, float phase,
+                      int32_t frame, int32_t tiles, int32_t strength) {
+  const int32_t next = (frame + 1) % kCausticsFrames;
+  const float tileWidth = kScreenWidth / static_cast<float>(tiles);
+  const float tileHeight = kScreenHeight / static_cast<float>(tiles);
+  const Color outgoing = WithAlpha(look.colour, TruncToInt32((1.0f - phase) * static_cast<float>(strength)));
+  const Color incoming = WithAlpha(look.colour, TruncToInt32(phase * static_cast<float>(strength)));
+  for (int32_t i = 0; i < tiles; ++i) {
+    for (int32_t j = 0; j < tiles; ++j) {
+      const QuadRect tile{static_cast<float>(i) * tileWidth, static_cast<float>(j) * tileHeight, tileWidth, tileHeight};
+      batcher.DrawImage(sheet, tile, CausticsFrame(frame), outgoing);
+      batcher.DrawImage(sheet, tile, CausticsFrame(next), incoming);
+    }
+  }
+}
+
+float FmodF(float x, float y) { return static_cast<float>(std::fmod(static_cast<double>(x), static_cast<double>(y))); }
 
 }  // namespace
 
 void Level::Draw(QuadBatcher& batcher) {
+  DrawWater(batcher);
+  // The darkness is not drawn yet: the shadow map carries its kind only.
   DrawGround(batcher);
+  if (shakeTime > 0.0f) {
+    const Matrix3 saved = batcher.projection;
+    const float shift = SinF(kShakeFrequency * time) * shakeTime * kShakeHeight;
+    Matrix3::Translation({0.0f, shift}).Multiply(saved, batcher.projection);
+    DrawGround(batcher);
+    batcher.projection = saved;
+  }
   GameScreen::Draw(batcher);
+  DrawDemolitionCursor(batcher);
+}
+
+void Level::DrawWater(QuadBatcher& batcher) {
+  SpriteAnimation* picture = water ? water->spriteAnimation.Get() : nullptr;
+  if (!picture || picture->FrameCount() == 0 || !waterTarget) return;
+  batcher.SetRenderTarget(waterTarget);
+  batcher.Flush();
+  grClear(grGetRenderTarget(), kWhite.ToArgb());
+  SecondRef<Image> image;
+  TextureRect tex;
+  picture->GetFirstPieceImage(image, tex);
+  batcher.DrawImage(image, QuadRect{0.0f, 0.0f, kScreenWidth, kScreenHeight}, tex, kWhite);
+
+  CausticsLook look{kCausticsColour, 100, 100, lavaMode};
+  if (levelIndex == kCalmLevelIndex) {
+    look.firstStrength = 20;
+    look.secondStrength = 75;
+  }
+  if (lavaMode) look = CausticsLook{kLavaColour, 255, 255, true};
+  batcher.SetMaterial(&kAdditiveMaterial);
+  if (!look.lava) {
+    const int32_t frame = TruncToInt32(waterClock / kFirstPassPeriod) % kCausticsFrames;
+    const float phase = FmodF(waterClock, kFirstPassPeriod) / kFirstPassPeriod;
+    DrawCausticsPass(batcher, caustics, look, phase, frame, kFirstPassTiles, look.firstStrength);
+  }
+  const int32_t tiles = look.lava ? 10 : 1;
+  const int32_t rounds = look.lava ? 2 : 1;
+  const int32_t frame = TruncToInt32(waterClock * 2.0f) % kCausticsFrames;
+  const float phase = FmodF(waterClock, 0.5f) * 2.0f;
+  for (int32_t r = 0; r < rounds; ++r) {
+    DrawCausticsPass(batcher, caustics, look, phase, frame, tiles, look.secondStrength);
+  }
+  batcher.SetMaterial(nullptr);
+  batcher.SetRenderTarget(ResourceRef<Image>());
+  if (ripples) ripples->Draw(batcher, waterTarget);
 }
 
 void Level::DrawGround(QuadBatcher& batcher) {
@@ -35,6 +149,31 @@ void Level::DrawGround(QuadBatcher& batcher) {
     const float y = static_cast<float>(i / 2) * rowHeight;
     tile.DrawRotated(batcher, x, y, picture->boxWidth * kSideTileScale, rowHeight, 0.0f, Point{0.0f, 0.0f}, kWhite);
   }
+}
+
+void Level::DrawDemolitionCursor(QuadBatcher& batcher) {
+  HudServices* hud = Hud();
+  if (!hud || !hud->DemolitionMode()) return;
+  const auto* target = dynamic_cast<const MapObject*>(hoveredObject.Get());
+  const bool over = target && target->demolishable && target->workProgress < 0.0f;
+  Animation* icon = over ? demolitionIconOn.Get() : demolitionIconOff.Get();
+  const SpriteAnimation* picture = icon ? icon->spriteAnimation.Get() : nullptr;
+  if (!picture) return;
+  const float halfWidth = picture->boxWidth / 2.0f;
+  const float halfHeight = picture->boxHeight / 2.0f;
+  Point at;
+  if (over) {
+    Point hotSpot{target->x, target->y};
+    if (const ObjectEditor* t = target->objectTemplate) {
+      hotSpot.x += target->width * t->HotSpotX;
+      hotSpot.y += target->height * t->HotSpotY;
+    }
+    at = Point{hotSpot.x + 2.0f - halfWidth, hotSpot.y - 7.0f - halfHeight};
+  } else {
+    const Point p = gAppState->pointerPosition;
+    at = Point{p.x - halfWidth, p.y - halfHeight};
+  }
+  icon->Draw(batcher, at, kWhite);
 }
 
 }  // namespace Game

@@ -1,5 +1,6 @@
-// Game::Level's stock operations: the level's resources live in the HUD's counters; and its people:
-// the workers and druids counted for an action and picked for a job.
+// Game::Level's stock operations: the level's resources live in the HUD's counters; its people:
+// the workers and druids counted for an action and picked for a job; and what else the level asks
+// of its HUD: Escape and the demolition mode's marks.
 
 #include <algorithm>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "game/actors/level_map.h"
 #include "game/actors/worker.h"
 #include "game/actors/worker_home.h"
+#include "game/app/game.h"
 #include "game/app/objects_info.h"
 #include "game/effects/float_text.h"
 #include "game/level/hud_services.h"
@@ -17,12 +19,14 @@
 #include "game/level/level_time.h"
 #include "game/level/value_object.h"
 #include "game/templates/object_editor.h"
+#include "runtime/log.h"
 
 namespace Game {
 
 namespace {
 
 constexpr float kNoRouteYet = 999999.0f;  // longer than any walk on a level
+constexpr int32_t kEndPulse = 99;         // a pulse count that ends a running point-out pulse
 
 // The food, wood, stone and silver a row's action of that kind costs; none for a kind that pays
 // nothing.
@@ -93,6 +97,12 @@ void Level::RefreshInterface() {
   if (HudServices* hud = Hud()) hud->Refresh();
 }
 
+bool Level::OnGameKey(int32_t key, int32_t /*flags*/) {
+  constexpr int32_t kEscape = 27;
+  HudServices* hud = Hud();
+  return key == kEscape && hud && hud->OnEscape();
+}
+
 bool Level::CanAfford(const ObjectInfo* row, CostKind kind) {
   ResourceAmounts cost;
   if (!Hud() || !row || !CostOf(*row, kind, cost)) return false;
@@ -111,8 +121,12 @@ void Level::AddResources(const ObjectInfo& record) {
 
 void Level::PayCost(const ObjectInfo* row, CostKind kind, Handle<GameObject> object) {
   HudServices* hud = Hud();
+  if (!row) {
+    kqLogError("level", "a cost was to be paid without a settings row: nothing is paid");
+    return;
+  }
   ResourceAmounts cost;
-  if (!hud || !row || !CostOf(*row, kind, cost)) return;
+  if (!hud || !CostOf(*row, kind, cost)) return;
   Adjust(*hud, ResourceKind::Food, -cost.food);
   Adjust(*hud, ResourceKind::Stone, -cost.stone);
   Adjust(*hud, ResourceKind::Silver, -cost.silver);
@@ -146,8 +160,16 @@ void Level::PickFreeWorkers(int32_t wanted, Array<Handle<Human>>& out, const Han
   const auto* home = dynamic_cast<const WorkerHome*>(mainBuilding.Get());
   if (!home) return;
   Array<Handle<Human>> candidates;
-  for (const Handle<Worker>& resident : home->Residents()) {
-    if (resident && !resident->IsBusy()) candidates.Append(Handle<Human>(resident));
+  if (completion) {
+    // The level is won: every worker on it may be sent, whoever's home it is.
+    for (const Handle<GameObject>& object : objects) {
+      const Handle<Worker> worker = Handle<Worker>::DynamicCast(object);
+      if (worker && !worker->IsBusy()) candidates.Append(Handle<Human>(worker));
+    }
+  } else {
+    for (const Handle<Worker>& resident : home->Residents()) {
+      if (resident && !resident->IsBusy()) candidates.Append(Handle<Human>(resident));
+    }
   }
   PickNearest(wanted, candidates, out, target);
 }
@@ -176,6 +198,27 @@ void Level::GrantTimeBonus() {
   HudServices* hud = Hud();
   TimePanelServices* panel = hud ? hud->Timer() : nullptr;
   if (panel) panel->PayBack(panel->FullTime() * kTimeBonusShare);
+}
+
+void Level::PointOutDemolishable() {
+  if (!levelMap || !gGame) return;
+  const ObjectInfo* mainBuildingRow = &gGame->objectsInfo[ObjectKind::MainBuilding];
+  for (const Handle<GameObject>& blocker : levelMap->blockers) {
+    auto* object = dynamic_cast<MapObject*>(blocker.Get());
+    if (object && object->reachable && object->demolishable && object->objectInfo != mainBuildingRow) {
+      object->PointOut(0);
+    }
+  }
+}
+
+void Level::ClearPointOut() {
+  if (!levelMap) return;
+  for (const Handle<GameObject>& blocker : levelMap->blockers) {
+    auto* object = dynamic_cast<MapObject*>(blocker.Get());
+    if (!object || object->pulse1 <= 0.0f) continue;
+    object->pulse1Count = kEndPulse;
+    object->pulse1Rising = 0;
+  }
 }
 
 }  // namespace Game

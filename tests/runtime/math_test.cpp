@@ -98,6 +98,19 @@ TEST(Geometry, MatricesComposeAsRowVectors) {
   EXPECT_NEAR(10 * r.At(0, 1) + 20 * r.At(1, 1) + r.At(2, 1), 20.0f, 1e-4f);
   EXPECT_EQ(r.identityFlag, 0);
   EXPECT_EQ(Matrix3::Identity.identityFlag, 1);
+
+  // In place, with itself as the other operand: the square, not a half-overwritten mix.
+  Matrix3 t = Matrix3::Translation(Point{3, 4});
+  t.MultiplyInPlace(Matrix3::Scaling(2));
+  EXPECT_EQ(t.At(2, 0), 6.0f);
+  EXPECT_EQ(t.At(2, 1), 8.0f);
+  Matrix3 sq{{1, 2, 0, 3, 4, 0, 0, 0, 1}, 1};
+  sq.MultiplyInPlace(sq);
+  EXPECT_EQ(sq.At(0, 0), 7.0f);
+  EXPECT_EQ(sq.At(0, 1), 10.0f);
+  EXPECT_EQ(sq.At(1, 0), 15.0f);
+  EXPECT_EQ(sq.At(1, 1), 22.0f);
+  EXPECT_EQ(sq.identityFlag, 0);
   EXPECT_EQ(Matrix4::Identity.At(2, 2), 1.0f);
   EXPECT_EQ(Matrix4::RotationX(kHalfPi).At(1, 2), 1.0f);
 }

@@ -17,6 +17,7 @@
 #include "game/actors/map_object.h"
 #include "game/actors/oriented_animation.h"
 #include "game/actors/task.h"
+#include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
 #include "game/effects/float_text.h"
 #include "game/app/level_services.h"
@@ -65,6 +66,9 @@ class PeopleLevel : public game_test::GameHarness {
     ASSERT_NO_FATAL_FAILURE(Boot(tree, game_test::BootTo::Level(-3)));
     level = Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get();
     ASSERT_NE(level, nullptr);
+    // The level's start sound holds the workers' voices back until it ends, which the headless
+    // mixer never lets it do.
+    Game::gGame->ambientSound->trackedSounds.Clear();
   }
   void TearDown() override {
     Game::ResetLevelFactors();

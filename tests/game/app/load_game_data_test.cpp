@@ -56,7 +56,7 @@ TEST_F(LoadGameData, TheSampleTreeLoadsWhole) {
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::House1].timeCollectCost, 1.5f);
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::House1].availableOnLevel, 1);
   ASSERT_EQ(game.levelsInfo.Count(), 5);
-  EXPECT_EQ(game.levelsInfo.At(0).goals[static_cast<int32_t>(Game::GoalKind::Wood)].target, 10);
+  EXPECT_EQ(game.levelsInfo.At(0).goals[static_cast<int32_t>(Game::GoalKind::Wood)].target, 30);
   EXPECT_EQ(game.levelsInfo.At(0).starTimes[2], 120.0f);
   EXPECT_EQ(game.levelsInfo.At(0).chapter, 0);
   EXPECT_EQ(game.levelsInfo.At(3).chapter, 1);

@@ -58,11 +58,14 @@ class TestSource final : public FoodSource {
   }
   void OnGathered(Handle<Game::Task> step) override {
     ++gathered;
+    const int32_t before = Game::gGame->experience->total;
     FoodSource::OnGathered(std::move(step));
+    earned += Game::gGame->experience->total - before;
   }
 
   Game::ObjectInfo row;
   int32_t pointedOut = 0, progressTicks = 0, gathered = 0;
+  int32_t earned = 0;  // experience credited by the gather's end
 };
 
 class FoodSourceTest : public BuildingsLevel {
@@ -158,7 +161,6 @@ TEST_F(FoodSourceTest, AGatherForTwoWorkersDeliversOnceAtTheEndOfTheFirstWorkers
   source->row.peopelsCost = 2;
   Tick();
   const int32_t food = Stock(ResourceKind::Food);
-  const int32_t experience = Experience().total;
   const int32_t points = Experience().PointsOf("action_gather_food");
   ASSERT_GT(points, 0) << "the sample's sheet gives the key points";
   Press(*source);
@@ -167,7 +169,7 @@ TEST_F(FoodSourceTest, AGatherForTwoWorkersDeliversOnceAtTheEndOfTheFirstWorkers
 
   ASSERT_GT(TickUntil([&] { return source->gathered == 1; }), 0);
   EXPECT_EQ(Stock(ResourceKind::Food), food + 7) << "delivered as the step ends";
-  EXPECT_EQ(Experience().total, experience + points);
+  EXPECT_EQ(source->earned, points);
   EXPECT_EQ(source->justGathered, 1);
   EXPECT_EQ(source->pointedOut, 0);
 
@@ -175,7 +177,7 @@ TEST_F(FoodSourceTest, AGatherForTwoWorkersDeliversOnceAtTheEndOfTheFirstWorkers
   Tick(400);  // both workers home, the source long full
   EXPECT_EQ(source->gathered, 1) << "the second worker's step has no hooks";
   EXPECT_EQ(Stock(ResourceKind::Food), food + 7);
-  EXPECT_EQ(Experience().total, experience + points);
+  EXPECT_EQ(source->earned, points);
   EXPECT_EQ(source->pointedOut, 1) << "pointed out once, when full again";
   EXPECT_EQ(source->justGathered, 0);
   for (const Handle<Game::Worker>& worker : home->residents) EXPECT_EQ(worker->outside, 0);
@@ -234,6 +236,21 @@ TEST_F(FoodSourceTest, TheCostsMarksRiseAtTheMainBuildingAndARightPressOnTheWait
   EXPECT_EQ(Stock(ResourceKind::Food), 100);
   EXPECT_EQ(Stock(ResourceKind::Wood), 100);
   EXPECT_EQ(source->fullness, 1.0f) << "nothing gathered";
+}
+
+TEST_F(FoodSourceTest, TheLevelPointsOutAFoodSourceOnlyWhileItIsFull) {
+  Handle<TestSource> source = Source();
+  source->objectTemplate->SetBlockedListCount(1);
+  source->objectTemplate->blockedPoints[0].Append(MetadataNative::IntPoint{0, -10});
+  level->levelMap->Register(source);  // a blocker now
+  Tick();
+  ASSERT_EQ(source->reachable, 1);
+  for (const float fullness : {1.0f, 0.99f, 0.0f}) {
+    source->fullness = fullness;
+    const int32_t before = source->pointedOut;
+    level->PointOutResourceSources(true, false, false, false);
+    EXPECT_EQ(source->pointedOut - before, fullness == 1.0f ? 1 : 0) << fullness;
+  }
 }
 
 // ---- The fishing net.

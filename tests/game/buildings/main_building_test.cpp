@@ -65,6 +65,10 @@ TEST_F(MainBuildingTest, TheIconIsGreyUntilTheStockPaysTheNextRow) {
 TEST_F(MainBuildingTest, FourUpgradesPayTheirRowsAndLeaveFiveResidents) {
   SetCap(5);
   Game::gGame->levelsInfo.levels[level->levelIndex].goals.At(static_cast<int32_t>(Game::GoalKind::UpgradeMainBuilding)).target = 10;
+  // The stock's own goals would be met by the plenty below and add their experience.
+  for (const Game::GoalKind kind : {Game::GoalKind::Wood, Game::GoalKind::Stone, Game::GoalKind::Silver, Game::GoalKind::Food}) {
+    Game::gGame->levelsInfo.levels[level->levelIndex].goals.At(static_cast<int32_t>(kind)).target = 0;
+  }
   ASSERT_TRUE(home->goalItem) << "the upgrade goal of the level";
   EXPECT_EQ(home->goalItem, Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::UpgradeMainBuilding));
   PlentyInStock();

@@ -17,6 +17,7 @@
 #include "game/effects/goal_completed_effect.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
+#include "game/level/hud_services.h"
 #include "game/level/level.h"
 #include "game/level/level_time.h"
 #include "presentation/game_sound.h"
@@ -73,14 +74,37 @@ std::u16string Shown(const Game::FormattedText& text) {
   return out;
 }
 
+// The sample's HUD without its stock: these tests drive the goals by hand, and the level's step
+// would otherwise make the wood, stone, silver and food goals follow the counters.
+class HudWithoutStock final : public Game::GameObject, public Game::HudServices {
+ public:
+  explicit HudWithoutStock(Handle<Game::GameObject> sample) : sample_(std::move(sample)) {}
+  Game::ValueObject* Counter(Game::ResourceKind) override { return nullptr; }
+  bool DemolitionMode() override { return Inner().DemolitionMode(); }
+  void Refresh() override { Inner().Refresh(); }
+  Game::GoalsPanel* Goals() override { return Inner().Goals(); }
+  Game::TimePanelServices* Timer() override { return Inner().Timer(); }
+
+ private:
+  Game::HudServices& Inner() { return *dynamic_cast<Game::HudServices*>(sample_.Get()); }
+  Handle<Game::GameObject> sample_;
+};
+
 class GoalsTest : public GameHarness {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(-3)));
     level = Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get();
     ASSERT_NE(level, nullptr);
+    level->gui = Create<HudWithoutStock>(level->gui);
     panel = Game::GoalsPanel::OfLevel();
     ASSERT_NE(panel, nullptr);
+    // The sample's stock met its goals on the way in: those goals, their effects and the hold go.
+    for (const Handle<GoalItem>& item : panel->items) item->ResetProgress();
+    for (int32_t i = level->objects.Count() - 1; i >= 0; --i) {
+      if (dynamic_cast<Game::GoalCompletedEffect*>(level->objects[i].Get())) level->RemoveObjectAt(i);
+    }
+    level->halted = false;
     for (Game::GoalInfo& goal : Row().goals) {
       goal.target = 0;
       goal.order = 10000;

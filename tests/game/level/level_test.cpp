@@ -562,7 +562,7 @@ TEST_F(LevelTest, TheLevelBeginsWithItsMarkerHiddenAndItsHelpersOnTheScreen) {
   EXPECT_TRUE(level->timerRunning);
   EXPECT_FALSE(level->won);
   EXPECT_FALSE(level->lavaMode);
-  EXPECT_FALSE(level->startSoundPlayed);
+  EXPECT_TRUE(level->startSoundPlayed) << "by the first step";
   EXPECT_EQ(Game::LevelResourceGenerationSpeed, 1.0f);
   const auto onScreen = [&](const Handle<Game::GameObject>& object) {
     return std::count(level->objects.begin(), level->objects.end(), object) == 1;
