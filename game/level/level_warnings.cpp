@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/actors/food_source_view.h"
 #include "game/actors/level_map.h"
 #include "game/actors/map_object.h"
 #include "game/app/game.h"
@@ -43,6 +44,8 @@ void Level::PointOutResourceSources(bool food, bool wood, bool stone, bool silve
     if (!object || !object->reachable || !StandsOnScreen(*object)) continue;
     const ObjectInfo* row = object->objectInfo;
     if (!row || row == mainBuildingRow) continue;
+    // A food source is pointed out only while it is full (only then can it be gathered).
+    if (const auto* source = dynamic_cast<const FoodSourceView*>(object); source && source->Fill() != 1.0f) continue;
     if ((food && row->foodProfit > 0) || (wood && row->woodProfit > 0) || (stone && row->stoneProfit > 0) ||
         (silver && row->silverProfit >= 1)) {
       object->PointOut(0);

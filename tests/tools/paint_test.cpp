@@ -190,6 +190,9 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
       "oak part=stump",
       "hall",
       "hall part=snow",
+      "fishingnet",
+      "fishingnet part=full_fish facing=ne winter=1",
+      "fishingnet part=platform",
       "icon kind=star_slot",
   };
   for (const char* layer : layers) {

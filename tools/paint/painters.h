@@ -54,6 +54,10 @@
 //             stump (the back and the front of its crown, which the game sways apart), seed
 //   hall      the main building, a log hall with a lean-to (the flag's socket at 35, 70 of
 //             160 x 128): part=building|broken|snow (the snow on its roofs), seed
+//   fishingnet a fishing net strung between two poles off a small platform: part=idle|platform|
+//             idle_rings|ready_fish|full|full_fish|full_rings (the net in the water, the rings about
+//             it, a fish leaping in over the frames, the net lifted full, its fish, its splashes),
+//             facing=ne|se (where the net reaches from the platform), winter=1|0 (frosted fish)
 // The world map:
 //   flag      a flag on a pole, its foot at the bottom, its cloth waving over the frames: colour,
 //             trim, text (a letter or two on the cloth)

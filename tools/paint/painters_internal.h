@@ -25,6 +25,7 @@ const std::vector<Painter>& FigurePainters();     // painters_figures.cpp
 const std::vector<Painter>& WorkerPainters();     // painters_worker.cpp
 const std::vector<Painter>& DruidPainters();      // painters_druid.cpp
 const std::vector<Painter>& BearPainters();       // painters_bear.cpp
+const std::vector<Painter>& FoodPainters();       // painters_food.cpp
 const std::vector<Painter>& InterfacePainters();  // painters_interface.cpp
 const std::vector<Painter>& FramePainters();      // painters_frames.cpp
 const std::vector<Painter>& IconPainters();       // painters_icons.cpp

@@ -1,0 +1,140 @@
+#include "game/buildings/food_source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "game/actors/global_task.h"
+#include "game/actors/human.h"
+#include "game/actors/level_map.h"
+#include "game/actors/object_selection.h"
+#include "game/actors/worker.h"
+#include "game/app/expirience_manager.h"
+#include "game/app/game.h"
+#include "game/app/level_services.h"
+#include "game/app/resource_kinds.h"
+#include "game/templates/game_object_editor.h"
+#include "presentation/quad_batcher.h"
+#include "presentation/sprite_animation.h"
+#include "runtime/color.h"
+#include "runtime/geometry.h"
+#include "runtime/method_callback.h"
+
+namespace Game {
+
+namespace {
+
+constexpr Color kWhite{255, 255, 255, 255};
+
+}  // namespace
+
+void FoodSource::Init() {
+  loadIcon = Animation::MakeFromCString(kLoadIcon);
+  anchorX = 0.5f;
+  anchorY = 0.2f;
+}
+
+Point FoodSource::PlacedAt() const {
+  if (placement) return {static_cast<float>(placement->X), static_cast<float>(placement->Y)};
+  return {static_cast<float>(SaturateToInt32(x)), static_cast<float>(SaturateToInt32(y))};
+}
+
+void FoodSource::ApplyPlacement() {
+  if (placement) SetPosition(PlacedAt());
+  if (const SpriteAnimation* sprite = mainPicture ? mainPicture->spriteAnimation.Get() : nullptr) {
+    width = sprite->realWidth;
+    height = sprite->realHeight;
+  }
+}
+
+// ---- The gather.
+
+void FoodSource::OrderWork() {
+  LevelServices* level = CurrentLevel().services;
+  GlobalTaskManager* queue = level ? level->WorkerTasks() : nullptr;
+  if (!objectInfo || !queue) return;
+  const ObjectInfo& row = *objectInfo;
+  const Handle<MapObject> self = Handle<MapObject>::FromIndexCounted(selfIndex);
+  const Handle<MapObject> home = Handle<MapObject>::DynamicCast(level->MainBuilding());
+
+  ResetPanels();
+  workProgress = 0.0f;
+  level->PayCost(objectInfo, CostKind::Work, level->MainBuilding());
+
+  Handle<GlobalTask> job = GlobalTask::Create();
+  job->object = self;
+  job->workersWanted = row.peopelsCost;
+  job->paidCost.foodProfit = row.foodCost;
+  job->paidCost.woodProfit = row.woodCost;
+  job->paidCost.stoneProfit = row.stoneCost;
+  job->paidCost.silverProfit = row.silverCost;
+  for (int32_t i = 0; i < job->workersWanted; ++i) {
+    job->startSteps.Append(MakeTargetTask({}, self));
+    Handle<Task> chain = MakeStepTask({});
+    Handle<Task> gather = MakeTimedActionTaskFromText({}, "action", row.timeCost);
+    gather->target = self;
+    if (i == 0) {
+      gather->onProgress = MethodCallback::Bind(selfIndex, &FoodSource::OnGatherProgress);
+      gather->onFinish = MethodCallback::Bind(selfIndex, &FoodSource::OnGathered);
+    }
+    chain->steps.Append(std::move(gather));
+    if (home) chain->steps.Append(MakeCarryTask2({}, home));
+    job->followUpTasks.Append(std::move(chain));
+  }
+  queue->QueueTask(std::move(job));
+}
+
+void FoodSource::OnGatherProgress(Handle<Task> step) {
+  workProgress = step->duration > 0.0f ? step->elapsed / step->duration : -1.0f;
+  fullness = 1.0f - workProgress;
+  regrowTimer = objectInfo ? objectInfo->timeUpdate : 0.0f;
+}
+
+void FoodSource::OnGathered(Handle<Task> step) {
+  workProgress = -1.0f;
+  fullness = 0.0f;
+  if (const Handle<Worker> worker = Handle<Worker>::DynamicCast(step->owner); worker && objectInfo) {
+    worker->CollectResources(*objectInfo, Handle<MapObject>::FromIndexCounted(selfIndex), true);
+  }
+  if (gGame && gGame->experience) gGame->experience->AddExperience("action_gather_food");
+  justGathered = 1;
+}
+
+// ---- Regrowth.
+
+void FoodSource::Regrow(float dt) {
+  regrowTimer -= dt;
+  if (regrowTimer < 1.0f) {
+    regrowTimer = std::max(regrowTimer, 0.0f);
+    fullness = 1.0f - regrowTimer;
+  }
+}
+
+void FoodSource::FollowFullness(bool full) {
+  if (selectionMarker) selectionMarker->showOnHover = full ? 1 : 0;
+  highlightsOnHover = interactive = full ? 1 : 0;
+  if (full && justGathered) {
+    PointOut(0);
+    justGathered = 0;
+  }
+}
+
+void FoodSource::Update(float dt) {
+  MapObject::Update(dt);
+  Regrow(dt);
+  FollowFullness(fullness == 1.0f);
+}
+
+// ---- Drawing.
+
+void FoodSource::Draw(QuadBatcher& batcher) {
+  const Point at = PlacedAt();
+  if (mainPicture) mainPicture->Draw(batcher, at, kWhite);
+  if (fullPicture && fullness != 0.0f) {
+    const float alpha = fullness < 1.0f ? std::sqrt(std::max(fullness, 0.0f)) * 255.0f : 255.0f;
+    fullPicture->Draw(batcher, at, Color{255, 255, 255, static_cast<uint8_t>(alpha)});
+  }
+  if (snowCover && placement && placement->snow) snowCover->Draw(batcher, at, kWhite);
+}
+
+}  // namespace Game
