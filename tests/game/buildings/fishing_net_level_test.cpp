@@ -32,9 +32,7 @@ class FishingNetLevelTest : public game_test::GameHarness {
   Game::Level* level = nullptr;
 };
 
-// Off until the level's hover works on level 1: Level::OnHover drops every hover there, the level's
-// shadow map (darkness stand-in) being taken for a dark level.
-TEST_F(FishingNetLevelTest, DISABLED_APressOnTheFirstFullNetBringsItsFoodToTheStock) {
+TEST_F(FishingNetLevelTest, APressOnTheFirstFullNetBringsItsFoodToTheStock) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), game_test::BootTo::Level(1)));
   level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
   ASSERT_NE(level, nullptr);
