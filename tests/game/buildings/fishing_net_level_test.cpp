@@ -60,7 +60,10 @@ TEST_F(FishingNetLevelTest, APressOnTheFirstFullNetBringsItsFoodToTheStock) {
   EXPECT_EQ(net.fullness, 0.0f);
   Step();
   EXPECT_TRUE(net.IsIdle());
-  EXPECT_TRUE(level->Hud()->Goals()->GoalOfKind(Game::GoalKind::Food)) << "the level counts food";
+  Game::GoalsPanel& goals = *level->Hud()->Goals();
+  EXPECT_EQ(goals.GoalOfKind(Game::GoalKind::Wood)->current, Stock(ResourceKind::Wood)) << "the wood goal follows the stock";
+  EXPECT_EQ(goals.GoalOfKind(Game::GoalKind::Food)->current, 0) << "food counts once the wood goal is met";
+  EXPECT_GT(level->levelTime, 0.0f) << "the timer runs";
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
 }
 
