@@ -35,7 +35,7 @@ constexpr const char* kDruidIcon = "data\\images\\gui\\resource_icons\\druid";
 // The row shapes: where the amounts stand.
 constexpr int32_t kProfitItems = 9;    // title, then picture and amount of food, wood, stone, silver
 constexpr int32_t kCostItems = 11;     // title, people, then as the profit row
-constexpr int32_t kMissingItems = 8;   // picture and amount of food, wood, stone, silver
+// (The missing row holds 8: picture and amount of food, wood, stone, silver.)
 constexpr int32_t kTitleRow = 0, kProfitRow = 1, kCostRow = 2, kMissingRow = 1;
 
 // Food, wood, stone and silver, in the panels' order.
