@@ -82,6 +82,13 @@ void GlobalTask::ReleaseWorkers() {
   }
 }
 
+void GlobalTask::KeepPaidCost(const ObjectInfo& row, bool demolition) {
+  paidCost.foodProfit = demolition ? row.demolitionFoodCost : row.foodCost;
+  paidCost.woodProfit = demolition ? row.demolitionWoodCost : row.woodCost;
+  paidCost.stoneProfit = demolition ? row.demolitionStoneCost : row.stoneCost;
+  paidCost.silverProfit = demolition ? row.demolitionSilverCost : row.silverCost;
+}
+
 GlobalTaskManager::GlobalTaskManager(bool flag) { modeFlag = flag ? 1 : 0; }
 
 bool GlobalTaskManager::ModeFlagForCurrentPlayer() {

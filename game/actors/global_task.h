@@ -6,7 +6,7 @@
 //
 //   Handle<Game::GlobalTask> job = Game::GlobalTask::Create();
 //   job->object = self;  job->workersWanted = info.peopelsCost;   // "peopels_cost"
-//   job->paidCost.woodProfit = info.woodCost;  ...               // what a withdrawal gives back
+//   job->KeepPaidCost(info);                                      // what a withdrawal gives back
 //   for (each wanted worker) { job->startSteps.Append(walk);  job->followUpTasks.Append(work); }
 //   level->WorkerTasks()->QueueTask(job);
 //
@@ -57,6 +57,9 @@ class GlobalTask final : public BaseClass {
 
   // Clears the hold of every assigned worker: their last steps may end.
   void ReleaseWorkers();
+  // Keeps the row's food, wood, stone and silver cost (its demolition cost with `demolition`) as
+  // what was paid, for a withdrawal to give back.
+  void KeepPaidCost(const ObjectInfo& row, bool demolition = false);
 
   // Fields, in order.
   Handle<MapObject> object{};  // what the job works on

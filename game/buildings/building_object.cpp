@@ -309,10 +309,7 @@ void BuildingObject::OrderJob(Job job) {
 
   Handle<GlobalTask> order = GlobalTask::Create();
   order->object = self;
-  order->paidCost.woodProfit = demolition ? row.demolitionWoodCost : row.woodCost;
-  order->paidCost.stoneProfit = demolition ? row.demolitionStoneCost : row.stoneCost;
-  order->paidCost.silverProfit = demolition ? row.demolitionSilverCost : row.silverCost;
-  order->paidCost.foodProfit = demolition ? row.demolitionFoodCost : row.foodCost;
+  order->KeepPaidCost(row, demolition);
   order->workersWanted = demolition ? row.demolitionPeopelsCost : row.peopelsCost;
   for (int32_t i = 0; i < order->workersWanted; ++i) {
     order->startSteps.Append(MakeTargetTask({}, self));

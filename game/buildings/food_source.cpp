@@ -64,10 +64,7 @@ void FoodSource::OrderWork() {
   Handle<GlobalTask> job = GlobalTask::Create();
   job->object = self;
   job->workersWanted = row.peopelsCost;
-  job->paidCost.foodProfit = row.foodCost;
-  job->paidCost.woodProfit = row.woodCost;
-  job->paidCost.stoneProfit = row.stoneCost;
-  job->paidCost.silverProfit = row.silverCost;
+  job->KeepPaidCost(row);
   for (int32_t i = 0; i < job->workersWanted; ++i) {
     job->startSteps.Append(MakeTargetTask({}, self));
     Handle<Task> chain = MakeStepTask({});

@@ -163,10 +163,7 @@ void MainBuilding::OrderWork() {
 
   Handle<GlobalTask> job = GlobalTask::Create();
   job->object = self;
-  job->paidCost.woodProfit = next.woodCost;
-  job->paidCost.stoneProfit = next.stoneCost;
-  job->paidCost.silverProfit = next.silverCost;
-  job->paidCost.foodProfit = next.foodCost;
+  job->KeepPaidCost(next);
   job->workersWanted = next.peopelsCost;
   const int32_t doors = objectTemplate ? objectTemplate->enterPoints.Count() : 0;
   for (int32_t i = 0; i < job->workersWanted; ++i) {

@@ -52,12 +52,7 @@ Handle<Game::GlobalTask> OrderWorkOn(Game::MapObject& object, int32_t wanted, in
   job->object = self;
   job->druidJob = object.druidJob;
   job->workersWanted = wanted;
-  if (const Game::ObjectInfo* row = object.objectInfo) {
-    job->paidCost.foodProfit = row->foodCost;
-    job->paidCost.woodProfit = row->woodCost;
-    job->paidCost.stoneProfit = row->stoneCost;
-    job->paidCost.silverProfit = row->silverCost;
-  }
+  if (const Game::ObjectInfo* row = object.objectInfo) job->KeepPaidCost(*row);
   for (int32_t i = 0; i < startSteps; ++i) {
     job->startSteps.Append(Game::MakeTargetTask({}, self));
     Handle<Game::Task> work = Game::MakeStepTask({});
