@@ -237,6 +237,23 @@ TEST_F(BonusTest, ABarOfNoFullTimeStaysEmptyAndOffersNothing) {
   EXPECT_FALSE(bar->At(0).ready);
 }
 
+TEST_F(BonusTest, APlayersClickOnTheReadyButtonStartsTheBonus) {
+  BonusBar& bar = *gui->bonusBar;
+  Bonus& speed = bar.At(0);
+  bar.charge = 15.5f;
+  Step(2);
+  ASSERT_TRUE(speed.ready);
+  const int cx = static_cast<int>(speed.button->x + speed.button->width / 2.0f);
+  const int cy = static_cast<int>(speed.button->y + speed.button->height / 2.0f);
+  Move(cx, cy);
+  Step(2);
+  GameHarness::Click(cx, cy);
+  Step();
+  EXPECT_TRUE(speed.active);
+  EXPECT_EQ(Game::LevelWalkSpeed, 262.5f);
+  EXPECT_LT(bar.charge, 15.0f) << "its offset eases out of the charge";
+}
+
 // ---- The kinds.
 
 TEST_F(BonusTest, TheFourFactorsHoldTheirValuesWhileTheirBonusesRun) {
