@@ -18,10 +18,6 @@ namespace {
 constexpr Color kTipColour{0, 0, 0, 255};
 constexpr float kAvailableAlpha = 127.0f;
 
-void PlaySound(const char* name) {
-  if (!BonusLevelWon()) GetSound(name)->Play(false);
-}
-
 // Stops the effect and starts it anew with its emission point at the centre of `target`.
 void RestartAt(ParticlesObject& effect, const GameObject* target) {
   if (target) {
@@ -39,6 +35,10 @@ Level* BonusLevel() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get
 bool BonusLevelWon() {
   const Level* level = BonusLevel();
   return level && level->won;
+}
+
+void PlayUnlessWon(const char* name) {
+  if (!BonusLevelWon()) GetSound(name)->Play(false);
 }
 
 Handle<Metadata::BonusSettings> BonusSettingsOf(BonusKind kind) {
@@ -104,7 +104,7 @@ void Bonus::SetReady(bool nowReady) {
     button->Load = 1.0f;
     button->LoadedSignalled = 1;  // the effects are placed here, not again by the full button
     PlaceEffectOn(button);
-    PlaySound("bonus_bar_active");
+    PlayUnlessWon("bonus_bar_active");
   } else {
     button->Enabled = 0;
     button->Load = 0.0f;
@@ -144,7 +144,7 @@ void Bonus::EndRun(bool withSound) {
   activeTime = 0.0f;
   availableEffect->Stop();
   RestartAt(*endEffect, button.Get());
-  if (withSound) PlaySound("bonus_stop");
+  if (withSound) PlayUnlessWon("bonus_stop");
 }
 
 BonusBar* Bonus::Owner() const {

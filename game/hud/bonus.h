@@ -120,6 +120,8 @@ class Bonus : public GameObject {
 Level* BonusLevel();
 // The level being played is won.
 bool BonusLevelWon();
+// Plays the sound unless the level being played is won.
+void PlayUnlessWon(const char* name);
 // The global metadata's settings of a kind (MoveSpeed .. FreezeTime); GameError for None.
 Handle<Metadata::BonusSettings> BonusSettingsOf(BonusKind kind);
 

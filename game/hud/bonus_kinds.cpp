@@ -7,15 +7,10 @@
 #include "game/hud/time_panel.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
-#include "presentation/game_sound.h"
 
 namespace Game {
 
 namespace {
-
-void PlayUnlessWon(const char* name) {
-  if (!BonusLevelWon()) GetSound(name)->Play(false);
-}
 
 MainBuilding* LevelMainBuilding() {
   Level* level = BonusLevel();
