@@ -159,7 +159,7 @@ void TutorialItemTime::Draw(QuadBatcher& batcher) {
 }
 
 void TutorialItemTime::OnPress(const Point& /*p*/, int32_t /*button*/) {
-  const Level* level = TutorialLevel();
+  const Level* level = Level::Played();
   const bool onPanel = level && anchor && level->hoveredObject.Get() == anchor.Get();
   if (tip.type == TutorialTipType::Info || onPanel) Close();
 }

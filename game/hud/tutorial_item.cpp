@@ -47,10 +47,8 @@ TutorialTipData TutorialTipData::Of(const MetadataNative::TutorialTip& record) {
   return data;
 }
 
-Level* TutorialLevel() { return gGame ? Handle<Level>::DynamicCast(gGame->levelScreen).Get() : nullptr; }
-
 GUI* TutorialHud() {
-  Level* level = TutorialLevel();
+  Level* level = Level::Played();
   return level ? dynamic_cast<GUI*>(level->gui.Get()) : nullptr;
 }
 
@@ -111,7 +109,7 @@ void TutorialItem::ShowPopUp(float step) { ShowPopUpNear(step, anchor, kPopUpOff
 void TutorialItem::ShowPopUpNear(float step, const Handle<GameObject>& against, float dy) {
   if (!anchor) return;
   if (step == kCreate) {
-    Level* level = TutorialLevel();
+    Level* level = Level::Played();
     if (!level) return;
     popUp = PopUpWindow::CreateWithCloseButton();
     popUp->CloseButton->OnClick = MethodCallback::Bind(selfIndex, &TutorialItem::OnCloseClicked);
@@ -132,7 +130,7 @@ void TutorialItem::ShowPopUpNear(float step, const Handle<GameObject>& against, 
 }
 
 void TutorialItem::RemovePopUp() {
-  if (Level* level = TutorialLevel()) level->RemoveObject(popUp);
+  if (Level* level = Level::Played()) level->RemoveObject(popUp);
   popUp = nullptr;
 }
 
@@ -169,7 +167,7 @@ void TutorialItem::StepCycle(float step) {
 // ---- Input.
 
 bool TutorialItem::AnchorHovered() const {
-  const Level* level = TutorialLevel();
+  const Level* level = Level::Played();
   return anchor && level && level->hoveredObject.Get() == anchor.Get();
 }
 

@@ -66,9 +66,7 @@ struct TutorialTipData {
   static TutorialTipData Of(const MetadataNative::TutorialTip& record);
 };
 
-// The level screen the tutorial plays on; null when there is none.
-Level* TutorialLevel();
-// That level's HUD; null without one.
+// The played level's HUD; null without one.
 GUI* TutorialHud();
 
 class TutorialItem : public GameObject {

@@ -20,7 +20,7 @@ void TutorialManager::ReleaseReferences() {
 // ---- The tips.
 
 void TutorialManager::Start() {
-  const Level* level = TutorialLevel();
+  const Level* level = Level::Played();
   if (level && level->metadata) {
     for (int32_t i = 0; i < level->metadata->CountTutorial(); ++i) pendingTips.Append(level->metadata->GetTutorial(i));
   }
@@ -76,7 +76,7 @@ void TutorialManager::CreateCurrentItem() {
 void TutorialManager::OnItemClosed(Handle<TutorialItem> /*item*/) {
   advancePending = 1;
   waiting = 1;
-  if (Level* level = TutorialLevel()) level->halted = false;
+  if (Level* level = Level::Played()) level->halted = false;
 }
 
 void TutorialManager::Update(float dt) {
@@ -109,7 +109,7 @@ void TutorialManager::Update(float dt) {
   if (!shown) {
     if (!currentItem->CanShow()) return;
     shown = 1;
-    if (Level* level = TutorialLevel()) level->halted = true;
+    if (Level* level = Level::Played()) level->halted = true;
     return;
   }
   delayLeft = 0.0f;

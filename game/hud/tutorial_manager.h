@@ -65,6 +65,8 @@ class TutorialManager final : public GameObject, public TutorialServices {
 
   // The item's onClosed: the next update moves on; the level's hold ends.
   void OnItemClosed(Handle<TutorialItem> item);
+  // The target of the first zone with the id; empty without one.
+  Handle<GameObject> ZoneTarget(int32_t zoneId) const;
 
   // Fields, in order.
   uint8_t waiting = 1;  // the item waits for CanShow: neither drawn nor given input
@@ -81,7 +83,6 @@ class TutorialManager final : public GameObject, public TutorialServices {
   void CreateCurrentItem();
   // The item of a tip; the target is the zone's for Info and Click tips (maybe empty).
   Handle<TutorialItem> MakeItem(const TutorialTipData& tip, Handle<GameObject> target) const;
-  Handle<GameObject> ZoneTarget(int32_t zoneId) const;
   bool Active() const { return currentItem && !waiting; }
 };
 

@@ -52,7 +52,7 @@ void TutorialZone::DetachFromScreen(Handle<GameScreen> screen) {
 }
 
 Handle<GameObject> TutorialZone::FindTarget() const {
-  const Level* level = TutorialLevel();
+  const Level* level = Level::Played();
   if (!level) return {};
   const Point own = GetHotSpotOffset();
   const Point spot{x + own.x, y + own.y};
