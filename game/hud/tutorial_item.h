@@ -43,7 +43,6 @@
 
 namespace Game {
 
-class Level;
 class GUI;
 
 // A tip's "Type" and "Trigger", by name.
