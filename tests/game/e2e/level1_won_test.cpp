@@ -9,16 +9,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/particle_kit.h"
 #include "game/app/expirience_manager.h"
 #include "game/app/game.h"
 #include "game/app/levels_info.h"
 #include "game/app/player.h"
 #include "game/app/players_file.h"
 #include "game/buildings/fishing_net.h"
+#include "game/effects/firework.h"
+#include "game/effects/particles_object.h"
 #include "game/gui/label.h"
 #include "game/level/level.h"
 #include "game/level/level_completed_dialog.h"
@@ -27,6 +31,7 @@
 #include "game/templates/object_editor.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
+#include "presentation/particle_file_cache.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -49,6 +54,7 @@ struct RunResult {
   float levelTime = 0.0f;       // when won
   std::vector<float> times;     // the level time after every step, to the win
   int32_t presses = 0;
+  size_t liveBursts = 0;        // the most fireworks in the air at once, after the win
   int32_t stars = 0;
   int32_t levelTotal = 0;       // the experience of the level, counted to the end
   int32_t savedTotal = 0;       // the same when the dialog settled the result and saved it
@@ -112,6 +118,15 @@ class Level1WonTest : public game_test::GameHarness {
           auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level->completion.Get());
           dialog = completion ? completion->dialog.Get() : nullptr;
           if (dialog && !run.savedTotal) run.savedTotal = Game::gGame->experience->levelTotal;
+          size_t bursts = 0;
+          for (const Game::ParticlesObject* burst : game_test::ObjectsOn<Game::ParticlesObject>(*level)) {
+            bool live = false;
+            for (const Game::ParticleItem& item : burst->items) {
+              live = live || (item.effect && item.effect->emitter && item.effect->emitter->HasParticles());
+            }
+            bursts += live && burst->layer == Game::Firework::kLayer ? 1 : 0;
+          }
+          run.liveBursts = std::max(run.liveBursts, bursts);
           return dialog && dialog->landed && dialog->fanfarePlayed;
         },
         1000, "the dialog landed and counted");
@@ -147,6 +162,7 @@ TEST_F(Level1WonTest, PlayedAtOnceLevel1IsWonWithThreeStarsSavedAndTheNextLevelO
   EXPECT_EQ(played.stars, 3);
   EXPECT_LT(played.levelTime, played.limits[0]);
   EXPECT_GE(played.presses, 2) << "both nets";
+  EXPECT_GT(played.liveBursts, 5u) << "fireworks in the air";
   EXPECT_TRUE(played.timeFieldShown) << "the time field reads the level time as hh:mm:ss";
 
   const Handle<Game::Player> after = Profile(played.players);
