@@ -29,9 +29,9 @@
 #include "game/level/level_completed_manager.h"
 #include "game/level/level_time.h"
 #include "game/templates/object_editor.h"
+#include "presentation/particle_file_cache.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
-#include "presentation/particle_file_cache.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -156,7 +156,7 @@ class Level1WonTest : public game_test::GameHarness {
   }
 };
 
-TEST_F(Level1WonTest, PlayedAtOnceLevel1IsWonWithThreeStarsSavedAndTheNextLevelOpens) {
+TEST_F(Level1WonTest, ThreeStarsPlayedAtOnceTwoAfterIdlingWithTheBetterRecordKeptAndEqualRunsAlike) {
   const RunResult played = Play(kFixturePlayers, -1.0f);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(played.stars, 3);
