@@ -108,12 +108,8 @@ void Factory::OrderCollect() {
 
   Handle<GlobalTask> order = GlobalTask::Create();
   order->object = self;
-  order->workersWanted = row.peoplesCollectCost;
-  // What a withdrawal gives back: the collect cost just paid.
-  order->paidCost.foodProfit = row.foodCollectCost;
-  order->paidCost.woodProfit = row.woodCollectCost;
-  order->paidCost.stoneProfit = row.stoneCollectCost;
-  order->paidCost.silverProfit = row.silverCollectCost;
+  order->workersWanted = row.People(CostKind::Collect);
+  order->KeepPaidCost(row, CostKind::Collect);
   // Fixed now: a bonus that starts or ends during the work does not change it.
   const float seconds = row.timeCollectCost / LevelResourceGenerationSpeed;
   for (int32_t i = 0; i < order->workersWanted; ++i) {

@@ -6,6 +6,8 @@
 
 #include "data/metadata/metadata.h"
 #include "game/app/level_services.h"
+#include "game/buildings/build_place.h"
+#include "game/buildings/start_buildings.h"
 #include "game/templates/game_object_editor.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
@@ -58,7 +60,17 @@ Point ClipOffset(const Handle<Metadata::Clip>& clip) {
 
 Point Plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 
+// A lot's start buildings: 7 and 20 a farm, 10 and 23 an improved farm (the lot breaks the
+// latter of each).
+Handle<BuildingObject> MakeStartFarm(BuildPlace& /*lot*/, int32_t /*value*/) { return FoodFactory::Make(); }
+Handle<BuildingObject> MakeStartImprovedFarm(BuildPlace& /*lot*/, int32_t /*value*/) { return FoodFactory2::Make(); }
+
 }  // namespace
+
+KQ_START_BUILDING(7, 7, &MakeStartFarm);
+KQ_START_BUILDING(20, 20, &MakeStartFarm);
+KQ_START_BUILDING(10, 10, &MakeStartImprovedFarm);
+KQ_START_BUILDING(23, 23, &MakeStartImprovedFarm);
 
 // ---- The farm.
 
