@@ -1,9 +1,11 @@
 // Game::Level's cover passes: which building lots, road pits and puddles, and quest flowers other
-// objects of the screen cover. Each weighs every target against every other object of the screen
-// in screen order; they run at load and when a covering object goes or changes (level.h).
+// objects of the screen cover. Each gathers the objects of its covering kinds once, in screen
+// order, and weighs every target against them; they run at load and when a covering object goes
+// or changes (level.h).
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "game/actors/map_object.h"
 #include "game/level/cover_view.h"
@@ -68,18 +70,39 @@ bool CoversNow(const GameObject& cover) {
   return !source || source->CoversNow();
 }
 
+// A covering object as a pass weighs it.
+struct Cover {
+  const GameObject* object;
+  int32_t kind;
+  Rect rect;
+};
+
+// The objects of the screen of the covering kinds that cover now, in screen order: gathered once
+// per pass, so that each target is weighed against them only.
+std::vector<Cover> CoversOn(const Array<Handle<GameObject>>& objects, Kinds covers) {
+  std::vector<Cover> found;
+  for (const Handle<GameObject>& object : objects) {
+    if (!object) continue;
+    const int32_t kind = KindOf(*object);
+    if (!IsOneOf(kind, covers) || !CoversNow(*object)) continue;
+    found.push_back({object.Get(), kind, CoverRect(*object)});
+  }
+  return found;
+}
+
 // The pass of pits, puddles and flowers: free unless an object of `covers` overlaps the target or
 // touches it along an edge; a target that has just become free is pointed out once.
 void PassObstacles(const Array<Handle<GameObject>>& objects, TypeId targetKind, Kinds covers) {
+  const std::vector<Cover> found = CoversOn(objects, covers);
   for (const Handle<GameObject>& target : objects) {
     if (!target || KindOf(*target) != static_cast<int32_t>(targetKind)) continue;
     auto* covered = dynamic_cast<CoveredObstacle*>(target.Get());
     if (!covered) continue;
     const Rect area = TargetRect(*target);
     bool uncovered = true;
-    for (const Handle<GameObject>& cover : objects) {
-      if (!cover || cover.Get() == target.Get() || !IsOneOf(KindOf(*cover), covers) || !CoversNow(*cover)) continue;
-      const Rect o = Rect::Intersect(CoverRect(*cover), area);
+    for (const Cover& cover : found) {
+      if (cover.object == target.Get()) continue;
+      const Rect o = Rect::Intersect(cover.rect, area);
       if (o.width != 0.0f || o.height != 0.0f) {
         uncovered = false;
         break;
@@ -96,6 +119,7 @@ void PassObstacles(const Array<Handle<GameObject>>& objects, TypeId targetKind, 
 }  // namespace
 
 void Level::UpdateBuildPlaces() {
+  const std::vector<Cover> found = CoversOn(objects, kLotCovers);
   for (const Handle<GameObject>& target : objects) {
     if (!target || KindOf(*target) != static_cast<int32_t>(TypeId::BuildPlaceEditor)) continue;
     auto* lot = dynamic_cast<CoveredLot*>(target.Get());
@@ -103,12 +127,12 @@ void Level::UpdateBuildPlaces() {
     const Rect area = TargetRect(*target);
     bool available = true;
     bool hideSign = false;
-    for (const Handle<GameObject>& cover : objects) {
-      if (!cover || cover.Get() == target.Get() || !IsOneOf(KindOf(*cover), kLotCovers) || !CoversNow(*cover)) continue;
-      const Rect o = Rect::Intersect(CoverRect(*cover), area);
+    for (const Cover& cover : found) {
+      if (cover.object == target.Get()) continue;
+      const Rect o = Rect::Intersect(cover.rect, area);
       if (o.width == 0.0f || o.height == 0.0f) continue;  // a lot needs a real overlap
       available = false;
-      if (KindOf(*cover) == static_cast<int32_t>(TypeId::WallHoleLakeEditor)) {
+      if (cover.kind == static_cast<int32_t>(TypeId::WallHoleLakeEditor)) {
         hideSign = true;
         break;
       }
