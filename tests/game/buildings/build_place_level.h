@@ -10,6 +10,7 @@
 
 #include "game/buildings/build_place.h"
 #include "game/buildings/start_buildings_testing.h"
+#include "game/level/goal_item.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
@@ -23,10 +24,29 @@ inline std::vector<int32_t>& CreatedFor() {
   return values;
 }
 
+// A building of the base alone with its own row, which tells the goals what it is: a building,
+// broken or not, on a lot or not.
+class LotBuilding final : public Game::BuildingObject, public Game::GoalTargetView {
+ public:
+  LotBuilding() {
+    objectInfo = &row;
+    infoKey = String("test building");
+  }
+  Game::GoalTargetFacts GoalFacts() const override {
+    Game::GoalTargetFacts facts;
+    facts.role = Game::GoalRole::Building;
+    facts.broken = broken != 0;
+    facts.onLot = static_cast<bool>(buildPlace);
+    return facts;
+  }
+
+  Game::ObjectInfo row;
+};
+
 // A test building with a Work row of 10 wood, one worker and two seconds.
 inline Handle<Game::BuildingObject> MakeTestBuilding(Game::BuildPlace& /*lot*/, int32_t value) {
   CreatedFor().push_back(value);
-  Handle<buildings_test::TestBuilding> made = ::Create<buildings_test::TestBuilding>();
+  Handle<LotBuilding> made = ::Create<LotBuilding>();
   made->row.woodCost = 10;
   made->row.peopelsCost = 1;
   made->row.timeCost = 2.0f;

@@ -79,7 +79,7 @@ TEST_F(LotTest, ARecordNamingABuildingStartsWithItFinishedAndBrokenFromFourteenO
     CreatedFor().clear();
     Handle<BuildPlace> lot = Lot({.x = 400, .y = 500, .building = c.value});
     ASSERT_EQ(CreatedFor(), std::vector<int32_t>{c.value});
-    auto* building = OnLevel<buildings_test::TestBuilding>().back();
+    auto* building = OnLevel<lots_test::LotBuilding>().back();
     EXPECT_EQ(building->buildPlace.Get(), lot.Get()) << c.value;
     EXPECT_EQ(building->buildProgress, 1.0f);
     EXPECT_EQ(building->broken, c.broken ? 1 : 0) << c.value;
@@ -214,7 +214,7 @@ TEST_F(LotTest, ABuildingTheLevelCannotPayOrStaffIsRefusedAndOneItCanIsPutUpAndO
   SetStock(ResourceKind::Wood, 50);
   Tick();
   Handle<Game::BuildingObject> crowded = MakeTestBuilding(*lot, 0);
-  static_cast<buildings_test::TestBuilding&>(*crowded).row.peopelsCost = 99;
+  static_cast<lots_test::LotBuilding&>(*crowded).row.peopelsCost = 99;
   EXPECT_FALSE(lot->PlaceBuilding(crowded)) << "not enough workers";
   EXPECT_EQ(lot->free, 1);
   EXPECT_EQ(Stock(ResourceKind::Wood), 50);
@@ -278,5 +278,49 @@ TEST_F(SampleLevelTwo, ItsLotsStartWithTheBuildingsTheirClassesServeAndTheOthers
   Game::GoalsPanel* goals = level->Hud()->Goals();
   ASSERT_NE(goals, nullptr);
   EXPECT_FALSE(goals->GoalOfKind(Game::GoalKind::RestoreSettlement)->IsCompleted());
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
+
+TEST_F(SampleLevelTwo, TheSettlementIsRestoredOnceNoLotIsFreeOrHoldsABrokenBuilding) {
+  Game::ScopedStartBuildings startBuildings;
+  ASSERT_TRUE(Game::RegisterStartBuilding(1, 26, &MakeTestBuilding, "test building"));
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Level(2)));
+  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  ASSERT_NE(level, nullptr);
+  Game::GoalItem& goal = *level->Hud()->Goals()->GoalOfKind(Game::GoalKind::RestoreSettlement);
+  ASSERT_EQ(goal.Target(), 1);
+  const std::vector<BuildPlace*> lots = game_test::ObjectsOn<BuildPlace>(*level);
+  BuildPlace* brokenLot = nullptr;
+  std::vector<BuildPlace*> freeLots;
+  for (BuildPlace* lot : lots) {
+    if (lot->free) freeLots.push_back(lot);
+    if (lot->buildingBroken) brokenLot = lot;
+  }
+  ASSERT_EQ(freeLots.size(), 3u);
+  ASSERT_NE(brokenLot, nullptr) << "value 17";
+
+  // A press on the goal points out the free lots and the broken building, not the rest.
+  goal.PointOutTargets();
+  for (const BuildPlace* lot : lots) EXPECT_EQ(lot->pulse1 >= 0.0f, lot->free != 0) << lot->placement->Building;
+  const std::vector<lots_test::LotBuilding*> buildings = game_test::ObjectsOn<lots_test::LotBuilding>(*level);
+  ASSERT_EQ(buildings.size(), 6u);
+  for (const lots_test::LotBuilding* building : buildings) {
+    EXPECT_EQ(building->pulse1 >= 0.0f, building->broken != 0);
+  }
+
+  level->UpdateRestoreSettlementGoal();
+  EXPECT_EQ(goal.Progress(), 0) << "free lots";
+  for (BuildPlace* lot : freeLots) {
+    Handle<Game::BuildingObject> site = MakeTestBuilding(*lot, 0);
+    lot->PutBuilding(site);
+    EXPECT_EQ(site->buildProgress, 0.0f) << "still to be built";
+  }
+  level->UpdateRestoreSettlementGoal();
+  EXPECT_EQ(goal.Progress(), 0) << "the broken house";
+
+  for (lots_test::LotBuilding* building : buildings) building->broken = 0;
+  brokenLot->HoldStandingBuilding();  // as the end of a repair does
+  level->UpdateRestoreSettlementGoal();
+  EXPECT_EQ(goal.Progress(), 1) << "lots under construction count as restored: the whole target";
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
 }
