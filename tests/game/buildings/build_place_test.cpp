@@ -12,6 +12,7 @@
 #include "game/app/goal_kind.h"
 #include "game/buildings/start_buildings.h"
 #include "game/buildings/start_buildings_testing.h"
+#include "game/hud/shop_dialog.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
@@ -323,4 +324,25 @@ TEST_F(SampleLevelTwo, TheSettlementIsRestoredOnceNoLotIsFreeOrHoldsABrokenBuild
   level->UpdateRestoreSettlementGoal();
   EXPECT_EQ(goal.Progress(), 1) << "lots under construction count as restored: the whole target";
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
+
+TEST_F(SampleLevelTwo, AClickOnTheFreeLotByTheMainBuildingOpensTheShopForIt) {
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Level(2)));
+  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  ASSERT_NE(level, nullptr);
+  BuildPlace* lot = nullptr;
+  for (BuildPlace* candidate : game_test::ObjectsOn<BuildPlace>(*level)) {
+    if (candidate->placement->X == 350 && candidate->placement->Y == 300) lot = candidate;
+  }
+  ASSERT_NE(lot, nullptr);
+  Step(40);  // past the level's start
+  EXPECT_EQ(lot->reachable, 1);
+  Move(400, 325);
+  Step();
+  Click(400, 325);
+  Step();
+  ASSERT_TRUE(level->Hud()->ShopOpen());
+  auto* shop = dynamic_cast<Game::ShopDialog*>(level->Hud()->Shop());
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->targetLot.Get(), lot);
 }
