@@ -33,6 +33,11 @@ Handle<Game::BuildingObject> OtherBuilding(BuildPlace& lot, int32_t value) { ret
 
 // ---- The registration.
 
+// The registration of a building class's .cpp, twice in one file; a value past the buildings is
+// refused (with a log line before main).
+KQ_START_BUILDING(27, 27, &OtherBuilding);
+KQ_START_BUILDING(0, 0, &OtherBuilding);
+
 TEST(StartBuildings, EachValueHasAtMostOneCreatorFromOneToTwentySix) {
   Game::ScopedStartBuildings clean;
   testing_support::LogCapture log;
@@ -234,6 +239,9 @@ TEST_F(LotTest, ABuildingTheLevelCannotPayOrStaffIsRefusedAndOneItCanIsPutUpAndO
   EXPECT_EQ(Stock(ResourceKind::Wood), 40) << "paid by the building's order";
   EXPECT_EQ(Jobs().queue.Count(), 1);
   EXPECT_TRUE(house->builtHook.IsBound());
+
+  EXPECT_FALSE(lot->PlaceBuilding(MakeTestBuilding(*lot, 0))) << "one building to a lot";
+  EXPECT_EQ(Stock(ResourceKind::Wood), 40);
 
   ASSERT_GT(TickUntil([&] { return house->buildProgress == 1.0f; }), 0);
   EXPECT_EQ(watcher->built, 1) << "the lot's built listener heard of it";
