@@ -61,6 +61,15 @@ void Factory::PlayInto(const ResourceRef<SoundEffect>& sound, ResourceRef<SoundI
   if (sound) slot = sound->PlayAt({x, y}, false);
 }
 
+GoalTargetFacts Factory::GoalFacts() const {
+  GoalTargetFacts facts;
+  facts.role = kind ? GoalRole::Production : GoalRole::Building;
+  facts.index = kind ? kind->productionIndex : 0;
+  facts.broken = broken != 0;
+  facts.onLot = static_cast<bool>(buildPlace);
+  return facts;
+}
+
 // ---- Completion and demolition.
 
 void Factory::OnBuilt() {

@@ -45,14 +45,13 @@
 #include "game/app/goal_kind.h"
 #include "game/app/objects_info.h"
 #include "game/buildings/building_object.h"
+#include "game/level/goal_item.h"
 #include "presentation/game_sound.h"
 #include "runtime/handle_table.h"
 #include "runtime/resource_registry.h"
 #include "runtime/string.h"
 
 namespace Game {
-
-class GoalItem;
 
 // What a production building class supplies to the common construction, completion and
 // demolition.
@@ -67,9 +66,10 @@ struct FactoryKind {
   const char* finishSound;         // "farm_finish"
   const char* demolishExperience;  // "action_demolish_farm"
   GoalKind destroyGoal;
+  int32_t productionIndex;  // what the goals know it by: 0 farm, 1 sawmill, 2 stone pit, 3..5 improved
 };
 
-class Factory : public BuildingObject {
+class Factory : public BuildingObject, public GoalTargetView {
  public:
   static constexpr float kFinishingTime = 0.3f;  // seconds before the step's end
   static constexpr const char* kCollectIcon = "data\\images\\gui\\icons\\grab_load";
@@ -86,6 +86,10 @@ class Factory : public BuildingObject {
   // The common completion and demolition of a production building (see the header comment).
   void OnBuilt() override;
   void OnDemolished() override;
+
+  // GoalTargetView: a production building of its kind's index (a bare factory: a building),
+  // broken or not, on a lot or not.
+  GoalTargetFacts GoalFacts() const override;
 
   // BuildingView.
   BuildingClass Class() const override { return BuildingClass::Factory; }

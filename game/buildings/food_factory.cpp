@@ -33,6 +33,7 @@ const FactoryKind kFarm{
     "farm_finish",
     "action_demolish_farm",
     GoalKind::DestroyFoodFactory1,
+    0,
 };
 
 const FactoryKind kImprovedFarm{
@@ -46,6 +47,7 @@ const FactoryKind kImprovedFarm{
     "work_finish",
     "action_demolish_improved_farm",
     GoalKind::DestroyFoodFactory2,
+    3,
 };
 
 bool AtLastFrame(const Animation& clip) {

@@ -3,6 +3,7 @@
 // sounds, and the completion and demolition both report.
 #include "game/buildings/food_factory.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "game/app/level_services.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
+#include "game/level/level.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
@@ -24,6 +26,7 @@
 #include "presentation/quad_batcher_testing.h"
 #include "presentation/sprite_animation.h"
 #include "tests/game/buildings/buildings_level.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace {
 
@@ -370,3 +373,46 @@ TEST_F(FarmTest, CompletionAndDemolitionReportToTheirGoalsWithTheirKeysAndSounds
 }
 
 }  // namespace
+
+// ---- On sample level 2, as the player meets it.
+
+class SampleLevelTwoFarm : public game_test::GameHarness {};
+
+TEST_F(SampleLevelTwoFarm, TheFarmOnItsLotTakesAClickAndItsWorkerBringsTheFood) {
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Level(2)));
+  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::FoodFactory*> farms = game_test::ObjectsOn<Game::FoodFactory>(*level);
+  ASSERT_EQ(farms.size(), 1u) << "the lot of record 7";
+  Game::FoodFactory& farm = *farms[0];
+  ASSERT_TRUE(farm.buildPlace);
+  const Game::GameObjectEditor& lot = *farm.buildPlace->placement;
+  EXPECT_EQ(lot.Building, 7);
+  // Its foot on the lot's front, snapped to the level's grid.
+  EXPECT_NEAR(farm.x, static_cast<float>(lot.X - 22), 10.0f);
+  EXPECT_NEAR(farm.y, static_cast<float>(lot.Y - 52), 10.0f);
+  EXPECT_EQ(farm.buildProgress, 1.0f);
+  EXPECT_EQ(farm.broken, 0);
+  const Game::GoalTargetFacts facts = farm.GoalFacts();
+  EXPECT_EQ(facts.role, Game::GoalRole::Production);
+  EXPECT_EQ(facts.index, 0);
+  EXPECT_TRUE(facts.onLot);
+
+  Step(40);  // past the level's start
+  ASSERT_EQ(farm.reachable, 1);
+  const auto stock = [&](Game::ResourceKind kind) { return level->Hud()->Counter(kind)->Amount(); };
+  const int32_t food = stock(Game::ResourceKind::Food);
+  const int32_t wood = stock(Game::ResourceKind::Wood);
+  const int x = static_cast<int>(farm.x) + 72, y = static_cast<int>(farm.y) + 60;
+  Move(x, y);
+  Step();
+  Click(x, y);
+  Step();
+  EXPECT_EQ(farm.workProgress, 0.0f) << "a collect ordered";
+  EXPECT_EQ(stock(Game::ResourceKind::Wood), wood - farm.objectInfo->woodCollectCost);
+  ASSERT_TRUE(RunUntil([&] { return farm.workProgress > 0.5f; }, 1200, "the worker at work"));
+  EXPECT_GT(farm.workBlend, 0.9f) << "the working picture shows";
+  ASSERT_TRUE(RunUntil([&] { return stock(Game::ResourceKind::Food) > food; }, 1200, "food delivered"));
+  EXPECT_EQ(stock(Game::ResourceKind::Food), food + farm.objectInfo->foodProfit);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
