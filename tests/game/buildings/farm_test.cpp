@@ -15,6 +15,7 @@
 #include "game/app/expirience_manager.h"
 #include "game/app/game.h"
 #include "game/app/level_services.h"
+#include "game/buildings/build_place.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
@@ -372,7 +373,6 @@ TEST_F(FarmTest, CompletionAndDemolitionReportToTheirGoalsWithTheirKeysAndSounds
   }
 }
 
-}  // namespace
 
 // ---- On sample level 2, as the player meets it.
 
@@ -416,3 +416,60 @@ TEST_F(SampleLevelTwoFarm, TheFarmOnItsLotTakesAClickAndItsWorkerBringsTheFood) 
   EXPECT_EQ(stock(Game::ResourceKind::Food), food + farm.objectInfo->foodProfit);
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
 }
+
+// ---- On a lot.
+
+class FarmOnLotTest : public BuildingsLevel {
+ protected:
+  void TearDown() override {
+    lots.clear();
+    BuildingsLevel::TearDown();
+  }
+  // A lot of the sample's template at (300, 300) whose record names `building`.
+  Game::BuildPlace& Lot(int32_t building) {
+    auto record = std::make_unique<Game::GameObjectEditor>();
+    record->X = 300;
+    record->Y = 300;
+    record->Building = building;
+    auto* lotTemplate = Game::GetOrCreateEditor<Game::BuildPlaceEditor>("Objects\\BuildingPlace");
+    Handle<Game::BuildPlace> lot = ::Create<Game::BuildPlace>(lotTemplate, record.get());
+    records.push_back(std::move(record));
+    level->AddObject(lot);
+    lots.push_back(lot);
+    return *lot;
+  }
+  std::vector<std::unique_ptr<Game::GameObjectEditor>> records;
+  std::vector<Handle<Game::BuildPlace>> lots;
+};
+
+TEST_F(FarmOnLotTest, ALotStartsWithAStandingOrBrokenFarmOrImprovedFarmAsItsRecordSays) {
+  struct Case {
+    int32_t value;
+    bool improved, broken;
+  };
+  for (const Case& c : {Case{7, false, false}, Case{20, false, true}, Case{10, true, false}, Case{23, true, true}}) {
+    SCOPED_TRACE(c.value);
+    Game::BuildPlace& lot = Lot(c.value);
+    EXPECT_EQ(lot.free, 0);
+    EXPECT_EQ(lot.buildingBroken, c.broken ? 1 : 0);
+    std::vector<Game::Factory*> made;
+    for (Game::Factory* farm : game_test::ObjectsOn<Game::Factory>(*level)) {
+      if (farm->buildPlace.Get() == &lot) made.push_back(farm);
+    }
+    ASSERT_EQ(made.size(), 1u);
+    const Game::Factory& farm = *made[0];
+    EXPECT_EQ(dynamic_cast<const Game::FoodFactory2*>(&farm) != nullptr, c.improved);
+    EXPECT_EQ(farm.broken, c.broken ? 1 : 0);
+    EXPECT_EQ(farm.buildProgress, 1.0f);
+    EXPECT_EQ(farm.GoalFacts().index, c.improved ? 3 : 0);
+    if (c.broken) {
+      EXPECT_EQ(farm.infoKey, c.improved ? "broken foodfactory2 info" : "broken foodfactory1 info");
+    }
+    // Its door is the lot's.
+    const Game::IntPoint door = farm.GetEnterPoint();
+    EXPECT_EQ(door.x, 300 + 50);
+    EXPECT_EQ(door.y, 300 + 62);
+  }
+}
+
+}  // namespace
