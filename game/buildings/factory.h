@@ -32,8 +32,11 @@
 // is above 1, and stop otherwise.
 //
 // The classes: each names its values in one FactoryKind (row, template, placement record, info key,
-// picture folder, experience keys, goals, finish sound), hands it to Init with its layout record,
-// and gets the common construction, completion (OnBuilt) and demolition (OnDemolished) from here.
+// picture folder, experience keys, goals, finish sound, its index among the production buildings),
+// hands it to Init with its layout record, and gets the common construction, completion (OnBuilt:
+// the build goal, experience and the finish sound, tracked) and demolition (OnDemolished: the
+// destroy goal and experience) from here. To the goals a factory is a production building of its
+// index, broken or not, on a lot or not.
 //
 // Main thread only.
 

@@ -8,7 +8,6 @@
 #include "game/app/level_services.h"
 #include "game/buildings/build_place.h"
 #include "game/buildings/start_buildings.h"
-#include "game/templates/game_object_editor.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
@@ -88,9 +87,9 @@ FoodFactory::FoodFactory() {
 Handle<FoodFactory> FoodFactory::Make() { return ::Create<FoodFactory>(); }
 
 Point FoodFactory::ClipOrigin() const {
-  Point at = placement ? Point{static_cast<float>(placement->X), static_cast<float>(placement->Y)} : Point{x, y};
-  if (const GameObjectEditor* lot = LotRecord()) at = Plus(at, {static_cast<float>(lot->X), static_cast<float>(lot->Y)});
-  return at;
+  // Where the building's own picture is drawn: its placement plus its lot's, as the level snapped
+  // it, so that the clips stay on the picture's field.
+  return {static_cast<float>(SaturateToInt32(x)), static_cast<float>(SaturateToInt32(y))};
 }
 
 void FoodFactory::Update(float dt) {

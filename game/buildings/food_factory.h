@@ -4,7 +4,8 @@
 // every factory does (game/buildings/factory.h); what they add is how they look and sound.
 //
 // The farm cross-fades three clips of its folder, placed by the "Farm" record's "WorkClip",
-// "WorkPauseClip" and "IdleClip" offsets from its placement (plus its lot's):
+// "WorkPauseClip" and "IdleClip" offsets from where its picture stands (its placement plus its
+// lot's):
 // - workBlend, the working picture's share, rises 3 a second while a collect runs (work above 0)
 //   and is not finishing, and falls 3 a second otherwise: a third of a second fades it fully, and
 //   it starts to fade out 0.3 s before the step ends;
@@ -52,7 +53,8 @@ class FoodFactory final : public Factory {
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
 
-  // Where the clips are drawn from: the placement record's X, Y plus the lot's.
+  // Where the clips are drawn from: where the building stands (its record's X, Y plus its lot's,
+  // snapped to the level's grid), on whole pixels as the building's picture.
   Point ClipOrigin() const;
 
   // Fields, in order.

@@ -216,17 +216,21 @@ TEST_F(FarmTest, TheIdleClipCoversTheWorkingOneUnlessFullyFadedInAndALotMovesThe
     EXPECT_EQ(Contains(all, clipAt(*farm->idleClip, origin, 255)), c.idleDrawn) << c.blend;
   }
 
-  // On a lot the clips stand at the farm's record plus the lot's.
+  // On a lot the farm, and its clips with it, stand at its record plus the lot's, snapped to the
+  // level's grid.
   Handle<Game::MapObject> lot = Target(0.0f, 0.0f);
   Game::GameObjectEditor lotRecord;
   lotRecord.X = 30;
   lotRecord.Y = 20;
   lot->placement = &lotRecord;
   farm->buildPlace = lot;
+  farm->ApplyPlacement();
   farm->workBlend = 0.0f;
   const std::vector<DrawnQuad> onLot = recorder.Record([&](QuadBatcher& b) { farm->Draw(b); });
-  EXPECT_EQ(farm->ClipOrigin().x, 400.0f + 30.0f);
-  EXPECT_EQ(farm->ClipOrigin().y, 200.0f + 20.0f);
+  EXPECT_NEAR(farm->ClipOrigin().x, 400.0f + 30.0f, 6.0f);
+  EXPECT_NEAR(farm->ClipOrigin().y, 200.0f + 20.0f, 6.0f);
+  EXPECT_EQ(farm->ClipOrigin().x, static_cast<float>(static_cast<int32_t>(farm->x))) << "on the picture";
+  EXPECT_EQ(farm->ClipOrigin().y, static_cast<float>(static_cast<int32_t>(farm->y)));
   EXPECT_TRUE(Contains(onLot, clipAt(*farm->idleClip, farm->ClipOrigin(), 255)));
   farm->buildPlace = nullptr;
   lot->placement = nullptr;
