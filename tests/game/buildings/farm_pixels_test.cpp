@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "data/metadata/metadata.h"
+#include "game/buildings/build_place.h"
 #include "game/buildings/food_factory.h"
 #include "game/level/level.h"
+#include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
 #include "presentation/animation_player.h"
@@ -149,6 +151,55 @@ TEST_F(FarmPixels, AFarmShowsItsWorkOnItsFieldAndNowhereElse) {
     EXPECT_GE(working.top, 260 + 46);
     EXPECT_LE(working.right, 420 + 84 + 56);
     EXPECT_LE(working.bottom, 260 + 46 + 56);
+    game->currentScreen = nullptr;
+    game->levelScreen = nullptr;
+  }
+  Game::gEditorRegistry = nullptr;
+}
+
+TEST_F(FarmPixels, LotsOfLevelTwoShowTheirFarmAndWindmillStandingOnTheirFrontEdge) {
+  if (IsSkipped()) return;
+  Game::EditorRegistry registry;
+  Game::gEditorRegistry = &registry;
+  registry.LoadFile("Data\\settings\\objects.bin");
+  registry.LoadFile("Data\\settings\\editors.bin");
+  LoadGlobalMetadata();
+  Game::InstallAnimationFollower();
+  {
+    Handle<Game::Level> level = Create<Game::Level>(2);
+    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_02\\ground");
+    game->currentScreen = level;
+    game->levelScreen = level;
+    const std::vector<uint32_t> meadow = Frame(level, "farm_lots_meadow");
+    Game::GameObjectEditor records[2];
+    std::vector<Handle<Game::BuildPlace>> lots;
+    auto* lotTemplate = Game::GetOrCreateEditor<Game::BuildPlaceEditor>("Objects\\BuildingPlace");
+    for (int i = 0; i < 2; ++i) {
+      records[i].X = 300 + i * 300;
+      records[i].Y = 400;
+      records[i].Building = i == 0 ? 7 : 10;
+      lots.push_back(Create<Game::BuildPlace>(lotTemplate, &records[i]));
+      level->AddObject(lots.back());
+    }
+    for (const Handle<Game::GameObject>& object : level->objects) object->hasBeenUpdated = 1;
+    const std::vector<uint32_t> built = Frame(level, "farm_lots");
+    // Each building stands on its lot (100 x 52 from its corner): drawn above the lot's front
+    // edge (its shadow and the level's grid allow some 12 pixels more), nothing further down.
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      const int lotX = records[i].X, lotY = records[i].Y;
+      int above = 0, below = 0;
+      for (int y = lotY - 100; y < lotY + 100; y += 2) {
+        for (int x = lotX - 20; x < lotX + 120; x += 2) {
+          if (ArgbAt(built, x, y) == ArgbAt(meadow, x, y)) continue;
+          (y < lotY + 64 ? above : below) += 1;
+        }
+      }
+      EXPECT_GT(above, 800) << "the building over the lot";
+      EXPECT_EQ(below, 0) << "nothing below the lot's front edge";
+    }
+    for (const Handle<Game::BuildPlace>& lot : lots) level->RemoveObject(lot);
+    lots.clear();
     game->currentScreen = nullptr;
     game->levelScreen = nullptr;
   }
