@@ -37,6 +37,32 @@ class PlainCross final : public Game::GameObject {
 
 class FarmPixels : public game_test::SampleGlGame {
  protected:
+  void TearDown() override {
+    Game::gEditorRegistry = nullptr;
+    SampleGlGame::TearDown();
+  }
+  // The sample's templates and records, its metadata, and animations following their records.
+  void LoadTemplates() {
+    Game::gEditorRegistry = &registry;
+    registry.LoadFile("Data\\settings\\objects.bin");
+    registry.LoadFile("Data\\settings\\editors.bin");
+    LoadGlobalMetadata();
+    Game::InstallAnimationFollower();
+  }
+  // Level n on its ground picture, the game's current and level screen.
+  Handle<Game::Level> StartLevel(int32_t n, const char* ground) {
+    Handle<Game::Level> level = Create<Game::Level>(n);
+    level->ground = Game::Animation::MakeFromCString(ground);
+    game->currentScreen = level;
+    game->levelScreen = level;
+    return level;
+  }
+  void EndLevel() {
+    game->currentScreen = nullptr;
+    game->levelScreen = nullptr;
+  }
+
+  Game::EditorRegistry registry;
   struct Box {
     int left = 100000, top = 100000, right = -1, bottom = -1;
     int count = 0;
@@ -60,19 +86,11 @@ class FarmPixels : public game_test::SampleGlGame {
 
 TEST_F(FarmPixels, AtZeroTiltTheCrossLandsWhereThePlainProjectionPutsItAndTiltedItIsForeshortened) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\objects.bin");
-  registry.LoadFile("Data\\settings\\editors.bin");
-  LoadGlobalMetadata();
-  Game::InstallAnimationFollower();
+  LoadTemplates();
   MetadataNative::View3D& view = MetadataNative::gMetadata->Objects.Buildings.Factories.ImprovedFarm.Cross;
   const Point tilt = view.Rotation;
   {
-    Handle<Game::Level> level = Create<Game::Level>(-3);
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
+    const Handle<Game::Level> level = StartLevel(-3, "data\\images\\levels\\level_-3\\ground");
     Game::GameObjectEditor placement;
     placement.X = 420;
     placement.Y = 260;
@@ -111,26 +129,16 @@ TEST_F(FarmPixels, AtZeroTiltTheCrossLandsWhereThePlainProjectionPutsItAndTilted
     ASSERT_GT(tilted.count, 100);
     EXPECT_LT(tilted.right - tilted.left, (through.right - through.left) * 0.8f);
     EXPECT_NEAR((tilted.top + tilted.bottom) / 2, (through.top + through.bottom) / 2, 4) << "about the same centre";
-    game->currentScreen = nullptr;
-    game->levelScreen = nullptr;
+    EndLevel();
   }
   view.Rotation = tilt;
-  Game::gEditorRegistry = nullptr;
 }
 
 TEST_F(FarmPixels, AFarmShowsItsWorkOnItsFieldAndNowhereElse) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\objects.bin");
-  registry.LoadFile("Data\\settings\\editors.bin");
-  LoadGlobalMetadata();
-  Game::InstallAnimationFollower();
+  LoadTemplates();
   {
-    Handle<Game::Level> level = Create<Game::Level>(-3);
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
+    const Handle<Game::Level> level = StartLevel(-3, "data\\images\\levels\\level_-3\\ground");
     Game::GameObjectEditor placement;
     placement.X = 420;
     placement.Y = 260;
@@ -151,25 +159,15 @@ TEST_F(FarmPixels, AFarmShowsItsWorkOnItsFieldAndNowhereElse) {
     EXPECT_GE(working.top, 260 + 46);
     EXPECT_LE(working.right, 420 + 84 + 56);
     EXPECT_LE(working.bottom, 260 + 46 + 56);
-    game->currentScreen = nullptr;
-    game->levelScreen = nullptr;
+    EndLevel();
   }
-  Game::gEditorRegistry = nullptr;
 }
 
 TEST_F(FarmPixels, LotsOfLevelTwoShowTheirFarmAndWindmillStandingOnTheirFrontEdge) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\objects.bin");
-  registry.LoadFile("Data\\settings\\editors.bin");
-  LoadGlobalMetadata();
-  Game::InstallAnimationFollower();
+  LoadTemplates();
   {
-    Handle<Game::Level> level = Create<Game::Level>(2);
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_02\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
+    const Handle<Game::Level> level = StartLevel(2, "data\\images\\levels\\level_02\\ground");
     const std::vector<uint32_t> meadow = Frame(level, "farm_lots_meadow");
     Game::GameObjectEditor records[2];
     std::vector<Handle<Game::BuildPlace>> lots;
@@ -200,10 +198,8 @@ TEST_F(FarmPixels, LotsOfLevelTwoShowTheirFarmAndWindmillStandingOnTheirFrontEdg
     }
     for (const Handle<Game::BuildPlace>& lot : lots) level->RemoveObject(lot);
     lots.clear();
-    game->currentScreen = nullptr;
-    game->levelScreen = nullptr;
+    EndLevel();
   }
-  Game::gEditorRegistry = nullptr;
 }
 
 }  // namespace
