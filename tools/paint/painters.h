@@ -58,6 +58,12 @@
 //             idle_rings|ready_fish|full|full_fish|full_rings (the net in the water, the rings about
 //             it, a fish leaping in over the frames, the net lifted full, its fish, its splashes),
 //             facing=ne|se (where the net reaches from the platform), winter=1|0 (frosted fish)
+//   farm      the farm, a red barn beside a fenced field (144 x 112, its foot line 8 above the
+//             bottom): part=building|broken|snow|snow_broken|decoration|foundation|flag, and the
+//             field's clips part=idle|work|pause (wheat swaying, a scythe sweeping, sheaves), seed
+//   windmill  the improved farm, a stone mill under a wooden cap (144 x 144): part=building|broken|
+//             snow|snow_broken|decoration|foundation|flag, seed
+//   sails     the windmill's cross of four lattice sails about its hub, face on
 // The world map:
 //   flag      a flag on a pole, its foot at the bottom, its cloth waving over the frames: colour,
 //             trim, text (a letter or two on the cloth)
@@ -86,6 +92,8 @@
 //   caustics  water's light on its bed, white lines on black, tiling across the rectangle: cells
 //             (across it), frame, frames (the frame of a loop), seed
 //   ice       a translucent slab of ice over the upper three quarters, icicles below: seed
+//   lot       a building lot marked out by stakes and a rope: part=ground|stone|snow|table (the
+//             for-sale sign on its post), seed
 //   islands   land in the rectangle with shallows and sand around it, woods and peaks on it: seed,
 //             level (0 .. 1; less land above 0.5), scale (units across a feature), trees, peaks
 // Marks:
