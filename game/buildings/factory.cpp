@@ -1,7 +1,9 @@
 #include "game/buildings/factory.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "engine/sound/sound_lib.h"
 #include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/actors/worker.h"
@@ -61,6 +63,48 @@ void Factory::PlayInto(const ResourceRef<SoundEffect>& sound, ResourceRef<SoundI
   if (sound) slot = sound->PlayAt({x, y}, false);
 }
 
+void Factory::PlayWorkSound(float stepSeconds) {
+  if (objectInfo && objectInfo->timeCollectCost > stepSeconds) {
+    PlayInto(shortWorkSound, shortWorkSoundInstance);
+  } else {
+    PlayInto(workSound, workSoundInstance);
+  }
+}
+
+void Factory::StopLoop(ResourceRef<SoundInstance>& slot) {
+  if (slot && slot->sound) sndStop(slot->sound);
+  slot = nullptr;
+}
+
+void Factory::FadeWorkBlend(float dt) {
+  const bool working = workProgress > 0.0f && !finishing;
+  workBlend = std::clamp(workBlend + (working ? kBlendRate : -kBlendRate) * dt, 0.0f, 1.0f);
+}
+
+Point Factory::ClipOrigin(float lotRise) const {
+  Point at = placement ? Point{static_cast<float>(placement->X), static_cast<float>(placement->Y)} : Point{x, y};
+  if (const GameObjectEditor* lot = LotRecord()) {
+    at.x += static_cast<float>(lot->X);
+    at.y += static_cast<float>(lot->Y) - lotRise;
+  }
+  return at;
+}
+
+Point Factory::ClipOffset(const Handle<Metadata::Clip>& clip) {
+  const MetadataNative::IntPoint& offset = clip->record->Animation.Offset;
+  return {static_cast<float>(offset.x), static_cast<float>(offset.y)};
+}
+
+GoalTargetFacts Factory::GoalFacts() const {
+  GoalTargetFacts facts;
+  if (!kind) return facts;
+  facts.role = GoalRole::Production;
+  facts.index = static_cast<int32_t>(kind->buildGoal) - static_cast<int32_t>(GoalKind::BuildFoodFactory1);
+  facts.broken = broken != 0;
+  facts.onLot = static_cast<bool>(buildPlace);
+  return facts;
+}
+
 // ---- Completion and demolition.
 
 void Factory::OnBuilt() {
@@ -93,7 +137,9 @@ void Factory::OrderWork() {
   if (CanCollect()) OrderCollect();
 }
 
-void Factory::OrderCollect() {
+void Factory::OrderCollect() { OrderCollectAt("action", -1); }
+
+void Factory::OrderCollectAt(const char* action, int32_t enterPoint) {
   LevelServices* level = TheLevel();
   GlobalTaskManager* queue = level ? level->WorkerTasks() : nullptr;
   if (!objectInfo || !queue) return;
@@ -117,9 +163,11 @@ void Factory::OrderCollect() {
   // Fixed now: a bonus that starts or ends during the work does not change it.
   const float seconds = row.timeCollectCost / LevelResourceGenerationSpeed;
   for (int32_t i = 0; i < order->workersWanted; ++i) {
-    order->startSteps.Append(MakeTargetTask({}, self));
+    Handle<Task> walk = MakeTargetTask({}, self);
+    if (enterPoint >= 0) walk->enterPointIndex = enterPoint;
+    order->startSteps.Append(std::move(walk));
     Handle<Task> chain = MakeStepTask({});
-    Handle<Task> work = MakeTimedActionTaskFromText({}, "action", seconds);
+    Handle<Task> work = MakeTimedActionTaskFromText({}, action, seconds);
     work->target = self;
     // Every worker's step reports, also one of no time, which ends at once and delivers.
     work->onStart = MethodCallback::Bind(selfIndex, &Factory::OnCollectStarted);

@@ -45,14 +45,13 @@
 #include "game/app/goal_kind.h"
 #include "game/app/objects_info.h"
 #include "game/buildings/building_object.h"
+#include "game/level/goal_item.h"
 #include "presentation/game_sound.h"
 #include "runtime/handle_table.h"
 #include "runtime/resource_registry.h"
 #include "runtime/string.h"
 
 namespace Game {
-
-class GoalItem;
 
 // What a production building class supplies to the common construction, completion and
 // demolition.
@@ -69,9 +68,10 @@ struct FactoryKind {
   GoalKind destroyGoal;
 };
 
-class Factory : public BuildingObject {
+class Factory : public BuildingObject, public GoalTargetView {
  public:
   static constexpr float kFinishingTime = 0.3f;  // seconds before the step's end
+  static constexpr float kBlendRate = 3.0f;      // of the working picture's fade a second
   static constexpr const char* kCollectIcon = "data\\images\\gui\\icons\\grab_load";
 
   Factory() = default;
@@ -91,6 +91,14 @@ class Factory : public BuildingObject {
   BuildingClass Class() const override { return BuildingClass::Factory; }
   // No collect running.
   bool CanCollect() override { return workProgress < 0.0f; }
+
+  // Where the classes draw their pictures from: the placement record's x, y plus, on a lot, the
+  // lot's x and y - lotRise (the position without a placement record).
+  Point ClipOrigin(float lotRise = 0.0f) const;
+
+  // GoalTargetView: a production building of its class (0 farm, 1 sawmill, 2 stone pit, 3..5 the
+  // improved ones, in the order of the build goals), broken or not, on a lot or not.
+  GoalTargetFacts GoalFacts() const override;
 
   // The factory's own slots.
   virtual void OrderCollect();
@@ -117,6 +125,19 @@ class Factory : public BuildingObject {
   Handle<Animation> FolderPicture(const char* name) const;
   // Plays a sound at the building and keeps its instance in `slot`.
   void PlayInto(const ResourceRef<SoundEffect>& sound, ResourceRef<SoundInstance>& slot);
+  // The start of a work step of `stepSeconds`: shortWorkSound when the generation bonus shortened
+  // the step (the row's time above the step's), else workSound, each kept in its slot.
+  void PlayWorkSound(float stepSeconds);
+  // Stops the engine sound of `slot`, if any, and empties it.
+  static void StopLoop(ResourceRef<SoundInstance>& slot);
+  // The collect order with its workers' action and the enter point they go to (-1: the path
+  // planner picks one).
+  void OrderCollectAt(const char* action, int32_t enterPoint);
+  // The fade of the working picture: `workBlend` up 3 a second while a step runs and is not
+  // finishing, down 3 a second otherwise, within 0..1.
+  void FadeWorkBlend(float dt);
+  // The offset of a clip of the class's settings record.
+  static Point ClipOffset(const Handle<Metadata::Clip>& clip);
 };
 
 }  // namespace Game

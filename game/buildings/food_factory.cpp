@@ -51,11 +51,6 @@ bool AtLastFrame(const Animation& clip) {
   return sprite && clip.currentFrame == sprite->FrameCount() - 1;
 }
 
-Point ClipOffset(const Handle<Metadata::Clip>& clip) {
-  const MetadataNative::IntPoint& offset = clip->record->Animation.Offset;
-  return {static_cast<float>(offset.x), static_cast<float>(offset.y)};
-}
-
 Point Plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 
 }  // namespace
@@ -73,17 +68,10 @@ FoodFactory::FoodFactory() {
 
 Handle<FoodFactory> FoodFactory::Make() { return ::Create<FoodFactory>(); }
 
-Point FoodFactory::ClipOrigin() const {
-  Point at = placement ? Point{static_cast<float>(placement->X), static_cast<float>(placement->Y)} : Point{x, y};
-  if (const GameObjectEditor* lot = LotRecord()) at = Plus(at, {static_cast<float>(lot->X), static_cast<float>(lot->Y)});
-  return at;
-}
-
 void FoodFactory::Update(float dt) {
   Factory::Update(dt);
   if (broken) return;
-  const bool working = workProgress > 0.0f && !finishing;
-  workBlend = std::clamp(workBlend + (working ? kBlendRate : -kBlendRate) * dt, 0.0f, 1.0f);
+  FadeWorkBlend(dt);
 
   if (!AtLastFrame(*workClip)) {
     workClip->Update(dt);
@@ -133,11 +121,7 @@ Handle<FoodFactory2> FoodFactory2::Make() { return ::Create<FoodFactory2>(); }
 void FoodFactory2::OnCollectStarted(Handle<Task> step) {
   const float duration = step->duration;
   Factory::OnCollectStarted(std::move(step));
-  if (objectInfo && objectInfo->timeCollectCost > duration) {
-    PlayInto(shortWorkSound, shortWorkSoundInstance);
-  } else {
-    PlayInto(workSound, workSoundInstance);
-  }
+  PlayWorkSound(duration);
 }
 
 void FoodFactory2::Update(float dt) {

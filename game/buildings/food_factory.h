@@ -41,7 +41,6 @@ namespace Game {
 class FoodFactory final : public Factory {
  public:
   static constexpr float kClipFrameTime = 0.1f;
-  static constexpr float kBlendRate = 3.0f;  // workBlend per second
 
   FoodFactory();
   ~FoodFactory() override = default;
@@ -51,9 +50,6 @@ class FoodFactory final : public Factory {
 
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
-
-  // Where the clips are drawn from: the placement record's X, Y plus the lot's.
-  Point ClipOrigin() const;
 
   // Fields, in order.
   Handle<Metadata::Farm> settings{};
