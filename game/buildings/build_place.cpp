@@ -85,9 +85,9 @@ void BuildPlace::PutStartBuilding() {
   if (!building) return;
   if (IsBrokenStartValue(value)) building->MarkBroken();
   building->buildProgress = 1.0f;
-  PutBuilding(building);
-  if (building->Class() == BuildingClass::House) building->generationTimer += placement->deltarefreshtime;
-  building->snowFade = 1.0f;
+  // Put on the lot as the lot joins its screen: the building reads the lot through its handle,
+  // which serves only once the lot is made.
+  startBuilding = std::move(building);
 }
 
 // ---- The screen.
@@ -98,6 +98,12 @@ void BuildPlace::AttachToScreen(Handle<GameScreen> screen) {
   if (!on) return;
   on->AddObject(arrow);
   on->AddObject(sign);
+  if (startBuilding) {
+    const Handle<BuildingObject> building = std::exchange(startBuilding, {});
+    PutBuilding(building);
+    if (building->Class() == BuildingClass::House) building->generationTimer += placement->deltarefreshtime;
+    building->snowFade = 1.0f;
+  }
 }
 
 void BuildPlace::DetachFromScreen(Handle<GameScreen> screen) {
@@ -111,6 +117,7 @@ void BuildPlace::DetachFromScreen(Handle<GameScreen> screen) {
 void BuildPlace::ReleaseReferences() {
   MapObject::ReleaseReferences();
   builtListener = MethodCallback();
+  startBuilding = nullptr;
 }
 
 void BuildPlace::ApplyPlacement() {
