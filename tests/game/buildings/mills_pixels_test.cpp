@@ -1,6 +1,6 @@
 // What the sawmills and stone pits draw, read back from the OpenGL device on the sample's data: the
 // four of them started on lots by their lots' records, standing on the lots' ground, and a broken
-// sawmill beside them; the sawmill at full work over its idle clip.
+// sawmill beside them; the sawmill at full work over its idle clip, and rising from its foundation.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -74,6 +74,12 @@ TEST_F(MillsPixels, TheFourStandOnTheirLotsAndABrokenSawmillLiesInRuins) {
     ASSERT_NE(mill, nullptr);
     mill->workBlend = 1.0f;
     Frame(level, "mills_sawmill_at_work");
+    // Rising from its foundation, the clips not yet shown.
+    mill->buildProgress = 0.4f;
+    const std::vector<uint32_t> rising = Frame(level, "mills_sawmill_rising");
+    const int lotX = static_cast<int>(places[0].x), lotY = static_cast<int>(places[0].y);
+    EXPECT_LT(Covered(rising, lotX, lotY - 70, 100, 30), Covered(px, lotX, lotY - 70, 100, 30) / 3) << "no roof yet";
+    EXPECT_GT(Covered(rising, lotX, lotY + 20, 100, 20), 250) << "its lower part on the foundation";
     while (level->objects.Count() > 0) level->RemoveObjectAt(level->objects.Count() - 1);
     lots.clear();
     game->levelScreen = nullptr;
