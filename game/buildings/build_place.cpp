@@ -63,6 +63,9 @@ void BuildPlace::Init(BuildPlaceEditor* lotTemplate, GameObjectEditor* placement
   free = 1;
   buildingBroken = 0;
   ApplyPlacement();
+  // The start building keeps a handle to the lot and reads the lot's record through it at once:
+  // the lot answers through its slot before its construction ends.
+  if (selfIndex) HandleTable::BindObject(selfIndex, this);
   PutStartBuilding();
   layer = kLotLayer;
   if (selectionMarker) selectionMarker->showOnHover = 1;
@@ -85,9 +88,9 @@ void BuildPlace::PutStartBuilding() {
   if (!building) return;
   if (IsBrokenStartValue(value)) building->MarkBroken();
   building->buildProgress = 1.0f;
-  // Put on the lot as the lot joins its screen: the building reads the lot through its handle,
-  // which serves only once the lot is made.
-  startBuilding = std::move(building);
+  PutBuilding(building);
+  if (building->Class() == BuildingClass::House) building->generationTimer += placement->deltarefreshtime;
+  building->snowFade = 1.0f;
 }
 
 // ---- The screen.
@@ -98,12 +101,6 @@ void BuildPlace::AttachToScreen(Handle<GameScreen> screen) {
   if (!on) return;
   on->AddObject(arrow);
   on->AddObject(sign);
-  if (startBuilding) {
-    const Handle<BuildingObject> building = std::exchange(startBuilding, {});
-    PutBuilding(building);
-    if (building->Class() == BuildingClass::House) building->generationTimer += placement->deltarefreshtime;
-    building->snowFade = 1.0f;
-  }
 }
 
 void BuildPlace::DetachFromScreen(Handle<GameScreen> screen) {
@@ -117,7 +114,6 @@ void BuildPlace::DetachFromScreen(Handle<GameScreen> screen) {
 void BuildPlace::ReleaseReferences() {
   MapObject::ReleaseReferences();
   builtListener = MethodCallback();
-  startBuilding = nullptr;
 }
 
 void BuildPlace::ApplyPlacement() {

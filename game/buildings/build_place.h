@@ -131,11 +131,9 @@ class BuildPlace final : public MapObject,
   float fade = 1.0f;           // 0.5..1: the lot picture's alpha
   MethodCallback builtListener{};  // told, with the building, when the building on the lot is built
   float decorationFactor{};        // 1 on levels with Christmas decorations, else 0
-  Handle<BuildingObject> startBuilding{};  // made with the lot, put on it as it joins its screen
 
  private:
-  // Makes the building the record names, broken for 14..26, finished; the lot puts it on itself as
-  // it joins its screen.
+  // Makes the building the record names, broken for 14..26, finished, on the lot.
   void PutStartBuilding();
   // An enter point of the lot can be reached by the workers.
   bool Reachable() const;

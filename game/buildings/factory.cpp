@@ -82,11 +82,10 @@ void Factory::FadeWorkBlend(float dt) {
 }
 
 Point Factory::ClipOrigin(float lotRise) const {
-  Point at = placement ? Point{static_cast<float>(placement->X), static_cast<float>(placement->Y)} : Point{x, y};
-  if (const GameObjectEditor* lot = LotRecord()) {
-    at.x += static_cast<float>(lot->X);
-    at.y += static_cast<float>(lot->Y) - lotRise;
-  }
+  // Where the building's own picture is drawn: its placement plus its lot's, as the level snapped
+  // it, on whole pixels, so that the pictures stay on the building.
+  Point at{static_cast<float>(SaturateToInt32(x)), static_cast<float>(SaturateToInt32(y))};
+  if (LotRecord()) at.y -= lotRise;
   return at;
 }
 
@@ -97,9 +96,8 @@ Point Factory::ClipOffset(const Handle<Metadata::Clip>& clip) {
 
 GoalTargetFacts Factory::GoalFacts() const {
   GoalTargetFacts facts;
-  if (!kind) return facts;
-  facts.role = GoalRole::Production;
-  facts.index = static_cast<int32_t>(kind->buildGoal) - static_cast<int32_t>(GoalKind::BuildFoodFactory1);
+  facts.role = kind ? GoalRole::Production : GoalRole::Building;
+  facts.index = kind ? kind->productionIndex : 0;
   facts.broken = broken != 0;
   facts.onLot = static_cast<bool>(buildPlace);
   return facts;
@@ -154,12 +152,8 @@ void Factory::OrderCollectAt(const char* action, int32_t enterPoint) {
 
   Handle<GlobalTask> order = GlobalTask::Create();
   order->object = self;
-  order->workersWanted = row.peoplesCollectCost;
-  // What a withdrawal gives back: the collect cost just paid.
-  order->paidCost.foodProfit = row.foodCollectCost;
-  order->paidCost.woodProfit = row.woodCollectCost;
-  order->paidCost.stoneProfit = row.stoneCollectCost;
-  order->paidCost.silverProfit = row.silverCollectCost;
+  order->workersWanted = row.People(CostKind::Collect);
+  order->KeepPaidCost(row, CostKind::Collect);
   // Fixed now: a bonus that starts or ends during the work does not change it.
   const float seconds = row.timeCollectCost / LevelResourceGenerationSpeed;
   for (int32_t i = 0; i < order->workersWanted; ++i) {

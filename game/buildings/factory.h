@@ -32,8 +32,11 @@
 // is above 1, and stop otherwise.
 //
 // The classes: each names its values in one FactoryKind (row, template, placement record, info key,
-// picture folder, experience keys, goals, finish sound), hands it to Init with its layout record,
-// and gets the common construction, completion (OnBuilt) and demolition (OnDemolished) from here.
+// picture folder, experience keys, goals, finish sound, its index among the production buildings),
+// hands it to Init with its layout record, and gets the common construction, completion (OnBuilt:
+// the build goal, experience and the finish sound, tracked) and demolition (OnDemolished: the
+// destroy goal and experience) from here. To the goals a factory is a production building of its
+// index, broken or not, on a lot or not.
 //
 // Main thread only.
 
@@ -66,6 +69,7 @@ struct FactoryKind {
   const char* finishSound;         // "farm_finish"
   const char* demolishExperience;  // "action_demolish_farm"
   GoalKind destroyGoal;
+  int32_t productionIndex;  // what the goals know it by: 0 farm, 1 sawmill, 2 stone pit, 3..5 improved
 };
 
 class Factory : public BuildingObject, public GoalTargetView {
@@ -87,18 +91,18 @@ class Factory : public BuildingObject, public GoalTargetView {
   void OnBuilt() override;
   void OnDemolished() override;
 
+  // GoalTargetView: a production building of its kind's index (a bare factory: a building),
+  // broken or not, on a lot or not.
+  GoalTargetFacts GoalFacts() const override;
+
   // BuildingView.
   BuildingClass Class() const override { return BuildingClass::Factory; }
   // No collect running.
   bool CanCollect() override { return workProgress < 0.0f; }
 
-  // Where the classes draw their pictures from: the placement record's x, y plus, on a lot, the
-  // lot's x and y - lotRise (the position without a placement record).
+  // Where the classes draw their pictures from: where the building stands (its record's x, y plus
+  // its lot's, snapped to the level's grid) on whole pixels, lotRise higher on a lot.
   Point ClipOrigin(float lotRise = 0.0f) const;
-
-  // GoalTargetView: a production building of its class (0 farm, 1 sawmill, 2 stone pit, 3..5 the
-  // improved ones, in the order of the build goals), broken or not, on a lot or not.
-  GoalTargetFacts GoalFacts() const override;
 
   // The factory's own slots.
   virtual void OrderCollect();

@@ -6,7 +6,8 @@
 
 #include "data/metadata/metadata.h"
 #include "game/app/level_services.h"
-#include "game/templates/game_object_editor.h"
+#include "game/buildings/build_place.h"
+#include "game/buildings/start_buildings.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
@@ -31,6 +32,7 @@ const FactoryKind kFarm{
     "farm_finish",
     "action_demolish_farm",
     GoalKind::DestroyFoodFactory1,
+    0,
 };
 
 const FactoryKind kImprovedFarm{
@@ -44,6 +46,7 @@ const FactoryKind kImprovedFarm{
     "work_finish",
     "action_demolish_improved_farm",
     GoalKind::DestroyFoodFactory2,
+    3,
 };
 
 bool AtLastFrame(const Animation& clip) {
@@ -53,7 +56,17 @@ bool AtLastFrame(const Animation& clip) {
 
 Point Plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 
+// A lot's start buildings: 7 and 20 a farm, 10 and 23 an improved farm (the lot breaks the
+// latter of each).
+Handle<BuildingObject> MakeStartFarm(BuildPlace& /*lot*/, int32_t /*value*/) { return FoodFactory::Make(); }
+Handle<BuildingObject> MakeStartImprovedFarm(BuildPlace& /*lot*/, int32_t /*value*/) { return FoodFactory2::Make(); }
+
 }  // namespace
+
+KQ_START_BUILDING(7, 7, &MakeStartFarm);
+KQ_START_BUILDING(20, 20, &MakeStartFarm);
+KQ_START_BUILDING(10, 10, &MakeStartImprovedFarm);
+KQ_START_BUILDING(23, 23, &MakeStartImprovedFarm);
 
 // ---- The farm.
 

@@ -4,7 +4,8 @@
 // every factory does (game/buildings/factory.h); what they add is how they look and sound.
 //
 // The farm cross-fades three clips of its folder, placed by the "Farm" record's "WorkClip",
-// "WorkPauseClip" and "IdleClip" offsets from its placement (plus its lot's):
+// "WorkPauseClip" and "IdleClip" offsets from where its picture stands (its placement plus its
+// lot's):
 // - workBlend, the working picture's share, rises 3 a second while a collect runs (work above 0)
 //   and is not finishing, and falls 3 a second otherwise: a third of a second fades it fully, and
 //   it starts to fade out 0.3 s before the step ends;

@@ -31,6 +31,7 @@ const FactoryKind kStonePit{
     "work_finish",
     "action_demolish_stonepit",
     GoalKind::DestroyStoneFactory1,
+    2,
 };
 
 const FactoryKind kImprovedStonePit{
@@ -44,6 +45,7 @@ const FactoryKind kImprovedStonePit{
     "mine_finish",
     "action_demolish_improved_stonepit",
     GoalKind::DestroyStoneFactory2,
+    5,
 };
 
 Point Plus(Point a, MetadataNative::IntPoint b) { return {a.x + static_cast<float>(b.x), a.y + static_cast<float>(b.y)}; }

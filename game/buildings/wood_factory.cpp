@@ -33,6 +33,7 @@ const FactoryKind kSawmill{
     "woodfactory_finish",
     "action_demolish_lumbermill",
     GoalKind::DestroyWoodFactory1,
+    1,
 };
 
 const FactoryKind kImprovedSawmill{
@@ -46,6 +47,7 @@ const FactoryKind kImprovedSawmill{
     "woodfactory_finish",
     "action_demolish_improved_lumbermill",
     GoalKind::DestroyWoodFactory2,
+    4,
 };
 
 // The kind with its own build key when the experience sheet holds it, else with the farm's.

@@ -86,6 +86,31 @@ void Flag(Canvas& c, double x, double ground, double s, double phase) {
   Inked(c, Polygon(cloth), Solid(kGold), s * 0.8);
 }
 
+// Where a building's extra pieces go: the snow on its roof, its decorations, its foundation.
+struct Extras {
+  std::vector<Point> roof;  // the snow lies along its top
+  double snowDepth;
+  std::vector<Point> garland;  // the decorations hang along it
+  int baubles;
+  double w, ground, s;
+  double driftX, driftWidth;  // the snow drift by a ruin: its middle and half its width, shares of w
+};
+
+// The pieces every farm building has besides itself: part=snow|snow_broken|decoration|foundation|
+// flag.
+void PaintExtra(Canvas& c, const std::string& part, const Extras& e, uint32_t seed, double phase) {
+  if (part == "snow" || part == "snow_broken") {
+    SnowCap(c, Polygon(e.roof), e.snowDepth, e.s, seed);
+    if (part == "snow_broken") c.Fill(Ellipse(e.w * e.driftX, e.ground, e.w * e.driftWidth, e.s * 3), kSnowWhite);
+  } else if (part == "decoration") {
+    Garland(c, e.garland, e.baubles, e.s);
+  } else if (part == "foundation") {
+    Foundation(c, e.w, e.ground, e.s, seed);
+  } else {
+    Flag(c, e.w * 0.2, e.ground, e.s, phase);
+  }
+}
+
 // ---- The farm.
 
 struct Barn {
@@ -212,15 +237,9 @@ bool PaintFarm(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
   const Barn b = BarnIn(size);
   if (part == "building" || part == "broken") {
     DrawBarn(c, b, part == "broken", seed);
-  } else if (part == "snow" || part == "snow_broken") {
-    SnowCap(c, Polygon(b.roof), 14 * b.s, b.s, seed);
-    if (part == "snow_broken") c.Fill(Ellipse(b.w * 0.3, b.ground, b.w * 0.2, b.s * 3), kSnowWhite);
-  } else if (part == "decoration") {
-    Garland(c, {b.roof[2], b.roof[0], b.roof[1]}, 7, b.s);
-  } else if (part == "foundation") {
-    Foundation(c, b.w, b.ground, b.s, seed);
   } else {
-    Flag(c, b.w * 0.2, b.ground, b.s, phase);
+    PaintExtra(c, part, {b.roof, 14 * b.s, {b.roof[2], b.roof[0], b.roof[1]}, 7, b.w, b.ground, b.s, 0.3, 0.2}, seed,
+               phase);
   }
   return true;
 }
@@ -285,15 +304,8 @@ bool PaintWindmill(Canvas& c, Size size, Keys& keys, double phase, std::string*)
   const Mill m = MillIn(size);
   if (part == "building" || part == "broken") {
     DrawMill(c, m, part == "broken", seed);
-  } else if (part == "snow" || part == "snow_broken") {
-    SnowCap(c, Polygon(m.cap), 12 * m.s, m.s, seed);
-    if (part == "snow_broken") c.Fill(Ellipse(m.w * 0.5, m.ground, m.w * 0.3, m.s * 3), kSnowWhite);
-  } else if (part == "decoration") {
-    Garland(c, {m.cap[0], m.cap[2], m.cap[4]}, 6, m.s);
-  } else if (part == "foundation") {
-    Foundation(c, m.w, m.ground, m.s, seed);
   } else {
-    Flag(c, m.w * 0.2, m.ground, m.s, phase);
+    PaintExtra(c, part, {m.cap, 12 * m.s, {m.cap[0], m.cap[2], m.cap[4]}, 6, m.w, m.ground, m.s, 0.5, 0.3}, seed, phase);
   }
   return true;
 }

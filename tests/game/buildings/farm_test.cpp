@@ -3,6 +3,7 @@
 // sounds, and the completion and demolition both report.
 #include "game/buildings/food_factory.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,8 +15,10 @@
 #include "game/app/expirience_manager.h"
 #include "game/app/game.h"
 #include "game/app/level_services.h"
+#include "game/buildings/build_place.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
+#include "game/level/level.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
@@ -24,6 +27,7 @@
 #include "presentation/quad_batcher_testing.h"
 #include "presentation/sprite_animation.h"
 #include "tests/game/buildings/buildings_level.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace {
 
@@ -212,17 +216,21 @@ TEST_F(FarmTest, TheIdleClipCoversTheWorkingOneUnlessFullyFadedInAndALotMovesThe
     EXPECT_EQ(Contains(all, clipAt(*farm->idleClip, origin, 255)), c.idleDrawn) << c.blend;
   }
 
-  // On a lot the clips stand at the farm's record plus the lot's.
+  // On a lot the farm, and its clips with it, stand at its record plus the lot's, snapped to the
+  // level's grid.
   Handle<Game::MapObject> lot = Target(0.0f, 0.0f);
   Game::GameObjectEditor lotRecord;
   lotRecord.X = 30;
   lotRecord.Y = 20;
   lot->placement = &lotRecord;
   farm->buildPlace = lot;
+  farm->ApplyPlacement();
   farm->workBlend = 0.0f;
   const std::vector<DrawnQuad> onLot = recorder.Record([&](QuadBatcher& b) { farm->Draw(b); });
-  EXPECT_EQ(farm->ClipOrigin().x, 400.0f + 30.0f);
-  EXPECT_EQ(farm->ClipOrigin().y, 200.0f + 20.0f);
+  EXPECT_NEAR(farm->ClipOrigin().x, 400.0f + 30.0f, 6.0f);
+  EXPECT_NEAR(farm->ClipOrigin().y, 200.0f + 20.0f, 6.0f);
+  EXPECT_EQ(farm->ClipOrigin().x, static_cast<float>(static_cast<int32_t>(farm->x))) << "on the picture";
+  EXPECT_EQ(farm->ClipOrigin().y, static_cast<float>(static_cast<int32_t>(farm->y)));
   EXPECT_TRUE(Contains(onLot, clipAt(*farm->idleClip, farm->ClipOrigin(), 255)));
   farm->buildPlace = nullptr;
   lot->placement = nullptr;
@@ -366,6 +374,105 @@ TEST_F(FarmTest, CompletionAndDemolitionReportToTheirGoalsWithTheirKeysAndSounds
     farm->OnDemolished();
     EXPECT_EQ(experience.total - total, experience.PointsOf(c.demolished));
     EXPECT_EQ(GoalProgress(c.destroy), 1);
+  }
+}
+
+
+// ---- On sample level 2, as the player meets it.
+
+class SampleLevelTwoFarm : public game_test::GameHarness {};
+
+TEST_F(SampleLevelTwoFarm, TheFarmOnItsLotTakesAClickAndItsWorkerBringsTheFood) {
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Level(2)));
+  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::FoodFactory*> farms = game_test::ObjectsOn<Game::FoodFactory>(*level);
+  ASSERT_EQ(farms.size(), 1u) << "the lot of record 7";
+  Game::FoodFactory& farm = *farms[0];
+  ASSERT_TRUE(farm.buildPlace);
+  const Game::GameObjectEditor& lot = *farm.buildPlace->placement;
+  EXPECT_EQ(lot.Building, 7);
+  // Its foot on the lot's front, snapped to the level's grid.
+  EXPECT_NEAR(farm.x, static_cast<float>(lot.X - 22), 10.0f);
+  EXPECT_NEAR(farm.y, static_cast<float>(lot.Y - 52), 10.0f);
+  EXPECT_EQ(farm.buildProgress, 1.0f);
+  EXPECT_EQ(farm.broken, 0);
+  const Game::GoalTargetFacts facts = farm.GoalFacts();
+  EXPECT_EQ(facts.role, Game::GoalRole::Production);
+  EXPECT_EQ(facts.index, 0);
+  EXPECT_TRUE(facts.onLot);
+
+  Step(40);  // past the level's start
+  ASSERT_EQ(farm.reachable, 1);
+  const auto stock = [&](Game::ResourceKind kind) { return level->Hud()->Counter(kind)->Amount(); };
+  const int32_t food = stock(Game::ResourceKind::Food);
+  const int32_t wood = stock(Game::ResourceKind::Wood);
+  const int x = static_cast<int>(farm.x) + 72, y = static_cast<int>(farm.y) + 60;
+  Move(x, y);
+  Step();
+  Click(x, y);
+  Step();
+  EXPECT_EQ(farm.workProgress, 0.0f) << "a collect ordered";
+  EXPECT_EQ(stock(Game::ResourceKind::Wood), wood - farm.objectInfo->woodCollectCost);
+  ASSERT_TRUE(RunUntil([&] { return farm.workProgress > 0.5f; }, 1200, "the worker at work"));
+  EXPECT_GT(farm.workBlend, 0.9f) << "the working picture shows";
+  ASSERT_TRUE(RunUntil([&] { return stock(Game::ResourceKind::Food) > food; }, 1200, "food delivered"));
+  EXPECT_EQ(stock(Game::ResourceKind::Food), food + farm.objectInfo->foodProfit);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
+
+// ---- On a lot.
+
+class FarmOnLotTest : public BuildingsLevel {
+ protected:
+  void TearDown() override {
+    lots.clear();
+    BuildingsLevel::TearDown();
+  }
+  // A lot of the sample's template at (300, 300) whose record names `building`.
+  Game::BuildPlace& Lot(int32_t building) {
+    auto record = std::make_unique<Game::GameObjectEditor>();
+    record->X = 300;
+    record->Y = 300;
+    record->Building = building;
+    auto* lotTemplate = Game::GetOrCreateEditor<Game::BuildPlaceEditor>("Objects\\BuildingPlace");
+    Handle<Game::BuildPlace> lot = ::Create<Game::BuildPlace>(lotTemplate, record.get());
+    records.push_back(std::move(record));
+    level->AddObject(lot);
+    lots.push_back(lot);
+    return *lot;
+  }
+  std::vector<std::unique_ptr<Game::GameObjectEditor>> records;
+  std::vector<Handle<Game::BuildPlace>> lots;
+};
+
+TEST_F(FarmOnLotTest, ALotStartsWithAStandingOrBrokenFarmOrImprovedFarmAsItsRecordSays) {
+  struct Case {
+    int32_t value;
+    bool improved, broken;
+  };
+  for (const Case& c : {Case{7, false, false}, Case{20, false, true}, Case{10, true, false}, Case{23, true, true}}) {
+    SCOPED_TRACE(c.value);
+    Game::BuildPlace& lot = Lot(c.value);
+    EXPECT_EQ(lot.free, 0);
+    EXPECT_EQ(lot.buildingBroken, c.broken ? 1 : 0);
+    std::vector<Game::Factory*> made;
+    for (Game::Factory* farm : game_test::ObjectsOn<Game::Factory>(*level)) {
+      if (farm->buildPlace.Get() == &lot) made.push_back(farm);
+    }
+    ASSERT_EQ(made.size(), 1u);
+    const Game::Factory& farm = *made[0];
+    EXPECT_EQ(dynamic_cast<const Game::FoodFactory2*>(&farm) != nullptr, c.improved);
+    EXPECT_EQ(farm.broken, c.broken ? 1 : 0);
+    EXPECT_EQ(farm.buildProgress, 1.0f);
+    EXPECT_EQ(farm.GoalFacts().index, c.improved ? 3 : 0);
+    if (c.broken) {
+      EXPECT_EQ(farm.infoKey, c.improved ? "broken foodfactory2 info" : "broken foodfactory1 info");
+    }
+    // Its door is the lot's.
+    const Game::IntPoint door = farm.GetEnterPoint();
+    EXPECT_EQ(door.x, 300 + 50);
+    EXPECT_EQ(door.y, 300 + 62);
   }
 }
 

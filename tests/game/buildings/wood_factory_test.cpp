@@ -73,8 +73,11 @@ TEST_F(SawmillTest, OnALotItDrawsItsClips20UnitsAboveTheLotsPlaceWhereTheImprove
   for (const bool onLot : {false, true}) {
     SCOPED_TRACE(onLot ? "on a lot" : "on its own");
     mill->buildPlace = improved->buildPlace = onLot ? lot : Handle<Game::MapObject>();
-    const Point lotPlace = onLot ? Point{400.0f, 300.0f} : Point{};
-    const Point origin{-80.0f + lotPlace.x, -120.0f + lotPlace.y};
+    mill->ApplyPlacement();
+    improved->ApplyPlacement();
+    EXPECT_NEAR(mill->x, onLot ? 320.0f : -80.0f, 2.0f) << "the record's place plus the lot's, snapped";
+    // On whole pixels, as the building's own picture.
+    const Point origin{static_cast<float>(static_cast<int32_t>(mill->x)), static_cast<float>(static_cast<int32_t>(mill->y))};
     const std::vector<DrawnQuad> sawmill = Capture([&](QuadBatcher& b) { mill->Draw(b); });
     const Point raised{origin.x, origin.y - (onLot ? 20.0f : 0.0f)};
     EXPECT_FALSE(QuadsOf(sawmill, *mill->idleClip, Plus(raised, Offset(mill->settings->GetIdleClip()))).empty());
