@@ -74,8 +74,8 @@ TEST_F(LoadGameData, TheSampleTreeLoadsWhole) {
   EXPECT_EQ(m.Level.node.valid, 1);
   EXPECT_EQ(m.Level.LevelSoundSettings.Music, MusicKind::Music1);
   EXPECT_EQ(m.Level.LevelSoundSettings.Ambient, AmbientKind::Forest);
-  ASSERT_EQ(m.Level.Tutorial.Count(), 2);
-  EXPECT_EQ(m.Level.Tutorial.At(1).Trigger, TriggerKind::WoodGE);
+  ASSERT_EQ(m.Level.Tutorial.Count(), 5);
+  EXPECT_EQ(m.Level.Tutorial.At(2).Trigger, TriggerKind::WoodGE);
   EXPECT_EQ(m.Level.Bonuses.Count(), 2);
   EXPECT_EQ(m.Level.LevelMap.Splines.At(0).Points.Count(), 4);
 }
