@@ -1,7 +1,9 @@
 #include "game/buildings/factory.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "engine/sound/sound_lib.h"
 #include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/actors/worker.h"
@@ -61,6 +63,37 @@ void Factory::PlayInto(const ResourceRef<SoundEffect>& sound, ResourceRef<SoundI
   if (sound) slot = sound->PlayAt({x, y}, false);
 }
 
+void Factory::PlayWorkSound(float stepSeconds) {
+  if (objectInfo && objectInfo->timeCollectCost > stepSeconds) {
+    PlayInto(shortWorkSound, shortWorkSoundInstance);
+  } else {
+    PlayInto(workSound, workSoundInstance);
+  }
+}
+
+void Factory::StopLoop(ResourceRef<SoundInstance>& slot) {
+  if (slot && slot->sound) sndStop(slot->sound);
+  slot = nullptr;
+}
+
+void Factory::FadeWorkBlend(float dt) {
+  const bool working = workProgress > 0.0f && !finishing;
+  workBlend = std::clamp(workBlend + (working ? kBlendRate : -kBlendRate) * dt, 0.0f, 1.0f);
+}
+
+Point Factory::ClipOrigin(float lotRise) const {
+  // Where the building's own picture is drawn: its placement plus its lot's, as the level snapped
+  // it, on whole pixels, so that the pictures stay on the building.
+  Point at{static_cast<float>(SaturateToInt32(x)), static_cast<float>(SaturateToInt32(y))};
+  if (LotRecord()) at.y -= lotRise;
+  return at;
+}
+
+Point Factory::ClipOffset(const Handle<Metadata::Clip>& clip) {
+  const MetadataNative::IntPoint& offset = clip->record->Animation.Offset;
+  return {static_cast<float>(offset.x), static_cast<float>(offset.y)};
+}
+
 GoalTargetFacts Factory::GoalFacts() const {
   GoalTargetFacts facts;
   facts.role = kind ? GoalRole::Production : GoalRole::Building;
@@ -102,7 +135,9 @@ void Factory::OrderWork() {
   if (CanCollect()) OrderCollect();
 }
 
-void Factory::OrderCollect() {
+void Factory::OrderCollect() { OrderCollectAt("action", -1); }
+
+void Factory::OrderCollectAt(const char* action, int32_t enterPoint) {
   LevelServices* level = TheLevel();
   GlobalTaskManager* queue = level ? level->WorkerTasks() : nullptr;
   if (!objectInfo || !queue) return;
@@ -122,9 +157,11 @@ void Factory::OrderCollect() {
   // Fixed now: a bonus that starts or ends during the work does not change it.
   const float seconds = row.timeCollectCost / LevelResourceGenerationSpeed;
   for (int32_t i = 0; i < order->workersWanted; ++i) {
-    order->startSteps.Append(MakeTargetTask({}, self));
+    Handle<Task> walk = MakeTargetTask({}, self);
+    if (enterPoint >= 0) walk->enterPointIndex = enterPoint;
+    order->startSteps.Append(std::move(walk));
     Handle<Task> chain = MakeStepTask({});
-    Handle<Task> work = MakeTimedActionTaskFromText({}, "action", seconds);
+    Handle<Task> work = MakeTimedActionTaskFromText({}, action, seconds);
     work->target = self;
     // Every worker's step reports, also one of no time, which ends at once and delivers.
     work->onStart = MethodCallback::Bind(selfIndex, &Factory::OnCollectStarted);

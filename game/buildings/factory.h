@@ -75,6 +75,7 @@ struct FactoryKind {
 class Factory : public BuildingObject, public GoalTargetView {
  public:
   static constexpr float kFinishingTime = 0.3f;  // seconds before the step's end
+  static constexpr float kBlendRate = 3.0f;      // of the working picture's fade a second
   static constexpr const char* kCollectIcon = "data\\images\\gui\\icons\\grab_load";
 
   Factory() = default;
@@ -98,6 +99,10 @@ class Factory : public BuildingObject, public GoalTargetView {
   BuildingClass Class() const override { return BuildingClass::Factory; }
   // No collect running.
   bool CanCollect() override { return workProgress < 0.0f; }
+
+  // Where the classes draw their pictures from: where the building stands (its record's x, y plus
+  // its lot's, snapped to the level's grid) on whole pixels, lotRise higher on a lot.
+  Point ClipOrigin(float lotRise = 0.0f) const;
 
   // The factory's own slots.
   virtual void OrderCollect();
@@ -124,6 +129,19 @@ class Factory : public BuildingObject, public GoalTargetView {
   Handle<Animation> FolderPicture(const char* name) const;
   // Plays a sound at the building and keeps its instance in `slot`.
   void PlayInto(const ResourceRef<SoundEffect>& sound, ResourceRef<SoundInstance>& slot);
+  // The start of a work step of `stepSeconds`: shortWorkSound when the generation bonus shortened
+  // the step (the row's time above the step's), else workSound, each kept in its slot.
+  void PlayWorkSound(float stepSeconds);
+  // Stops the engine sound of `slot`, if any, and empties it.
+  static void StopLoop(ResourceRef<SoundInstance>& slot);
+  // The collect order with its workers' action and the enter point they go to (-1: the path
+  // planner picks one).
+  void OrderCollectAt(const char* action, int32_t enterPoint);
+  // The fade of the working picture: `workBlend` up 3 a second while a step runs and is not
+  // finishing, down 3 a second otherwise, within 0..1.
+  void FadeWorkBlend(float dt);
+  // The offset of a clip of the class's settings record.
+  static Point ClipOffset(const Handle<Metadata::Clip>& clip);
 };
 
 }  // namespace Game

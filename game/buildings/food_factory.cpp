@@ -54,11 +54,6 @@ bool AtLastFrame(const Animation& clip) {
   return sprite && clip.currentFrame == sprite->FrameCount() - 1;
 }
 
-Point ClipOffset(const Handle<Metadata::Clip>& clip) {
-  const MetadataNative::IntPoint& offset = clip->record->Animation.Offset;
-  return {static_cast<float>(offset.x), static_cast<float>(offset.y)};
-}
-
 Point Plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 
 // A lot's start buildings: 7 and 20 a farm, 10 and 23 an improved farm (the lot breaks the
@@ -86,17 +81,10 @@ FoodFactory::FoodFactory() {
 
 Handle<FoodFactory> FoodFactory::Make() { return ::Create<FoodFactory>(); }
 
-Point FoodFactory::ClipOrigin() const {
-  // Where the building's own picture is drawn: its placement plus its lot's, as the level snapped
-  // it, so that the clips stay on the picture's field.
-  return {static_cast<float>(SaturateToInt32(x)), static_cast<float>(SaturateToInt32(y))};
-}
-
 void FoodFactory::Update(float dt) {
   Factory::Update(dt);
   if (broken) return;
-  const bool working = workProgress > 0.0f && !finishing;
-  workBlend = std::clamp(workBlend + (working ? kBlendRate : -kBlendRate) * dt, 0.0f, 1.0f);
+  FadeWorkBlend(dt);
 
   if (!AtLastFrame(*workClip)) {
     workClip->Update(dt);
@@ -146,11 +134,7 @@ Handle<FoodFactory2> FoodFactory2::Make() { return ::Create<FoodFactory2>(); }
 void FoodFactory2::OnCollectStarted(Handle<Task> step) {
   const float duration = step->duration;
   Factory::OnCollectStarted(std::move(step));
-  if (objectInfo && objectInfo->timeCollectCost > duration) {
-    PlayInto(shortWorkSound, shortWorkSoundInstance);
-  } else {
-    PlayInto(workSound, workSoundInstance);
-  }
+  PlayWorkSound(duration);
 }
 
 void FoodFactory2::Update(float dt) {

@@ -42,7 +42,6 @@ namespace Game {
 class FoodFactory final : public Factory {
  public:
   static constexpr float kClipFrameTime = 0.1f;
-  static constexpr float kBlendRate = 3.0f;  // workBlend per second
 
   FoodFactory();
   ~FoodFactory() override = default;
@@ -52,10 +51,6 @@ class FoodFactory final : public Factory {
 
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
-
-  // Where the clips are drawn from: where the building stands (its record's X, Y plus its lot's,
-  // snapped to the level's grid), on whole pixels as the building's picture.
-  Point ClipOrigin() const;
 
   // Fields, in order.
   Handle<Metadata::Farm> settings{};
