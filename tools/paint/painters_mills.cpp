@@ -341,8 +341,6 @@ void DrawQuarry(Canvas& c, const Scene& s, bool broken, uint32_t seed) {
   }
 }
 
-const std::initializer_list<Point> kTowerRoof = {{62, 10}, {124, 40}, {124, 46}, {62, 16}};
-
 void DrawPitHead(Canvas& c, const Scene& s, bool broken, uint32_t seed) {
   GroundShadow(c, s, 80, 78);
   // The winding house on the left.
