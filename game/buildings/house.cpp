@@ -18,6 +18,8 @@
 #include "game/app/level_services.h"
 #include "game/app/levels_info.h"
 #include "game/app/tween_curves.h"
+#include "game/buildings/build_place.h"
+#include "game/buildings/start_buildings.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/templates/editor_classes.h"
@@ -81,7 +83,15 @@ void SetShown(InfoIcon& icon, bool show) {
   }
 }
 
+// A lot's start house: values 1..6 stand, 14..19 are the same types broken (the lot breaks them).
+Handle<BuildingObject> MakeStartHouse(BuildPlace& /*lot*/, int32_t value) {
+  return House::Make(StandingStartValue(value) - 1);
+}
+
 }  // namespace
+
+KQ_START_BUILDING(1, 6, &MakeStartHouse);
+KQ_START_BUILDING(14, 19, &MakeStartHouse);
 
 // ---- Construction and the screen.
 
