@@ -54,6 +54,10 @@
 //             stump (the back and the front of its crown, which the game sways apart), seed
 //   hall      the main building, a log hall with a lean-to (the flag's socket at 35, 70 of
 //             160 x 128): part=building|broken|snow (the snow on its roofs), seed
+//   cottage   a house under a gabled roof, its door in the middle, a chimney on the right:
+//             style=1..6 (thatched cottage, timber house, stone house, farmhouse, manor, guild
+//             hall), part=building|broken|snow|snow_broken|decoration (the snow on its roof, whole
+//             or broken; the Christmas lights along its eaves), seed
 //   fishingnet a fishing net strung between two poles off a small platform: part=idle|platform|
 //             idle_rings|ready_fish|full|full_fish|full_rings (the net in the water, the rings about
 //             it, a fish leaping in over the frames, the net lifted full, its fish, its splashes),
