@@ -78,17 +78,6 @@ Point PictureOffset(const Animation* picture) {
 
 float StepFraction(const Task& step) { return step.duration > 0.0f ? step.elapsed / step.duration : -1.0f; }
 
-const KeyframeCurve& BuildingPulseCurve() {
-  static const KeyframeCurve curve = [] {
-    KeyframeCurve c(kEaseSineOut);
-    c.AddKey(1.0f, 0.0f);
-    c.AddKey(1.05f, 0.075f);
-    c.AddKey(1.0f, 0.125f);
-    return c;
-  }();
-  return curve;
-}
-
 bool CanAffordUpgrade(const MapObject& building) {
   const ObjectInfo* next = building.upgradeInfo;
   if (!next) return false;

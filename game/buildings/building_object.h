@@ -206,9 +206,6 @@ Point PictureOffset(const Animation* picture);
 // The fraction of a step: elapsed / duration, or -1 when its duration is not above 0.
 float StepFraction(const Task& step);
 
-// The pulse of a building under upgrade: 1 at 0 s, 1.05 at 0.075 s, 1 from 0.125 s on, sine ease-out.
-const KeyframeCurve& BuildingPulseCurve();
-
 // Whether the level's stock can pay the building's next row (upgradeInfo): false without one and
 // for a row of no food, wood, stone or silver cost.
 bool CanAffordUpgrade(const MapObject& building);

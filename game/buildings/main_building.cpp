@@ -13,6 +13,7 @@
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
 #include "game/app/object_factory.h"
+#include "game/app/tween_curves.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
@@ -294,7 +295,7 @@ void MainBuilding::Update(float dt) {
 void MainBuilding::Draw(QuadBatcher& batcher) {
   const Matrix3 saved = batcher.projection;
   if (upgrading) {
-    const float scale = BuildingPulseCurve().Evaluate(pulseTime);
+    const float scale = TweenCurve(TweenCurves::BuildingPulse).Evaluate(pulseTime);
     Matrix3::AboutPoint(Matrix3::Scaling(scale), {x + width * 0.5f, y + height * 0.5f}).Multiply(saved, batcher.projection);
   }
   BuildingObject::Draw(batcher);
