@@ -36,6 +36,12 @@ constexpr uint8_t kWhite = 255;
 constexpr int32_t kNoBuilding = 0;
 constexpr int32_t kPastBuildings = 27;
 
+// The screen given, else the game's current one (null without either).
+GameScreen* ScreenOr(const Handle<GameScreen>& screen) {
+  if (screen) return screen.Get();
+  return gGame ? gGame->currentScreen.Get() : nullptr;
+}
+
 }  // namespace
 
 BuildPlace::BuildPlace(BuildPlaceEditor* lotTemplate, GameObjectEditor* placementRecord) {
@@ -88,7 +94,7 @@ void BuildPlace::PutStartBuilding() {
 
 void BuildPlace::AttachToScreen(Handle<GameScreen> screen) {
   MapObject::AttachToScreen(screen);
-  GameScreen* on = screen ? screen.Get() : (gGame ? gGame->currentScreen.Get() : nullptr);
+  GameScreen* on = ScreenOr(screen);
   if (!on) return;
   on->AddObject(arrow);
   on->AddObject(sign);
@@ -96,7 +102,7 @@ void BuildPlace::AttachToScreen(Handle<GameScreen> screen) {
 
 void BuildPlace::DetachFromScreen(Handle<GameScreen> screen) {
   MapObject::DetachFromScreen(screen);
-  GameScreen* on = screen ? screen.Get() : (gGame ? gGame->currentScreen.Get() : nullptr);
+  GameScreen* on = ScreenOr(screen);
   if (!on) return;
   on->RemoveObject(arrow);
   on->RemoveObject(sign);
@@ -108,7 +114,10 @@ void BuildPlace::ReleaseReferences() {
 }
 
 void BuildPlace::ApplyPlacement() {
-  if (placement) SetPosition({static_cast<float>(placement->X), static_cast<float>(placement->Y)});
+  if (placement) {
+    SetPosition({static_cast<float>(placement->X), static_cast<float>(placement->Y)});
+    if (sign) sign->SetPosition({x, y});
+  }
   const SpriteAnimation* picture = groundPicture ? groundPicture->spriteAnimation.Get() : nullptr;
   if (!picture) return;
   width = picture->boxWidth;
@@ -152,7 +161,8 @@ void BuildPlace::SendWorkers() {
 // ---- Buildings.
 
 bool BuildPlace::PlaceBuilding(Handle<BuildingObject> building) {
-  if (!building || !building->objectInfo) return false;
+  // A lot takes one building: a second would leave the first standing on a lot that forgot it.
+  if (!free || !building || !building->objectInfo) return false;
   LevelServices* level = CurrentLevel().services;
   if (!level || !level->CanAfford(building->objectInfo, CostKind::Work) ||
       !level->HasEnoughPeople(*building->objectInfo, CostKind::Work)) {
@@ -234,11 +244,16 @@ void BuildPlace::Update(float dt) {
   sign->colour.a = static_cast<uint8_t>(signAlpha * 255.0f);
 }
 
+Animation& BuildPlace::Picture() const {
+  if (placement && placement->snow) return *snowPicture;
+  if (placement && placement->stone) return *stonePicture;
+  return *groundPicture;
+}
+
 void BuildPlace::Draw(QuadBatcher& batcher) {
   if (!placement) return;
-  Animation* picture = placement->snow ? snowPicture.Get() : placement->stone ? stonePicture.Get() : groundPicture.Get();
   const Color colour{kWhite, kWhite, kWhite, static_cast<uint8_t>(fade * 255.0f)};
-  picture->Draw(batcher, {static_cast<float>(placement->X), static_cast<float>(placement->Y)}, colour);
+  Picture().Draw(batcher, {static_cast<float>(placement->X), static_cast<float>(placement->Y)}, colour);
 }
 
 }  // namespace Game
