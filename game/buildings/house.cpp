@@ -198,8 +198,9 @@ GoalTargetFacts House::GoalFacts() const {
 // ---- Upgrades.
 
 int32_t House::MaxLevel() const {
+  // A level without its row of the levels sheet is refused by its load; a stand-in has no upgrades.
   const Level* screen = Level::Played();
-  if (!screen || !gGame) return 1;
+  if (!screen || !gGame || screen->levelIndex < 0 || screen->levelIndex >= gGame->levelsInfo.Count()) return 1;
   const int32_t cap = gGame->levelsInfo.At(screen->levelIndex).maxHouseLevel;
   return std::clamp(cap, 1, kTopLevel);
 }

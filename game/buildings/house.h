@@ -90,7 +90,7 @@ class House final : public BuildingObject, public GoalTargetView {
   // The next row: level 2's while the house is at level 1, level 3's at level 2, while the level's
   // "max house level" is above the house's level; else none.
   void SelectUpgradeInfo();
-  // The level's "max house level", an empty cell 1; GameError outside the table of level rows.
+  // The level's "max house level" (1..3), an empty cell 1; 1 without a level row.
   int32_t MaxLevel() const;
   // Below the cap, not broken, and the stock pays the next row.
   bool CanUpgrade();
