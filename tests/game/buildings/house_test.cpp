@@ -15,10 +15,13 @@
 #include "game/app/goal_kind.h"
 #include "game/app/level_services.h"
 #include "game/app/tween_curves.h"
+#include "game/buildings/build_place.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level_completed_manager.h"
 #include "game/level/level_completed_worker_zone.h"
+#include "game/templates/editor_classes.h"
+#include "game/templates/editor_registry.h"
 #include "runtime/curves.h"
 #include "tests/game/buildings/buildings_level.h"
 
@@ -323,6 +326,96 @@ TEST_F(HouseTest, TwoUpgradesPayTheirRowsCountTheirGoalsAndPulseAtEveryStroke) {
   Tick();
   EXPECT_EQ(house->stars[0]->Shown, 1);
   EXPECT_EQ(house->stars[1]->Shown, 1);
+}
+
+// ---- On lots.
+
+class HouseOnLotTest : public HouseTest {
+ protected:
+  // A lot of the sample's template at (x, y) whose record names a start building.
+  Handle<Game::BuildPlace> Lot(int32_t x, int32_t y, int32_t building, float delta = 0.0f) {
+    auto record = std::make_unique<Game::GameObjectEditor>();
+    record->X = x;
+    record->Y = y;
+    record->Building = building;
+    record->deltarefreshtime = delta;
+    auto* lotTemplate = Game::GetOrCreateEditor<Game::BuildPlaceEditor>("Objects\\BuildingPlace");
+    Handle<Game::BuildPlace> lot = ::Create<Game::BuildPlace>(lotTemplate, record.get());
+    records.push_back(std::move(record));
+    level->AddObject(lot);
+    level->RegisterObject(lot);
+    return lot;
+  }
+  Handle<Game::House> HouseOn(const Game::BuildPlace& lot) const {
+    for (Game::House* house : OnLevel<Game::House>()) {
+      if (house->buildPlace.Get() == &lot) return Handle<Game::House>::FromIndexCounted(house->selfIndex);
+    }
+    return {};
+  }
+};
+
+TEST_F(HouseOnLotTest, RecordTwoStartsAStandingHouseOfTypeOneAheadInItsPeriodAndSeventeenABrokenFour) {
+  const Handle<Game::BuildPlace> standingLot = Lot(400, 200, 2, 3.0f);
+  const Handle<Game::BuildPlace> brokenLot = Lot(600, 200, 17);
+  const Handle<Game::House> standing = HouseOn(*standingLot);
+  const Handle<Game::House> broken = HouseOn(*brokenLot);
+  ASSERT_TRUE(standing && broken);
+  EXPECT_EQ(standing->type, 1);
+  EXPECT_EQ(standing->broken, 0);
+  EXPECT_EQ(standing->buildProgress, 1.0f);
+  EXPECT_EQ(standing->generationTimer, 3.0f) << "the lot's spread";
+  EXPECT_EQ(standing->infoKey.Std(), "house2 info");
+  EXPECT_EQ(broken->type, 3);
+  EXPECT_EQ(broken->broken, 1);
+  EXPECT_EQ(broken->infoKey.Std(), "broken house4 info");
+  // Each stands on its lot: its middle on the lot's, its foot line on the lot's patch.
+  for (const Handle<Game::BuildPlace>& lot : {standingLot, brokenLot}) {
+    const Game::House& house = *HouseOn(*lot);
+    EXPECT_NEAR(house.x + house.width * 0.5f, lot->x + 50.0f, 1.0f);
+    EXPECT_NEAR(house.y + house.height * house.objectTemplate->HotSpotY, lot->y + 48.0f, 1.0f);
+  }
+}
+
+TEST_F(HouseOnLotTest, TheSettlementStaysUnrestoredUntilTheBrokenHouseIsRepaired) {
+  OnlyGoals({{GoalKind::RestoreSettlement, 1}, {GoalKind::BuildHouse4, 5}});
+  PlentyInStock();
+  const Handle<Game::BuildPlace> lot = Lot(600, 200, 17);
+  const Handle<Game::House> house = HouseOn(*lot);
+  ASSERT_TRUE(house);
+  Game::GoalItem& goal = *Goal(static_cast<int32_t>(GoalKind::RestoreSettlement));
+  level->UpdateRestoreSettlementGoal();
+  EXPECT_EQ(goal.Progress(), 0);
+  Tick();
+  house->OnPress({}, 0);
+  ASSERT_EQ(Jobs().queue.Count(), 1) << "the repair";
+  Tick(30);
+  EXPECT_EQ(goal.Progress(), 0) << "while the repair runs";
+  ASSERT_GT(TickUntil([&] { return !house->broken; }, 5000), 0);
+  EXPECT_EQ(goal.Progress(), 1);
+  EXPECT_EQ(lot->buildingBroken, 0);
+  EXPECT_EQ(Goal(static_cast<int32_t>(GoalKind::BuildHouse4))->Progress(), 1) << "a repair counts as a build";
+}
+
+TEST_F(HouseOnLotTest, ANewHouseOnADemolishedOnesLotCountsAgain) {
+  OnlyGoals({{GoalKind::BuildHouse1, 5}, {GoalKind::DestroyHouse1, 5}});
+  PlentyInStock();
+  const Handle<Game::BuildPlace> lot = Lot(500, 200, 1);
+  const Handle<Game::House> first = HouseOn(*lot);
+  ASSERT_TRUE(first);
+  Tick();
+  first->OrderDemolition();
+  ASSERT_GT(TickUntil([&] { return lot->free != 0; }, 5000), 0) << "demolished";
+  EXPECT_EQ(Goal(static_cast<int32_t>(GoalKind::DestroyHouse1))->Progress(), 1);
+  ASSERT_GT(TickUntil([&] { return Idle(); }), -1);
+
+  const Handle<Game::House> second = Game::House::Make(0);
+  ASSERT_TRUE(lot->PlaceBuilding(second));
+  ASSERT_GT(TickUntil([&] { return second->buildProgress == 1.0f; }, 5000), 0) << "built";
+  EXPECT_EQ(Goal(static_cast<int32_t>(GoalKind::BuildHouse1))->Progress(), 1);
+  ASSERT_GT(TickUntil([&] { return Idle(); }), -1);
+  second->OrderDemolition();
+  ASSERT_GT(TickUntil([&] { return lot->free != 0; }, 5000), 0);
+  EXPECT_EQ(Goal(static_cast<int32_t>(GoalKind::DestroyHouse1))->Progress(), 2) << "each house counts";
 }
 
 // ---- The goal walk and the cheering.
