@@ -9,7 +9,6 @@
 #include "game/actors/global_task.h"
 #include "game/actors/human.h"
 #include "game/actors/level_map.h"
-#include "game/actors/oriented_animation.h"
 #include "game/actors/worker.h"
 #include "game/app/expirience_manager.h"
 #include "game/app/game.h"
@@ -17,7 +16,6 @@
 #include "game/app/goal_kind.h"
 #include "game/app/level_services.h"
 #include "game/app/levels_info.h"
-#include "game/app/tween_curves.h"
 #include "game/buildings/build_place.h"
 #include "game/buildings/start_buildings.h"
 #include "game/level/goals_panel.h"
@@ -25,7 +23,6 @@
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 #include "presentation/quad_batcher.h"
-#include "runtime/curves.h"
 #include "runtime/error.h"
 
 namespace Game {
@@ -347,19 +344,13 @@ void House::OrderCollect() {
 void House::OnUpgradeStarted(Handle<Task> /*step*/) {
   pulseTime = 99.0f;
   upgrading = 1;
-  if (!smallDust) return;
-  smallDust->SetDepthRelativeTo(Handle<GameObject>::FromIndexCounted(selfIndex), 1.0f);
-  const Handle<MapObject>& lot = buildPlace;
-  smallDust->anchorX = lot ? lot->x + lot->width * 0.5f : x + width * 0.5f;
-  smallDust->anchorY = lot ? lot->y + lot->height * 0.5f : y + height * 0.5f;
-  smallDust->Start(0.0f);
+  if (smallDust) StartUpgradeDust(*smallDust);
 }
 
 void House::OnUpgradeProgress(Handle<Task> step) {
   workProgress = StepFraction(*step);
-  const Handle<Human> worker = Handle<Human>::DynamicCast(step->owner);
   // One pulse per stroke of the working worker.
-  if (worker && worker->currentAnimation && worker->currentAnimation->HasJustReachedFrame(kPulseFrame)) pulseTime = 0.0f;
+  if (HasJustStruck(*step)) pulseTime = 0.0f;
 }
 
 void House::OnUpgraded(Handle<Task> /*step*/) {
@@ -493,18 +484,6 @@ void House::PlaceShield() {
   coin.SetDepthRelativeTo(self, 1.1f);
 }
 
-void House::PlaceUpgradeIcons() {
-  const Handle<GameObject> self = Handle<GameObject>::FromIndexCounted(selfIndex);
-  const Point hotSpot = HotSpot();
-  const MetadataNative::IntPoint up = metadata ? metadata->record->UpOffset : MetadataNative::IntPoint{};
-  for (InfoIcon* icon : {upgradeIcon.Get(), upgradeGrayIcon.Get()}) {
-    icon->SetDepthRelativeTo(self, 1.0f);
-    const Point offset = PictureOffset(icon->Picture.Get());
-    icon->SetPosition({hotSpot.x + static_cast<float>(up.x) - icon->width - offset.x + 20.0f,
-                       hotSpot.y + static_cast<float>(up.y) + 0.5f * icon->height - offset.y - 15.0f});
-  }
-}
-
 void House::Update(float dt) {
   interactive = interactive || CanUpgrade() ? 1 : 0;
   BuildingObject::Update(dt);
@@ -518,7 +497,7 @@ void House::Update(float dt) {
   }
   if (upgrading) pulseTime += dt;
 
-  PlaceUpgradeIcons();
+  PlaceUpgradeIcons(*upgradeIcon, *upgradeGrayIcon, metadata ? metadata->record->UpOffset : MetadataNative::IntPoint{});
   if (!built || iced) {
     upgradeIcon->Hide(0.0f);
     upgradeGrayIcon->Hide(0.0f);
@@ -543,11 +522,7 @@ void House::Update(float dt) {
 }
 
 void House::Draw(QuadBatcher& batcher) {
-  const Matrix3 saved = batcher.projection;
-  if (upgrading) {
-    const float scale = TweenCurve(TweenCurves::BuildingPulse).Evaluate(pulseTime);
-    Matrix3::AboutPoint(Matrix3::Scaling(scale), {x + width * 0.5f, y + height * 0.5f}).Multiply(saved, batcher.projection);
-  }
+  const Matrix3 saved = upgrading ? BeginPulse(batcher, pulseTime) : batcher.projection;
   BuildingObject::Draw(batcher);
   DrawCoversAndLights(batcher);
   DrawIce(batcher);

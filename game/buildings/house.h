@@ -54,7 +54,6 @@ class House final : public BuildingObject, public GoalTargetView {
  public:
   static constexpr int32_t kTypeCount = 6;
   static constexpr int32_t kTopLevel = 3;
-  static constexpr int32_t kPulseFrame = 3;  // the stroke's frame of the "build" set
 
   House() = default;
   ~House() override = default;
@@ -137,7 +136,6 @@ class House final : public BuildingObject, public GoalTargetView {
   // One step of production (see the header comment).
   void Generate(float dt);
   void PlaceShield();
-  void PlaceUpgradeIcons();
   // The goal item of a kind on the level being played; empty without a goals panel.
   static Handle<GoalItem> GoalOf(int32_t kind);
 };

@@ -117,7 +117,6 @@ class MainBuilding final : public BuildingObject, public WorkerHome {
  private:
   // A new resident whose hot spot stands on the door, on the screen.
   void AddResident(GameScreen* screen);
-  void PlaceUpgradeIcons();
   void UpdateRunningSound();
   void StopRunning();
 };

@@ -13,8 +13,6 @@ namespace {
 
 constexpr Colour kSnowWhite{250, 252, 255, 1};
 constexpr Colour kSnowShade{206, 222, 240, 1};
-constexpr Colour kGlass{255, 224, 140, 1};
-constexpr Colour kDarkGlass{60, 44, 34, 1};
 
 // What tells the six styles apart: the walls, the roof, a second row of windows.
 struct Style {
@@ -57,14 +55,6 @@ Cottage CottageIn(Size size, const Style& style) {
   k.door = {size.w * 0.5 - doorW / 2, k.ground - 28 * k.s, doorW, 28 * k.s};
   k.chimney = {size.w * 0.66, size.h * 0.1, 10 * k.s, size.h * 0.26};
   return k;
-}
-
-void DrawWindow(Canvas& c, Box win, bool broken, double line) {
-  c.Fill(Rect({win.x - line, win.y - line, win.w + 2 * line, win.h + 2 * line}, 1), kInk);
-  const Colour glass = broken ? kDarkGlass : kGlass;
-  c.Fill(Rect(win, 0), Vertical(win.y, win.y + win.h, Shade(glass, 1.1), Shade(glass, 0.8)));
-  c.Fill(Capsule({win.x + win.w / 2, win.y}, {win.x + win.w / 2, win.y + win.h}, line * 0.4), kInk);
-  c.Fill(Capsule({win.x, win.y + win.h / 2}, {win.x + win.w, win.y + win.h / 2}, line * 0.4), kInk);
 }
 
 void DrawCottage(Canvas& c, const Cottage& k, const Style& style, bool broken, uint32_t seed) {
@@ -120,14 +110,7 @@ void DrawCottage(Canvas& c, const Cottage& k, const Style& style, bool broken, u
     const double y = k.roof[1].y + row * (k.roof[0].y - k.roof[1].y) / 5;
     c.Fill(Intersect(Rect({0, y - 0.6, k.w, 1.2}, 0), Grow(roof, -line)), WithAlpha(kInk, 0.3));
   }
-  if (broken) {
-    for (int i = 0; i < 3; ++i) {
-      const double x = k.w * (0.1 + 0.3 * i), y = k.ground + s * (1 + i % 2 * 2);
-      const Shape plank = Capsule({x, y}, {x + s * 16, y - s * 3 * (i % 2 ? 1 : -1)}, s * 1.6);
-      c.Fill(Grow(plank, line * 0.7), kInk);
-      c.Fill(plank, kWood);
-    }
-  }
+  if (broken) DrawFallenPlanks(c, k.w, k.ground, s, line, 0.1, 16, 3, 1.6);
   // The door, the windows either side and, on the larger houses, a row under the roof.
   const Box d = k.door;
   c.Fill(Rect({d.x - line, d.y - line, d.w + 2 * line, d.h + line}, 2), kInk);

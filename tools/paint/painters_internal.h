@@ -99,4 +99,11 @@ inline void Outlined(Canvas& c, const Shape& s, const Paint& paint, Colour outli
 // `turn` radians, clockwise on the screen).
 std::vector<Point> StarPoints(Point centre, double outer, double inner, double turn = 0);
 
+// A building's window: an ink frame, glass lit warm (dark in a ruin), a cross of glazing bars.
+void DrawWindow(Canvas& c, Box win, bool dark, double line);
+// Three planks fallen before a ruin, on the ground line across its width: each `length` long and
+// `thickness` thick, tilted up and down by `tilt` in turn, starting at `first` of the width.
+void DrawFallenPlanks(Canvas& c, double width, double ground, double s, double line, double first, double length,
+                      double tilt, double thickness);
+
 }  // namespace paint

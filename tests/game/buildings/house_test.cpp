@@ -299,7 +299,7 @@ TEST_F(HouseTest, TwoUpgradesPayTheirRowsCountTheirGoalsAndPulseAtEveryStroke) {
     ASSERT_GT(TickUntil([&] {
       if (house->upgrading) {
         const Game::Worker& worker = *home->residents[0];
-        if (worker.currentAnimation && worker.currentAnimation->HasJustReachedFrame(Game::House::kPulseFrame)) ++strokes;
+        if (worker.currentAnimation && worker.currentAnimation->HasJustReachedFrame(Game::kStrokeFrame)) ++strokes;
         if (house->pulseTime < last) ++pulses;
         widest = std::max(widest, pulse.Evaluate(house->pulseTime));
         if (house->pulseTime >= 0.125f) {
