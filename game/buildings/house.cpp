@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/metadata/metadata.h"
 #include "game/actors/global_task.h"
@@ -143,33 +144,26 @@ void House::Init(int32_t houseType) {
   infoKey = String(("house" + number + " info").c_str());
 }
 
+std::vector<Handle<GameObject>> House::ScreenParts() const {
+  std::vector<Handle<GameObject>> parts = {shieldIcon, silverIcon, upgradeIcon, upgradeGrayIcon, smallDust, smoke};
+  for (const Handle<InfoIcon>& star : stars) parts.push_back(star);
+  return parts;
+}
+
 void House::AttachToScreen(Handle<GameScreen> screen) {
   BuildingObject::AttachToScreen(screen);
   GameScreen* on = ScreenOr(screen);
   if (!on) return;
-  const Handle<GameObject> self = Handle<GameObject>::FromIndexCounted(selfIndex);
   // Presses on the shield are presses on the house.
-  shieldIcon->Target = self;
-  for (const Handle<GameObject>& icon : {Handle<GameObject>(shieldIcon), Handle<GameObject>(silverIcon),
-                                         Handle<GameObject>(upgradeIcon), Handle<GameObject>(upgradeGrayIcon)}) {
-    on->AddObject(icon);
-  }
-  on->AddObject(smallDust);
-  on->AddObject(smoke);
-  for (const Handle<InfoIcon>& star : stars) on->AddObject(star);
+  shieldIcon->Target = Handle<GameObject>::FromIndexCounted(selfIndex);
+  for (const Handle<GameObject>& part : ScreenParts()) on->AddObject(part);
 }
 
 void House::DetachFromScreen(Handle<GameScreen> screen) {
   BuildingObject::DetachFromScreen(screen);
   GameScreen* on = ScreenOr(screen);
   if (!on) return;
-  for (const Handle<GameObject>& icon : {Handle<GameObject>(shieldIcon), Handle<GameObject>(silverIcon),
-                                         Handle<GameObject>(upgradeIcon), Handle<GameObject>(upgradeGrayIcon)}) {
-    on->RemoveObject(icon);
-  }
-  on->RemoveObject(smallDust);
-  on->RemoveObject(smoke);
-  for (const Handle<InfoIcon>& star : stars) on->RemoveObject(star);
+  for (const Handle<GameObject>& part : ScreenParts()) on->RemoveObject(part);
 }
 
 void House::ReleaseReferences() {
@@ -318,11 +312,12 @@ void House::OrderCollect() {
   Handle<GlobalTask> job = GlobalTask::Create();
   job->object = self;
   // What a withdrawal gives back: the collect costs.
-  job->paidCost.foodProfit = row.foodCollectCost;
-  job->paidCost.woodProfit = row.woodCollectCost;
-  job->paidCost.stoneProfit = row.stoneCollectCost;
-  job->paidCost.silverProfit = row.silverCollectCost;
-  job->workersWanted = row.peoplesCollectCost;
+  const ResourceAmounts paid = row.Cost(CostKind::Collect);
+  job->paidCost.foodProfit = paid.food;
+  job->paidCost.woodProfit = paid.wood;
+  job->paidCost.stoneProfit = paid.stone;
+  job->paidCost.silverProfit = paid.silver;
+  job->workersWanted = row.People(CostKind::Collect);
   for (int32_t i = 0; i < job->workersWanted; ++i) {
     job->startSteps.Append(MakeTargetTask({}, self));
     Handle<Task> chain = MakeStepTask({});

@@ -35,6 +35,7 @@
 // workers' updates.
 
 #include <cstdint>
+#include <vector>
 
 #include "data/metadata/metadata_views.h"
 #include "game/actors/building_view.h"
@@ -133,6 +134,8 @@ class House final : public BuildingObject, public GoalTargetView {
   int32_t type{};                         // 0 .. 5
 
  private:
+  // The icons, stars and effects that join and leave the screen with the house.
+  std::vector<Handle<GameObject>> ScreenParts() const;
   // One step of production (see the header comment).
   void Generate(float dt);
   void PlaceShield();
