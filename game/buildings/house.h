@@ -29,6 +29,8 @@
 //   info key loses "broken ", "house_finish" plays. Demolished: goal 25 + type, and
 //   "action_demolish_houseN".
 // - Chimney smoke while the house stands built, holds nothing and is not frozen.
+// - A lot's start building: values 1..6 are houses of types 0..5 standing, 14..19 the same broken
+//   (start_buildings.h); the lot adds its record's "deltarefreshtime" to a house's timer.
 //
 // What the base does (construction, repair, demolition, snow and ice, the work bar, the dust) is
 // the building base's (building_object.h). Main thread only; the job callbacks run inside the
