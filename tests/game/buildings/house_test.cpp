@@ -449,7 +449,7 @@ TEST_F(HouseTest, AGoalPointsOutTheHousesThatServeIt) {
   }
 }
 
-TEST_F(HouseTest, AtTheWinEachStandingHouseSendsOutANewWorkerUpToFourAndTheResidentsMakeUpEight) {
+TEST_F(HouseOnLotTest, AtTheWinEachStandingHouseSendsOutANewWorkerUpToFourAndTheResidentsMakeUpEight) {
   struct Case {
     const char* what;
     int32_t houses;
@@ -461,9 +461,10 @@ TEST_F(HouseTest, AtTheWinEachStandingHouseSendsOutANewWorkerUpToFourAndTheResid
     SCOPED_TRACE(c.what);
     while (home->residents.Count() < 5) Resident();
     std::vector<Handle<Game::House>> houses;
+    std::vector<Handle<Game::BuildPlace>> lots;
     for (int32_t i = 0; i < c.houses; ++i) {
-      houses.push_back(PlaceHouse(0, 80.0f + 130.0f * static_cast<float>(i), 120.0f));
-      if (c.broken) houses.back()->MarkBroken();
+      lots.push_back(Lot(40 + 150 * i, 100, c.broken ? 14 : 1));
+      houses.push_back(HouseOn(*lots.back()));
     }
     std::vector<Handle<Game::LevelCompletedWorkerZone>> zones;
     for (int32_t i = 0; i < 8; ++i) {
@@ -499,6 +500,7 @@ TEST_F(HouseTest, AtTheWinEachStandingHouseSendsOutANewWorkerUpToFourAndTheResid
       level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(workers[i]->selfIndex));
     }
     for (const Handle<Game::House>& house : houses) level->RemoveObject(house);
+    for (const Handle<Game::BuildPlace>& lot : lots) level->RemoveObject(lot);
     for (const Handle<Game::LevelCompletedWorkerZone>& zone : zones) level->RemoveObject(zone);
   }
 }
