@@ -33,11 +33,6 @@ Handle<Game::BuildingObject> OtherBuilding(BuildPlace& lot, int32_t value) { ret
 
 // ---- The registration.
 
-// The registration of a building class's .cpp, twice in one file; a value past the buildings is
-// refused (with a log line before main).
-KQ_START_BUILDING(27, 27, &OtherBuilding);
-KQ_START_BUILDING(0, 0, &OtherBuilding);
-
 TEST(StartBuildings, EachValueHasAtMostOneCreatorFromOneToTwentySix) {
   Game::ScopedStartBuildings clean;
   testing_support::LogCapture log;
@@ -69,6 +64,15 @@ TEST(StartBuildings, EachValueHasAtMostOneCreatorFromOneToTwentySix) {
   EXPECT_EQ(Game::StandingStartValue(13), 13);
   EXPECT_TRUE(Game::IsBrokenStartValue(26));
   EXPECT_FALSE(Game::IsBrokenStartValue(13));
+}
+
+TEST(StartBuildings, TheMacroOfABuildingClassRegistersItsValuesTwiceInAFile) {
+  Game::ScopedStartBuildings clean;
+  // As at namespace scope in a building's .cpp; here a function's statics, made on the first run.
+  KQ_START_BUILDING(7, 7, &MakeTestBuilding);
+  KQ_START_BUILDING(20, 20, &OtherBuilding);
+  EXPECT_EQ(Game::FindStartBuilding(7), &MakeTestBuilding);
+  EXPECT_EQ(Game::FindStartBuilding(20), &OtherBuilding);
 }
 
 // ---- The start building.
