@@ -75,6 +75,7 @@ void MainBuilding::Init(MainBuildingEditor* buildingTemplate, GameObjectEditor* 
   doorTimer = 0.0f;
   doorOpen = 0;
   runSound = GetSound(placement && placement->snow ? "people_run_snow" : "people_run");
+  workersCounter = WorkersCounter::Create();
   if (GoalsPanel* goals = GoalsPanel::OfLevel()) goalItem = goals->GoalOfKind(GoalKind::UpgradeMainBuilding);
 }
 
@@ -98,6 +99,7 @@ void MainBuilding::AttachToScreen(Handle<GameScreen> screen) {
     on->AddObject(icon);
   }
   on->AddObject(smallDust);
+  on->AddObject(workersCounter);
 }
 
 void MainBuilding::DetachFromScreen(Handle<GameScreen> screen) {
@@ -106,6 +108,7 @@ void MainBuilding::DetachFromScreen(Handle<GameScreen> screen) {
     on->RemoveObject(upgradeIcon);
     on->RemoveObject(upgradeGrayIcon);
     on->RemoveObject(smallDust);
+    on->RemoveObject(workersCounter);
     for (const Handle<Worker>& resident : residents) on->RemoveObject(resident);
   }
   residents.Clear();
@@ -258,6 +261,8 @@ void MainBuilding::Update(float dt) {
   PlaceUpgradeIcons(*upgradeIcon, *upgradeGrayIcon, metadata ? metadata->record->UpOffset : MetadataNative::IntPoint{});
   upgradeIcon->Update(dt);
   upgradeGrayIcon->Update(dt);
+  workersCounter->SetDepthRelativeTo(Handle<GameObject>::FromIndexCounted(selfIndex), 1.0f);
+  workersCounter->SetPosition({x, y});
   LevelServices* services = CurrentLevel().services;
   const bool demolitionMode = services && services->DemolitionMode();
   if (built && level < MaxLevel() && !demolitionMode && (workProgress < 0.0f || workProgress == 1.0f)) {
