@@ -84,10 +84,6 @@ void BuildPlace::PutStartBuilding() {
           placement->X, placement->Y, value);
     return;
   }
-  // This runs inside the lot's construction, before the factory binds the lot to its slot: bind
-  // it now (the factory's bind repeats it), so that the building's handle to its lot resolves when
-  // it places itself on the lot.
-  if (selfIndex != 0) HandleTable::BindObject(selfIndex, this);
   Handle<BuildingObject> building = creator(*this, value);
   if (!building) return;
   if (IsBrokenStartValue(value)) building->MarkBroken();
