@@ -113,14 +113,13 @@ class MainBuilding final : public BuildingObject, public WorkerHome {
   Handle<ParticlesObject> smallDust{};  // the upgrade's dust, drawn by the building
   uint8_t doorOpen{};                   // the last worker through the door came out
   int32_t level = 1;                    // 1 .. the level's "max main building level"
-  float pulseTime = 99.0f;              // seconds into BuildingPulseCurve
+  float pulseTime = 99.0f;              // seconds into the building pulse curve
   float doorTimer{};                    // seconds the door still swings
   uint8_t upgrading{};                  // an upgrade's work runs
 
  private:
   // A new resident whose hot spot stands on the door, on the screen.
   void AddResident(GameScreen* screen);
-  void PlaceUpgradeIcons();
   void UpdateRunningSound();
   void StopRunning();
 };

@@ -66,6 +66,10 @@
 //   pithead   the improved stone pit, a timber tower over a shaft, same scene:
 //             part=building|broken|snow|snow_broken|decoration, or its cage in a 36 x 72 column:
 //             part=elevator|down|up (at rest at the top, going down or coming up over the frames)
+//   cottage   a house under a gabled roof, its door in the middle, a chimney on the right:
+//             style=1..6 (thatched cottage, timber house, stone house, farmhouse, manor, guild
+//             hall), part=building|broken|snow|snow_broken|decoration (the snow on its roof, whole
+//             or broken; the Christmas lights along its eaves), seed
 //   fishingnet a fishing net strung between two poles off a small platform: part=idle|platform|
 //             idle_rings|ready_fish|full|full_fish|full_rings (the net in the water, the rings about
 //             it, a fish leaping in over the frames, the net lifted full, its fish, its splashes),
