@@ -4,6 +4,7 @@
 #include "game/actors/level_map.h"
 #include "game/app/expirience_manager.h"
 #include "game/app/game.h"
+#include "game/buildings/start_buildings.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/templates/editor_classes.h"
@@ -13,6 +14,12 @@
 namespace Game {
 
 namespace {
+
+// A lot that starts the level with the hut, standing (13) or broken (26).
+Handle<BuildingObject> MakeStartHut(BuildPlace& /*lot*/, int32_t /*value*/) { return DruidHut::Make(); }
+
+KQ_START_BUILDING(13, 13, &MakeStartHut);
+KQ_START_BUILDING(26, 26, &MakeStartHut);
 
 constexpr const char* kInfoKey = "druid hut info";
 constexpr const char* kPictures = "data\\images\\objects\\buildings\\druidhut\\";
