@@ -132,7 +132,7 @@ void KeepWallHole::OrderWork() {
 }
 
 void KeepWallHole::OnRepairStarted(Handle<Task> /*step*/) {
-  interactive = highlightsOnHover = 0;
+  interactive = acceptsInput = highlightsOnHover = 0;
   usable = 0;
   buildDust->Start(0.0f);
 }
