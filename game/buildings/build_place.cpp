@@ -234,11 +234,16 @@ void BuildPlace::Update(float dt) {
   sign->colour.a = static_cast<uint8_t>(signAlpha * 255.0f);
 }
 
+Animation& BuildPlace::Picture() const {
+  if (placement && placement->snow) return *snowPicture;
+  if (placement && placement->stone) return *stonePicture;
+  return *groundPicture;
+}
+
 void BuildPlace::Draw(QuadBatcher& batcher) {
   if (!placement) return;
-  Animation* picture = placement->snow ? snowPicture.Get() : placement->stone ? stonePicture.Get() : groundPicture.Get();
   const Color colour{kWhite, kWhite, kWhite, static_cast<uint8_t>(fade * 255.0f)};
-  picture->Draw(batcher, {static_cast<float>(placement->X), static_cast<float>(placement->Y)}, colour);
+  Picture().Draw(batcher, {static_cast<float>(placement->X), static_cast<float>(placement->Y)}, colour);
 }
 
 }  // namespace Game

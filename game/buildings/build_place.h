@@ -34,6 +34,8 @@
 #include "game/app/animation_object.h"
 #include "game/buildings/build_place_link.h"
 #include "game/gui/arrow_icon.h"
+#include "game/level/cover_view.h"
+#include "game/level/goal_item.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/game_object_editor.h"
 #include "presentation/animation_player.h"
@@ -48,7 +50,11 @@ class BuildingObject;
 
 inline constexpr int32_t kLotLayer = -8;  // under everything
 
-class BuildPlace final : public MapObject, public BuildingView, public BuildPlaceLink {
+class BuildPlace final : public MapObject,
+                         public BuildingView,
+                         public BuildPlaceLink,
+                         public CoveredLot,
+                         public GoalTargetView {
  public:
   static constexpr float kMinFade = 0.5f;
   static constexpr float kSignRate = 2.0f;  // sign alpha per second
@@ -81,11 +87,13 @@ class BuildPlace final : public MapObject, public BuildingView, public BuildPlac
   // The cover pass's verdict; whether availability changed. A lot turning unavailable fades to
   // half at once (and loses its sign at once with hideSign); one turning available while free
   // shows its arrow at once.
-  bool SetHighlighted(bool isAvailable, bool hideSign);
+  bool SetHighlighted(bool isAvailable, bool hideSign) override;
   // The building on the lot is built: the built listener hears of it.
   void OnBuildingBuilt(Handle<BuildingObject> building);
   // The record's x, y + "ArrowOffset": where the arrow points.
   Point ArrowPoint() const;
+  // The lot's picture as the record says: snow, else stone, else the ground.
+  Animation& Picture() const;
 
   // BuildingView.
   bool IsHighlighted() const override { return available != 0 && fade == 1.0f; }
@@ -95,6 +103,18 @@ class BuildPlace final : public MapObject, public BuildingView, public BuildPlac
   void HoldStandingBuilding() override;
   void ReleaseBuilding() override;
   float DecorationFactor() override { return decorationFactor; }
+
+  // CoveredLot: free, or holding a broken building.
+  bool IsOpenLot() const override { return free || buildingBroken; }
+
+  // GoalTargetView: a lot, free or holding a broken building (restore settlement).
+  GoalTargetFacts GoalFacts() const override {
+    GoalTargetFacts facts;
+    facts.role = GoalRole::Lot;
+    facts.free = free != 0;
+    facts.broken = buildingBroken != 0;
+    return facts;
+  }
 
   // Fields, in order.
   Handle<Metadata::BuildPlaceSettings> settings{};  // "BuildPlace": ArrowOffset

@@ -86,7 +86,7 @@ TEST_F(DruidHutTest, LotValuesThirteenAndTwentySixStartAStandingAndABrokenHut) {
     EXPECT_EQ(hut->buildProgress, 1.0f);
     EXPECT_EQ(hut->infoKey, c.broken ? "broken druid hut info" : "druid hut info");
     EXPECT_EQ(static_cast<bool>(hut->druid), !c.broken);
-    EXPECT_EQ(hut->x, static_cast<float>(x - 200 - 60)) << "the hut's foot in the middle of the lot";
+    EXPECT_EQ(hut->x, static_cast<float>(x - 200 - 10)) << "the hut over the lot's cells";
   }
   EXPECT_EQ(level->druidHuts.Count(), 1) << "only the standing hut";
 }
@@ -102,7 +102,8 @@ TEST_F(DruidHutTest, AStandingHutGetsItsDruidAtOnceWithoutExperienceGoalOrSound)
   EXPECT_EQ(hut->druid->hut, Handle<Game::MapObject>(hut));
   EXPECT_EQ(HotSpot(*hut->druid).x, Door(*hut).x) << "its feet on the door";
   EXPECT_EQ(HotSpot(*hut->druid).y, Door(*hut).y);
-  EXPECT_EQ(Door(*hut).x, 600.0f);
+  EXPECT_EQ(Door(*hut).x, 650.0f) << "the lot's enter point";
+  EXPECT_EQ(Door(*hut).y, 362.0f);
   EXPECT_TRUE(OnTheLevel(*hut->druid));
   EXPECT_EQ(goal->Progress(), 0);
   EXPECT_EQ(Game::gGame->experience->total, experience);
