@@ -91,6 +91,8 @@ int32_t HandleTable::TakeConstructingSlot(const void* self) {
   const uintptr_t at = reinterpret_cast<uintptr_t>(self);
   if (at < g_constructingBegin || at >= g_constructingEnd) return 0;
   g_constructingSlot = 0;
+  // The object base comes first in every factory-made class, so this is the object's address.
+  slots[slot].object = static_cast<BaseClass*>(const_cast<void*>(self));
   return slot;
 }
 

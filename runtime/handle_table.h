@@ -97,6 +97,8 @@ class HandleTable {
   static void SetConstructingSlot(int32_t index, int32_t size);
   // The slot under construction when `self` lies inside its block, else 0; the slot is taken once,
   // so objects built by the constructor (members, nested factories, temporaries) get their own.
+  // From then on the slot names the object, so that a handle to it reaches it from inside its own
+  // constructor (a lot that hands itself to the building it starts with).
   static int32_t TakeConstructingSlot(const void* self);
   static void BindObject(int32_t index, BaseClass* object);
   // A constructor threw: the block goes back to the heap and the slot is free again.

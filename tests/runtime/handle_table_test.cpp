@@ -61,6 +61,13 @@ class Nest final : public BaseClass {
   Handle<Animal> second{};
 };
 
+// Reads itself through a handle to its own slot while it is being built.
+class Mirror final : public BaseClass {
+ public:
+  Mirror() : seenFromInside(Handle<Mirror>::FromIndexCounted(selfIndex).Get()) {}
+  Mirror* seenFromInside = nullptr;
+};
+
 // Handles of a class that is only declared still copy, move and release.
 class Later;
 struct HoldsLater {
@@ -253,6 +260,12 @@ TEST_F(HandleTableTest, ObjectsMadeDuringConstructionGetTheirOwnSlots) {
   EXPECT_NE(nest->first.Index(), nest->second.Index());
   Animal local;  // not made by a factory
   EXPECT_EQ(local.selfIndex, 0);
+}
+
+TEST_F(HandleTableTest, AHandleReachesItsObjectFromInsideTheConstructor) {
+  Handle<Mirror> mirror = Create<Mirror>();
+  EXPECT_EQ(mirror->seenFromInside, mirror.Get());
+  EXPECT_EQ(HandleTable::Count(mirror.Index()), 1u) << "the handle taken inside is let go";
 }
 
 TEST_F(HandleTableTest, TheObjectBaseComesFirstSoItsConstructorTakesTheSlot) {

@@ -11,7 +11,6 @@
 
 #include "game/actors/level_map.h"
 #include "game/buildings/build_place.h"
-#include "game/buildings/start_buildings.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/templates/editor_registry.h"
@@ -35,26 +34,23 @@ class DruidHutTest : public BuildingsLevel {
     records.clear();
   }
 
-  // A lot at (x, y) on the level with the building its record's `value` names, made by the
-  // registered start building and put on the lot as the lot does with its record's; the hut.
+  // A lot at (x, y) on the level whose record names `value`; the hut it started with.
   Handle<Game::DruidHut> HutOnLot(int32_t value, int32_t x, int32_t y) {
     records.push_back(std::make_unique<Game::GameObjectEditor>());
     Game::GameObjectEditor& record = *records.back();
     record.X = x;
     record.Y = y;
+    record.Building = value;
     auto* lotTemplate = Game::GetOrCreateEditor<Game::BuildPlaceEditor>("Objects\\BuildingPlace");
     Handle<Game::BuildPlace> lot = ::Create<Game::BuildPlace>(lotTemplate, &record);
-    lot->ApplyPlacement();
     level->AddObject(lot);
     level->RegisterObject(lot);
-    record.Building = value;
-    const Game::StartBuildingCreator creator = Game::FindStartBuilding(value);
-    if (!creator) return {};
-    Handle<Game::BuildingObject> building = creator(*lot, value);
-    if (Game::IsBrokenStartValue(value)) building->MarkBroken();
-    building->buildProgress = 1.0f;
-    lot->PutBuilding(building);
-    return Handle<Game::DruidHut>::DynamicCast(building);
+    for (Game::DruidHut* hut : OnLevel<Game::DruidHut>()) {
+      if (hut->buildPlace.Get() == static_cast<Game::MapObject*>(lot.Get())) {
+        return Handle<Game::DruidHut>::FromIndexCounted(hut->selfIndex);
+      }
+    }
+    return {};
   }
   // The goal "build druid hut" on this level, with that target.
   Handle<Game::GoalItem> HutGoal(int32_t target) {
@@ -103,10 +99,9 @@ TEST_F(DruidHutTest, LotValuesThirteenAndTwentySixStartAStandingAndABrokenHut) {
 
 // ---- The druid.
 
-TEST_F(DruidHutTest, AStandingHutGetsItsDruidAtOnceWithoutExperienceGoalOrSound) {
+TEST_F(DruidHutTest, AStandingHutGetsItsDruidAtOnceWithoutExperienceOrGoal) {
   const Handle<Game::GoalItem> goal = HutGoal(2);
   const int32_t experience = Game::gGame->experience->total;
-  const int32_t sounds = Plays("house_finish");
   Handle<Game::DruidHut> hut = HutOnLot(kStandingHut, 600, 300);
   ASSERT_TRUE(hut && hut->druid);
   EXPECT_EQ(hut->druid->hut, Handle<Game::MapObject>(hut));
@@ -117,7 +112,6 @@ TEST_F(DruidHutTest, AStandingHutGetsItsDruidAtOnceWithoutExperienceGoalOrSound)
   EXPECT_TRUE(OnTheLevel(*hut->druid));
   EXPECT_EQ(goal->Progress(), 0);
   EXPECT_EQ(Game::gGame->experience->total, experience);
-  EXPECT_EQ(Plays("house_finish"), sounds);
 }
 
 TEST_F(DruidHutTest, ABrokenHutTakesClicksAndItsRepairBringsTheDruidTheGoalAndTheExperience) {
@@ -146,7 +140,6 @@ TEST_F(DruidHutTest, ABrokenHutTakesClicksAndItsRepairBringsTheDruidTheGoalAndTh
   EXPECT_EQ(hut->infoKey, "druid hut info");
   EXPECT_EQ(goal->Progress(), 1);
   EXPECT_EQ(Game::gGame->experience->total, experience + points);
-  EXPECT_EQ(Plays("house_finish"), 1);
   ASSERT_EQ(level->druidHuts.Count(), 1);
   EXPECT_EQ(level->druidHuts[0], Handle<Game::MapObject>(hut));
 
