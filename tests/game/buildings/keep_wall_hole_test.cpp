@@ -113,6 +113,7 @@ TEST_F(KeepWallHoleTest, WorkersRepairItTheGoalCountsTheWallBlocksAndItIsNeverOr
   SetStock(ResourceKind::Stone, 50);
   Resident();
   Handle<Game::KeepWallHole> hole = Hole(0, 500, 200);
+  Game::gGame->objectsInfo[Game::ObjectKind::KeepWallHole1].peopelsCost = 2;  // the sample's needs one
   const Handle<Game::GoalItem> goal = hole->goalItem;
   const int32_t finishes = game_test::Plays("work_finish");
   EXPECT_FALSE(Blocked(*hole, {30, 40})) << "the gap is open";
@@ -121,7 +122,7 @@ TEST_F(KeepWallHoleTest, WorkersRepairItTheGoalCountsTheWallBlocksAndItIsNeverOr
   ASSERT_EQ(Jobs().queue.Count(), 1);
   EXPECT_EQ(Stock(ResourceKind::Stone), 40) << "the row's stone paid";
   const Game::GlobalTask& job = *Jobs().queue[0];
-  ASSERT_EQ(job.startSteps.Count(), 2) << "the row's two workers";
+  ASSERT_EQ(job.startSteps.Count(), 2) << "a worker for each of the row's people";
   EXPECT_EQ(job.startSteps[0]->action, "carry");
   EXPECT_EQ(job.followUpTasks[0]->steps[0]->action, "build");
   EXPECT_TRUE(job.followUpTasks[0]->steps[0]->onFinish.IsBound());
