@@ -51,37 +51,25 @@ void Open(Handle<PopUpWindow>& member, Show show) {
   if (member) member->Open = 1;
 }
 
-// Food, wood, stone and silver of a cost.
-struct Costs {
-  int32_t food = 0, wood = 0, stone = 0, silver = 0;
-};
-Costs WorkCosts(const ObjectInfo& i) { return {i.foodCost, i.woodCost, i.stoneCost, i.silverCost}; }
-Costs CollectCosts(const ObjectInfo& i) {
-  return {i.foodCollectCost, i.woodCollectCost, i.stoneCollectCost, i.silverCollectCost};
-}
-Costs DemolitionCosts(const ObjectInfo& i) {
-  return {i.demolitionFoodCost, i.demolitionWoodCost, i.demolitionStoneCost, i.demolitionSilverCost};
-}
-
 // The costs an unaffordable click is refused for outside demolition mode; false when there are none
 // to name (a building that is neither broken nor collects and has no upgrade). `produce`: a house's
 // produce waits in ownInfo.
-bool RefusedCosts(const MapObject& o, bool produce, Costs& costs) {
+bool RefusedCosts(const MapObject& o, bool produce, ResourceAmounts& costs) {
   const auto* building = o.isBuilding ? dynamic_cast<const BuildingView*>(&o) : nullptr;
   if (!building) {
     if (!o.objectInfo) return false;
-    costs = WorkCosts(*o.objectInfo);
+    costs = o.objectInfo->Cost(CostKind::Work);
     return true;
   }
   const BuildingClass kind = building->Class();
   const bool collects = (kind == BuildingClass::House && produce) ||
                         (kind == BuildingClass::Factory && const_cast<BuildingView*>(building)->CanCollect());
   if (building->IsBroken() && o.objectInfo) {
-    costs = WorkCosts(*o.objectInfo);
+    costs = o.objectInfo->Cost(CostKind::Work);
   } else if (collects && o.objectInfo) {
-    costs = CollectCosts(*o.objectInfo);
+    costs = o.objectInfo->Cost(CostKind::Collect);
   } else if (o.upgradeInfo) {
-    costs = WorkCosts(*o.upgradeInfo);
+    costs = o.upgradeInfo->Cost(CostKind::Work);
   } else {
     return false;
   }
@@ -184,12 +172,12 @@ void MapObject::SendWorkers() {
     return;
   }
   if (!affordable) {
-    Costs costs;
+    ResourceAmounts costs;
     bool named = false;
     if (level && level->DemolitionMode()) {
       Open(workResourcesPanel, [this] { ShowWorkResourcesPanel(-1.0f); });
       if (objectInfo) {
-        costs = DemolitionCosts(*objectInfo);
+        costs = objectInfo->Cost(CostKind::Demolition);
         named = true;
       }
     } else {
@@ -197,7 +185,7 @@ void MapObject::SendWorkers() {
       named = RefusedCosts(*this, HasProduce(), costs);
     }
     if (!named || !level) return;
-    const Costs shortfall{costs.food - level->StockAmount(ResourceKind::Food),
+    const ResourceAmounts shortfall{costs.food - level->StockAmount(ResourceKind::Food),
                           costs.wood - level->StockAmount(ResourceKind::Wood),
                           costs.stone - level->StockAmount(ResourceKind::Stone),
                           costs.silver - level->StockAmount(ResourceKind::Silver)};

@@ -38,28 +38,17 @@ constexpr int32_t kCostItems = 11;     // title, people, then as the profit row
 // (The missing row holds 8: picture and amount of food, wood, stone, silver.)
 constexpr int32_t kTitleRow = 0, kProfitRow = 1, kCostRow = 2, kMissingRow = 1;
 
-// Food, wood, stone and silver, in the panels' order.
-struct Resources {
-  int32_t food = 0, wood = 0, stone = 0, silver = 0;
-};
+using Resources = ResourceAmounts;  // food, wood, stone and silver, in the panels' order
 // A cost: people and resources.
 struct Cost {
   int32_t people = 0;
   Resources resources;
 };
 
-Resources Profits(const ObjectInfo& i) { return {i.foodProfit, i.woodProfit, i.stoneProfit, i.silverProfit}; }
-Resources DemolitionProfits(const ObjectInfo& i) {
-  return {i.demolitionFoodProfit, i.demolitionWoodProfit, i.demolitionStoneProfit, i.demolitionSilverProfit};
-}
-Cost WorkCost(const ObjectInfo& i) { return {i.peopelsCost, {i.foodCost, i.woodCost, i.stoneCost, i.silverCost}}; }
-Cost CollectCost(const ObjectInfo& i) {
-  return {i.peoplesCollectCost, {i.foodCollectCost, i.woodCollectCost, i.stoneCollectCost, i.silverCollectCost}};
-}
-Cost DemolitionCost(const ObjectInfo& i) {
-  return {i.demolitionPeopelsCost,
-          {i.demolitionFoodCost, i.demolitionWoodCost, i.demolitionStoneCost, i.demolitionSilverCost}};
-}
+Cost CostOf(const ObjectInfo& i, CostKind kind) { return {i.People(kind), i.Cost(kind)}; }
+Cost WorkCost(const ObjectInfo& i) { return CostOf(i, CostKind::Work); }
+Cost CollectCost(const ObjectInfo& i) { return CostOf(i, CostKind::Collect); }
+Cost DemolitionCost(const ObjectInfo& i) { return CostOf(i, CostKind::Demolition); }
 
 LevelServices* CurrentLevel() {
   return gGame && gGame->levelScreen ? gGame->levelScreen->AsLevel() : nullptr;
@@ -85,7 +74,7 @@ WString Text(std::string_view key) { return gGame ? gGame->stringsInfo.GetText(k
 enum class Shape { NotBuilding, Broken, CollectableHouse, CollectableFactory, Upgradable, Building };
 
 bool HasProduceWaiting(const MapObject& o) {
-  const Resources waiting = Profits(o.ownInfo);
+  const Resources waiting = o.ownInfo.Profit();
   return waiting.food > 0 || waiting.wood > 0 || waiting.stone > 0 || waiting.silver > 0;
 }
 
@@ -441,23 +430,23 @@ void MapObject::ShowHintPanel(float time) {
         costRow(WorkCost(info), 1);
         break;
       case Shape::CollectableHouse:
-        profitRow(Profits(ownInfo));
+        profitRow(ownInfo.Profit());
         costRow(CollectCost(info), 1 + p);
         break;
       case Shape::CollectableFactory:
-        profitRow(Profits(info));
+        profitRow(info.Profit());
         costRow(CollectCost(info), 1 + p);
         break;
       case Shape::Upgradable:
-        profitRow(Profits(info));
+        profitRow(info.Profit());
         costRow(WorkCost(*upgradeInfo), 1 + p);
         break;
       case Shape::Building:
-        profitRow(Profits(info));
+        profitRow(info.Profit());
         hiddenRow(costsFit ? &popUp->Rows[kCostRow] : nullptr, 1 + p);
         break;
       case Shape::NotBuilding:
-        profitRow(Profits(info));
+        profitRow(info.Profit());
         costRow(WorkCost(info), 1 + p);
         break;
     }
@@ -480,7 +469,7 @@ void MapObject::ShowCostProfitPanel(float time) {
   if (!popUp) return;
   if (!popUp->Closing) {
     const RowPitch pitch = PitchOf(*popUp);
-    const Resources profits = DemolitionProfits(*objectInfo);
+    const Resources profits = objectInfo->DemolitionProfit();
     const Cost cost = DemolitionCost(*objectInfo);
     PanelRow& profitRow = popUp->Rows.At(kProfitRow);
     const int32_t p = FillProfitRow(profitRow, profits.food, profits.wood, profits.stone, profits.silver) ? 1 : 0;

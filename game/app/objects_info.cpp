@@ -78,4 +78,25 @@ void ObjectsInfo::ReadRow(const SheetReader& sheet, int32_t row, ObjectInfo& rec
   for (int32_t& value : record.unused) value = 0;
 }
 
+ResourceAmounts ObjectInfo::Cost(CostKind kind) const {
+  switch (kind) {
+    case CostKind::Work: return {foodCost, woodCost, stoneCost, silverCost};
+    case CostKind::Demolition:
+      return {demolitionFoodCost, demolitionWoodCost, demolitionStoneCost, demolitionSilverCost};
+    case CostKind::Collect: return {foodCollectCost, woodCollectCost, stoneCollectCost, silverCollectCost};
+    case CostKind::DruidJob: break;
+  }
+  return {};
+}
+
+int32_t ObjectInfo::People(CostKind kind) const {
+  switch (kind) {
+    case CostKind::Work:
+    case CostKind::DruidJob: return peopelsCost;
+    case CostKind::Demolition: return demolitionPeopelsCost;
+    case CostKind::Collect: return peoplesCollectCost;
+  }
+  return 0;
+}
+
 }  // namespace Game

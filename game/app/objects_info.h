@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/app/resource_kinds.h"
 #include "game/app/settings_sheet.h"
 #include "runtime/handle_table.h"
 
@@ -67,6 +68,16 @@ class ObjectInfo : public BaseClass {
   int32_t unused[6]{};         // filled by no column; the row reader sets them to 0
   int32_t slotsNumber{};       // "slots_number": cycles a house stores before it is collected
   int32_t availableOnLevel{};  // "available_on_level": the first level on which the shop offers it
+
+  // The food, wood, stone and silver an action of the kind costs, and the workers it takes; a
+  // druid's job pays nothing and takes the main action's people (in druids).
+  ResourceAmounts Cost(CostKind kind) const;
+  int32_t People(CostKind kind) const;
+  // What the main action (a house's cycle) and demolition gain.
+  ResourceAmounts Profit() const { return {foodProfit, woodProfit, stoneProfit, silverProfit}; }
+  ResourceAmounts DemolitionProfit() const {
+    return {demolitionFoodProfit, demolitionWoodProfit, demolitionStoneProfit, demolitionSilverProfit};
+  }
 };
 
 // The number of columns that the objects sheet knows.

@@ -16,4 +16,12 @@ inline constexpr int32_t kResourceKindCount = 5;
 
 enum class CostKind : int32_t { Work = 0, Demolition = 1, Collect = 2, DruidJob = 3 };
 
+// Amounts of the four resources, in the order the panels list them and their marks stack.
+struct ResourceAmounts {
+  int32_t food{};
+  int32_t wood{};
+  int32_t stone{};
+  int32_t silver{};
+};
+
 }  // namespace Game

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "game/app/game_object.h"
+#include "game/app/resource_kinds.h"
 #include "presentation/animation_player.h"
 #include "presentation/bitmap_font.h"
 #include "presentation/formatted_text.h"
@@ -90,14 +91,6 @@ class FloatText : public GameObject {
   float alpha{};      // 0..1
   float scalePhase{};  // 0..1, the time of the scale curves
   float lifetime{};    // -1 before ShowAt, then 0 rising to 1
-};
-
-// Amounts of the four resources, in the order their marks stack.
-struct ResourceAmounts {
-  int32_t food{};
-  int32_t wood{};
-  int32_t stone{};
-  int32_t silver{};
 };
 
 // The marks of a change of stock: one per amount that is not 0, in the order food, wood, stone,

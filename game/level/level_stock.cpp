@@ -28,22 +28,6 @@ namespace {
 constexpr float kNoRouteYet = 999999.0f;  // longer than any walk on a level
 constexpr int32_t kEndPulse = 99;         // a pulse count that ends a running point-out pulse
 
-// The food, wood, stone and silver a row's action of that kind costs; none for a kind that pays
-// nothing.
-bool CostOf(const ObjectInfo& row, CostKind kind, ResourceAmounts& cost) {
-  switch (kind) {
-    case CostKind::Work: cost = {row.foodCost, row.woodCost, row.stoneCost, row.silverCost}; return true;
-    case CostKind::Demolition:
-      cost = {row.demolitionFoodCost, row.demolitionWoodCost, row.demolitionStoneCost, row.demolitionSilverCost};
-      return true;
-    case CostKind::Collect:
-      cost = {row.foodCollectCost, row.woodCollectCost, row.stoneCollectCost, row.silverCollectCost};
-      return true;
-    case CostKind::DruidJob: break;
-  }
-  return false;
-}
-
 // Moves a counter's amount by `delta` (the target of its change; the HUD makes it show at once). No
 // change starts no animation.
 void Adjust(HudServices& hud, ResourceKind kind, int32_t delta) {
@@ -104,8 +88,9 @@ bool Level::OnGameKey(int32_t key, int32_t /*flags*/) {
 }
 
 bool Level::CanAfford(const ObjectInfo* row, CostKind kind) {
-  ResourceAmounts cost;
-  if (!Hud() || !row || !CostOf(*row, kind, cost)) return false;
+  // A druid's job is no payment: it is never affordable.
+  if (!Hud() || !row || kind == CostKind::DruidJob) return false;
+  const ResourceAmounts cost = row->Cost(kind);
   return StockAmount(ResourceKind::Food) >= cost.food && StockAmount(ResourceKind::Stone) >= cost.stone &&
          StockAmount(ResourceKind::Silver) >= cost.silver && StockAmount(ResourceKind::Wood) >= cost.wood;
 }
@@ -125,8 +110,8 @@ void Level::PayCost(const ObjectInfo* row, CostKind kind, Handle<GameObject> obj
     kqLogError("level", "a cost was to be paid without a settings row: nothing is paid");
     return;
   }
-  ResourceAmounts cost;
-  if (!hud || !CostOf(*row, kind, cost)) return;
+  if (!hud || kind == CostKind::DruidJob) return;
+  const ResourceAmounts cost = row->Cost(kind);
   Adjust(*hud, ResourceKind::Food, -cost.food);
   Adjust(*hud, ResourceKind::Stone, -cost.stone);
   Adjust(*hud, ResourceKind::Silver, -cost.silver);
