@@ -36,6 +36,12 @@ constexpr uint8_t kWhite = 255;
 constexpr int32_t kNoBuilding = 0;
 constexpr int32_t kPastBuildings = 27;
 
+// The screen given, else the game's current one (null without either).
+GameScreen* ScreenOr(const Handle<GameScreen>& screen) {
+  if (screen) return screen.Get();
+  return gGame ? gGame->currentScreen.Get() : nullptr;
+}
+
 }  // namespace
 
 BuildPlace::BuildPlace(BuildPlaceEditor* lotTemplate, GameObjectEditor* placementRecord) {
@@ -57,6 +63,9 @@ void BuildPlace::Init(BuildPlaceEditor* lotTemplate, GameObjectEditor* placement
   free = 1;
   buildingBroken = 0;
   ApplyPlacement();
+  // The start building keeps a handle to the lot and reads the lot's record through it at once:
+  // the lot answers through its slot before its construction ends.
+  if (selfIndex) HandleTable::BindObject(selfIndex, this);
   PutStartBuilding();
   layer = kLotLayer;
   if (selectionMarker) selectionMarker->showOnHover = 1;
@@ -88,7 +97,7 @@ void BuildPlace::PutStartBuilding() {
 
 void BuildPlace::AttachToScreen(Handle<GameScreen> screen) {
   MapObject::AttachToScreen(screen);
-  GameScreen* on = screen ? screen.Get() : (gGame ? gGame->currentScreen.Get() : nullptr);
+  GameScreen* on = ScreenOr(screen);
   if (!on) return;
   on->AddObject(arrow);
   on->AddObject(sign);
@@ -96,7 +105,7 @@ void BuildPlace::AttachToScreen(Handle<GameScreen> screen) {
 
 void BuildPlace::DetachFromScreen(Handle<GameScreen> screen) {
   MapObject::DetachFromScreen(screen);
-  GameScreen* on = screen ? screen.Get() : (gGame ? gGame->currentScreen.Get() : nullptr);
+  GameScreen* on = ScreenOr(screen);
   if (!on) return;
   on->RemoveObject(arrow);
   on->RemoveObject(sign);
@@ -108,7 +117,10 @@ void BuildPlace::ReleaseReferences() {
 }
 
 void BuildPlace::ApplyPlacement() {
-  if (placement) SetPosition({static_cast<float>(placement->X), static_cast<float>(placement->Y)});
+  if (placement) {
+    SetPosition({static_cast<float>(placement->X), static_cast<float>(placement->Y)});
+    if (sign) sign->SetPosition({x, y});
+  }
   const SpriteAnimation* picture = groundPicture ? groundPicture->spriteAnimation.Get() : nullptr;
   if (!picture) return;
   width = picture->boxWidth;
@@ -152,7 +164,8 @@ void BuildPlace::SendWorkers() {
 // ---- Buildings.
 
 bool BuildPlace::PlaceBuilding(Handle<BuildingObject> building) {
-  if (!building || !building->objectInfo) return false;
+  // A lot takes one building: a second would leave the first standing on a lot that forgot it.
+  if (!free || !building || !building->objectInfo) return false;
   LevelServices* level = CurrentLevel().services;
   if (!level || !level->CanAfford(building->objectInfo, CostKind::Work) ||
       !level->HasEnoughPeople(*building->objectInfo, CostKind::Work)) {

@@ -80,7 +80,7 @@ class BuildPlace final : public MapObject,
   void SendWorkers() override;
 
   // A bought building on the lot, its construction ordered; false (nothing changed) when the level
-  // cannot pay or staff it.
+  // cannot pay or staff it, or the lot holds a building already.
   bool PlaceBuilding(Handle<BuildingObject> building);
   // The building stands on the lot and joins the level (screen, level map); the lot holds it.
   void PutBuilding(Handle<BuildingObject> building);

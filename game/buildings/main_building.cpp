@@ -76,6 +76,7 @@ void MainBuilding::Init(MainBuildingEditor* buildingTemplate, GameObjectEditor* 
   doorTimer = 0.0f;
   doorOpen = 0;
   runSound = GetSound(placement && placement->snow ? "people_run_snow" : "people_run");
+  workersCounter = WorkersCounter::Create();
   if (GoalsPanel* goals = GoalsPanel::OfLevel()) goalItem = goals->GoalOfKind(GoalKind::UpgradeMainBuilding);
 }
 
@@ -99,6 +100,7 @@ void MainBuilding::AttachToScreen(Handle<GameScreen> screen) {
     on->AddObject(icon);
   }
   on->AddObject(smallDust);
+  on->AddObject(workersCounter);
 }
 
 void MainBuilding::DetachFromScreen(Handle<GameScreen> screen) {
@@ -107,6 +109,7 @@ void MainBuilding::DetachFromScreen(Handle<GameScreen> screen) {
     on->RemoveObject(upgradeIcon);
     on->RemoveObject(upgradeGrayIcon);
     on->RemoveObject(smallDust);
+    on->RemoveObject(workersCounter);
     for (const Handle<Worker>& resident : residents) on->RemoveObject(resident);
   }
   residents.Clear();
@@ -278,6 +281,8 @@ void MainBuilding::Update(float dt) {
   PlaceUpgradeIcons();
   upgradeIcon->Update(dt);
   upgradeGrayIcon->Update(dt);
+  workersCounter->SetDepthRelativeTo(Handle<GameObject>::FromIndexCounted(selfIndex), 1.0f);
+  workersCounter->SetPosition({x, y});
   LevelServices* services = CurrentLevel().services;
   const bool demolitionMode = services && services->DemolitionMode();
   if (built && level < MaxLevel() && !demolitionMode && (workProgress < 0.0f || workProgress == 1.0f)) {

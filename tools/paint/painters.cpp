@@ -152,7 +152,7 @@ std::vector<Point> StarPoints(Point centre, double outer, double inner, double t
 bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, double phase, std::string* error) {
   for (const std::vector<Painter>* family :
        {&WorkerPainters(), &DruidPainters(), &HutPainters(), &BearPainters(), &FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(),
-        &BuildingPainters(), &FoodPainters(), &LandPainters(), &MarkPainters(), &KeepsakePainters()}) {
+        &BuildingPainters(), &FarmPainters(), &FoodPainters(), &LandPainters(), &MarkPainters(), &KeepsakePainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;
       const Point saved = canvas.Origin();

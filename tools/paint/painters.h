@@ -58,6 +58,12 @@
 //             idle_rings|ready_fish|full|full_fish|full_rings (the net in the water, the rings about
 //             it, a fish leaping in over the frames, the net lifted full, its fish, its splashes),
 //             facing=ne|se (where the net reaches from the platform), winter=1|0 (frosted fish)
+//   farm      the farm, a red barn beside a fenced field (144 x 112, its foot line 8 above the
+//             bottom): part=building|broken|snow|snow_broken|decoration|foundation|flag, and the
+//             field's clips part=idle|work|pause (wheat swaying, a scythe sweeping, sheaves), seed
+//   windmill  the improved farm, a stone mill under a wooden cap (144 x 144): part=building|broken|
+//             snow|snow_broken|decoration|foundation|flag, seed
+//   sails     the windmill's cross of four lattice sails about its hub, face on
 // The world map:
 //   flag      a flag on a pole, its foot at the bottom, its cloth waving over the frames: colour,
 //             trim, text (a letter or two on the cloth)

@@ -32,6 +32,7 @@ const std::vector<Painter>& FramePainters();      // painters_frames.cpp
 const std::vector<Painter>& IconPainters();       // painters_icons.cpp
 const std::vector<Painter>& MapPainters();        // painters_map.cpp
 const std::vector<Painter>& BuildingPainters();   // painters_buildings.cpp
+const std::vector<Painter>& FarmPainters();       // painters_farms.cpp
 const std::vector<Painter>& LandPainters();       // painters_land.cpp
 const std::vector<Painter>& MarkPainters();       // painters_marks.cpp
 const std::vector<Painter>& KeepsakePainters();   // painters_keepsakes.cpp

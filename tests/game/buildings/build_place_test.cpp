@@ -12,6 +12,7 @@
 #include "game/app/goal_kind.h"
 #include "game/buildings/start_buildings.h"
 #include "game/buildings/start_buildings_testing.h"
+#include "game/hud/shop_dialog.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
@@ -63,6 +64,15 @@ TEST(StartBuildings, EachValueHasAtMostOneCreatorFromOneToTwentySix) {
   EXPECT_EQ(Game::StandingStartValue(13), 13);
   EXPECT_TRUE(Game::IsBrokenStartValue(26));
   EXPECT_FALSE(Game::IsBrokenStartValue(13));
+}
+
+TEST(StartBuildings, TheMacroOfABuildingClassRegistersItsValuesTwiceInAFile) {
+  Game::ScopedStartBuildings clean;
+  // As at namespace scope in a building's .cpp; here a function's statics, made on the first run.
+  KQ_START_BUILDING(7, 7, &MakeTestBuilding);
+  KQ_START_BUILDING(20, 20, &OtherBuilding);
+  EXPECT_EQ(Game::FindStartBuilding(7), &MakeTestBuilding);
+  EXPECT_EQ(Game::FindStartBuilding(20), &OtherBuilding);
 }
 
 // ---- The start building.
@@ -234,6 +244,9 @@ TEST_F(LotTest, ABuildingTheLevelCannotPayOrStaffIsRefusedAndOneItCanIsPutUpAndO
   EXPECT_EQ(Jobs().queue.Count(), 1);
   EXPECT_TRUE(house->builtHook.IsBound());
 
+  EXPECT_FALSE(lot->PlaceBuilding(MakeTestBuilding(*lot, 0))) << "one building to a lot";
+  EXPECT_EQ(Stock(ResourceKind::Wood), 40);
+
   ASSERT_GT(TickUntil([&] { return house->buildProgress == 1.0f; }), 0);
   EXPECT_EQ(watcher->built, 1) << "the lot's built listener heard of it";
 }
@@ -323,4 +336,25 @@ TEST_F(SampleLevelTwo, TheSettlementIsRestoredOnceNoLotIsFreeOrHoldsABrokenBuild
   level->UpdateRestoreSettlementGoal();
   EXPECT_EQ(goal.Progress(), 1) << "lots under construction count as restored: the whole target";
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
+
+TEST_F(SampleLevelTwo, AClickOnTheFreeLotByTheMainBuildingOpensTheShopForIt) {
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Level(2)));
+  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  ASSERT_NE(level, nullptr);
+  BuildPlace* lot = nullptr;
+  for (BuildPlace* candidate : game_test::ObjectsOn<BuildPlace>(*level)) {
+    if (candidate->placement->X == 350 && candidate->placement->Y == 300) lot = candidate;
+  }
+  ASSERT_NE(lot, nullptr);
+  Step(40);  // past the level's start
+  EXPECT_EQ(lot->reachable, 1);
+  Move(400, 325);
+  Step();
+  Click(400, 325);
+  Step();
+  ASSERT_TRUE(level->Hud()->ShopOpen());
+  auto* shop = dynamic_cast<Game::ShopDialog*>(level->Hud()->Shop());
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->targetLot.Get(), lot);
 }

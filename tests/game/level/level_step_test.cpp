@@ -166,16 +166,19 @@ TEST_F(LevelStepTest, TheFirstStepPlaysTheStartSoundAndTheSecondStartsTheTutoria
 
   level->stepCount = 0;
   level->startSoundPlayed = false;
-  tutorial->started = false;
+  // The level's tips, which Start appends to the manager's.
+  tutorial->pendingTips.Clear();
+  tutorial->currentItem = nullptr;
+  const int32_t tips = level->metadata->CountTutorial();
+  ASSERT_GT(tips, 0);
   const int32_t plays = Plays("game_start");
   level->Update(0.017f);
   EXPECT_EQ(Plays("game_start"), plays + 1);
-  EXPECT_FALSE(tutorial->started) << "not on the first step";
+  EXPECT_TRUE(tutorial->pendingTips.IsEmpty()) << "not on the first step";
   level->Update(0.017f);
-  EXPECT_TRUE(tutorial->started);
-  tutorial->started = false;
+  EXPECT_FALSE(tutorial->pendingTips.IsEmpty());
   level->Update(0.017f);
-  EXPECT_FALSE(tutorial->started) << "once";
+  EXPECT_LE(tutorial->pendingTips.Count(), tips) << "once";
   EXPECT_EQ(Plays("game_start"), plays + 1) << "once";
   EXPECT_EQ(level->stepCount, 3);
   EXPECT_THAT(LogErrors(), IsEmpty());
