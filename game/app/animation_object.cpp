@@ -18,16 +18,18 @@ void AnimationObject::SetAnimation(const String& name) {
   ApplyPlacement();
 }
 
-void AnimationObject::ApplyPlacement() {
-  const SpriteAnimation* sprite = animation ? animation->spriteAnimation.Get() : nullptr;
+void PlaceOverPicture(GameObject& object, const Animation* picture) {
+  const SpriteAnimation* sprite = picture ? picture->spriteAnimation.Get() : nullptr;
   if (!sprite) return;
-  if (placement) {
-    x = static_cast<float>(placement->X) + sprite->boxLeft;
-    y = static_cast<float>(placement->Y) + sprite->boxTop;
+  if (object.placement) {
+    object.x = static_cast<float>(object.placement->X) + sprite->boxLeft;
+    object.y = static_cast<float>(object.placement->Y) + sprite->boxTop;
   }
-  width = sprite->boxWidth;
-  height = sprite->boxHeight;
+  object.width = sprite->boxWidth;
+  object.height = sprite->boxHeight;
 }
+
+void AnimationObject::ApplyPlacement() { PlaceOverPicture(*this, animation.Get()); }
 
 void AnimationObject::Draw(QuadBatcher& batcher) {
   if (!animation) return;

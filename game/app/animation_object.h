@@ -39,4 +39,8 @@ class AnimationObject : public GameObject {
   Color colour{255, 255, 255, 255};
 };
 
+// The placement of pictured decorations: with a placement record the object stands at its X and Y
+// plus the picture's bounding-box corner; its size is the bounding box. Nothing without a picture.
+void PlaceOverPicture(GameObject& object, const Animation* picture);
+
 }  // namespace Game

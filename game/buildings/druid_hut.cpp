@@ -1,15 +1,35 @@
 #include "game/buildings/druid_hut.h"
 
+#include "data/metadata/metadata.h"
 #include "game/actors/level_map.h"
+#include "game/app/expirience_manager.h"
 #include "game/app/game.h"
+#include "game/buildings/start_buildings.h"
+#include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
+#include "game/templates/game_object_editor.h"
 
 namespace Game {
 
+namespace {
+
+// A lot that starts the level with the hut, standing (13) or broken (26).
+Handle<BuildingObject> MakeStartHut(BuildPlace& /*lot*/, int32_t /*value*/) { return DruidHut::Make(); }
+
+KQ_START_BUILDING(13, 13, &MakeStartHut);
+KQ_START_BUILDING(26, 26, &MakeStartHut);
+
+constexpr const char* kInfoKey = "druid hut info";
+constexpr const char* kPictures = "data\\images\\objects\\buildings\\druidhut\\";
+
+Handle<Animation> HutPicture(const char* name) { return Animation::Make(String::Concat(kPictures, name)); }
+
+}  // namespace
+
 DruidHut::DruidHut() {
-  infoKey = String("druid hut info");
+  infoKey = String(kInfoKey);
   if (gGame) objectInfo = &gGame->objectsInfo[ObjectKind::DruidHut];
 }
 
@@ -19,11 +39,26 @@ Handle<DruidHut> DruidHut::Make() {
   return hut;
 }
 
-void DruidHut::Init() { objectTemplate = GetOrCreateEditor<DruidHutEditor>("Objects\\Buildings\\DruidHut"); }
+void DruidHut::Init() {
+  auto* hutTemplate = GetOrCreateEditor<DruidHutEditor>("Objects\\Buildings\\DruidHut");
+  objectTemplate = hutTemplate;
+  placement = GetOrCreateEditor<GameObjectEditor>("Objects\\Building\\DruidHut");
+  if (placement) placement->objectTemplate = hutTemplate;
+  snowCover = HutPicture("snow");
+  mossCover = HutPicture("moss");
+  decorations = HutPicture("decoration");
+  infoKey = String(kInfoKey);
+  if (gGame) objectInfo = &gGame->objectsInfo[ObjectKind::DruidHut];
+  metadata = Metadata::MakeView(MetadataNative::gMetadata->Objects.Buildings.DruidHut);
+  SetFields(metadata->GetBuildingFields());
+}
+
+// ---- The screen.
 
 void DruidHut::AttachToScreen(Handle<GameScreen> screen) {
   BuildingObject::AttachToScreen(screen);
-  if (screen && !broken && buildProgress == 1.0f) PutDruidOn(*screen);
+  GameScreen* on = ScreenOr(screen);
+  if (on && !broken && buildProgress == 1.0f) PutDruidOn(*on);
 }
 
 void DruidHut::ReleaseReferences() {
@@ -31,10 +66,49 @@ void DruidHut::ReleaseReferences() {
   druid = nullptr;
 }
 
+void DruidHut::Update(float dt) {
+  BuildingObject::Update(dt);
+  interactive = broken;
+}
+
+void DruidHut::Draw(QuadBatcher& batcher) {
+  BuildingObject::Draw(batcher);
+  DrawCoversAndLights(batcher);
+  DrawIce(batcher);
+}
+
+GoalTargetFacts DruidHut::GoalFacts() const {
+  GoalTargetFacts facts;
+  facts.role = GoalRole::DruidHut;
+  facts.broken = broken != 0;
+  facts.onLot = static_cast<bool>(buildPlace);
+  return facts;
+}
+
+// ---- Built and demolished.
+
 void DruidHut::OnBuilt() {
   BuildingObject::OnBuilt();
-  infoKey = String("druid hut info");
+  infoKey = String(kInfoKey);
+  if (gGame && gGame->experience) gGame->experience->AddExperience("action_build_druid_hut");
+  if (GoalsPanel* goals = GoalsPanel::OfLevel()) {
+    goals->GoalOfKind(GoalKind::BuildDruidHut)->AddProgress(1, Handle<GameObject>::FromIndexCounted(selfIndex));
+  }
   if (GameScreen* screen = CurrentLevel().screen) PutDruidOn(*screen);
+  PlayTracked("house_finish");
+}
+
+void DruidHut::OnDemolished() {
+  BuildingObject::OnDemolished();
+  GameScreen* screen = CurrentLevel().screen;
+  if (auto* level = dynamic_cast<Level*>(screen)) {
+    const int32_t at = level->druidHuts.IndexOf(Handle<MapObject>::FromIndexCounted(selfIndex));
+    if (at >= 0) level->druidHuts.RemoveAt(at);
+  }
+  if (!druid) return;
+  druid->hut = nullptr;
+  if (screen) screen->RemoveObject(druid);
+  druid = nullptr;
 }
 
 void DruidHut::PutDruidOn(GameScreen& screen) {

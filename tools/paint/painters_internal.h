@@ -24,6 +24,7 @@ struct Painter {
 const std::vector<Painter>& FigurePainters();     // painters_figures.cpp
 const std::vector<Painter>& WorkerPainters();     // painters_worker.cpp
 const std::vector<Painter>& DruidPainters();      // painters_druid.cpp
+const std::vector<Painter>& HutPainters();        // painters_hut.cpp
 const std::vector<Painter>& BearPainters();       // painters_bear.cpp
 const std::vector<Painter>& FoodPainters();       // painters_food.cpp
 const std::vector<Painter>& InterfacePainters();  // painters_interface.cpp

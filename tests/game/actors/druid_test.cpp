@@ -80,12 +80,17 @@ class DruidTest : public people_test::PeopleLevel {
     PeopleLevel::TearDown();
   }
 
-  // A hut standing at (x, y), its door there, put on the level (which makes its druid).
+  // A hut whose door stands at (x, y), put on the level (which makes its druid when it stands).
   Handle<Game::DruidHut> NewHut(float x, float y, bool built = true) {
     Handle<Game::DruidHut> hut = Game::DruidHut::Make();
     if (hut->objectTemplate->enterPoints.IsEmpty()) hut->objectTemplate->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
-    hut->x = x;
-    hut->y = y;
+    // Its own placement record, so placed that the door falls on (x, y).
+    const Game::OrientedPoint& door = hut->objectTemplate->enterPoints[0];
+    hut->ownRecord = *hut->placement;
+    hut->ownRecord.X = static_cast<int32_t>(x) - door.x;
+    hut->ownRecord.Y = static_cast<int32_t>(y) - door.y;
+    hut->placement = &hut->ownRecord;
+    hut->ApplyPlacement();
     hut->buildProgress = built ? 1.0f : 0.0f;
     level->AddObject(hut);
     if (level->levelMap) level->levelMap->Register(hut);

@@ -1,0 +1,99 @@
+// What level 3's night things draw, read back from the OpenGL device on the sample's data: a druid
+// hut standing on the meadow with its druid's door, lilies on the lake, a mended piece of the keep
+// wall, and a lightning's flash whitening the whole view. The frames are left in test_output.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "data/metadata/metadata.h"
+#include "game/buildings/druid_hut.h"
+#include "game/buildings/keep_wall_hole.h"
+#include "game/app/tween_curves.h"
+#include "game/level/level.h"
+#include "game/level/lightning.h"
+#include "game/level/lily.h"
+#include "game/templates/editor_classes.h"
+#include "game/templates/editor_registry.h"
+#include "game/templates/game_object_editor.h"
+#include "presentation/animation_player.h"
+#include "tests/game/harness/sample_gl_game.h"
+
+namespace {
+
+class NightPixels : public game_test::SampleGlGame {};
+
+TEST_F(NightPixels, TheHutTheLiliesTheMendedWallAndTheFlash) {
+  if (IsSkipped()) return;
+  Game::EditorRegistry registry;
+  Game::gEditorRegistry = &registry;
+  registry.LoadFile("Data\\settings\\objects.bin");
+  registry.LoadFile("Data\\settings\\editors.bin");
+  LoadGlobalMetadata();
+  Game::InstallAnimationFollower();
+  InitTweenCurves();  // the flash's curve
+  {
+    Handle<Game::Level> level = Create<Game::Level>(3);
+    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_03\\ground");
+    game->currentScreen = level;
+    game->levelScreen = level;
+    const std::vector<uint32_t> ground = Frame(level, "night_ground");
+    const auto changed = [&](const std::vector<uint32_t>& px, int x0, int y0, int x1, int y1) {
+      int n = 0;
+      for (int y = y0; y < y1; y += 2) {
+        for (int x = x0; x < x1; x += 2) n += ArgbAt(px, x, y) != ArgbAt(ground, x, y) ? 1 : 0;
+      }
+      return n;
+    };
+
+    Handle<Game::DruidHut> hut = Game::DruidHut::Make();
+    hut->ownRecord = *hut->placement;
+    hut->ownRecord.X = 300;
+    hut->ownRecord.Y = 330;
+    hut->placement = &hut->ownRecord;
+    hut->buildProgress = 1.0f;
+    hut->ApplyPlacement();
+    level->AddObject(hut);
+
+    Game::GameObjectEditor leafAt, flowerAt, wallAt;
+    leafAt.X = 700, leafAt.Y = 290, flowerAt.X = 760, flowerAt.Y = 230, wallAt.X = 380, wallAt.Y = 150;
+    Game::LilyEditor leafTemplate, flowerTemplate;
+    flowerTemplate.variant = 1;
+    Handle<Game::Lily> leaf = Create<Game::Lily>(&leafTemplate);
+    Handle<Game::Lily> flower = Create<Game::Lily>(&flowerTemplate);
+    leaf->placement = &leafAt;
+    flower->placement = &flowerAt;
+    Handle<Game::KeepWallHole> wall =
+        Create<Game::KeepWallHole>(Game::GetOrCreateEditor<Game::KeepWallHoleEditor>("Objects\\keep_wall_hole_0"));
+    wall->placement = &wallAt;
+    wall->repairProgress = 1.0f;
+    for (const Handle<Game::GameObject>& object :
+         {Handle<Game::GameObject>(leaf), Handle<Game::GameObject>(flower), Handle<Game::GameObject>(wall)}) {
+      object->ApplyPlacement();
+      level->AddObject(object);
+    }
+    for (const Handle<Game::GameObject>& object : level->objects) object->hasBeenUpdated = 1;
+    const std::vector<uint32_t> night = Frame(level, "night_things");
+    EXPECT_GT(changed(night, 310, 340, 410, 430), 500) << "the hut";
+    const Pixel thatch = PixelAt(night, 360, 380);
+    EXPECT_GT(thatch.r, thatch.b) << "the thatched cone";
+    EXPECT_GT(changed(night, 702, 292, 738, 316), 60) << "the leaf";
+    EXPECT_GT(changed(night, 762, 232, 798, 256), 60) << "the flower";
+    EXPECT_GT(changed(night, 382, 152, 442, 196), 200) << "the mended wall";
+
+    Handle<Game::Lightning> lightning = Game::Lightning::Create(0.0f, true);
+    lightning->flash = 0.1f;
+    lightning->hasBeenUpdated = 1;
+    const std::vector<uint32_t> flash = Frame(level, "night_flash");
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{-150, 20}, {100, 700}, {1180, 400}}) {
+      const Pixel before = PixelAt(night, x, y), after = PixelAt(flash, x, y);
+      EXPECT_GT(after.b, before.b) << x << "," << y;
+      EXPECT_GE(after.r, before.r) << x << "," << y;
+    }
+    game->currentScreen = nullptr;
+    game->levelScreen = nullptr;
+  }
+  Game::gEditorRegistry = nullptr;
+}
+
+}  // namespace
