@@ -8,6 +8,7 @@
 //   job->object = self;  job->workersWanted = info.peopelsCost;   // "peopels_cost"
 //   job->KeepPaidCost(info);                                      // what a withdrawal gives back
 //   for (each wanted worker) { job->startSteps.Append(walk);  job->followUpTasks.Append(work); }
+//   (or, for the usual walk and timed action: job->AppendTimedWork(walk, self, "build", seconds))
 //   level->WorkerTasks()->QueueTask(job);
 //
 // The queue serves its jobs strictly in filing order, one step at a time (Update):
@@ -62,6 +63,11 @@ class GlobalTask final : public BaseClass {
   void KeepPaidCost(const ObjectInfo& row, bool demolition = false);
   // The same for the row's cost of any kind (a factory's collect).
   void KeepPaidCost(const ObjectInfo& row, CostKind kind);
+  // One wanted worker's part of the usual job: `walk` as its start step, then the timed `action` of
+  // `seconds` on `target` and, when given, the step `after` (a carry home, a walk back inside).
+  // Returns the action, whose callbacks the caller binds.
+  Handle<Task> AppendTimedWork(Handle<Task> walk, const Handle<MapObject>& target, const char* action,
+                               float seconds, Handle<Task> after = {});
 
   // Fields, in order.
   Handle<MapObject> object{};  // what the job works on

@@ -308,11 +308,9 @@ void BuildingObject::OrderJob(Job job) {
   order->KeepPaidCost(row, demolition);
   order->workersWanted = demolition ? row.demolitionPeopelsCost : row.peopelsCost;
   for (int32_t i = 0; i < order->workersWanted; ++i) {
-    order->startSteps.Append(MakeTargetTask({}, self));
-    Handle<Task> chain = MakeStepTask({});
-    Handle<Task> work = MakeTimedActionTaskFromText({}, demolition ? "demolish" : "build",
-                                                    demolition ? row.demolitionTimeCost : row.timeCost);
-    work->target = self;
+    Handle<Task> work = order->AppendTimedWork(MakeTargetTask({}, self), self, demolition ? "demolish" : "build",
+                                               demolition ? row.demolitionTimeCost : row.timeCost,
+                                               demolition && home ? MakeCarryTask({}, home) : Handle<Task>());
     if (i == 0) {
       switch (job) {
         case Job::Construction:
@@ -330,9 +328,6 @@ void BuildingObject::OrderJob(Job job) {
           break;
       }
     }
-    chain->steps.Append(std::move(work));
-    if (demolition && home) chain->steps.Append(MakeCarryTask({}, home));
-    order->followUpTasks.Append(std::move(chain));
   }
   queue->QueueTask(std::move(order));
 }

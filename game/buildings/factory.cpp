@@ -159,17 +159,12 @@ void Factory::OrderCollectAt(const char* action, int32_t enterPoint) {
   for (int32_t i = 0; i < order->workersWanted; ++i) {
     Handle<Task> walk = MakeTargetTask({}, self);
     if (enterPoint >= 0) walk->enterPointIndex = enterPoint;
-    order->startSteps.Append(std::move(walk));
-    Handle<Task> chain = MakeStepTask({});
-    Handle<Task> work = MakeTimedActionTaskFromText({}, action, seconds);
-    work->target = self;
+    Handle<Task> work = order->AppendTimedWork(std::move(walk), self, action, seconds,
+                                               home ? MakeCarryTask({}, home) : Handle<Task>());
     // Every worker's step reports, also one of no time, which ends at once and delivers.
     work->onStart = MethodCallback::Bind(selfIndex, &Factory::OnCollectStarted);
     work->onProgress = MethodCallback::Bind(selfIndex, &Factory::OnCollectProgress);
     work->onFinish = MethodCallback::Bind(selfIndex, &Factory::OnCollectFinished);
-    chain->steps.Append(std::move(work));
-    if (home) chain->steps.Append(MakeCarryTask({}, home));
-    order->followUpTasks.Append(std::move(chain));
   }
   queue->QueueTask(std::move(order));
 }

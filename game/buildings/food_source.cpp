@@ -66,17 +66,12 @@ void FoodSource::OrderWork() {
   job->workersWanted = row.peopelsCost;
   job->KeepPaidCost(row);
   for (int32_t i = 0; i < job->workersWanted; ++i) {
-    job->startSteps.Append(MakeTargetTask({}, self));
-    Handle<Task> chain = MakeStepTask({});
-    Handle<Task> gather = MakeTimedActionTaskFromText({}, "action", row.timeCost);
-    gather->target = self;
+    Handle<Task> gather = job->AppendTimedWork(MakeTargetTask({}, self), self, "action", row.timeCost,
+                                               home ? MakeCarryTask2({}, home) : Handle<Task>());
     if (i == 0) {
       gather->onProgress = MethodCallback::Bind(selfIndex, &FoodSource::OnGatherProgress);
       gather->onFinish = MethodCallback::Bind(selfIndex, &FoodSource::OnGathered);
     }
-    chain->steps.Append(std::move(gather));
-    if (home) chain->steps.Append(MakeCarryTask2({}, home));
-    job->followUpTasks.Append(std::move(chain));
   }
   queue->QueueTask(std::move(job));
 }

@@ -281,17 +281,12 @@ void House::OrderUpgrade() {
   job->KeepPaidCost(next);
   job->workersWanted = next.peopelsCost;
   for (int32_t i = 0; i < job->workersWanted; ++i) {
-    job->startSteps.Append(MakeTargetTask({}, self));
-    Handle<Task> chain = MakeStepTask({});
-    Handle<Task> work = MakeTimedActionTaskFromText({}, "build", next.timeCost);
-    work->target = self;
+    Handle<Task> work = job->AppendTimedWork(MakeTargetTask({}, self), self, "build", next.timeCost);
     if (i == 0) {
       work->onStart = MethodCallback::Bind(selfIndex, &House::OnUpgradeStarted);
       work->onProgress = MethodCallback::Bind(selfIndex, &House::OnUpgradeProgress);
       work->onFinish = MethodCallback::Bind(selfIndex, &House::OnUpgraded);
     }
-    chain->steps.Append(std::move(work));
-    job->followUpTasks.Append(std::move(chain));
   }
   queue->QueueTask(std::move(job));
 }
@@ -311,25 +306,15 @@ void House::OrderCollect() {
 
   Handle<GlobalTask> job = GlobalTask::Create();
   job->object = self;
-  // What a withdrawal gives back: the collect costs.
-  const ResourceAmounts paid = row.Cost(CostKind::Collect);
-  job->paidCost.foodProfit = paid.food;
-  job->paidCost.woodProfit = paid.wood;
-  job->paidCost.stoneProfit = paid.stone;
-  job->paidCost.silverProfit = paid.silver;
+  job->KeepPaidCost(row, CostKind::Collect);  // what a withdrawal gives back
   job->workersWanted = row.People(CostKind::Collect);
   for (int32_t i = 0; i < job->workersWanted; ++i) {
-    job->startSteps.Append(MakeTargetTask({}, self));
-    Handle<Task> chain = MakeStepTask({});
-    Handle<Task> work = MakeTimedActionTaskFromText({}, "action", row.timeCollectCost);
-    work->target = self;
+    Handle<Task> work = job->AppendTimedWork(MakeTargetTask({}, self), self, "action", row.timeCollectCost,
+                                             home ? MakeCarryTask({}, home) : Handle<Task>());
     if (i == 0) {
       if (row.timeCollectCost > 0.0f) work->onProgress = MethodCallback::Bind(selfIndex, &House::OnCollectProgress);
       work->onFinish = MethodCallback::Bind(selfIndex, &House::OnCollected);
     }
-    chain->steps.Append(std::move(work));
-    if (home) chain->steps.Append(MakeCarryTask({}, home));
-    job->followUpTasks.Append(std::move(chain));
   }
   queue->QueueTask(std::move(job));
 }

@@ -116,17 +116,12 @@ void KeepWallHole::OrderWork() {
   job->workersWanted = row.peopelsCost;
   job->KeepPaidCost(row);
   for (int32_t i = 0; i < job->workersWanted; ++i) {
-    job->startSteps.Append(MakeCarryTask2({}, self));
-    Handle<Task> chain = MakeStepTask({});
-    Handle<Task> build = MakeTimedActionTaskFromText({}, "build", row.timeCost);
-    build->target = self;
+    Handle<Task> build = job->AppendTimedWork(MakeCarryTask2({}, self), self, "build", row.timeCost);
     if (i == 0) {
       build->onStart = MethodCallback::Bind(selfIndex, &KeepWallHole::OnRepairStarted);
       build->onProgress = MethodCallback::Bind(selfIndex, &KeepWallHole::OnRepairProgress);
       build->onFinish = MethodCallback::Bind(selfIndex, &KeepWallHole::OnRepairFinished);
     }
-    chain->steps.Append(std::move(build));
-    job->followUpTasks.Append(std::move(chain));
   }
   queue->QueueTask(std::move(job));
 }

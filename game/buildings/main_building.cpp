@@ -173,18 +173,13 @@ void MainBuilding::OrderWork() {
     Handle<Task> walk = MakeTargetTask({}, self);
     if (i < doors) walk->enterPointIndex = i;
     walk->workStep = 1;
-    job->startSteps.Append(std::move(walk));
-    Handle<Task> chain = MakeStepTask({});
-    Handle<Task> work = MakeTimedActionTaskFromText({}, "build", next.timeCost);
-    work->target = self;
+    // Then home, and in.
+    Handle<Task> work = job->AppendTimedWork(std::move(walk), self, "build", next.timeCost, MakeTargetTask({}, self));
     if (i == 0) {
       work->onStart = MethodCallback::Bind(selfIndex, &MainBuilding::OnUpgradeStarted);
       work->onProgress = MethodCallback::Bind(selfIndex, &MainBuilding::OnUpgradeProgress);
       work->onFinish = MethodCallback::Bind(selfIndex, &MainBuilding::OnUpgraded);
     }
-    chain->steps.Append(std::move(work));
-    chain->steps.Append(MakeTargetTask({}, self));  // home, and in
-    job->followUpTasks.Append(std::move(chain));
   }
   queue->QueueTask(std::move(job));
 }
