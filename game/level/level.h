@@ -32,9 +32,10 @@
 //      effect runs 5 s ahead;
 //   9. won cleared; the characters' quests set up (SetUpQuests) now that every object exists; the
 //      timer let run; the three cover passes (UpdateBuildPlaces, UpdateRoadPits,
-//      UpdateQuestFlowers); the level-wide factors reset (ResetLevelFactors); the two job queues made (their mode flag set unless the current player
-//      plays hardcore) and put on the screen; the experience of the level set to 0; the birds and the stone falls
-//      (Birds, StoneFalls) put on the screen; the level's music and ambience started;
+//      UpdateQuestFlowers); the level-wide factors reset (ResetLevelFactors); the two job queues
+//      made (their mode flag set unless the current player plays hardcore) and put on the screen;
+//      the experience of the level set to 0; the birds and the stone falls (Birds, StoneFalls) put
+//      on the screen; the level's music and ambience started;
 //  10. the weather: rain and snow made from their powers and set from their entries (weather.h);
 //      one overlay at most, darkness on a night level, else fog when the fog is on, else a
 //      blizzard, with the fog's density; a lightning per entry of "Lightnings"; the water's lava
