@@ -2,12 +2,6 @@
 
 namespace Game {
 
-namespace {
-
-constexpr float kNormalWalkSpeed = 175.0f;
-
-}  // namespace
-
 float LevelWalkSpeed = kNormalWalkSpeed;
 float LevelWorkSpeed = 1.0f;
 float LevelResourceGain = 1.0f;

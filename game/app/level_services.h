@@ -26,8 +26,9 @@ class Human;
 class MapObject;
 class ObjectInfo;
 
-// The walking speed of people in pixels per second: 175 normally, 175 x the speed bonus's value
-// while it runs.
+// The walking speed of people in pixels per second: kNormalWalkSpeed normally, that times the speed
+// bonus's value while it runs.
+inline constexpr float kNormalWalkSpeed = 175.0f;
 extern float LevelWalkSpeed;
 // The factor on the time of work steps: 1 normally, the work-speed bonus's value while it runs.
 extern float LevelWorkSpeed;

@@ -11,6 +11,7 @@
 #include "game/hud/time_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
+#include "game/level/level_time.h"
 #include "presentation/quad_batcher.h"
 
 namespace Game {
@@ -95,7 +96,12 @@ void GUI::Init(Handle<GameScreen> level) {
 }
 
 void GUI::BuildBonusBar(Handle<GameScreen> level) {
-  bonusBar = BonusBar::Create();
+  float fullTime = 0.0f;
+  Array<Handle<Bonus>> bonuses;
+  if (Level* played = dynamic_cast<Level*>(level.Get()); played && played->metadata) {
+    bonuses = LevelBonuses(*played->metadata, CurrentGameMode(), fullTime);
+  }
+  bonusBar = ::Create<BonusBar>(std::move(bonuses), fullTime);
   level->AddObject(bonusBar);
 }
 

@@ -75,7 +75,8 @@ class GUI final : public GameObject, public HudServices {
   // The construction step: every element, on the level screen (see the header comment). A missing
   // picture or template throws GameError.
   void Init(Handle<GameScreen> level);
-  // The bonus bar, on the level screen.
+  // The bonus bar with the bonuses the level's metadata offers in the mode played, on the level
+  // screen (bonus_bar.h).
   void BuildBonusBar(Handle<GameScreen> level);
 
   // See the header comment.

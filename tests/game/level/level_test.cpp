@@ -381,8 +381,9 @@ TEST_F(LevelTest, TheGroundComesFirstThenItsSideTilesRowByRowThenTheObjects) {
   EXPECT_EQ(quads[21].picture, nullptr) << "the object after the ground";
   EXPECT_EQ(quads[21].rect.x, 500.0f);
   for (size_t i = 22; i + 2 < quads.size(); ++i) {
-    EXPECT_THAT(quads[i].image, testing::AnyOf("data\\fonts\\font.png", "data\\images\\gui_00.png"))
-        << "then only the HUD: its numbers, the goals band and goal line, quad " << i;
+    EXPECT_THAT(quads[i].image,
+                testing::AnyOf("data\\fonts\\font.png", "data\\images\\gui_00.png", "data\\images\\gui_01.png"))
+        << "then only the HUD: its numbers, the goals band and goal line, the bonus bar, quad " << i;
   }
   // Last, over everything, the red strip at rest: both side bands, transparent.
   for (size_t i = quads.size() - 2; i < quads.size(); ++i) {
