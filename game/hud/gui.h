@@ -40,6 +40,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "game/app/animation_object.h"
 #include "game/app/game_object.h"
@@ -104,6 +105,11 @@ class GUI final : public GameObject, public HudServices {
   bool ShopOpen() override { return shop && shop->Opened; }
   void HideShop() override {
     if (ShopOpen()) shop->Hide();
+  }
+  void OpenShop(Handle<GameObject> lot) override {
+    if (!shop) return;
+    shop->targetLot = std::move(lot);
+    if (!shop->Opened) shop->Show();
   }
   GameObject* DemolitionButton() override { return demolitionButton.Get(); }
   GameObject* MenuButton() override { return menuButton.Get(); }

@@ -31,6 +31,8 @@ class HudServices {
   virtual GameObject* Shop() { return nullptr; }
   virtual bool ShopOpen() { return false; }
   virtual void HideShop() {}
+  // The shop opens to buy for that lot (its target); nothing without a shop.
+  virtual void OpenShop(Handle<GameObject> /*lot*/) {}
   virtual GameObject* DemolitionButton() { return nullptr; }
   virtual GameObject* MenuButton() { return nullptr; }
   virtual void FillBonusBar() {}

@@ -31,8 +31,8 @@
 //      an error line naming its template, and the level loads on without it; a placed particle
 //      effect runs 5 s ahead;
 //   9. won cleared; the characters' quests set up (SetUpQuests) now that every object exists; the
-//      timer let run; the cover passes (CoverPasses); the level-wide factors reset
-//      (ResetLevelFactors); the two job queues made (their mode flag set unless the current player
+//      timer let run; the three cover passes (UpdateBuildPlaces, UpdateRoadPits,
+//      UpdateQuestFlowers); the level-wide factors reset (ResetLevelFactors); the two job queues made (their mode flag set unless the current player
 //      plays hardcore) and put on the screen; the experience of the level set to 0; the birds and the stone falls
 //      (Birds, StoneFalls) put on the screen; the level's music and ambience started;
 //  10. the weather: rain and snow made from their powers and set from their entries (weather.h);
@@ -210,11 +210,20 @@ class Level final : public GameScreen, public LevelServices {
   // The "out of screen" hint beside a rectangle (layer 15), replacing the one shown; and its end.
   void ShowOutOfScreenHint(const Rect& around);
   void HideOutOfScreenHint();
-  // The cover passes: which lots, road pits and puddles, and quest flowers other objects cover.
-  // They come with the lots and the road obstacles; until then they change nothing.
-  void UpdateBuildPlaces() {}
-  void UpdateRoadPits() {}
-  void UpdateQuestFlowers() {}
+  // The cover passes (level_cover.cpp; the objects answer through cover_view.h), run at load and
+  // when a covering object goes or changes. Rectangles: a target's touch rectangle when its
+  // template gives one, else its own; a cover's the same, a tree's only its trunk (the middle half
+  // of its bottom quarter).
+  // - Lots: each lot that is free or holds a broken building is available unless a tree that
+  //   regrows, a fire stone, a road pit, puddle, snow, stone or woods, the wall hole lake, the
+  //   swamps druid while not fading out, a bear or spider obstacle or the uncleared super spider
+  //   nest overlaps it (touching edges do not count); the wall hole lake also takes its sign.
+  // - Pits: free unless road woods, road snow or the wall hole lake overlaps or touches them;
+  //   puddles the same, by the wall hole lake only. Flowers: by a regrowing tree, road woods, road
+  //   snow or road thorns. A covered one dims to half at once; one just freed is pointed out.
+  void UpdateBuildPlaces();
+  void UpdateRoadPits();
+  void UpdateQuestFlowers();
 
   // Fields, in order. The level releases them last to first when it goes.
   int32_t levelIndex{};      // the level's row of the levels sheet once loaded

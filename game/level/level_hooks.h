@@ -25,8 +25,6 @@ struct LevelHooks {
   Handle<GameObject> (*CreateTutorial)(Level& level) = nullptr;
   // Once every placed object exists: the characters find the objects of their quests.
   void (*SetUpQuests)(Level& level) = nullptr;
-  // Which lots, road pits and quest flowers other objects cover.
-  void (*CoverPasses)(Level& level) = nullptr;
   // The birds flying over the level.
   Handle<GameObject> (*Birds)(Level& level) = nullptr;
   // The stones falling on the level.

@@ -69,7 +69,9 @@ void Level::Load() {
   won = false;
   if (const auto setUpQuests = TheLevelHooks().SetUpQuests) setUpQuests(*this);
   timerRunning = true;
-  if (const auto coverPasses = TheLevelHooks().CoverPasses) coverPasses(*this);
+  UpdateBuildPlaces();
+  UpdateRoadPits();
+  UpdateQuestFlowers();
   ResetLevelFactors();
   workerTasks = GlobalTaskManager::Create(GlobalTaskManager::ModeFlagForCurrentPlayer());
   AddObject(workerTasks);

@@ -86,6 +86,8 @@
 //   caustics  water's light on its bed, white lines on black, tiling across the rectangle: cells
 //             (across it), frame, frames (the frame of a loop), seed
 //   ice       a translucent slab of ice over the upper three quarters, icicles below: seed
+//   lot       a building lot marked out by stakes and a rope: part=ground|stone|snow|table (the
+//             for-sale sign on its post), seed
 //   islands   land in the rectangle with shallows and sand around it, woods and peaks on it: seed,
 //             level (0 .. 1; less land above 0.5), scale (units across a feature), trees, peaks
 // Marks:

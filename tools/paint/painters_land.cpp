@@ -493,6 +493,83 @@ bool PaintIce(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
+
+// A building lot, seen from above at a slant: a patch of ground marked out by four stakes and a
+// rope, filling the rectangle. part=ground (trodden earth), stone (flagstones), snow (the patch
+// under snow), table (the wooden sign on its post that says the lot is for sale, its foot at the
+// bottom middle).
+bool PaintLot(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const std::string part = keys.Choice("part", {"ground", "stone", "snow", "table"});
+  const uint32_t seed = Seed(keys);
+  const double w = size.w, h = size.h, line = std::max(1.2, w * 0.012);
+  if (part == "table") {
+    const double post = std::max(2.0, w * 0.1);
+    const Box board{w * 0.08, h * 0.06, w * 0.84, h * 0.46};
+    c.Fill(Ellipse(w / 2, h - 2, w * 0.28, 2.5), kShadow);
+    c.Fill(Rect({w / 2 - post / 2 - line, board.y + board.h - 1, post + 2 * line, h - board.y - board.h - 1}, 1), kInk);
+    c.Fill(Rect({w / 2 - post / 2, board.y + board.h, post, h - board.y - board.h - 3}, 0),
+           Vertical(board.y, h, kWood, kWoodDark));
+    c.Fill(Rect({board.x - line, board.y - line, board.w + 2 * line, board.h + 2 * line}, 3), kInk);
+    c.Fill(Rect(board, 2), Vertical(board.y, board.y + board.h, kWoodLight, kWood));
+    for (int i = 1; i < 3; ++i) {
+      const double y = board.y + board.h * i / 3;
+      c.Fill(Rect({board.x + 1, y - 0.4, board.w - 2, 0.8}, 0), WithAlpha(kWoodDark, 0.6));
+    }
+    // A hammer on the board: what is built here.
+    const Point a{board.x + board.w * 0.3, board.y + board.h * 0.8}, b{board.x + board.w * 0.62, board.y + board.h * 0.3};
+    c.Fill(Capsule(a, b, std::max(1.0, w * 0.04)), kInk);
+    c.Fill(Capsule({b.x - board.w * 0.13, b.y - board.h * 0.14}, {b.x + board.w * 0.13, b.y + board.h * 0.14},
+                   std::max(1.5, w * 0.07)),
+           kSteel);
+    return true;
+  }
+  const double inset = w * 0.06;
+  const Box patch{inset, h * 0.18, w - 2 * inset, h * 0.72};
+  const Shape ground = Rect(patch, std::min(patch.w, patch.h) * 0.35);
+  c.Soft(Move(ground, 0, h * 0.04), h * 0.06, WithAlpha(kShadow, 0.3));
+  if (part == "snow") {
+    c.Fill(Grow(ground, line), {176, 196, 220, 1});
+    c.Fill(ground, [=](double x, double y) {
+      return Mix(kWhite, {206, 224, 242, 1}, 0.2 + 0.6 * Fbm(x / 14, y / 8, seed, 3) + 0.2 * (y - patch.y) / patch.h);
+    });
+  } else if (part == "stone") {
+    c.Fill(Grow(ground, line), Shade(kStone, 0.55));
+    c.Fill(ground, Shade(kStone, 0.7));
+    const int columns = 6, rows = 3;
+    for (int j = 0; j < rows; ++j) {
+      for (int i = 0; i < columns; ++i) {
+        const double cw = patch.w / columns, chh = patch.h / rows;
+        const double shift = (j % 2) * cw * 0.5;
+        const Box slab{patch.x + i * cw + shift - cw * 0.25 + 1, patch.y + j * chh + 1, cw - 2, chh - 2};
+        const double tone = 0.85 + 0.25 * Random(seed, i, j);
+        c.Fill(Intersect(Rect(slab, 2), ground), Vertical(slab.y, slab.y + slab.h, Shade(kStone, tone * 1.08),
+                                                            Shade(kStone, tone * 0.9)));
+      }
+    }
+  } else {
+    c.Fill(Grow(ground, line), Shade(kBark, 0.7));
+    c.Fill(ground, [=](double x, double y) {
+      return Mix({190, 140, 88, 1}, {150, 104, 60, 1}, 0.3 + 0.7 * Fbm(x / 10, y / 6, seed, 3));
+    });
+    // Furrows of a levelled ground.
+    for (int i = 1; i < 4; ++i) {
+      const double y = patch.y + patch.h * i / 4;
+      c.Fill(Intersect(Rect({patch.x, y - 0.6, patch.w, 1.2}, 0), ground), WithAlpha({110, 72, 38, 1}, 0.45));
+    }
+  }
+  // The stakes at the corners and the rope between them.
+  const double sx0 = patch.x + patch.w * 0.08, sx1 = patch.x + patch.w * 0.92;
+  const double sy0 = patch.y + patch.h * 0.12, sy1 = patch.y + patch.h * 0.88;
+  const Point corners[4] = {{sx0, sy0}, {sx1, sy0}, {sx1, sy1}, {sx0, sy1}};
+  for (int i = 0; i < 4; ++i) c.Fill(Path({corners[i], corners[(i + 1) % 4]}, 0.6), kParchmentDark);
+  const double stake = std::max(1.5, w * 0.018);
+  for (const Point& p : corners) {
+    c.Fill(Rect({p.x - stake - line * 0.5, p.y - h * 0.16 - line * 0.5, 2 * stake + line, h * 0.16 + line}, 1), kInk);
+    c.Fill(Rect({p.x - stake, p.y - h * 0.16, 2 * stake, h * 0.16}, 1), Vertical(p.y - h * 0.16, p.y, kWoodLight, kWood));
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::vector<Painter>& LandPainters() {
@@ -501,6 +578,7 @@ const std::vector<Painter>& LandPainters() {
       {"lake", PaintLake},         {"road", PaintRoad},   {"forest", PaintForest}, {"tree", PaintTree},
       {"house", PaintHouse},       {"grass", PaintGrass}, {"sea", PaintSea},       {"islands", PaintIslands},
       {"caustics", PaintCaustics}, {"ice", PaintIce},
+      {"lot", PaintLot},
   };
   return painters;
 }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "data/metadata/metadata_records.h"
+#include "game/actors/building_view.h"
 #include "game/actors/level_map.h"
 #include "game/actors/map_object.h"
 #include "game/actors/object_selection.h"
 #include "game/app/level_services.h"
-#include "game/buildings/build_place.h"
 #include "game/buildings/building_object.h"
 #include "game/buildings/factory.h"
 #include "game/buildings/house.h"
@@ -88,7 +88,13 @@ class MainHall final : public Game::BuildingObject {
  public:
   Game::BuildingClass Class() const override { return Game::BuildingClass::MainBuilding; }
 };
-class Place final : public Game::BuildPlace {};
+// A building place as the update reads it: highlighted while available and fully faded in.
+class Place final : public Game::MapObject, public Game::BuildingView {
+ public:
+  bool IsHighlighted() const override { return available != 0 && fade == 1.0f; }
+  uint8_t available = 1;
+  float fade = 1.0f;
+};
 
 class MapObjectUpdateTest : public widget_test::WidgetTest {
  protected:
