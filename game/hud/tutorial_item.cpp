@@ -145,6 +145,15 @@ bool TutorialItem::FinishIfDone() {
   return true;
 }
 
+void TutorialItem::FinishNow() {
+  open = 0;
+  if (popUp) {
+    popUp->Open = 0;
+    RemovePopUp();
+  }
+  if (onClosed.IsBound()) onClosed.Invoke(HandleView{selfIndex});
+}
+
 void TutorialItem::StepCycle(float step) {
   if (visibility > kOpenSoundAt && !openSoundPlayed) {
     openSoundPlayed = 1;

@@ -124,6 +124,9 @@ class TutorialItem : public GameObject {
   // The cycle's first step: with visibility 0 and ShouldEnd, the item finishes (open 0, onClosed).
   // True when it did.
   bool FinishIfDone();
+  // Finishes at once, whatever the visibility: open 0, the balloon taken off without fading,
+  // onClosed.
+  void FinishNow();
   // The cycle's other steps: the open sound, the fade, the balloon, the clock.
   void StepCycle(float step);
   // BuildPopUp, then the balloon above the HUD tips' shade.

@@ -84,6 +84,9 @@ class TutorialManager final : public GameObject, public TutorialServices {
   // The item of a tip; the target is the zone's for Info and Click tips (maybe empty).
   Handle<TutorialItem> MakeItem(const TutorialTipData& tip, Handle<GameObject> target) const;
   bool Active() const { return currentItem && !waiting; }
+  // A wait-object tip made before its zone had a target gets the item of the target once the zone
+  // finds one; the tip and its delay stay.
+  void RetargetWaitingItem();
 };
 
 }  // namespace Game
