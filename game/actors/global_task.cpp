@@ -83,10 +83,15 @@ void GlobalTask::ReleaseWorkers() {
 }
 
 void GlobalTask::KeepPaidCost(const ObjectInfo& row, bool demolition) {
-  paidCost.foodProfit = demolition ? row.demolitionFoodCost : row.foodCost;
-  paidCost.woodProfit = demolition ? row.demolitionWoodCost : row.woodCost;
-  paidCost.stoneProfit = demolition ? row.demolitionStoneCost : row.stoneCost;
-  paidCost.silverProfit = demolition ? row.demolitionSilverCost : row.silverCost;
+  KeepPaidCost(row, demolition ? CostKind::Demolition : CostKind::Work);
+}
+
+void GlobalTask::KeepPaidCost(const ObjectInfo& row, CostKind kind) {
+  const ResourceAmounts paid = row.Cost(kind);
+  paidCost.foodProfit = paid.food;
+  paidCost.woodProfit = paid.wood;
+  paidCost.stoneProfit = paid.stone;
+  paidCost.silverProfit = paid.silver;
 }
 
 GlobalTaskManager::GlobalTaskManager(bool flag) { modeFlag = flag ? 1 : 0; }

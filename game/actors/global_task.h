@@ -60,6 +60,8 @@ class GlobalTask final : public BaseClass {
   // Keeps the row's food, wood, stone and silver cost (its demolition cost with `demolition`) as
   // what was paid, for a withdrawal to give back.
   void KeepPaidCost(const ObjectInfo& row, bool demolition = false);
+  // The same for the row's cost of any kind (a factory's collect).
+  void KeepPaidCost(const ObjectInfo& row, CostKind kind);
 
   // Fields, in order.
   Handle<MapObject> object{};  // what the job works on

@@ -153,7 +153,8 @@ void Worker::MarkBusy(float seconds) { MarkBusyWithOwnStep(seconds); }
 void Worker::GoHome(const String& action) { AddHomeStep(LevelMainBuilding(), action); }
 
 void Worker::OnJobStarted(Handle<Task> step) {
-  if (!step || !step->target || outside) return;
+  // Work where the worker stands (inside a factory) does not take it out.
+  if (!step || !step->target || outside || (step->workStep && !step->walking)) return;
   outside = 1;
   const Handle<MapObject> home = LevelMainBuilding();
   if (auto* door = dynamic_cast<WorkerHome*>(home.Get())) door->WorkerComesOut();

@@ -4,8 +4,9 @@
 // level's main building:
 //
 // - Home. A new worker is inside (not drawn). The first step with a target that it starts takes
-//   it out through the main building's door (WorkerHome::WorkerComesOut). A step to the main
-//   building that is not work (a walk home, a carry) takes it back in when it ends
+//   it out through the main building's door (WorkerHome::WorkerComesOut); timed work where it
+//   stands never does: a worker that a factory takes inside stays there while it works. A step
+//   to the main building that is not work (a walk home, a carry) takes it back in when it ends
 //   (WorkerHome::WorkerGoesIn) and hands its load to the stock; work at the main building (an
 //   upgrade) leaves it outside. Left outside with nothing to do, two seconds after its last task it
 //   walks home by itself, frees the places held at the main building's door as it sets off, goes in

@@ -63,6 +63,9 @@ void BuildPlace::Init(BuildPlaceEditor* lotTemplate, GameObjectEditor* placement
   free = 1;
   buildingBroken = 0;
   ApplyPlacement();
+  // The start building keeps a handle to the lot and reads the lot's record through it at once:
+  // the lot answers through its slot before its construction ends.
+  if (selfIndex) HandleTable::BindObject(selfIndex, this);
   PutStartBuilding();
   layer = kLotLayer;
   if (selectionMarker) selectionMarker->showOnHover = 1;

@@ -6,11 +6,13 @@
 
 #include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
+#include "game/actors/oriented_animation.h"
 #include "game/actors/worker.h"
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
+#include "game/app/tween_curves.h"
 #include "game/buildings/build_place_link.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
@@ -78,15 +80,9 @@ Point PictureOffset(const Animation* picture) {
 
 float StepFraction(const Task& step) { return step.duration > 0.0f ? step.elapsed / step.duration : -1.0f; }
 
-const KeyframeCurve& BuildingPulseCurve() {
-  static const KeyframeCurve curve = [] {
-    KeyframeCurve c(kEaseSineOut);
-    c.AddKey(1.0f, 0.0f);
-    c.AddKey(1.05f, 0.075f);
-    c.AddKey(1.0f, 0.125f);
-    return c;
-  }();
-  return curve;
+bool HasJustStruck(const Task& step) {
+  const Handle<Human> worker = Handle<Human>::DynamicCast(step.owner);
+  return worker && worker->currentAnimation && worker->currentAnimation->HasJustReachedFrame(kStrokeFrame);
 }
 
 bool CanAffordUpgrade(const MapObject& building) {
@@ -435,6 +431,32 @@ void BuildingObject::RestartUpgradeParticles() {
                               kUpgradeParticlesRise;
   if (upgradeParticles->running) upgradeParticles->Stop();
   upgradeParticles->Start(0.0f);
+}
+
+void BuildingObject::StartUpgradeDust(ParticlesObject& dust) {
+  dust.SetDepthRelativeTo(Handle<GameObject>::FromIndexCounted(selfIndex), 1.0f);
+  const Handle<MapObject>& lot = buildPlace;
+  dust.anchorX = lot ? lot->x + lot->width * 0.5f : x + width * 0.5f;
+  dust.anchorY = lot ? lot->y + lot->height * 0.5f : y + height * 0.5f;
+  dust.Start(0.0f);
+}
+
+void BuildingObject::PlaceUpgradeIcons(InfoIcon& coloured, InfoIcon& grey, const MetadataNative::IntPoint& up) {
+  const Handle<GameObject> self = Handle<GameObject>::FromIndexCounted(selfIndex);
+  const Point hotSpot = HotSpot();
+  for (InfoIcon* icon : {&coloured, &grey}) {
+    icon->SetDepthRelativeTo(self, 1.0f);
+    const Point offset = PictureOffset(icon->Picture.Get());
+    icon->SetPosition({hotSpot.x + static_cast<float>(up.x) - icon->width - offset.x + 20.0f,
+                       hotSpot.y + static_cast<float>(up.y) + 0.5f * icon->height - offset.y - 15.0f});
+  }
+}
+
+Matrix3 BuildingObject::BeginPulse(QuadBatcher& batcher, float pulseTime) const {
+  const Matrix3 saved = batcher.projection;
+  const float scale = TweenCurve(TweenCurves::BuildingPulse).Evaluate(pulseTime);
+  Matrix3::AboutPoint(Matrix3::Scaling(scale), {x + width * 0.5f, y + height * 0.5f}).Multiply(saved, batcher.projection);
+  return saved;
 }
 
 void BuildingObject::PlayTracked(const char* name) {

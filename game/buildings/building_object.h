@@ -55,6 +55,7 @@
 #include "presentation/animation_player.h"
 #include "presentation/game_sound.h"
 #include "runtime/curves.h"
+#include "runtime/geometry.h"
 #include "runtime/handle_table.h"
 #include "runtime/method_callback.h"
 #include "runtime/resource_registry.h"
@@ -187,6 +188,17 @@ class BuildingObject : public MapObject, public BuildingView {
   // Plays a sound at the building and hands it to the ambient sound manager's tracked sounds.
   void PlayTracked(const char* name);
 
+  // The upgrade's parts that the main building and the houses share.
+  // The upgrade's dust just in front of the building, over the lot's middle (the building's own
+  // without a lot), started at once.
+  void StartUpgradeDust(ParticlesObject& dust);
+  // The coloured and the grey upgrade icon just in front of the building, by its hot spot moved by
+  // the layout's UpOffset.
+  void PlaceUpgradeIcons(InfoIcon& coloured, InfoIcon& grey, const MetadataNative::IntPoint& up);
+  // The batcher's transform, scaled about the building's middle by the building pulse at
+  // `pulseTime` (seconds since the last stroke); gives the transform before, to restore.
+  Matrix3 BeginPulse(QuadBatcher& batcher, float pulseTime) const;
+
  private:
   // The pattern of the three jobs: `chain(worker k)` gives worker k's steps after the walk.
   enum class Job { Construction, Repair, Demolition };
@@ -206,8 +218,10 @@ Point PictureOffset(const Animation* picture);
 // The fraction of a step: elapsed / duration, or -1 when its duration is not above 0.
 float StepFraction(const Task& step);
 
-// The pulse of a building under upgrade: 1 at 0 s, 1.05 at 0.075 s, 1 from 0.125 s on, sine ease-out.
-const KeyframeCurve& BuildingPulseCurve();
+// The frame of the "build" set at which a worker's stroke lands.
+inline constexpr int32_t kStrokeFrame = 3;
+// Whether the step's worker has just struck: its animation has just reached the stroke's frame.
+bool HasJustStruck(const Task& step);
 
 // Whether the level's stock can pay the building's next row (upgradeInfo): false without one and
 // for a row of no food, wood, stone or silver cost.

@@ -31,7 +31,6 @@ constexpr float kDoorSwing = 0.5f;  // seconds
 constexpr float kFlagFrameTime = 0.05f;
 constexpr Point kFlagOffset{-15.0f, -35.0f};
 constexpr Color kWhite{255, 255, 255, 255};
-constexpr int32_t kPulseFrame = 3;  // the frame of a stroke of the "build" set
 
 Level* TheLevelScreen() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
 
@@ -76,6 +75,7 @@ void MainBuilding::Init(MainBuildingEditor* buildingTemplate, GameObjectEditor* 
   doorTimer = 0.0f;
   doorOpen = 0;
   runSound = GetSound(placement && placement->snow ? "people_run_snow" : "people_run");
+  workersCounter = WorkersCounter::Create();
   if (GoalsPanel* goals = GoalsPanel::OfLevel()) goalItem = goals->GoalOfKind(GoalKind::UpgradeMainBuilding);
 }
 
@@ -99,6 +99,7 @@ void MainBuilding::AttachToScreen(Handle<GameScreen> screen) {
     on->AddObject(icon);
   }
   on->AddObject(smallDust);
+  on->AddObject(workersCounter);
 }
 
 void MainBuilding::DetachFromScreen(Handle<GameScreen> screen) {
@@ -107,6 +108,7 @@ void MainBuilding::DetachFromScreen(Handle<GameScreen> screen) {
     on->RemoveObject(upgradeIcon);
     on->RemoveObject(upgradeGrayIcon);
     on->RemoveObject(smallDust);
+    on->RemoveObject(workersCounter);
     for (const Handle<Worker>& resident : residents) on->RemoveObject(resident);
   }
   residents.Clear();
@@ -190,20 +192,13 @@ void MainBuilding::OrderWork() {
 void MainBuilding::OnUpgradeStarted(Handle<Task> /*step*/) {
   pulseTime = 99.0f;
   upgrading = 1;
-  const Handle<GameObject> self = Handle<GameObject>::FromIndexCounted(selfIndex);
-  smallDust->SetDepthRelativeTo(self, 1.0f);
-  const Handle<MapObject>& lot = buildPlace;
-  smallDust->anchorX = lot ? lot->x + lot->width * 0.5f : x + width * 0.5f;
-  smallDust->anchorY = lot ? lot->y + lot->height * 0.5f : y + height * 0.5f;
-  smallDust->Start(0.0f);
+  StartUpgradeDust(*smallDust);
 }
 
 void MainBuilding::OnUpgradeProgress(Handle<Task> step) {
   workProgress = StepFraction(*step);
-  const Handle<Human> worker = Handle<Human>::DynamicCast(step->owner);
-  if (!worker) return;
-  if (worker->currentAnimation && worker->currentAnimation->HasJustReachedFrame(kPulseFrame)) pulseTime = 0.0f;
-  worker->outside = 1;
+  if (HasJustStruck(*step)) pulseTime = 0.0f;
+  if (const Handle<Human> worker = Handle<Human>::DynamicCast(step->owner)) worker->outside = 1;
 }
 
 void MainBuilding::OnUpgraded(Handle<Task> /*step*/) {
@@ -226,18 +221,6 @@ void MainBuilding::OnUpgraded(Handle<Task> /*step*/) {
 float MainBuilding::GenerationProgress() {
   const float period = objectInfo ? objectInfo->timeUpdate : 0.0f;
   return period > 0.0f ? generationTimer / period : 0.0f;
-}
-
-void MainBuilding::PlaceUpgradeIcons() {
-  const Handle<GameObject> self = Handle<GameObject>::FromIndexCounted(selfIndex);
-  const Point hotSpot{x + GetHotSpotOffset().x, y + GetHotSpotOffset().y};
-  const MetadataNative::IntPoint up = metadata ? metadata->record->UpOffset : MetadataNative::IntPoint{};
-  for (InfoIcon* icon : {upgradeIcon.Get(), upgradeGrayIcon.Get()}) {
-    icon->SetDepthRelativeTo(self, 1.0f);
-    const Point offset = PictureOffset(icon->Picture.Get());
-    icon->SetPosition({hotSpot.x + static_cast<float>(up.x) - icon->width - offset.x + 20.0f,
-                       hotSpot.y + static_cast<float>(up.y) + 0.5f * icon->height - offset.y - 15.0f});
-  }
 }
 
 void MainBuilding::StopRunning() {
@@ -275,9 +258,11 @@ void MainBuilding::Update(float dt) {
   }
   if (!IsIced()) flag->Update(dt);
 
-  PlaceUpgradeIcons();
+  PlaceUpgradeIcons(*upgradeIcon, *upgradeGrayIcon, metadata ? metadata->record->UpOffset : MetadataNative::IntPoint{});
   upgradeIcon->Update(dt);
   upgradeGrayIcon->Update(dt);
+  workersCounter->SetDepthRelativeTo(Handle<GameObject>::FromIndexCounted(selfIndex), 1.0f);
+  workersCounter->SetPosition({x, y});
   LevelServices* services = CurrentLevel().services;
   const bool demolitionMode = services && services->DemolitionMode();
   if (built && level < MaxLevel() && !demolitionMode && (workProgress < 0.0f || workProgress == 1.0f)) {
@@ -292,11 +277,7 @@ void MainBuilding::Update(float dt) {
 }
 
 void MainBuilding::Draw(QuadBatcher& batcher) {
-  const Matrix3 saved = batcher.projection;
-  if (upgrading) {
-    const float scale = BuildingPulseCurve().Evaluate(pulseTime);
-    Matrix3::AboutPoint(Matrix3::Scaling(scale), {x + width * 0.5f, y + height * 0.5f}).Multiply(saved, batcher.projection);
-  }
+  const Matrix3 saved = upgrading ? BeginPulse(batcher, pulseTime) : batcher.projection;
   BuildingObject::Draw(batcher);
   DrawCoversAndLights(batcher);
   batcher.projection = saved;

@@ -8,7 +8,8 @@
 //
 // - Residents. Joining a screen, it makes one worker (inside, not drawn) whose hot spot stands on
 //   the building's door (GetEnterPoint) and puts it on the same screen; leaving the screen, it takes
-//   its residents off it.
+//   its residents off it. Its workers counter (workers_counter.h) joins and leaves the screen with
+//   it and stands at the building's corner, just in front of it.
 // - The door (WorkerHome). A worker coming out opens it with "building_ppl_out", one going in shuts
 //   it with "building_ppl_in", each sound played at the building. The door swings for half a second:
 //   a second worker passing the same way within it only keeps it swinging, silently; a worker
@@ -39,6 +40,7 @@
 #include "game/actors/worker.h"
 #include "game/actors/worker_home.h"
 #include "game/buildings/building_object.h"
+#include "game/buildings/workers_counter.h"
 #include "game/gui/info_icon.h"
 #include "game/templates/editor_classes.h"
 #include "presentation/animation_player.h"
@@ -102,6 +104,7 @@ class MainBuilding final : public BuildingObject, public WorkerHome {
   Handle<Animation> flag{};
   Handle<InfoIcon> upgradeIcon{};      // "data\images\gui\icons\upgrade"
   Handle<InfoIcon> upgradeGrayIcon{};  // "data\images\gui\icons\upgrade_gray"
+  Handle<WorkersCounter> workersCounter{};  // over the building: who is at work, who waits inside
   Array<Handle<Worker>> residents{};   // the workers who live here
   ResourceRef<SoundEffect> outSound{};  // "building_ppl_out"
   ResourceRef<SoundEffect> inSound{};   // "building_ppl_in"
@@ -110,14 +113,13 @@ class MainBuilding final : public BuildingObject, public WorkerHome {
   Handle<ParticlesObject> smallDust{};  // the upgrade's dust, drawn by the building
   uint8_t doorOpen{};                   // the last worker through the door came out
   int32_t level = 1;                    // 1 .. the level's "max main building level"
-  float pulseTime = 99.0f;              // seconds into BuildingPulseCurve
+  float pulseTime = 99.0f;              // seconds into the building pulse curve
   float doorTimer{};                    // seconds the door still swings
   uint8_t upgrading{};                  // an upgrade's work runs
 
  private:
   // A new resident whose hot spot stands on the door, on the screen.
   void AddResident(GameScreen* screen);
-  void PlaceUpgradeIcons();
   void UpdateRunningSound();
   void StopRunning();
 };

@@ -34,11 +34,17 @@ bool IsHouse(const MapObject& object) {
   return object.objectTemplate && object.objectTemplate->GetTypeId() == static_cast<int32_t>(TypeId::HouseEditor);
 }
 
-// A building's door: its placement's point (its truncated position without one) plus its
-// template's first enter point.
+// A building's door: its placement's point (its truncated position without one), plus its lot's
+// point when it stands on one (a house's placement counts from its lot's), plus its template's
+// first enter point.
 IntPoint DoorOf(const MapObject& building) {
-  const IntPoint at = building.placement ? IntPoint{building.placement->X, building.placement->Y}
-                                         : IntPoint{SaturateToInt32(building.x), SaturateToInt32(building.y)};
+  IntPoint at = building.placement ? IntPoint{building.placement->X, building.placement->Y}
+                                   : IntPoint{SaturateToInt32(building.x), SaturateToInt32(building.y)};
+  const auto* view = dynamic_cast<const BuildingView*>(&building);
+  const Handle<MapObject> lot = view ? view->BuildingPlace() : Handle<MapObject>();
+  if (building.placement && lot && lot->placement) {
+    at = {AddClamped(at.x, lot->placement->X), AddClamped(at.y, lot->placement->Y)};
+  }
   if (!building.objectTemplate || building.objectTemplate->enterPoints.IsEmpty()) return at;
   const OrientedPoint& door = building.objectTemplate->enterPoints[0];
   return {AddClamped(at.x, door.x), AddClamped(at.y, door.y)};

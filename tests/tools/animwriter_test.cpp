@@ -82,7 +82,9 @@ TEST(AnimWriter, MistakesNameTheirLine) {
       {"animation a worker 1 40 56 facing=up\n", "line 1: facing \"up\""},
       {"animation a star 1 8 8 colour=red\n", "line 1: colour"},
       {"mirror b a\n", "line 1: no animation \"a\""},
-      {"animation a star 1 300 300\nanimation b glow 1 8 8\n", ""},
+      {"animation a star 1 8 8\nanimation b star 2 300 300\n", "line 2: frame 1 of \"b\" paints 284 x 270 pixels, which "
+       "with their one-pixel ring do not fit a page of 256 x 256"},
+      {"page 32\nanimation a star 1 64 64\n", "line 2: frame 1 of \"a\" paints"},
       {"animation a star 1 8 8\npage 64\n", "line 2: \"page\" comes before"},
       {"frame\n", "line 1: unknown statement"},
       {"page 64 8\n", "line 1: page WIDTH [HEIGHT] (16 .. 4096)"},
@@ -98,11 +100,6 @@ TEST(AnimWriter, MistakesNameTheirLine) {
   };
   for (const Case& c : cases) {
     const Rendered r = Render(c.recipe);
-    if (*c.error == '\0') {
-      EXPECT_TRUE(r.ok) << c.recipe;
-      EXPECT_TRUE(r.animations[0].frames[0].sprites.empty()) << "a piece larger than a page is left out";
-      continue;
-    }
     EXPECT_FALSE(r.ok) << c.recipe;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
   }
@@ -215,6 +212,20 @@ TEST(AnimWriter, LayersPaintOverEveryFrame) {
     EXPECT_GT(centre[0], 200) << "the star's red over the glow";
     EXPECT_LT(centre[2], 60);
   }
+}
+
+TEST(AnimWriter, ARecipeWithAPieceTooLargeForItsPageLeavesTheOutputAsItWas) {
+  TempDir dir;
+  const auto fits = dir.Write("fits.anim.txt", "page 64\nanimation spark star 1 16 16\n");
+  const auto tooLarge = dir.Write("large.anim.txt", "page 64\nanimation spark star 1 80 80\n");
+  const std::filesystem::path target = dir.path() / "fx.xml";
+  ASSERT_TRUE(animwriter::ConvertRecipe(fits, target));
+  const std::string before = ReadFile(target), page = ReadFile(dir.path() / "fx_00.png");
+  testing_support::LogCapture log;
+  EXPECT_FALSE(animwriter::ConvertRecipe(tooLarge, target));
+  EXPECT_TRUE(log.Contains("large.anim.txt: line 2: frame 1 of \"spark\" paints"));
+  EXPECT_EQ(ReadFile(target), before);
+  EXPECT_EQ(ReadFile(dir.path() / "fx_00.png"), page);
 }
 
 TEST(AnimWriter, TheSampleStepWritesPagesMasksAndTheSortedList) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numbers>
+#include <string>
 #include <system_error>
 
 #include "engine/platform/sys_files.h"
@@ -69,7 +70,7 @@ Picture Crop(const Picture& p, int x0, int y0, int w, int h) {
 
 }  // namespace
 
-bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
+PageBuilder::Added PageBuilder::Add(const Picture& frame, Sprite* sprite) {
   int x0 = frame.width, y0 = frame.height, x1 = -1, y1 = -1;
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
@@ -80,13 +81,17 @@ bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
       y1 = std::max(y1, y);
     }
   }
-  if (x1 < 0) return false;
+  if (x1 < 0) return Added::Empty;
   const int w = x1 - x0 + 1;
   const int h = y1 - y0 + 1;
   // Each piece keeps a ring of one pixel around it: its edge pixels repeated, so that a piece
   // drawn stretched or turned samples its own edge there, not a neighbour or empty page.
   constexpr int kRing = 1;
-  if (w + 2 * kRing > width_ || h + 2 * kRing > height_) return false;
+  if (w + 2 * kRing > width_ || h + 2 * kRing > height_) {
+    sprite->width = w;
+    sprite->height = h;
+    return Added::TooLarge;
+  }
   Picture piece = Crop(frame, x0, y0, w, h);
   Sprite s;
   s.x = x0;
@@ -101,7 +106,7 @@ bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
       s.width = w;
       s.height = h;
       *sprite = s;
-      return true;
+      return Added::Placed;
     }
   }
   // The first shelf that holds the piece (as high as it or higher, room left at its end), else a
@@ -143,7 +148,7 @@ bool PageBuilder::Add(const Picture& frame, Sprite* sprite) {
   s.height = h;
   placed_.push_back({std::move(piece), s});
   *sprite = s;
-  return true;
+  return Added::Placed;
 }
 
 // ---- Recipes
@@ -302,13 +307,24 @@ bool RenderRecipe(std::string_view recipe, std::vector<Animation>* animations, s
       s.realHeight = st.height;
       return s;
     };
+    // A piece on the pages joins the frame; one too large for a page refuses the recipe.
+    const auto add = [&](const Picture& picture, int f, Frame* frame) {
+      Sprite s;
+      const PageBuilder::Added added = builder.Add(picture, &s);
+      if (added == PageBuilder::Added::Placed) frame->sprites.push_back(place(s));
+      if (added != PageBuilder::Added::TooLarge) return true;
+      *error = "line " + std::to_string(st.line) + ": frame " + std::to_string(f + 1) + " of \"" + st.name +
+               "\" paints " + std::to_string(s.width) + " x " + std::to_string(s.height) +
+               " pixels, which with their one-pixel ring do not fit a page of " + std::to_string(builder.Width()) +
+               " x " + std::to_string(builder.Height()) + " (a larger \"page\" or a smaller frame)";
+      return false;
+    };
     for (int f = 0; f < st.frames; ++f) {
       Picture picture(width, height);
       if (!PaintAnimationFrame(st, view, f, &picture, error)) return false;
       Frame frame;
-      Sprite s;
-      if (st.ownShadow && builder.Add(shadow, &s)) frame.sprites.push_back(place(s));
-      if (builder.Add(picture, &s)) frame.sprites.push_back(place(s));
+      if (st.ownShadow && !add(shadow, f, &frame)) return false;
+      if (!add(picture, f, &frame)) return false;
       a.frames.push_back(frame);
     }
     result.push_back(std::move(a));

@@ -77,11 +77,15 @@ std::vector<uint8_t> HitMaskBytes(const imagegen::Picture& picture);
 // pictures share a place.
 class PageBuilder {
  public:
+  enum class Added { Placed, Empty, TooLarge };
+
   PageBuilder(int width, int height) : width_(width), height_(height) {}
   // The piece of `frame` (a full frame picture) on the pages: its page place, its offset in the
-  // frame and the frame's size. False for a frame that paints nothing, or a piece that does not fit
-  // a page with its ring.
-  bool Add(const imagegen::Picture& frame, Sprite* sprite);
+  // frame and the frame's size (Placed). Empty for a frame that paints nothing; TooLarge for a
+  // piece that does not fit a page with its ring, the sprite then holding only the piece's size.
+  Added Add(const imagegen::Picture& frame, Sprite* sprite);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   const std::vector<imagegen::Picture>& Pages() const { return pages_; }
 
  private:
@@ -101,7 +105,8 @@ class PageBuilder {
 };
 
 // Renders a recipe: the animations and their pages. False with a message ("line N: ...", or for a
-// recipe without an animation).
+// recipe without an animation); a frame whose piece does not fit a page with its ring is refused
+// by its animation's line.
 bool RenderRecipe(std::string_view recipe, std::vector<Animation>* animations,
                   std::vector<imagegen::Picture>* pages, std::string* error);
 

@@ -147,12 +147,31 @@ std::vector<Point> StarPoints(Point centre, double outer, double inner, double t
   return points;
 }
 
+void DrawWindow(Canvas& c, Box win, bool dark, double line) {
+  c.Fill(Rect({win.x - line, win.y - line, win.w + 2 * line, win.h + 2 * line}, 1), kInk);
+  const Colour glass = dark ? Colour{60, 44, 34, 1} : Colour{255, 224, 140, 1};
+  c.Fill(Rect(win, 0), Vertical(win.y, win.y + win.h, Shade(glass, 1.1), Shade(glass, 0.8)));
+  c.Fill(Capsule({win.x + win.w / 2, win.y}, {win.x + win.w / 2, win.y + win.h}, line * 0.4), kInk);
+  c.Fill(Capsule({win.x, win.y + win.h / 2}, {win.x + win.w, win.y + win.h / 2}, line * 0.4), kInk);
+}
+
+void DrawFallenPlanks(Canvas& c, double width, double ground, double s, double line, double first, double length,
+                      double tilt, double thickness) {
+  for (int i = 0; i < 3; ++i) {
+    const double x = width * (first + 0.3 * i), y = ground + s * (1 + i % 2 * 2);
+    const Shape plank = Capsule({x, y}, {x + s * length, y - s * tilt * (i % 2 ? 1 : -1)}, s * thickness);
+    c.Fill(Grow(plank, line * 0.7), kInk);
+    c.Fill(plank, kWood);
+  }
+}
+
 // ---- The painters
 
 bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, double phase, std::string* error) {
   for (const std::vector<Painter>* family :
        {&WorkerPainters(), &DruidPainters(), &BearPainters(), &FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(),
-        &BuildingPainters(), &FoodPainters(), &LandPainters(), &MarkPainters(), &KeepsakePainters()}) {
+        &BuildingPainters(), &HousePainters(), &FarmPainters(), &MillPainters(), &FoodPainters(), &LandPainters(),
+        &MarkPainters(), &KeepsakePainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;
       const Point saved = canvas.Origin();

@@ -54,10 +54,32 @@
 //             stump (the back and the front of its crown, which the game sways apart), seed
 //   hall      the main building, a log hall with a lean-to (the flag's socket at 35, 70 of
 //             160 x 128): part=building|broken|snow (the snow on its roofs), seed
+//   sawmill   the sawmill, a plank shed with a frame saw under its lean-to, in a 160 x 128 scene:
+//             part=building|broken|snow|snow_broken|decoration|idle|work (the saw bench at rest,
+//             or sawing over the frames), seed
+//   sawmill2  the improved sawmill, an open workshop with a circular saw, same scene:
+//             part=building|broken|snow|snow_broken|decoration|worker|saw|wood|fence|roll_static|
+//             saw_static (the moving pieces over the frames), seed
+//   stonepit  the stone pit, a cliff with a hollow and a tool shelter, same scene:
+//             part=building|broken|snow|snow_broken|decoration|fence|rock (a boulder standing on
+//             the rectangle's bottom middle), seed
+//   pithead   the improved stone pit, a timber tower over a shaft, same scene:
+//             part=building|broken|snow|snow_broken|decoration, or its cage in a 36 x 72 column:
+//             part=elevator|down|up (at rest at the top, going down or coming up over the frames)
+//   cottage   a house under a gabled roof, its door in the middle, a chimney on the right:
+//             style=1..6 (thatched cottage, timber house, stone house, farmhouse, manor, guild
+//             hall), part=building|broken|snow|snow_broken|decoration (the snow on its roof, whole
+//             or broken; the Christmas lights along its eaves), seed
 //   fishingnet a fishing net strung between two poles off a small platform: part=idle|platform|
 //             idle_rings|ready_fish|full|full_fish|full_rings (the net in the water, the rings about
 //             it, a fish leaping in over the frames, the net lifted full, its fish, its splashes),
 //             facing=ne|se (where the net reaches from the platform), winter=1|0 (frosted fish)
+//   farm      the farm, a red barn beside a fenced field (144 x 112, its foot line 8 above the
+//             bottom): part=building|broken|snow|snow_broken|decoration|foundation|flag, and the
+//             field's clips part=idle|work|pause (wheat swaying, a scythe sweeping, sheaves), seed
+//   windmill  the improved farm, a stone mill under a wooden cap (144 x 144): part=building|broken|
+//             snow|snow_broken|decoration|foundation|flag, seed
+//   sails     the windmill's cross of four lattice sails about its hub, face on
 // The world map:
 //   flag      a flag on a pole, its foot at the bottom, its cloth waving over the frames: colour,
 //             trim, text (a letter or two on the cloth)

@@ -198,12 +198,7 @@ void DrawHall(Canvas& c, const Hall& hall, bool broken, uint32_t seed) {
       c.Fill(Capsule({x * s, 62 * s}, {(x + 14) * s, 30 * s}, s * 1.6 + line), kInk);
       c.Fill(Capsule({x * s, 62 * s}, {(x + 14) * s, 30 * s}, s * 1.6), kWoodDark);
     }
-    for (int i = 0; i < 3; ++i) {
-      const double x = hall.w * (0.12 + 0.3 * i), y = hall.ground + s * (1 + i % 2 * 2);
-      const Shape plank = Capsule({x, y}, {x + s * 18, y - s * 4 * (i % 2 ? 1 : -1)}, s * 1.8);
-      c.Fill(Grow(plank, line * 0.7), kInk);
-      c.Fill(plank, kWood);
-    }
+    DrawFallenPlanks(c, hall.w, hall.ground, s, line, 0.12, 18, 4, 1.8);
   }
   // The door, arched, with iron bands; a gold shield over it; lit windows either side.
   const Box d = hall.door;
@@ -222,14 +217,7 @@ void DrawHall(Canvas& c, const Hall& hall, bool broken, uint32_t seed) {
                                {shield.x - 6 * s, shield.y + 1 * s}});
   c.Fill(Grow(badge, line), kInk);
   c.Fill(badge, Vertical(shield.y - 5 * s, shield.y + 6 * s, Shade(kGold, 1.2), Shade(kGold, 0.75)));
-  for (const double x : {42.0, 104.0}) {
-    const Box win{x * s, 80 * s, 14 * s, 14 * s};
-    c.Fill(Rect({win.x - line, win.y - line, win.w + 2 * line, win.h + 2 * line}, 1), kInk);
-    const Colour glass = broken ? Colour{60, 44, 34, 1} : Colour{255, 224, 140, 1};
-    c.Fill(Rect(win, 0), Vertical(win.y, win.y + win.h, Shade(glass, 1.1), Shade(glass, 0.8)));
-    c.Fill(Capsule({win.x + win.w / 2, win.y}, {win.x + win.w / 2, win.y + win.h}, line * 0.4), kInk);
-    c.Fill(Capsule({win.x, win.y + win.h / 2}, {win.x + win.w, win.y + win.h / 2}, line * 0.4), kInk);
-  }
+  for (const double x : {42.0, 104.0}) DrawWindow(c, {x * s, 80 * s, 14 * s, 14 * s}, broken, line);
   // The flagpole's socket on the lean-to.
   c.Fill(Circle(35 * s, 71 * s, s * 2.4 + line * 0.6), kInk);
   c.Fill(Circle(35 * s, 71 * s, s * 2.4), kGold);

@@ -31,6 +31,9 @@ const std::vector<Painter>& FramePainters();      // painters_frames.cpp
 const std::vector<Painter>& IconPainters();       // painters_icons.cpp
 const std::vector<Painter>& MapPainters();        // painters_map.cpp
 const std::vector<Painter>& BuildingPainters();   // painters_buildings.cpp
+const std::vector<Painter>& HousePainters();      // painters_houses.cpp
+const std::vector<Painter>& FarmPainters();       // painters_farms.cpp
+const std::vector<Painter>& MillPainters();       // painters_mills.cpp
 const std::vector<Painter>& LandPainters();       // painters_land.cpp
 const std::vector<Painter>& MarkPainters();       // painters_marks.cpp
 const std::vector<Painter>& KeepsakePainters();   // painters_keepsakes.cpp
@@ -97,5 +100,12 @@ inline void Outlined(Canvas& c, const Shape& s, const Paint& paint, Colour outli
 // The ten corners of a five-pointed star about `centre`, its first point straight up (turned by
 // `turn` radians, clockwise on the screen).
 std::vector<Point> StarPoints(Point centre, double outer, double inner, double turn = 0);
+
+// A building's window: an ink frame, glass lit warm (dark in a ruin), a cross of glazing bars.
+void DrawWindow(Canvas& c, Box win, bool dark, double line);
+// Three planks fallen before a ruin, on the ground line across its width: each `length` long and
+// `thickness` thick, tilted up and down by `tilt` in turn, starting at `first` of the width.
+void DrawFallenPlanks(Canvas& c, double width, double ground, double s, double line, double first, double length,
+                      double tilt, double thickness);
 
 }  // namespace paint

@@ -19,7 +19,6 @@
 #include "game/app/level_services.h"
 #include "game/buildings/building_object.h"
 #include "game/buildings/factory.h"
-#include "game/buildings/house.h"
 #include "game/gui/pop_up_window.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
@@ -83,7 +82,10 @@ class Probe final : public Game::MapObject {
 // The buildings the update tells apart, with a building place they may stand on.
 class Building final : public Game::BuildingObject {};
 class Factory final : public Game::Factory {};
-class House final : public Game::House {};
+class House final : public Game::BuildingObject {
+ public:
+  Game::BuildingClass Class() const override { return Game::BuildingClass::House; }
+};
 class MainHall final : public Game::BuildingObject {
  public:
   Game::BuildingClass Class() const override { return Game::BuildingClass::MainBuilding; }

@@ -199,7 +199,8 @@ TEST_F(ExperienceAtStartUp, TheSampleRewardsEveryAction) {
   }
   for (const char* key :
        {"action_upgrade_main_building", "action_build_druid_hut", "action_build_farm", "action_demolish_farm",
-        "action_build_improved_farm", "action_demolish_improved_farm", "action_demolish_lumbermill",
+        "action_build_improved_farm", "action_demolish_improved_farm", "action_build_lumbermill",
+        "action_build_improved_lumbermill", "action_demolish_lumbermill",
         "action_demolish_improved_lumbermill", "action_build_stonepit", "action_demolish_stonepit",
         "action_build_improved_stonepit", "action_demolish_improved_stonepit", "action_collect_resources",
         "action_gather_food", "action_gather_wood", "action_repair_bridge", "action_repair_long_bridge",

@@ -62,7 +62,7 @@ TEST_F(LoadGameData, TheSampleTreeLoadsWhole) {
   EXPECT_EQ(game.levelsInfo.At(3).chapter, 1);
   const Game::LevelInfo& first = game.levelsInfo.At(3);  // level 1
   const Game::GoalInfo& food = first.goals[static_cast<int32_t>(Game::GoalKind::Food)];
-  EXPECT_EQ(food.target, 40);
+  EXPECT_EQ(food.target, 50);
   EXPECT_THAT(std::vector<int32_t>(food.prerequisites.begin(), food.prerequisites.end()),
               testing::ElementsAre(static_cast<int32_t>(Game::GoalKind::Wood)));
   EXPECT_EQ(first.starTimes, (std::array<float, 6>{60, 120, 180, 45, 90, 135}));

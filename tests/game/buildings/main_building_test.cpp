@@ -124,6 +124,18 @@ TEST_F(MainBuildingTest, FourUpgradesPayTheirRowsAndLeaveFiveResidents) {
   EXPECT_EQ(picked.Count(), home->residents.Count());
 }
 
+TEST_F(MainBuildingTest, ItsWorkersCounterJoinsTheScreenWithItAndStandsAtItsCornerInFront) {
+  const Handle<Game::WorkersCounter> counter = home->workersCounter;
+  ASSERT_TRUE(counter);
+  EXPECT_GE(level->objects.IndexOf(counter), 0);
+  Tick();
+  EXPECT_EQ(counter->x, home->x);
+  EXPECT_EQ(counter->y, home->y);
+  EXPECT_GT(counter->DrawOrderKey(), home->DrawOrderKey()) << "drawn over the building";
+  home->DetachFromScreen({});  // from the current screen, the level
+  EXPECT_LT(level->objects.IndexOf(counter), 0);
+}
+
 TEST_F(MainBuildingTest, TheCurrentRowsProfitsReachTheStockEveryPeriodWithoutAClick) {
   struct Case {
     float period;      // time_update

@@ -286,10 +286,12 @@ void GameHarness::Restore() {
   env_.reset();
 }
 
-void GameHarness::TearDown() {
+void GameHarness::End() {
   if (!env_) return;
   Stop();
   Restore();
 }
+
+void GameHarness::TearDown() { End(); }
 
 }  // namespace game_test

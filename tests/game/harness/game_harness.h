@@ -90,6 +90,8 @@ class GameHarness : public ::testing::Test {
   // The game's end before the test's: GameDone, the engine's shut-down, the survivors check. The
   // folders stay for a look at what the game left.
   void Stop();
+  // Stop, and the folders go too: the next Boot starts a new run in the same test.
+  void End();
 
   // n frames, each 17 ms after the last and each with exactly one fixed step.
   void Step(int frames = 1);

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/particle_kit.h"
 #include "engine/graphics/sprite.h"
 #include "engine/platform/sys_folders.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
+#include "presentation/particle_file_cache.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
@@ -21,6 +23,25 @@
 #include "tests/support/test_support.h"
 
 namespace game_test {
+
+// The particle kit and the game's effect cache, as the game's data loading makes them, for the life
+// of the object: effects made meanwhile get their emitters and draw. Made after the graphics start.
+struct ScopedParticleKit {
+  ScopedParticleKit() {
+    grLoadParticleKit();
+    cache.library = grGetParticleKit();
+    gParticleFileCache = &cache;
+  }
+  ~ScopedParticleKit() {
+    cache.Prune();
+    gParticleFileCache = nullptr;
+    grUnloadParticleKit();
+  }
+  ScopedParticleKit(const ScopedParticleKit&) = delete;
+  ScopedParticleKit& operator=(const ScopedParticleKit&) = delete;
+
+  ParticleFileCache cache;
+};
 
 class SampleGlGame : public gr_test::GlGraphics {
  public:

@@ -92,6 +92,7 @@ TEST_F(LevelEndPixels, TheDialogRestsWithTheEarnedStarsLitOverTheTimePanel) {
 
 TEST_F(LevelEndPixels, TheTitleRestsWhiteOnItsLineAmidTheFireworks) {
   if (IsSkipped()) return;
+  const game_test::ScopedParticleKit kit;  // the bursts draw
   const ScopedRegistry registry;
   const Handle<Game::Level> level = Create<Game::Level>(-3);
   game->levelScreen = level;

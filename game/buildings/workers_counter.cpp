@@ -1,4 +1,4 @@
-#include "game/hud/workers_counter.h"
+#include "game/buildings/workers_counter.h"
 
 #include <algorithm>
 
