@@ -1,7 +1,5 @@
 #include "game/hud/bonus_tutorial.h"
 
-#include "game/app/game.h"
-#include "game/app/player.h"
 #include "game/effects/particles_object.h"
 #include "game/gui/load_button.h"
 #include "game/hud/bonus.h"
@@ -13,11 +11,6 @@ namespace Game {
 namespace {
 
 constexpr const char* kRing = "data\\images\\gui\\load_button\\tutor";
-
-bool TipsOn() {
-  const Player* player = gGame ? gGame->currentPlayer.Get() : nullptr;
-  return player && player->showTips;
-}
 
 }  // namespace
 

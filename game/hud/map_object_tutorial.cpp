@@ -6,8 +6,6 @@
 #include "game/actors/global_task.h"
 #include "game/actors/map_object.h"
 #include "game/actors/object_selection.h"
-#include "game/app/game.h"
-#include "game/app/player.h"
 #include "game/app/resource_kinds.h"
 #include "game/buildings/build_place.h"
 #include "game/buildings/building_object.h"
@@ -33,11 +31,6 @@ constexpr const char* kLightShadowBig = "data\\images\\gui\\tutorial\\light_circ
 constexpr float kSmallMargin = 2.5f;  // the spotlight's margin, times the selection size
 constexpr float kBigMargin = 5.0f;
 constexpr float kPlaceAtOnce = -2.0f;  // a ShowPopUp step that places without making the balloon
-
-bool TipsOn() {
-  const Player* player = gGame ? gGame->currentPlayer.Get() : nullptr;
-  return player && player->showTips;
-}
 
 // The manager drops the tip at its next update.
 void DropTip() {

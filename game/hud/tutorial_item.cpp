@@ -21,11 +21,6 @@ constexpr Color kTextColour{0, 0, 0, 255};
 constexpr float kBuildStep = 0.001f;  // the new balloon's one update, seconds
 constexpr float kShadeShare = 0.5f;
 
-bool TipsOn() {
-  const Player* player = gGame ? gGame->currentPlayer.Get() : nullptr;
-  return player && player->showTips;
-}
-
 void PlaySound(const char* name) {
   if (const SecondRef<SoundEffect> effect = GetSound(name)) effect->Play(false);
 }
@@ -50,6 +45,11 @@ TutorialTipData TutorialTipData::Of(const MetadataNative::TutorialTip& record) {
 GUI* TutorialHud() {
   Level* level = Level::Played();
   return level ? dynamic_cast<GUI*>(level->gui.Get()) : nullptr;
+}
+
+bool TutorialItem::TipsOn() {
+  const Player* player = gGame ? gGame->currentPlayer.Get() : nullptr;
+  return player && player->showTips;
 }
 
 int32_t TutorialItem::WrapWidth(int32_t measuredHeight) {

@@ -119,6 +119,8 @@ class TutorialItem : public GameObject {
   MethodCallback onClosed{};  // (Handle<TutorialItem>) once the item has finished
 
  protected:
+  // The player's tips are on.
+  static bool TipsOn();
   // The finish test's condition: closed, or tips off for a tip that is not important.
   virtual bool ShouldEnd() const;
   // The cycle's first step: with visibility 0 and ShouldEnd, the item finishes (open 0, onClosed).
