@@ -21,11 +21,6 @@ constexpr Color kTextColour{0, 0, 0, 255};
 constexpr float kBuildStep = 0.001f;  // the new balloon's one update, seconds
 constexpr float kShadeShare = 0.5f;
 
-bool TipsOn() {
-  const Player* player = gGame ? gGame->currentPlayer.Get() : nullptr;
-  return player && player->showTips;
-}
-
 void PlaySound(const char* name) {
   if (const SecondRef<SoundEffect> effect = GetSound(name)) effect->Play(false);
 }
@@ -50,6 +45,11 @@ TutorialTipData TutorialTipData::Of(const MetadataNative::TutorialTip& record) {
 GUI* TutorialHud() {
   Level* level = Level::Played();
   return level ? dynamic_cast<GUI*>(level->gui.Get()) : nullptr;
+}
+
+bool TutorialItem::TipsOn() {
+  const Player* player = gGame ? gGame->currentPlayer.Get() : nullptr;
+  return player && player->showTips;
 }
 
 int32_t TutorialItem::WrapWidth(int32_t measuredHeight) {
@@ -143,6 +143,15 @@ bool TutorialItem::FinishIfDone() {
   open = 0;
   if (onClosed.IsBound()) onClosed.Invoke(HandleView{selfIndex});
   return true;
+}
+
+void TutorialItem::FinishNow() {
+  open = 0;
+  if (popUp) {
+    popUp->Open = 0;
+    RemovePopUp();
+  }
+  if (onClosed.IsBound()) onClosed.Invoke(HandleView{selfIndex});
 }
 
 void TutorialItem::StepCycle(float step) {

@@ -119,11 +119,16 @@ class TutorialItem : public GameObject {
   MethodCallback onClosed{};  // (Handle<TutorialItem>) once the item has finished
 
  protected:
+  // The player's tips are on.
+  static bool TipsOn();
   // The finish test's condition: closed, or tips off for a tip that is not important.
   virtual bool ShouldEnd() const;
   // The cycle's first step: with visibility 0 and ShouldEnd, the item finishes (open 0, onClosed).
   // True when it did.
   bool FinishIfDone();
+  // Finishes at once, whatever the visibility: open 0, the balloon taken off without fading,
+  // onClosed.
+  void FinishNow();
   // The cycle's other steps: the open sound, the fade, the balloon, the clock.
   void StepCycle(float step);
   // BuildPopUp, then the balloon above the HUD tips' shade.

@@ -1,6 +1,10 @@
 #include "game/hud/tutorial_manager.h"
 
+#include "game/hud/bonus.h"
+#include "game/hud/bonus_tutorial.h"
 #include "game/hud/gui.h"
+#include "game/hud/map_object_tutorial.h"
+#include "game/hud/shop_tutorial.h"
 #include "game/hud/tutorial_hud_tips.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
@@ -34,9 +38,8 @@ Handle<GameObject> TutorialManager::ZoneTarget(int32_t zoneId) const {
   return {};
 }
 
-// The one place that knows which item each tip type makes. The map object, bonus and shop tips
-// have no item kind yet: their tips get none and are passed over.
-Handle<TutorialItem> TutorialManager::MakeItem(const TutorialTipData& tip, Handle<GameObject> /*target*/) const {
+// The one place that knows which item each tip type makes.
+Handle<TutorialItem> TutorialManager::MakeItem(const TutorialTipData& tip, Handle<GameObject> target) const {
   switch (tip.type) {
     case TutorialTipType::Goals:
       return TutorialItemGoals::Make(tip);
@@ -46,9 +49,13 @@ Handle<TutorialItem> TutorialManager::MakeItem(const TutorialTipData& tip, Handl
       return TutorialItemDemolition::Make(tip);
     case TutorialTipType::Info:
     case TutorialTipType::Click:
+      if (Handle<Bonus> bonus = Handle<Bonus>::DynamicCast(target)) return BonusTutorial::Make(tip, std::move(bonus));
+      if (target) return MapObjectTutorial::Make(tip, std::move(target));
+      return MapObjectTutorial::MakeWaiting(tip, {}, true);
     case TutorialTipType::ShopTab:
+      return ShopTabTutorial::Make(tip, tip.zoneId);
     case TutorialTipType::ShopItem:
-      return {};
+      return ShopItemTutorial::Make(tip, tip.zoneId);
   }
   return {};
 }
@@ -73,6 +80,17 @@ void TutorialManager::CreateCurrentItem() {
   advancePending = 0;
 }
 
+void TutorialManager::RetargetWaitingItem() {
+  const auto* waiter = dynamic_cast<const MapObjectTutorial*>(currentItem.Get());
+  if (!waiter || !waiter->WaitsForTarget()) return;
+  Handle<GameObject> target = ZoneTarget(waiter->tip.zoneId);
+  if (!target) return;
+  const Handle<TutorialItem> item = MakeItem(waiter->tip, std::move(target));
+  if (!item) return;
+  item->onClosed = currentItem->onClosed;
+  currentItem = item;
+}
+
 void TutorialManager::OnItemClosed(Handle<TutorialItem> /*item*/) {
   advancePending = 1;
   waiting = 1;
@@ -93,6 +111,7 @@ void TutorialManager::Update(float dt) {
   if (pendingTips.IsEmpty() || !currentItem) return;
   if (waiting) {
     if (!enabled) return;
+    RetargetWaitingItem();
     waiting = currentItem->CanShow() ? 0 : 1;
     if (waiting) return;
   }

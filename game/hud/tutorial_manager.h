@@ -9,7 +9,8 @@
 //
 // One tip's way:
 //   - made: the item of its type (MakeItem). Info and Click tips point at the target of the first
-//     zone with the tip's zone id; without one, only a tip with the wait-object flag gets an item.
+//     zone with the tip's zone id; without one, only a tip with the wait-object flag gets an item,
+//     which asks the zone again at each update while it waits and is made anew for its target.
 //     A tip that gets no item is dropped on the next update and the tip after it follows.
 //   - waiting: until the item's CanShow holds (never while stopped); the item is drawn from then on.
 //   - delay: the tip's delay runs down; a ShopTab tip then also waits for the shop to open.
@@ -84,6 +85,9 @@ class TutorialManager final : public GameObject, public TutorialServices {
   // The item of a tip; the target is the zone's for Info and Click tips (maybe empty).
   Handle<TutorialItem> MakeItem(const TutorialTipData& tip, Handle<GameObject> target) const;
   bool Active() const { return currentItem && !waiting; }
+  // A wait-object tip made before its zone had a target gets the item of the target once the zone
+  // finds one; the tip and its delay stay.
+  void RetargetWaitingItem();
 };
 
 }  // namespace Game

@@ -4,6 +4,7 @@
 
 #include "game/actors/map_object.h"
 #include "game/app/object_factory.h"
+#include "game/hud/bonus.h"
 #include "game/hud/tutorial_item.h"
 #include "game/hud/tutorial_manager.h"
 #include "game/level/level.h"
@@ -21,8 +22,10 @@ TutorialManager* ManagerOf(const Handle<GameScreen>& screen) {
   return level ? dynamic_cast<TutorialManager*>(level->tutorial.Get()) : nullptr;
 }
 
-// What a tip may point at. The bonuses join with their tips.
-bool IsTipTarget(const GameObject& object) { return dynamic_cast<const MapObject*>(&object) != nullptr; }
+// What a tip may point at: a map object or a bonus.
+bool IsTipTarget(const GameObject& object) {
+  return dynamic_cast<const MapObject*>(&object) != nullptr || dynamic_cast<const Bonus*>(&object) != nullptr;
+}
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 // tutorial manager's zones, and leaves them with the screen.
 //
 // FindTarget picks what the zone marks: of the level's objects whose rectangle overlaps the zone's
-// by more than nothing on both axes (touching edges do not count), only map objects, not zones,
+// by more than nothing on both axes (touching edges do not count), only map objects and bonuses,
 // the one whose hot spot lies nearest the zone's (squared distances below 9,999,999); on a tie the
 // earlier in the level's object list. The zone draws nothing and takes no input.
 //

@@ -151,11 +151,14 @@ bool PaintMapPoint(Canvas& c, Size size, Keys& keys, double, std::string*) {
 bool PaintHalo(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const Colour colour = keys.ColourOf("colour", "ffe6a0");
   const double strength = keys.Number("strength", 0.6, 0, 1);
+  const bool invert = keys.Flag("invert", false);
   const double cx = size.w / 2, cy = size.h / 2;
-  c.Fill(Ellipse(cx, cy, cx, cy), [=](double x, double y) {
+  // Inverted: clear in the middle, `strength` at the rim and in the corners outside it.
+  const Shape area = invert ? Rect({0, 0, size.w, size.h}, 0) : Ellipse(cx, cy, cx, cy);
+  c.Fill(area, [=](double x, double y) {
     const double d = std::min(1.0, std::hypot((x - cx) / cx, (y - cy) / cy));
     const double t = 1 - d * d;
-    return WithAlpha(colour, strength * t * t);
+    return WithAlpha(colour, strength * (invert ? 1 - t * t : t * t));
   });
   return true;
 }

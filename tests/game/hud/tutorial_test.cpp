@@ -348,7 +348,7 @@ TEST_F(TutorialTest, WinningWhileATipShowsClosesItAndNoLaterTipShows) {
 
 TEST_F(TutorialTest, TheGoalsTipClosesOnAPressBelowTheTopOfTheGoalsBand) {
   ASSERT_NO_FATAL_FAILURE(BootLevel());
-  AddTip(TipKind::Click).WaitObject = true;  // no item kind yet: passed over
+  AddTip(TipKind::Click);  // no zone, no wait: passed over
   AddTip(TipKind::Goals, 0.0f, true);
   manager->Start();
   Run(2.0f * kDt);
