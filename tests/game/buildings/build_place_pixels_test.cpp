@@ -18,21 +18,13 @@
 
 namespace {
 
-class BuildPlacePixels : public game_test::SampleGlGame {};
+class BuildPlacePixels : public game_test::SampleGlLevel {};
 
 TEST_F(BuildPlacePixels, GroundStoneAndSnowLotsShowOnTheMeadowAndACoveredOneAtHalfStrength) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\objects.bin");
-  registry.LoadFile("Data\\settings\\editors.bin");
-  LoadGlobalMetadata();
-  Game::InstallAnimationFollower();
+  LoadTemplates();
   {
-    Handle<Game::Level> level = Create<Game::Level>(2);
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_02\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
+    Handle<Game::Level> level = StartLevel(2);
     Game::GameObjectEditor records[3];
     std::vector<Handle<Game::BuildPlace>> lots;
     auto* lotTemplate = Game::GetOrCreateEditor<Game::BuildPlaceEditor>("Objects\\BuildingPlace");

@@ -16,7 +16,7 @@
 
 namespace {
 
-class BuildingPixels : public game_test::SampleGlGame {
+class BuildingPixels : public game_test::SampleGlLevel {
  protected:
   // Pixels of the building's rectangle (170, 250, 160 x 128) that are not the meadow, in its top
   // and bottom halves.
@@ -37,17 +37,9 @@ class BuildingPixels : public game_test::SampleGlGame {
 
 TEST_F(BuildingPixels, AHalfRisenBuildingShowsItsLowerHalfAndIceCoversAFrozenOne) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\objects.bin");
-  registry.LoadFile("Data\\settings\\editors.bin");
-  LoadGlobalMetadata();
-  Game::InstallAnimationFollower();
+  LoadTemplates();
   {
-    Handle<Game::Level> level = Create<Game::Level>(-3);
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
+    Handle<Game::Level> level = StartLevel(-3);
     Game::GameObjectEditor placement;
     placement.X = 170;
     placement.Y = 250;

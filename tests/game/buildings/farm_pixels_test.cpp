@@ -35,34 +35,8 @@ class PlainCross final : public Game::GameObject {
   Game::FoodFactory2* mill = nullptr;
 };
 
-class FarmPixels : public game_test::SampleGlGame {
+class FarmPixels : public game_test::SampleGlLevel {
  protected:
-  void TearDown() override {
-    Game::gEditorRegistry = nullptr;
-    SampleGlGame::TearDown();
-  }
-  // The sample's templates and records, its metadata, and animations following their records.
-  void LoadTemplates() {
-    Game::gEditorRegistry = &registry;
-    registry.LoadFile("Data\\settings\\objects.bin");
-    registry.LoadFile("Data\\settings\\editors.bin");
-    LoadGlobalMetadata();
-    Game::InstallAnimationFollower();
-  }
-  // Level n on its ground picture, the game's current and level screen.
-  Handle<Game::Level> StartLevel(int32_t n, const char* ground) {
-    Handle<Game::Level> level = Create<Game::Level>(n);
-    level->ground = Game::Animation::MakeFromCString(ground);
-    game->currentScreen = level;
-    game->levelScreen = level;
-    return level;
-  }
-  void EndLevel() {
-    game->currentScreen = nullptr;
-    game->levelScreen = nullptr;
-  }
-
-  Game::EditorRegistry registry;
   struct Box {
     int left = 100000, top = 100000, right = -1, bottom = -1;
     int count = 0;
@@ -90,7 +64,7 @@ TEST_F(FarmPixels, AtZeroTiltTheCrossLandsWhereThePlainProjectionPutsItAndTilted
   MetadataNative::View3D& view = MetadataNative::gMetadata->Objects.Buildings.Factories.ImprovedFarm.Cross;
   const Point tilt = view.Rotation;
   {
-    const Handle<Game::Level> level = StartLevel(-3, "data\\images\\levels\\level_-3\\ground");
+    const Handle<Game::Level> level = StartLevel(-3);
     Game::GameObjectEditor placement;
     placement.X = 420;
     placement.Y = 260;
@@ -138,7 +112,7 @@ TEST_F(FarmPixels, AFarmShowsItsWorkOnItsFieldAndNowhereElse) {
   if (IsSkipped()) return;
   LoadTemplates();
   {
-    const Handle<Game::Level> level = StartLevel(-3, "data\\images\\levels\\level_-3\\ground");
+    const Handle<Game::Level> level = StartLevel(-3);
     Game::GameObjectEditor placement;
     placement.X = 420;
     placement.Y = 260;
@@ -167,7 +141,7 @@ TEST_F(FarmPixels, LotsOfLevelTwoShowTheirFarmAndWindmillStandingOnTheirFrontEdg
   if (IsSkipped()) return;
   LoadTemplates();
   {
-    const Handle<Game::Level> level = StartLevel(2, "data\\images\\levels\\level_02\\ground");
+    const Handle<Game::Level> level = StartLevel(2);
     const std::vector<uint32_t> meadow = Frame(level, "farm_lots_meadow");
     Game::GameObjectEditor records[2];
     std::vector<Handle<Game::BuildPlace>> lots;

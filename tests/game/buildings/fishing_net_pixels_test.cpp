@@ -16,21 +16,13 @@
 
 namespace {
 
-class FishingNetPixels : public game_test::SampleGlGame {};
+class FishingNetPixels : public game_test::SampleGlLevel {};
 
 TEST_F(FishingNetPixels, TheWaitingNetStandsOffTheShoreAndTheFullOneHangsHeavyWithFish) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\objects.bin");
-  registry.LoadFile("Data\\settings\\editors.bin");
-  LoadGlobalMetadata();
-  Game::InstallAnimationFollower();
+  LoadTemplates();
   {
-    Handle<Game::Level> level = Create<Game::Level>(1);
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_01\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
+    Handle<Game::Level> level = StartLevel(1);
     Game::GameObjectEditor placement;
     placement.X = 550;
     placement.Y = 222;

@@ -19,22 +19,14 @@
 
 namespace {
 
-class HousePixels : public game_test::SampleGlGame {};
+class HousePixels : public game_test::SampleGlLevel {};
 
 TEST_F(HousePixels, ACottageWithItsShieldABrokenFarmhouseAndASnowyStoneHouseStandOnTheirLots) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\objects.bin");
-  registry.LoadFile("Data\\settings\\editors.bin");
-  LoadGlobalMetadata();
-  Game::InstallAnimationFollower();
+  LoadTemplates();
   InitTweenCurves();
   {
-    Handle<Game::Level> level = Create<Game::Level>(2);
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_02\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
+    Handle<Game::Level> level = StartLevel(2);
     struct Lot {
       int32_t building;
       bool snow;

@@ -19,7 +19,7 @@
 
 namespace {
 
-class MillsPixels : public game_test::SampleGlGame {
+class MillsPixels : public game_test::SampleGlLevel {
  protected:
   // Pixels of the rectangle (x, y, w x h) of the game view that are not the meadow.
   static int Covered(const std::vector<uint32_t>& px, int x0, int y0, int w, int h) {
@@ -33,17 +33,9 @@ class MillsPixels : public game_test::SampleGlGame {
 
 TEST_F(MillsPixels, TheFourStandOnTheirLotsAndABrokenSawmillLiesInRuins) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\objects.bin");
-  registry.LoadFile("Data\\settings\\editors.bin");
-  LoadGlobalMetadata();
-  Game::InstallAnimationFollower();
+  LoadTemplates();
   {
-    Handle<Game::Level> level = Create<Game::Level>(2);
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_02\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
+    Handle<Game::Level> level = StartLevel(2);
     // Sawmill, stone pit, improved sawmill, improved stone pit; a broken sawmill.
     const int32_t values[] = {8, 9, 11, 12, 21};
     const Point places[] = {{140, 220}, {400, 220}, {660, 220}, {140, 520}, {400, 520}};

@@ -6,6 +6,7 @@
 // Without video the tests are skipped.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "engine/platform/sys_folders.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
+#include "game/level/level.h"
+#include "game/templates/editor_registry.h"
+#include "data/metadata/metadata.h"
+#include "presentation/animation_player.h"
 #include "presentation/particle_file_cache.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
@@ -107,6 +112,40 @@ class SampleGlGame : public gr_test::GlGraphics {
 
   testing_support::EngineEnv env;
   Handle<Game::Game> game;
+};
+
+// A read-back of objects on a level: the sample's templates and named placements, its metadata and
+// animations that follow their records, and a level on its ground picture as the game's screen.
+class SampleGlLevel : public SampleGlGame {
+ protected:
+  void TearDown() override {
+    Game::gEditorRegistry = nullptr;
+    SampleGlGame::TearDown();
+  }
+  void LoadTemplates() {
+    Game::gEditorRegistry = &registry;
+    registry.LoadFile("Data\\settings\\objects.bin");
+    registry.LoadFile("Data\\settings\\editors.bin");
+    LoadGlobalMetadata();
+    Game::InstallAnimationFollower();
+  }
+  // Level n on its ground picture ("data\images\levels\level_NN\ground"), the game's current
+  // and level screen.
+  Handle<Game::Level> StartLevel(int32_t n) {
+    char ground[64];
+    std::snprintf(ground, sizeof ground, "data\\images\\levels\\level_%02d\\ground", static_cast<int>(n));
+    Handle<Game::Level> level = Create<Game::Level>(n);
+    level->ground = Game::Animation::MakeFromCString(ground);
+    game->currentScreen = level;
+    game->levelScreen = level;
+    return level;
+  }
+  void EndLevel() {
+    game->currentScreen = nullptr;
+    game->levelScreen = nullptr;
+  }
+
+  Game::EditorRegistry registry;
 };
 
 }  // namespace game_test

@@ -21,22 +21,14 @@
 
 namespace {
 
-class NightPixels : public game_test::SampleGlGame {};
+class NightPixels : public game_test::SampleGlLevel {};
 
 TEST_F(NightPixels, TheHutTheLiliesTheMendedWallAndTheFlash) {
   if (IsSkipped()) return;
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\objects.bin");
-  registry.LoadFile("Data\\settings\\editors.bin");
-  LoadGlobalMetadata();
-  Game::InstallAnimationFollower();
+  LoadTemplates();
   InitTweenCurves();  // the flash's curve
   {
-    Handle<Game::Level> level = Create<Game::Level>(3);
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_03\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
+    Handle<Game::Level> level = StartLevel(3);
     const std::vector<uint32_t> ground = Frame(level, "night_ground");
     const auto changed = [&](const std::vector<uint32_t>& px, int x0, int y0, int x1, int y1) {
       int n = 0;
