@@ -15,6 +15,8 @@
 #include "engine/platform/sys_folders.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
+#include "game/app/tween_curves.h"
+#include "game/hud/gui.h"
 #include "game/level/level.h"
 #include "game/templates/editor_registry.h"
 #include "data/metadata/metadata.h"
@@ -23,6 +25,7 @@
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
+#include "runtime/goal_kind_names.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/support/gr_test_support.h"
 #include "tests/support/test_support.h"
@@ -143,6 +146,24 @@ class SampleGlLevel : public SampleGlGame {
   void EndLevel() {
     game->currentScreen = nullptr;
     game->levelScreen = nullptr;
+  }
+  // What the HUD reads: the tween curves, the texts and goal names, the settings and the font.
+  void LoadHudTexts() {
+    InitTweenCurves();
+    Game::gEditorRegistry = &registry;
+    registry.LoadFile("Data\\settings\\texts.bin");
+    Game::FillGoalKindNames();
+    game->LoadSettings();  // the level's row: its start amounts, goals and times
+    game->defaultFont = GetFont("Data\\Fonts\\font.font");
+  }
+  // Level n, the levels sheet's first row, started on its ground with its HUD.
+  Handle<Game::Level> StartHudLevel(int32_t n) {
+    Handle<Game::Level> level = StartLevel(n);
+    level->levelIndex = 0;
+    level->gui = Game::GUI::MakeForLevel(*level);
+    level->AddObject(level->gui);
+    level->RefreshInterface();
+    return level;
   }
 
   Game::EditorRegistry registry;

@@ -20,17 +20,11 @@
 
 namespace {
 
-using BonusPixels = game_test::SampleGlGame;
+using BonusPixels = game_test::SampleGlLevel;
 
 TEST_F(BonusPixels, TheFillReachesTheReadyBonusWhoseButtonLightsWhileTheNextStaysGrey) {
   if (IsSkipped()) return;
-  InitTweenCurves();
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\texts.bin");
-  Game::FillGoalKindNames();
-  game->LoadSettings();
-  game->defaultFont = GetFont("Data\\Fonts\\font.font");
+  LoadHudTexts();
   LoadGlobalMetadata();
   LoadLevelMetadata(-3);  // MoveSpeed at 15 and WorkSpeed at 45 of 90 s
   std::vector<uint32_t> px;

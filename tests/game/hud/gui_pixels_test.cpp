@@ -20,27 +20,14 @@
 
 namespace {
 
-using HudPixels = game_test::SampleGlGame;
+using HudPixels = game_test::SampleGlLevel;
 
 TEST_F(HudPixels, TheBoardAndTheCornerButtonsStandAtTheTopAndALackingCounterGlowsRed) {
   if (IsSkipped()) return;
-  InitTweenCurves();
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\texts.bin");
-  Game::FillGoalKindNames();
-  game->LoadSettings();  // the level's row: its start amounts, goals and times
-  game->defaultFont = GetFont("Data\\Fonts\\font.font");
+  LoadHudTexts();
   std::vector<uint32_t> px, unlit;
   {
-    Handle<Game::Level> level = Create<Game::Level>(-3);
-    level->levelIndex = 0;
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
-    level->gui = Game::GUI::MakeForLevel(*level);
-    level->AddObject(level->gui);
-    level->RefreshInterface();
+    Handle<Game::Level> level = StartHudLevel(-3);
     auto& gui = dynamic_cast<Game::GUI&>(*level->gui);
     gui.FlashMissingResources(false, true, false, false, false);
     for (int i = 0; i < 20; ++i) level->Update(0.017f);  // the wood glow up to its full strength

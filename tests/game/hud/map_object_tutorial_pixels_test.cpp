@@ -22,7 +22,7 @@
 
 namespace {
 
-using MapObjectTipPixels = game_test::SampleGlGame;
+using MapObjectTipPixels = game_test::SampleGlLevel;
 
 // An object of the map that draws nothing: the ground shows where it stands.
 class Spot final : public Game::MapObject {
@@ -33,25 +33,12 @@ class Spot final : public Game::MapObject {
 
 TEST_F(MapObjectTipPixels, TheLevelIsShadedButForTheSpotlightOnTheObject) {
   if (IsSkipped()) return;
-  InitTweenCurves();
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\texts.bin");
-  Game::FillGoalKindNames();
-  game->LoadSettings();
-  game->defaultFont = GetFont("Data\\Fonts\\font.font");
+  LoadHudTexts();
   std::vector<uint32_t> plain, shown;
   float balloonBottom = 0.0f;
   const Rect object{460.0f, 380.0f, 64.0f, 48.0f};
   {
-    Handle<Game::Level> level = Create<Game::Level>(-3);
-    level->levelIndex = 0;
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
-    level->gui = Game::GUI::MakeForLevel(*level);
-    level->AddObject(level->gui);
-    level->RefreshInterface();
+    Handle<Game::Level> level = StartHudLevel(-3);
     const Handle<Game::TutorialManager> manager = Game::TutorialManager::Create();
     level->AddObject(manager);
     level->tutorial = manager;

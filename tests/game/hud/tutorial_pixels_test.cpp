@@ -22,29 +22,16 @@
 
 namespace {
 
-using TutorialPixels = game_test::SampleGlGame;
+using TutorialPixels = game_test::SampleGlLevel;
 
 TEST_F(TutorialPixels, TheHudTipsShadeAllButWhatTheyPointAt) {
   if (IsSkipped()) return;
-  InitTweenCurves();
-  Game::EditorRegistry registry;
-  Game::gEditorRegistry = &registry;
-  registry.LoadFile("Data\\settings\\texts.bin");
-  Game::FillGoalKindNames();
-  game->LoadSettings();
-  game->defaultFont = GetFont("Data\\Fonts\\font.font");
+  LoadHudTexts();
   std::vector<uint32_t> plain, goals, demolition;
   Rect button{};
   float bandTop = 0.0f;
   {
-    Handle<Game::Level> level = Create<Game::Level>(-3);
-    level->levelIndex = 0;
-    level->ground = Game::Animation::MakeFromCString("data\\images\\levels\\level_-3\\ground");
-    game->currentScreen = level;
-    game->levelScreen = level;
-    level->gui = Game::GUI::MakeForLevel(*level);
-    level->AddObject(level->gui);
-    level->RefreshInterface();
+    Handle<Game::Level> level = StartHudLevel(-3);
     const Handle<Game::TutorialManager> manager = Game::TutorialManager::Create();
     level->AddObject(manager);
     level->tutorial = manager;
