@@ -23,6 +23,7 @@
 #include "presentation/modulate_color.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
+#include "presentation/sprite_animation.h"
 #include "runtime/curves.h"
 #include "runtime/log.h"
 
@@ -150,6 +151,7 @@ void ShopDialog::Init() {
   resourcesTab->SetIcon(String("data\\images\\gui\\shop\\resources"));
   druidTab = tabControl->Children.Add(TabItem::Create());
   druidTab->pagePicture = Animation::MakeFromCString("data\\images\\gui\\shop\\druid_back");
+  if (SpriteAnimation* page = druidTab->pagePicture->spriteAnimation.Get()) page->useAtlas = 0;  // a whole page
   druidTab->headerX = resourcesTab->headerX + resourcesTab->headerWidth + kTabGap;
   druidTab->SetIcon(String("data\\images\\gui\\shop\\upgrades"));
 
@@ -345,6 +347,7 @@ void ShopDialog::ShowItemInfo(const Handle<ObjectShopInfo>& item, bool show) {
 // ---- Opening and closing.
 
 void ShopDialog::Show() {
+  if (Opened) return;
   Dialog::Show();
   if (reshowItem) {
     ShowItemInfo(reshowItem, true);
@@ -355,6 +358,7 @@ void ShopDialog::Show() {
 }
 
 void ShopDialog::Hide() {
+  if (!Opened) return;
   Dialog::Hide();
   FadeOutInfoWindows();
   problemBar = nullptr;
@@ -385,17 +389,21 @@ void ShopDialog::OnHover(const Point& p) {
     // Down to the innermost control under the point; a tab control leads into its selected page,
     // as its own routing does.
     Control* at = this;
-    Point local = p;
+    Point outside = p;  // the point in the frame `at` stands in
     for (;;) {
+      const Point inside = at->LocalPoint(outside);
       Handle<Control> next;
       if (auto* tabs = dynamic_cast<TabControl*>(at)) {
         next = tabs->selectedTab;
-        if (next && !next->ContainsPoint(local)) next = nullptr;
+        if (next && !(next->x <= inside.x && inside.x < next->x + next->width && next->y <= inside.y &&
+                      inside.y < next->y + next->height)) {
+          next = nullptr;
+        }
       } else {
-        next = at->ChildAtPoint(local);
+        next = at->ChildAtPoint(outside);
       }
       if (!next) break;
-      local = next->LocalPoint(local);
+      outside = inside;
       at = next.Get();
     }
     if (at != tutorial->AllowedTarget()) return;

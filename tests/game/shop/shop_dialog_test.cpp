@@ -256,8 +256,8 @@ TEST_F(ShopTest, WhileATipIsShownOnlyTheControlItPointsAtGetsTheHover) {
   ShopButton& first = Card(*shop->housesTab, 0);
   ShopButton& second = Card(*shop->housesTab, 1);
   tip->target = &second;
-  const auto over = [&](const ShopButton& card) {
-    return Point{shop->x + card.x + 10.0f, shop->y + card.y + 10.0f};
+  const auto over = [&](const ShopButton& card) {  // near its bottom right corner
+    return Point{shop->x + card.x + card.width - 5.0f, shop->y + card.y + card.height - 5.0f};
   };
   shop->OnHover(over(first));
   EXPECT_EQ(first.isHovered, 0) << "not the tip's card";
