@@ -48,11 +48,14 @@ class FadedTint {
 
 void ShopInfoWindow::ShowAt(const Handle<ShopInfoWindow>& window, Point at) {
   if (!window) return;
-  if (GameScreen* screen = CurrentScreen(); screen && screen->objects.IndexOf(window) < 0) {
-    window->removeRequested = 0;  // a window that faded out before may come back
-    screen->AddObject(window);
-  }
+  window->removeRequested = 0;  // a window that faded out or was let go before may come back
+  if (GameScreen* screen = CurrentScreen(); screen && screen->objects.IndexOf(window) < 0) screen->AddObject(window);
   window->SetPosition(at);
+}
+
+void ShopInfoWindow::LetGo() {
+  shown = 0;
+  if (appear < 0.0f) removeRequested = 1;
 }
 
 void ShopInfoWindow::Update(float dt) {

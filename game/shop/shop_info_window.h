@@ -18,7 +18,7 @@
 //
 // The appear factor is -1 while a window is inactive: made but not yet started, or faded out and
 // gone from the screen. An inactive window neither updates its factor nor draws. A window's owner
-// may let go of its handle at any time: the screen keeps the window until it has faded out.
+// lets go of it through LetGo: the screen keeps the window until it has faded out.
 //
 // The description window's frame: the corner picture shows the top-left corner and is turned for
 // the other three; the border picture shows the top edge (its outer side up) and is stretched and
@@ -57,6 +57,9 @@ class ShopInfoWindow : public GameObject {
   // Adds the window to the current screen unless it is there already, then moves it to `at`;
   // shown and the appear factor stay as they are.
   static void ShowAt(const Handle<ShopInfoWindow>& window, Point at);
+  // Its owner lets it go: it fades out; one that never started leaves the screen at its next
+  // update, since no fade will take it off.
+  void LetGo();
 
   // While active: the appear factor moves 8 per second towards shown (clamped to 0..1); hidden and
   // at 0, the window asks its screen to take it off and turns inactive.
