@@ -178,7 +178,7 @@ void ShopDialog::OnItemEnter(Handle<ObjectShopInfo> item) {
 
 void ShopDialog::OnItemLeave(Handle<ObjectShopInfo> /*item*/) {
   if (problemBar) {
-    problemBar->shown = 0;  // kept until it has faded out, or at once when it never showed
+    problemBar->shown = 0;  // the life cycle lets it go once faded out, or at once when never shown
     barDismissed = 1;
     barWaiting = 0;
   }
