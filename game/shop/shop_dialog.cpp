@@ -117,17 +117,6 @@ void HideNow(TextInfo& piece) {
   piece.Alpha.progress = 1.0f;
 }
 
-// The people free for a new job: every worker outside hardcore, else the ones not in use (as the
-// level counts them for a job).
-int32_t FreePeople(Level& level, HudServices& hud) {
-  const ValueObject* people = hud.Counter(ResourceKind::People);
-  if (!people) return 0;
-  const bool everyone =
-      level.workerTasks ? level.workerTasks->modeFlag != 0 : GlobalTaskManager::ModeFlagForCurrentPlayer();
-  const float total = people->total.target;
-  return static_cast<int32_t>(everyone ? total : total - static_cast<float>(people->Amount()));
-}
-
 int32_t Stock(HudServices* hud, ResourceKind kind) {
   const ValueObject* counter = hud ? hud->Counter(kind) : nullptr;
   return counter ? counter->Amount() : 0;
@@ -276,7 +265,7 @@ void ShopDialog::RefreshItem(const Handle<ObjectShopInfo>& item, bool rebuild) {
   const ObjectInfo& row = *record.objectInfo;
   Level* level = PlayedLevel();
   HudServices* hud = level ? level->Hud() : nullptr;
-  const int32_t free = level && hud ? FreePeople(*level, *hud) : 0;
+  const int32_t free = level ? static_cast<int32_t>(level->AvailableWorkers()) : 0;
   Array<Handle<TextInfo>>& cost = record.rows.At(ObjectShopInfo::kCostRow);
   SetRowAmount(cost, ObjectShopInfo::kCostPeople, row.peopelsCost, free, rebuild);
   SetRowAmount(cost, ObjectShopInfo::kCostFood, row.foodCost, Stock(hud, ResourceKind::Food), rebuild);
