@@ -22,6 +22,7 @@
 #include "game/shop/shop_dialog.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
+#include "tests/game/shop/shop_level.h"
 
 namespace {
 
@@ -30,48 +31,16 @@ using Game::ObjectShopInfo;
 using Game::ShopButton;
 using Game::ShopDialog;
 
-class ShopTest : public game_test::GameHarness {
+class ShopTest : public shop_test::ShopLevel {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Level(2)));
-    level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
-    ASSERT_NE(level, nullptr);
-    gui = dynamic_cast<Game::GUI*>(level->gui.Get());
-    ASSERT_NE(gui, nullptr);
-    shop = gui->shop.Get();
-    ASSERT_NE(shop, nullptr);
-    Step(40);  // past the level's start
-  }
-
   ShopButton& Card(const Game::TabItem& tab, int32_t n) {
     return *Handle<ShopButton>::DynamicCast(tab.Children.At(n));
   }
-  ObjectShopInfo& Record(int32_t page, int32_t cell) { return *shop->pages.At(page).At(cell); }
-  // The free lot by the main building, opened with a click as a player does.
+  // The free lot, the shop opened on it.
   BuildPlace& OpenShopOnLot() {
-    BuildPlace* lot = nullptr;
-    for (BuildPlace* candidate : game_test::ObjectsOn<BuildPlace>(*level)) {
-      if (candidate->placement->X == 350 && candidate->placement->Y == 300) lot = candidate;
-    }
-    EXPECT_NE(lot, nullptr);
-    Move(400, 325);
-    Step();
-    Click(400, 325);
-    RunUntil([&] { return shop->Appear >= 1.0f; }, 60, "the shop open");
+    ShopLevel::OpenShopOnLot();
     return *lot;
   }
-  void ClickCard(const ShopButton& card) {
-    const int x = static_cast<int>(shop->x + card.x + card.width / 2), y = static_cast<int>(shop->y + card.y + 20);
-    Move(x, y);
-    Step();
-    Click(x, y);
-    Step();
-  }
-  Game::ValueObject& Counter(Game::ResourceKind kind) { return *gui->Counter(kind); }
-
-  Game::Level* level = nullptr;
-  Game::GUI* gui = nullptr;
-  ShopDialog* shop = nullptr;
 };
 
 TEST_F(ShopTest, InitCentresTheDialogAndPlacesTheCardsOfEachPageOnItsGrid) {

@@ -20,6 +20,7 @@
 #include "game/shop/shop_info_window.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
+#include "tests/game/shop/shop_level.h"
 
 namespace {
 
@@ -27,56 +28,15 @@ using Game::ObjectShopInfo;
 using Game::ResourceKind;
 using Game::ShopDialog;
 
-constexpr int kLotX = 400, kLotY = 325;  // the free lot by the main building
-constexpr int kStepsPerSecond = 59;      // 17 ms steps
+constexpr int kStepsPerSecond = 59;  // 17 ms steps
 
-class ShopReports : public game_test::GameHarness {
+class ShopReports : public shop_test::ShopLevel {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Level(2)));
-    level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
-    ASSERT_NE(level, nullptr);
-    gui = dynamic_cast<Game::GUI*>(level->Hud());
-    ASSERT_NE(gui, nullptr);
-    for (Game::BuildPlace* candidate : game_test::ObjectsOn<Game::BuildPlace>(*level)) {
-      if (candidate->placement->X == 350 && candidate->placement->Y == 300) lot = candidate;
-    }
-    ASSERT_NE(lot, nullptr);
-    Step(40);  // past the level's start
-    ASSERT_NO_FATAL_FAILURE(OpenShop());
-  }
-  void TearDown() override {
-    shop = nullptr;
-    GameHarness::TearDown();
+    ASSERT_NO_FATAL_FAILURE(ShopLevel::SetUp());
+    ASSERT_NO_FATAL_FAILURE(OpenShopOnLot());
   }
 
-  void OpenShop() {
-    Move(kLotX, kLotY);
-    Step();
-    Click(kLotX, kLotY);
-    Step();
-    shop = dynamic_cast<ShopDialog*>(gui->Shop());
-    ASSERT_NE(shop, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return shop->Appear == 1.0f; }, 120, "the shop open"));
-  }
-
-  ObjectShopInfo& Item(int32_t page, int32_t cell) { return *shop->pages.At(page).At(cell); }
-  // The middle of an item's card on the screen.
-  Point CardMiddle(const ObjectShopInfo& item) const {
-    const Game::ShopButton& card = *item.card;
-    return {shop->x + card.x + card.width * 0.5f, shop->y + card.y + card.height * 0.5f};
-  }
-  void Hover(const ObjectShopInfo& item) {
-    const Point p = CardMiddle(item);
-    Move(static_cast<int>(p.x), static_cast<int>(p.y));
-    Step();
-  }
-  void ClickCard(const ObjectShopInfo& item) {
-    Hover(item);
-    const Point p = CardMiddle(item);
-    Click(static_cast<int>(p.x), static_cast<int>(p.y));
-    Step();
-  }
   void LeaveCards() {
     Move(static_cast<int>(shop->x) + 750, static_cast<int>(shop->y) + 60);  // above the cards, in the dialog
     Step();
@@ -101,11 +61,6 @@ class ShopReports : public game_test::GameHarness {
   float CostLabelAlpha(ObjectShopInfo& item) const {
     return item.rows.At(ObjectShopInfo::kCostRow).At(0)->Alpha.Current();
   }
-
-  Game::Level* level = nullptr;
-  Game::GUI* gui = nullptr;
-  Game::BuildPlace* lot = nullptr;
-  ShopDialog* shop = nullptr;
 };
 
 TEST_F(ShopReports, ARefusedCardReportsWhatIsMissingResourcesFirst) {
@@ -120,7 +75,7 @@ TEST_F(ShopReports, ARefusedCardReportsWhatIsMissingResourcesFirst) {
       {"lacking both", 5, 50, "no resources info", {false, true, false, false, false}},
       {"lacking workers", 500, 50, "no workers", {false, false, false, false, true}},
   };
-  ObjectShopInfo& cottage = Item(ShopDialog::kHousesPage, 0);
+  ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
   Game::ObjectInfo& row = Game::gGame->objectsInfo[Game::ObjectKind::House1];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,7 +117,7 @@ TEST_F(ShopReports, ARefusedCardReportsWhatIsMissingResourcesFirst) {
 }
 
 TEST_F(ShopReports, TwoQuickRefusedClicksGiveOneBarWhoseTimeRestarts) {
-  ObjectShopInfo& cottage = Item(ShopDialog::kHousesPage, 0);
+  ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
   SetStock(ResourceKind::Wood, 0);
   ClickCard(cottage);
   ASSERT_TRUE(RunUntil([&] { return shop->problemBar && shop->problemBar->appear == 1.0f; }, 30, "the bar up"));
@@ -181,7 +136,7 @@ TEST_F(ShopReports, TwoQuickRefusedClicksGiveOneBarWhoseTimeRestarts) {
 }
 
 TEST_F(ShopReports, AClickJustAfterTheBarRanOutBringsANewBarAndTheRowsStillComeBack) {
-  ObjectShopInfo& cottage = Item(ShopDialog::kHousesPage, 0);
+  ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
   SetStock(ResourceKind::Wood, 0);
   ClickCard(cottage);
   ASSERT_TRUE(RunUntil([&] { return shop->problemBar && shop->problemBar->remainingTime < 0.0f; },
@@ -199,7 +154,7 @@ TEST_F(ShopReports, AClickJustAfterTheBarRanOutBringsANewBarAndTheRowsStillComeB
 }
 
 TEST_F(ShopReports, LeavingTheCardWhileItsRowsFadeOutShowsNoBarAndBringsTheRowsBack) {
-  ObjectShopInfo& cottage = Item(ShopDialog::kHousesPage, 0);
+  ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
   SetStock(ResourceKind::Wood, 0);
   ClickCard(cottage);
   ASSERT_TRUE(shop->problemBar);
@@ -216,7 +171,7 @@ TEST_F(ShopReports, LeavingTheCardWhileItsRowsFadeOutShowsNoBarAndBringsTheRowsB
 }
 
 TEST_F(ShopReports, HidingTheShopLetsTheBarGoAndTheNextOpeningBringsTheRowsBack) {
-  ObjectShopInfo& cottage = Item(ShopDialog::kHousesPage, 0);
+  ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
   SetStock(ResourceKind::Wood, 0);
   ClickCard(cottage);
   ASSERT_TRUE(RunUntil([&] { return shop->problemBar && shop->problemBar->appear == 1.0f; }, 30, "the bar up"));
@@ -228,12 +183,12 @@ TEST_F(ShopReports, HidingTheShopLetsTheBarGoAndTheNextOpeningBringsTheRowsBack)
   Step(10);
   EXPECT_EQ(BarsOnScreen(), 0);
   EXPECT_EQ(CostLabelAlpha(cottage), 0.0f) << "the rows wait for the next opening";
-  ASSERT_NO_FATAL_FAILURE(OpenShop());
+  ASSERT_NO_FATAL_FAILURE(OpenShopOnLot());
   EXPECT_EQ(CostLabelAlpha(cottage), 1.0f);
 }
 
 TEST_F(ShopReports, ASilverOnlyShortfallShowsOnlyTheSilverPairCentredOnTheCard) {
-  ObjectShopInfo& cottage = Item(ShopDialog::kHousesPage, 0);
+  ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
   Game::ObjectInfo& row = Game::gGame->objectsInfo[Game::ObjectKind::House1];
   row.woodCost = 0;
   row.silverCost = 15;
@@ -257,7 +212,7 @@ TEST_F(ShopReports, ASilverOnlyShortfallShowsOnlyTheSilverPairCentredOnTheCard) 
 }
 
 TEST_F(ShopReports, TheDescriptionShowsOnlyOverAnOpenCardOfAFullyOpenShop) {
-  ObjectShopInfo& cottage = Item(ShopDialog::kHousesPage, 0);
+  ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
   // Entered while the shop still zooms open: nothing; entered once it is open: the bubble.
   CloseShop();
   ASSERT_TRUE(RunUntil([&] { return shop->Appear == 0.0f; }, 60, "the shop closed"));
@@ -286,13 +241,13 @@ TEST_F(ShopReports, TheDescriptionShowsOnlyOverAnOpenCardOfAFullyOpenShop) {
   EXPECT_EQ(kept->appear, -1.0f);
 
   // A locked card (the stone house comes on level 3) and the druid card show none.
-  ObjectShopInfo& stoneHouse = Item(ShopDialog::kHousesPage, 2);
+  ObjectShopInfo& stoneHouse = Record(ShopDialog::kHousesPage, 2);
   ASSERT_FALSE(stoneHouse.card->Enabled);
   Hover(stoneHouse);
   EXPECT_FALSE(shop->descriptionWindow);
   shop->tabControl->selectedTab = shop->druidTab;
   Step();
-  ObjectShopInfo& hut = Item(ShopDialog::kDruidPage, 0);
+  ObjectShopInfo& hut = Record(ShopDialog::kDruidPage, 0);
   ASSERT_TRUE(hut.card->Enabled);
   Hover(hut);
   EXPECT_FALSE(shop->descriptionWindow);
