@@ -6,7 +6,8 @@
 
 #include "runtime/log.h"
 #include "game/hud/gui.h"
-#include "game/hud/shop_dialog.h"
+#include "game/shop/shop_button.h"
+#include "game/shop/shop_dialog.h"
 #include "presentation/game_sound.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
@@ -111,7 +112,6 @@ ShopTabTutorial::ShopTabTutorial(const TutorialTipData& data, int32_t tabIndex) 
   shadow = Animation::MakeFromCString(kShadow);
   ShopDialog* shop = Shop();
   if (!shop) return;
-  shop->MakeTabs();
   anchor = tabIndex == 2 ? shop->resourcesTab : tabIndex == 3 ? shop->druidTab : shop->housesTab;
   if (const TabItem* tab = dynamic_cast<const TabItem*>(anchor.Get())) {
     MakeStrip(tab->headerX, tab->headerY + tab->headerHeight + ArrowHeight() + 20.0f, tab->headerWidth);
@@ -132,7 +132,7 @@ bool ShopTabTutorial::ShopReady() const {
 
 void ShopTabTutorial::OnQuarterShown() {
   ShopDialog* shop = Shop();
-  if (shop && shop->tabs) shop->tabs->selectedTab = Handle<TabItem>::DynamicCast(anchor);
+  if (shop && shop->tabControl) shop->tabControl->selectedTab = Handle<TabItem>::DynamicCast(anchor);
   PlayOpenSound(ShadowRect());
 }
 
@@ -157,8 +157,8 @@ void ShopTabTutorial::Draw(QuadBatcher& batcher) {
 
 bool ShopTabTutorial::OnTab(const Point& p) const {
   ShopDialog* shop = Shop();
-  if (!shop || !shop->tabs || shop->ChildAtPoint(p).Get() != shop->tabs.Get()) return false;
-  const Handle<TabItem> tab = shop->tabs->TabAtPoint(Point{p.x - shop->x, p.y - shop->y});
+  if (!shop || !shop->tabControl || shop->ChildAtPoint(p).Get() != shop->tabControl.Get()) return false;
+  const Handle<TabItem> tab = shop->tabControl->TabAtPoint(Point{p.x - shop->x, p.y - shop->y});
   return tab && tab.Get() == anchor.Get();
 }
 
@@ -178,8 +178,7 @@ void ShopTabTutorial::OnRelease(const Point& p, int32_t button) {
 
 Handle<TutorialItem> ShopItemTutorial::Make(const TutorialTipData& data, int32_t buttonNumber) {
   ShopDialog* shop = Shop();
-  if (shop) shop->MakeTabs();
-  const TabItem* page = shop && shop->tabs ? shop->tabs->selectedTab.Get() : nullptr;
+  const TabItem* page = shop && shop->tabControl ? shop->tabControl->selectedTab.Get() : nullptr;
   const int32_t count = page ? page->Children.Count() : 0;
   if (buttonNumber < 1 || buttonNumber > count) {
     kqLog("tutorial", "shop item tip \"%s\" names button %d of a page with %d: the tip is passed over",
@@ -243,8 +242,8 @@ void ShopItemTutorial::Draw(QuadBatcher& batcher) {
 
 bool ShopItemTutorial::OnButton(const Point& p) const {
   ShopDialog* shop = Shop();
-  if (!shop || !shop->tabs || shop->ChildAtPoint(p).Get() != shop->tabs.Get()) return false;
-  const TabItem* page = shop->tabs->selectedTab.Get();
+  if (!shop || !shop->tabControl || shop->ChildAtPoint(p).Get() != shop->tabControl.Get()) return false;
+  const TabItem* page = shop->tabControl->selectedTab.Get();
   return page && page->ChildAtPoint(Point{p.x - shop->x, p.y - shop->y}).Get() == anchor.Get();
 }
 

@@ -172,6 +172,20 @@ bool PaintField(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
+// A flat rounded card without an outline: `face` at `alpha`, its corners rounded by `radius`; with
+// `rim` above 0 a line of `rimcolour` that wide just inside its edge.
+bool PaintTile(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const Colour face = keys.ColourOf("face", "f4ead0");
+  const double alpha = keys.Number("alpha", 1, 0, 1);
+  const double radius = keys.Number("radius", 12, 0, 1000);
+  const double rim = keys.Number("rim", 0, 0, 1000);
+  const Colour rimColour = keys.ColourOf("rimcolour", "f0c050");
+  const Shape card = Rect({0, 0, size.w, size.h}, radius);
+  c.Fill(card, WithAlpha(face, alpha));
+  if (rim > 0) c.Fill(Subtract(card, Grow(card, -rim)), rimColour);
+  return true;
+}
+
 // A plank across the rectangle, its grain along it (the game stretches it along its length): an ink
 // line and a line of light along its top, another ink line at its foot.
 bool PaintPlank(Canvas& c, Size size, Keys& keys, double, std::string*) {
@@ -197,6 +211,7 @@ const std::vector<Painter>& FramePainters() {
       {"window", PaintWindow},
       {"field", PaintField},
       {"plank", PaintPlank},
+      {"tile", PaintTile},
   };
   return painters;
 }
