@@ -18,7 +18,7 @@
 #include "game/buildings/build_place.h"
 #include "game/hud/gui.h"
 #include "game/hud/map_object_tutorial.h"
-#include "game/hud/shop_dialog.h"
+#include "game/shop/shop_dialog.h"
 #include "game/hud/shop_tutorial.h"
 #include "game/hud/tutorial_manager.h"
 #include "game/level/level.h"

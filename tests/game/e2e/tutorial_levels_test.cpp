@@ -31,7 +31,7 @@
 #include "game/hud/bonus_tutorial.h"
 #include "game/hud/gui.h"
 #include "game/hud/map_object_tutorial.h"
-#include "game/hud/shop_dialog.h"
+#include "game/shop/shop_dialog.h"
 #include "game/hud/shop_tutorial.h"
 #include "game/hud/tutorial_manager.h"
 #include "game/level/level.h"
@@ -98,11 +98,19 @@ class TutorialLevelsTest : public game_test::GameHarness {
     return {Shop().x + tab.headerX + tab.headerWidth / 2.0f, Shop().y + tab.headerY + tab.headerHeight / 2.0f};
   }
 
+  // The current profile of "players.xml" as the game left it on disk.
+  Handle<Game::Player> SavedProfile() const {
+    const std::string bytes = testing_support::ReadFile(std::filesystem::path(UserFolder()) / Game::kPlayersFileName);
+    Game::PlayersDocument document;
+    if (!Game::ReadPlayersDocument(bytes.data(), bytes.size(), String("players.xml"), document)) return {};
+    return document.current;
+  }
+
   // From the world map through the start button (and the story comic, skipped), the briefing and a
   // key into the level the map selected.
   void StartSelectedLevel(int32_t expected, bool comic) {
     const auto reach = [this](Game::ScreenKind kind, const char* what) {
-      return RunUntil([&] { return Game::gGame->currentScreen->kind == kind && Game::gGame->fade < 0.0f; }, 300, what);
+      return RunUntil([&] { const auto& s = Game::gGame->currentScreen; return s && s->kind == kind && Game::gGame->fade < 0.0f; }, 300, what);
     };
     ASSERT_TRUE(reach(Game::ScreenKind::Map, "the world map"));
     const auto map = Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen);
@@ -143,7 +151,7 @@ TEST_F(TutorialLevelsTest, LevelMinus2IsPlayedByItsTipsFromTheLotOverTheShopAndT
   EXPECT_TRUE(level.halted) << "a shown tip holds the level";
   ClickAt(TouchPoint(lot));
   EXPECT_TRUE(Hud().ShopOpen());
-  EXPECT_EQ(Shop().targetLot.Get(), &lot);
+  EXPECT_EQ(Shop().targetBuildPlace.Get(), &lot);
   Step();
   EXPECT_TRUE(Gone(lotTip));
 
@@ -155,6 +163,60 @@ TEST_F(TutorialLevelsTest, LevelMinus2IsPlayedByItsTipsFromTheLotOverTheShopAndT
   ClickAt(TabPoint(*Shop().housesTab));
   Step();
   EXPECT_TRUE(Gone(tabTip));
+
+  // The first house: its card's click buys it for the lot, closes the shop and ends the tip.
+  Game::ShopItemTutorial* itemTip = AwaitTip<Game::ShopItemTutorial>("the first house's tip");
+  ASSERT_NE(itemTip, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return itemTip->visibility == 1.0f; }, 60, "the item tip in full"));
+  const Game::GameObject& card = *itemTip->anchor;
+  ClickAt({Shop().x + card.x + card.width / 2.0f, Shop().y + card.y + card.height / 2.0f});
+  Step();
+  EXPECT_TRUE(Gone(itemTip));
+  EXPECT_FALSE(Hud().ShopOpen());
+  ASSERT_FALSE(lot.free) << "the house goes up on the lot";
+  const std::vector<Game::House*> houses = game_test::ObjectsOn<Game::House>(level);
+  ASSERT_EQ(houses.size(), 1u);
+  Game::House& house = *houses[0];
+
+  // The bonus, once it is ready: the ringed button's click starts it and ends the tip.
+  Game::BonusTutorial* bonusTip = AwaitTip<Game::BonusTutorial>("the bonus tip");
+  ASSERT_NE(bonusTip, nullptr);
+  auto& bonus = dynamic_cast<Game::Bonus&>(*bonusTip->anchor);
+  ASSERT_TRUE(RunUntil([&] { return bonusTip->visibility == 1.0f; }, 60, "the bonus tip in full"));
+  ClickAt(Middle(*bonus.button));
+  Step();
+  EXPECT_TRUE(Gone(bonusTip));
+  EXPECT_TRUE(bonus.active);
+
+  // The house's silver: the tip waits until there is some to collect; the house's click ends it.
+  Game::MapObjectTutorial* houseTip = AwaitTip<Game::MapObjectTutorial>("the house's tip");
+  ASSERT_NE(houseTip, nullptr);
+  EXPECT_EQ(houseTip->anchor.Get(), &house);
+  EXPECT_GT(house.ownInfo.Profit().silver, 0);
+  ASSERT_TRUE(RunUntil([&] { return houseTip->visibility == 1.0f; }, 60, "the house tip in full"));
+  ClickAt(TouchPoint(house));
+  Step();
+  EXPECT_TRUE(Gone(houseTip));
+  EXPECT_GE(house.workProgress, 0.0f) << "the collect is ordered";
+
+  // Built and collected: the level is won, the result saved with level -1 open, which the map selects.
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(level.completion); }, 2000, "the win"));
+  Game::LevelCompletedDialog* dialog = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level.completion.Get());
+        dialog = completion ? completion->dialog.Get() : nullptr;
+        return dialog && dialog->landed;
+      },
+      1000, "the result dialog"));
+  EXPECT_EQ(dialog->stars, 3);
+  const Handle<Game::Player> saved = SavedProfile();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(-2)]->rating, 3);
+  EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(-1)]->rating, 0) << "level -1 open";
+  const Point next = Middle(*dialog->nextButton);
+  ClickAt({dialog->x + next.x, dialog->y + next.y});
+  ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(-1, false));
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
