@@ -24,6 +24,7 @@
 #include "game/app/screen_registry.h"
 #include "game/buildings/build_place.h"
 #include "game/buildings/house.h"
+#include "game/buildings/wood_factory.h"
 #include "game/frontend/briefing_screen.h"
 #include "game/frontend/map.h"
 #include "game/gui/commix.h"
@@ -47,11 +48,16 @@ namespace {
 using game_test::SampleKit;
 using testing::IsEmpty;
 
-// One normal-mode profile, current, with level -3 won and level -2 open.
+// One normal-mode profile, current, with level -3 won and level -2 open; and one with -2 won too.
 constexpr const char* kAfterLevelMinus3 =
     "<players currentplayer=\"tester\">"
     "<player name=\"tester\" selectedmode=\"1\">"
     "<normalstats level_rating_0=\"3\" level_rating_1=\"0\"/>"
+    "</player></players>";
+constexpr const char* kAfterLevelMinus2 =
+    "<players currentplayer=\"tester\">"
+    "<player name=\"tester\" selectedmode=\"1\">"
+    "<normalstats level_rating_0=\"3\" level_rating_1=\"3\" level_rating_2=\"0\"/>"
     "</player></players>";
 
 class TutorialLevelsTest : public game_test::GameHarness {
@@ -217,6 +223,91 @@ TEST_F(TutorialLevelsTest, LevelMinus2IsPlayedByItsTipsFromTheLotOverTheShopAndT
   const Point next = Middle(*dialog->nextButton);
   ClickAt({dialog->x + next.x, dialog->y + next.y});
   ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(-1, false));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(TutorialLevelsTest, LevelMinus1IsPlayedByItsTipsFromTheLotOverTheSawmillToTheGrownStock) {
+  PutUserFile(Game::kPlayersFileName, kAfterLevelMinus2);
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map)));
+  ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(-1, false));
+  Game::Level& level = *PlayedLevel();
+  Game::BuildPlace& lot = *game_test::ObjectsOn<Game::BuildPlace>(level).at(0);
+
+  // The lot opens the shop; the resources tab; the sawmill's card, its second.
+  Game::MapObjectTutorial* lotTip = AwaitTip<Game::MapObjectTutorial>("the lot's tip");
+  ASSERT_NE(lotTip, nullptr);
+  ClickAt(TouchPoint(lot));
+  Game::ShopTabTutorial* tabTip = AwaitTip<Game::ShopTabTutorial>("the resources tab's tip");
+  ASSERT_NE(tabTip, nullptr);
+  EXPECT_EQ(tabTip->anchor.Get(), Shop().resourcesTab.Get());
+  ASSERT_TRUE(RunUntil([&] { return tabTip->visibility == 1.0f; }, 60, "the tab tip in full"));
+  EXPECT_EQ(Shop().tabControl->selectedTab.Get(), Shop().resourcesTab.Get()) << "the tip selects its tab";
+  ClickAt(TabPoint(*Shop().resourcesTab));
+  Game::ShopItemTutorial* itemTip = AwaitTip<Game::ShopItemTutorial>("the sawmill's tip");
+  ASSERT_NE(itemTip, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return itemTip->visibility == 1.0f; }, 60, "the item tip in full"));
+  const Game::GameObject& card = *itemTip->anchor;
+  ClickAt({Shop().x + card.x + card.width / 2.0f, Shop().y + card.y + card.height / 2.0f});
+  Step();
+  EXPECT_TRUE(Gone(itemTip));
+  const std::vector<Game::WoodFactory*> mills = game_test::ObjectsOn<Game::WoodFactory>(level);
+  ASSERT_EQ(mills.size(), 1u) << "the sawmill goes up on the lot";
+  Game::WoodFactory& mill = *mills[0];
+
+  // Once it stands: the pointer rested on it a second ends the first tip, a click the second.
+  Game::MapObjectTutorial* hoverTip = AwaitTip<Game::MapObjectTutorial>("the sawmill's hover tip");
+  ASSERT_NE(hoverTip, nullptr);
+  EXPECT_EQ(hoverTip->anchor.Get(), &mill);
+  EXPECT_TRUE(hoverTip->mouseOver);
+  const Point onMill = TouchPoint(mill);
+  Move(static_cast<int>(onMill.x), static_cast<int>(onMill.y));
+  ASSERT_TRUE(RunUntil([&] { return Gone(hoverTip); }, 90, "the hover tip's end"));
+  EXPECT_LT(mill.workProgress, 0.0f) << "resting the pointer orders nothing";
+  Game::MapObjectTutorial* collectTip = AwaitTip<Game::MapObjectTutorial>("the sawmill's click tip");
+  ASSERT_NE(collectTip, nullptr);
+  EXPECT_EQ(collectTip->anchor.Get(), &mill);
+  ClickAt(onMill);
+  Step();
+  EXPECT_TRUE(Gone(collectTip));
+  EXPECT_GE(mill.workProgress, 0.0f) << "the collect is ordered";
+
+  // Collecting on whenever the sawmill is idle: at 25 wood the word on the stock shows after its
+  // delay, a press anywhere closes it, and at 40 the level is won.
+  Game::MapObjectTutorial* stockTip = nullptr;
+  float stockReached = -1.0f, stockShown = -1.0f;
+  for (int step = 0; step < 6000 && !level.completion; ++step) {
+    if (stockReached < 0.0f && level.StockAmount(Game::ResourceKind::Wood) >= 25) stockReached = level.levelTime;
+    if (Game::MapObjectTutorial* tip = ShownTip<Game::MapObjectTutorial>(); tip && tip->visibility == 1.0f) {
+      stockTip = tip;
+      stockShown = level.levelTime;
+      EXPECT_EQ(tip->anchor.Get(), level.mainBuilding.Get());
+      ClickAt({700.0f, 600.0f});
+      Step();
+      EXPECT_TRUE(Gone(tip)) << "an Info tip closes on any press";
+    }
+    if (!Tips().IsItemShown() && mill.workProgress < 0.0f) ClickAt(onMill);
+    Step();
+  }
+  ASSERT_TRUE(level.completion) << "level -1 was not won";
+  EXPECT_NE(stockTip, nullptr) << "the stock's tip";
+  EXPECT_GE(stockShown - stockReached, 2.0f) << "its delay after the stock first reached 25";
+
+  Game::LevelCompletedDialog* dialog = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level.completion.Get());
+        dialog = completion ? completion->dialog.Get() : nullptr;
+        return dialog && dialog->landed;
+      },
+      1000, "the result dialog"));
+  EXPECT_EQ(dialog->stars, 3);
+  const Handle<Game::Player> saved = SavedProfile();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(-1)]->rating, 3);
+  EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(1)]->rating, 0) << "level 1 open";
+  const Point next = Middle(*dialog->nextButton);
+  ClickAt({dialog->x + next.x, dialog->y + next.y});
+  ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(1, false));
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
