@@ -108,6 +108,23 @@ TEST_F(TutorialLevelPixels, LevelMinus2ShowsItsLotTipAndItsFirstHouseTip) {
   };
   EXPECT_GT(darkening(700.0f, 200.0f) - darkening(lot.x + lot.width / 2.0f, lot.y - 10.0f), 60) << "the spotlight";
 
+
+  // The shop opened from the lot, its houses tab clicked through its tip.
+  lot.OnPress({lot.x + lot.width / 2.0f, lot.y + lot.height / 2.0f}, 0);
+  Game::ShopTabTutorial* tabTip = StepToTip<Game::ShopTabTutorial>();
+  ASSERT_NE(tabTip, nullptr);
+  const Game::ShopDialog& shop = *Hud().shop;
+  const Game::TabItem& tab = *shop.housesTab;
+  const Point onTab{shop.x + tab.headerX + tab.headerWidth / 2.0f, shop.y + tab.headerY + tab.headerHeight / 2.0f};
+  Tips().OnPress(onTab, 0);
+  Tips().OnRelease(onTab, 0);
+  Game::ShopItemTutorial* itemTip = StepToTip<Game::ShopItemTutorial>();
+  ASSERT_NE(itemTip, nullptr);
+  const std::vector<uint32_t> itemFrame = Frame(level, "level_-2_shop_item_tip");
+  // The balloon stands over the shop: its paper shows near its top left corner.
+  const Game::PopUpWindow& balloon = *itemTip->popUp;
+  const Pixel paper = PixelAt(itemFrame, balloon.AnimX.target + 20.0f, balloon.AnimY.target + 20.0f);
+  EXPECT_GT(paper.r + paper.g + paper.b, 600) << "the balloon's paper, not the shop under it";
 }
 
 }  // namespace
