@@ -1,6 +1,7 @@
 #include "game/shop/shop_button.h"
 
 #include "game/app/game.h"
+#include "game/gui/dialog.h"
 #include "game/gui/frame_pieces.h"
 #include "game/level/level.h"
 #include "game/shop/object_shop_info.h"
@@ -64,13 +65,11 @@ void ShopButton::Update(float dt) {
 WString ShopButton::AvailabilityText() const {
   const Level* level = gGame ? Handle<Level>::DynamicCast(gGame->levelScreen).Get() : nullptr;
   const int32_t rank = level ? ShopDialog::LevelRank(level->levelNumber) : availableLevel;
-  const StringsInfo* strings = gGame ? &gGame->stringsInfo : nullptr;
-  const auto text = [&](const char* key) { return strings ? strings->GetText(key) : WString::FromString(key); };
   if (rank < availableLevel) {
-    return text("shop available info") + WString(u" ") + WString::FromInt(availableLevel) + WString(u" ") +
-           text("shop available level");
+    return DialogText("shop available info") + u" " + WString::FromInt(availableLevel) + u" " +
+           DialogText("shop available level");
   }
-  return text("shop not available now info");
+  return DialogText("shop not available now info");
 }
 
 void ShopButton::DrawTile(QuadBatcher& batcher, const Handle<Animation>& corner, const Handle<Animation>& background,
@@ -116,7 +115,7 @@ void ShopButton::Draw(QuadBatcher& batcher) {
     const PieceSize back = SizeOf(*druidTextBack);
     const float backX = x + (W - back.w) * 0.5f;
     druidTextBack->Draw(batcher, {backX, kDruidTextTop}, kWhite);
-    const WString text = gGame ? gGame->stringsInfo.GetText("shop druid hut info") : WString(u"shop druid hut info");
+    const WString text = DialogText("shop druid hut info");
     const Handle<FormattedText> wrapped = FormattedText::CreateWrapped(
         text.View(), DefaultFont(), static_cast<int32_t>(back.w - kDruidTextRoom), false);
     const int32_t tx = static_cast<int32_t>(backX) + (static_cast<int32_t>(back.w) - wrapped->Width) / 2;

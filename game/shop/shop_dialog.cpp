@@ -1,8 +1,5 @@
 #include "game/shop/shop_dialog.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "game/app/game.h"
 #include "game/app/objects_info.h"
 #include "game/app/tween_curves.h"
@@ -23,8 +20,8 @@
 #include "presentation/modulate_color.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
+#include "presentation/sprite_animation.h"
 #include "runtime/curves.h"
-#include "runtime/log.h"
 
 namespace Game {
 
@@ -78,9 +75,28 @@ const ItemRow kItems[] = {
      &ShopDialog::BuyDruidHut},
 };
 
-Level* PlayedLevel() { return gGame ? Handle<Level>::DynamicCast(gGame->levelScreen).Get() : nullptr; }
+constexpr Color kTitleColour{87, 56, 11, 255};
+constexpr float kCostRowY = 200.0f;
+constexpr float kProfitRowY = 230.0f;
+constexpr float kLabelGap = 10.0f;   // after a row's label
+constexpr float kAmountGap = 5.0f;   // after an amount that another pair follows
 
-WString Text(const char* key) { return gGame ? gGame->stringsInfo.GetText(key) : WString::FromString(key); }
+// A cost or profit row at y: its label, then an icon and an amount ("0" until the refresh) per
+// resource, in the order given.
+template <size_t N>
+void FillRow(Array<Handle<TextInfo>>& row, const char* label, float y, const char* const (&icons)[N]) {
+  const Point at{0.0f, y};
+  row.At(0) = MakeShopText(DialogText(label).View(), at, kShopGrey);
+  row.At(0)->Margin.right = kLabelGap;
+  for (size_t i = 0; i < N; ++i) {
+    const int32_t icon = static_cast<int32_t>(2 * i + 1);
+    row.At(icon) = MakeShopIcon(icons[i], at);
+    row.At(icon + 1) = MakeShopNumber(at);
+    if (i + 1 < N) row.At(icon + 1)->Margin.right = kAmountGap;
+  }
+}
+
+Level* PlayedLevel() { return gGame ? Handle<Level>::DynamicCast(gGame->levelScreen).Get() : nullptr; }
 
 void PlaySound(const char* name) {
   if (const SecondRef<SoundEffect> effect = GetSound(String(name))) effect->Play(false);
@@ -150,6 +166,7 @@ void ShopDialog::Init() {
   resourcesTab->SetIcon(String("data\\images\\gui\\shop\\resources"));
   druidTab = tabControl->Children.Add(TabItem::Create());
   druidTab->pagePicture = Animation::MakeFromCString("data\\images\\gui\\shop\\druid_back");
+  if (SpriteAnimation* page = druidTab->pagePicture->spriteAnimation.Get()) page->useAtlas = 0;  // a whole page
   druidTab->headerX = resourcesTab->headerX + resourcesTab->headerWidth + kTabGap;
   druidTab->SetIcon(String("data\\images\\gui\\shop\\upgrades"));
 
@@ -210,38 +227,14 @@ void ShopDialog::WireCard(const Handle<ShopButton>& card, const Handle<ObjectSho
   record.enterHandler = MethodCallback::Bind(selfIndex, &ShopDialog::OnItemEnter);
   record.leaveHandler = MethodCallback::Bind(selfIndex, &ShopDialog::OnItemLeave);
 
-  const auto margin = [](const Handle<TextInfo>& piece, float left, float right) {
-    piece->Margin.left = left;
-    piece->Margin.right = right;
-    return piece;
-  };
-  const WString title = record.infoKey.IsEmpty() ? WString() : Text(record.infoKey.CStr()).ToUpper();
-  record.rows[ObjectShopInfo::kTitleRow][0] = MakeShopText(title.View(), {0.0f, 7.0f}, Color{87, 56, 11, 255});
-  record.rows[ObjectShopInfo::kPictureRow][0] = TextInfo::FromImage(record.picturePath, {0.0f, 30.0f});
-  Array<Handle<TextInfo>>& cost = record.rows[ObjectShopInfo::kCostRow];
-  const Point c{0.0f, 200.0f};
-  cost[0] = margin(MakeShopText(Text("cost info").View(), c, kShopGrey), 0.0f, 10.0f);
-  cost[1] = MakeShopIcon(kPeoplesBigIcon, c);
-  cost[2] = margin(MakeShopNumber(c), 0.0f, 5.0f);
-  cost[3] = MakeShopIcon(kFoodBigIcon, c);
-  cost[4] = margin(MakeShopNumber(c), 0.0f, 5.0f);
-  cost[5] = MakeShopIcon(kWoodBigIcon, c);
-  cost[6] = margin(MakeShopNumber(c), 0.0f, 5.0f);
-  cost[7] = MakeShopIcon(kStoneBigIcon, c);
-  cost[8] = margin(MakeShopNumber(c), 0.0f, 5.0f);
-  cost[9] = MakeShopIcon(kSilverBigIcon, c);
-  cost[10] = MakeShopNumber(c);
-  Array<Handle<TextInfo>>& profit = record.rows[ObjectShopInfo::kProfitRow];
-  const Point q{0.0f, 230.0f};
-  profit[0] = margin(MakeShopText(Text("profit info").View(), q, kShopGrey), 0.0f, 10.0f);
-  profit[1] = MakeShopIcon(kFoodBigIcon, q);
-  profit[2] = margin(MakeShopNumber(q), 0.0f, 5.0f);
-  profit[3] = MakeShopIcon(kWoodBigIcon, q);
-  profit[4] = margin(MakeShopNumber(q), 0.0f, 5.0f);
-  profit[5] = MakeShopIcon(kStoneBigIcon, q);
-  profit[6] = margin(MakeShopNumber(q), 0.0f, 5.0f);
-  profit[7] = MakeShopIcon(kSilverBigIcon, q);
-  profit[8] = MakeShopNumber(q);
+  const WString title = DialogText(record.infoKey.CStr()).ToUpper();
+  record.rows.At(ObjectShopInfo::kTitleRow)[0] = MakeShopText(title.View(), {0.0f, 7.0f}, kTitleColour);
+  record.rows.At(ObjectShopInfo::kPictureRow)[0] = TextInfo::FromImage(record.picturePath, {0.0f, 30.0f});
+  static constexpr const char* kCostIcons[] = {kPeoplesBigIcon, kFoodBigIcon, kWoodBigIcon, kStoneBigIcon,
+                                               kSilverBigIcon};
+  static constexpr const char* kProfitIcons[] = {kFoodBigIcon, kWoodBigIcon, kStoneBigIcon, kSilverBigIcon};
+  FillRow(record.rows.At(ObjectShopInfo::kCostRow), "cost info", kCostRowY, kCostIcons);
+  FillRow(record.rows.At(ObjectShopInfo::kProfitRow), "profit info", kProfitRowY, kProfitIcons);
   for (const Array<Handle<TextInfo>>& pieces : record.rows) {
     for (const Handle<TextInfo>& piece : pieces) card->Texts.Append(piece);
   }
@@ -345,6 +338,7 @@ void ShopDialog::ShowItemInfo(const Handle<ObjectShopInfo>& item, bool show) {
 // ---- Opening and closing.
 
 void ShopDialog::Show() {
+  if (Opened) return;
   Dialog::Show();
   if (reshowItem) {
     ShowItemInfo(reshowItem, true);
@@ -355,6 +349,7 @@ void ShopDialog::Show() {
 }
 
 void ShopDialog::Hide() {
+  if (!Opened) return;
   Dialog::Hide();
   FadeOutInfoWindows();
   problemBar = nullptr;
@@ -385,17 +380,21 @@ void ShopDialog::OnHover(const Point& p) {
     // Down to the innermost control under the point; a tab control leads into its selected page,
     // as its own routing does.
     Control* at = this;
-    Point local = p;
+    Point outside = p;  // the point in the frame `at` stands in
     for (;;) {
+      const Point inside = at->LocalPoint(outside);
       Handle<Control> next;
       if (auto* tabs = dynamic_cast<TabControl*>(at)) {
         next = tabs->selectedTab;
-        if (next && !next->ContainsPoint(local)) next = nullptr;
+        if (next && !(next->x <= inside.x && inside.x < next->x + next->width && next->y <= inside.y &&
+                      inside.y < next->y + next->height)) {
+          next = nullptr;
+        }
       } else {
-        next = at->ChildAtPoint(local);
+        next = at->ChildAtPoint(outside);
       }
       if (!next) break;
-      local = next->LocalPoint(local);
+      outside = inside;
       at = next.Get();
     }
     if (at != tutorial->AllowedTarget()) return;

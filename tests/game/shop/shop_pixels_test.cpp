@@ -1,6 +1,7 @@
 // The shop on the OpenGL device, read back over the sample's level 2: the dialog centred on the
 // view with its houses page of cards, an open card's parchment where the layout puts it, and a
-// locked card's grey tile with its lock. The frame is left in test_output for the eye.
+// locked card's grey tile with its lock. The frames (and the other two pages) are left in
+// test_output for the eye.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,14 @@ TEST_F(ShopPixels, TheHousesPageShowsOpenCardsWhereTheLayoutPutsThemAndALockedCa
     cardW = card(0)->width;
     cardH = card(0)->height;
     px = Frame(level, "shop_level2_houses");
+    // For the eye: the other two pages, the first card lit by the pointer.
+    shop->tabControl->selectedTab = shop->resourcesTab;
+    Handle<Game::ShopButton>::DynamicCast(shop->resourcesTab->Children.At(0))->OnMouseEnter();
+    for (int i = 0; i < 12; ++i) level->Update(0.017f);
+    Frame(level, "shop_level2_resources");
+    shop->tabControl->selectedTab = shop->druidTab;
+    level->Update(0.017f);
+    Frame(level, "shop_level2_druid");
     EndLevel();
   }
   Game::gEditorRegistry = nullptr;
