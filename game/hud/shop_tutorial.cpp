@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "runtime/log.h"
 #include "game/hud/gui.h"
+#include "game/gui/frame_pieces.h"
 #include "game/shop/shop_button.h"
 #include "game/shop/shop_dialog.h"
 #include "presentation/game_sound.h"
@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kShadow = "data\\images\\gui\\tutorial\\shop_tab_shadow";
 constexpr const char* kCorner = "data\\images\\gui\\tutorial\\shop_item_tutorial_corner";
 constexpr const char* kBorder = "data\\images\\gui\\tutorial\\shop_item_tutorial_border";
-constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2.0f;
 
 // To the nearer whole pixel, a half rounding down.
 float Pixel(float v) { return v - std::floor(v) > 0.5f ? std::ceil(v) : std::floor(v); }
@@ -216,26 +215,7 @@ Rect ShopItemTutorial::FrameRect() const {
 void ShopItemTutorial::Draw(QuadBatcher& batcher) {
   if (visibility == 0.0f || !AnchorFits()) return;
   const Rect f = FrameRect();
-  const Box c = BoxOf(corner);
-  const Color colour = Faded(1.0f);
-  const Point middle{0.5f, 0.5f};
-  const float right = f.x + f.width - c.width, bottom = f.y + f.height - c.height;
-  if (corner) {
-    corner->DrawRotated(batcher, f.x, f.y, c.width, c.height, 0.0f, middle, colour);
-    corner->DrawRotated(batcher, right, f.y, c.width, c.height, kQuarterTurn, middle, colour);
-    corner->DrawRotated(batcher, right, bottom, c.width, c.height, 2.0f * kQuarterTurn, middle, colour);
-    corner->DrawRotated(batcher, f.x, bottom, c.width, c.height, 3.0f * kQuarterTurn, middle, colour);
-  }
-  if (border) {
-    const float across = f.width - 2.0f * c.width, down = f.height - 2.0f * c.height;
-    border->DrawRotated(batcher, f.x + c.width, f.y, across, c.height, 0.0f, middle, colour);
-    border->DrawRotated(batcher, f.x + c.width, bottom, across, c.height, 2.0f * kQuarterTurn, middle, colour);
-    // The sides: the edge laid across the side's middle, then turned upright about it.
-    const float sideY = f.y + c.height + (down - c.width) * 0.5f;
-    border->DrawRotated(batcher, right + (c.width - down) * 0.5f, sideY, down, c.width, kQuarterTurn, middle, colour);
-    border->DrawRotated(batcher, f.x + (c.width - down) * 0.5f, sideY, down, c.width, 3.0f * kQuarterTurn, middle,
-                        colour);
-  }
+  if (corner && border) DrawTurnedFrame(batcher, *corner, *border, {f.x, f.y, f.width, f.height}, Faded(1.0f));
   ShadeAround(batcher, f);
   DrawArrowUnder(batcher, f);
 }

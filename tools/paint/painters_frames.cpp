@@ -172,6 +172,17 @@ bool PaintField(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
+// The tail of a speech bubble made of field pieces: `face` in a triangle that points down from the
+// whole top edge to the middle of the bottom, with the field's ink line along its two slanted
+// sides; the top stays open, so the tail runs on from the bubble's inside.
+bool PaintTail(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const Colour face = keys.ColourOf("face", "fdf8ea");
+  const double w = size.w, h = size.h;
+  c.Fill(Polygon({{0, 0}, {w, 0}, {w / 2, h}}), WithAlpha(kInk, 0.8));
+  c.Fill(Polygon({{1.7, 0}, {w - 1.7, 0}, {w / 2, h - 2.5}}), face);
+  return true;
+}
+
 // A flat rounded card without an outline: `face` at `alpha`, its corners rounded by `radius`; with
 // `rim` above 0 a line of `rimcolour` that wide just inside its edge.
 bool PaintTile(Canvas& c, Size size, Keys& keys, double, std::string*) {
@@ -210,6 +221,7 @@ const std::vector<Painter>& FramePainters() {
   static const std::vector<Painter> painters = {
       {"window", PaintWindow},
       {"field", PaintField},
+      {"tail", PaintTail},
       {"plank", PaintPlank},
       {"tile", PaintTile},
   };
