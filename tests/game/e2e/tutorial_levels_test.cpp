@@ -32,12 +32,12 @@
 #include "game/hud/bonus_tutorial.h"
 #include "game/hud/gui.h"
 #include "game/hud/map_object_tutorial.h"
-#include "game/shop/shop_dialog.h"
 #include "game/hud/shop_tutorial.h"
 #include "game/hud/tutorial_manager.h"
 #include "game/level/level.h"
 #include "game/level/level_completed_dialog.h"
 #include "game/level/level_completed_manager.h"
+#include "game/shop/shop_dialog.h"
 #include "game/templates/object_editor.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
@@ -116,7 +116,12 @@ class TutorialLevelsTest : public game_test::GameHarness {
   // key into the level the map selected.
   void StartSelectedLevel(int32_t expected, bool comic) {
     const auto reach = [this](Game::ScreenKind kind, const char* what) {
-      return RunUntil([&] { const auto& s = Game::gGame->currentScreen; return s && s->kind == kind && Game::gGame->fade < 0.0f; }, 300, what);
+      return RunUntil(
+          [&] {
+            const Handle<Game::GameScreen>& screen = Game::gGame->currentScreen;
+            return screen && screen->kind == kind && Game::gGame->fade < 0.0f;
+          },
+          300, what);
     };
     ASSERT_TRUE(reach(Game::ScreenKind::Map, "the world map"));
     const auto map = Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen);
