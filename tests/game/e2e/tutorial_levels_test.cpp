@@ -112,6 +112,27 @@ class TutorialLevelsTest : public game_test::GameHarness {
     return document.current;
   }
 
+  // The won level's result dialog, once landed: 3 stars, saved in the profile with the next level
+  // open; its next button leads over the world map, which selects the next level, into it.
+  void GoOnFromTheResult(Game::Level& level, int32_t nextLevel) {
+    Game::LevelCompletedDialog* dialog = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level.completion.Get());
+          dialog = completion ? completion->dialog.Get() : nullptr;
+          return dialog && dialog->landed;
+        },
+        1000, "the result dialog"));
+    EXPECT_EQ(dialog->stars, 3);
+    const Handle<Game::Player> saved = SavedProfile();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(level.levelNumber)]->rating, 3);
+    EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(nextLevel)]->rating, 0) << "the next level open";
+    const Point next = Middle(*dialog->nextButton);
+    ClickAt({dialog->x + next.x, dialog->y + next.y});
+    ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(nextLevel, false));
+  }
+
   // From the world map through the start button (and the story comic, skipped), the briefing and a
   // key into the level the map selected.
   void StartSelectedLevel(int32_t expected, bool comic) {
@@ -212,22 +233,7 @@ TEST_F(TutorialLevelsTest, LevelMinus2IsPlayedByItsTipsFromTheLotOverTheShopAndT
 
   // Built and collected: the level is won, the result saved with level -1 open, which the map selects.
   ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(level.completion); }, 2000, "the win"));
-  Game::LevelCompletedDialog* dialog = nullptr;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level.completion.Get());
-        dialog = completion ? completion->dialog.Get() : nullptr;
-        return dialog && dialog->landed;
-      },
-      1000, "the result dialog"));
-  EXPECT_EQ(dialog->stars, 3);
-  const Handle<Game::Player> saved = SavedProfile();
-  ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(-2)]->rating, 3);
-  EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(-1)]->rating, 0) << "level -1 open";
-  const Point next = Middle(*dialog->nextButton);
-  ClickAt({dialog->x + next.x, dialog->y + next.y});
-  ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(-1, false));
+  ASSERT_NO_FATAL_FAILURE(GoOnFromTheResult(level, -1));
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
@@ -297,22 +303,7 @@ TEST_F(TutorialLevelsTest, LevelMinus1IsPlayedByItsTipsFromTheLotOverTheSawmillT
   EXPECT_NE(stockTip, nullptr) << "the stock's tip";
   EXPECT_GE(stockShown - stockReached, 2.0f) << "its delay after the stock first reached 25";
 
-  Game::LevelCompletedDialog* dialog = nullptr;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level.completion.Get());
-        dialog = completion ? completion->dialog.Get() : nullptr;
-        return dialog && dialog->landed;
-      },
-      1000, "the result dialog"));
-  EXPECT_EQ(dialog->stars, 3);
-  const Handle<Game::Player> saved = SavedProfile();
-  ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(-1)]->rating, 3);
-  EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(1)]->rating, 0) << "level 1 open";
-  const Point next = Middle(*dialog->nextButton);
-  ClickAt({dialog->x + next.x, dialog->y + next.y});
-  ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(1, false));
+  ASSERT_NO_FATAL_FAILURE(GoOnFromTheResult(level, 1));
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
