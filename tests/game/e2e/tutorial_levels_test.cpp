@@ -112,6 +112,18 @@ class TutorialLevelsTest : public game_test::GameHarness {
     return document.current;
   }
 
+  // A shop item tip, once shown in full: its card's click buys, closes the shop and ends the tip.
+  void BuyByItemTip(const char* what) {
+    Game::ShopItemTutorial* itemTip = AwaitTip<Game::ShopItemTutorial>(what);
+    ASSERT_NE(itemTip, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return itemTip->visibility == 1.0f; }, 60, "the item tip in full"));
+    const Game::GameObject& card = *itemTip->anchor;
+    ClickAt({Shop().x + card.x + card.width / 2.0f, Shop().y + card.y + card.height / 2.0f});
+    Step();
+    EXPECT_TRUE(Gone(itemTip));
+    EXPECT_FALSE(Hud().ShopOpen());
+  }
+
   // The won level's result dialog, once landed: 3 stars, saved in the profile with the next level
   // open; its next button leads over the world map, which selects the next level, into it.
   void GoOnFromTheResult(Game::Level& level, int32_t nextLevel) {
@@ -197,14 +209,7 @@ TEST_F(TutorialLevelsTest, LevelMinus2IsPlayedByItsTipsFromTheLotOverTheShopAndT
   EXPECT_TRUE(Gone(tabTip));
 
   // The first house: its card's click buys it for the lot, closes the shop and ends the tip.
-  Game::ShopItemTutorial* itemTip = AwaitTip<Game::ShopItemTutorial>("the first house's tip");
-  ASSERT_NE(itemTip, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return itemTip->visibility == 1.0f; }, 60, "the item tip in full"));
-  const Game::GameObject& card = *itemTip->anchor;
-  ClickAt({Shop().x + card.x + card.width / 2.0f, Shop().y + card.y + card.height / 2.0f});
-  Step();
-  EXPECT_TRUE(Gone(itemTip));
-  EXPECT_FALSE(Hud().ShopOpen());
+  ASSERT_NO_FATAL_FAILURE(BuyByItemTip("the first house's tip"));
   ASSERT_FALSE(lot.free) << "the house goes up on the lot";
   const std::vector<Game::House*> houses = game_test::ObjectsOn<Game::House>(level);
   ASSERT_EQ(houses.size(), 1u);
@@ -254,13 +259,7 @@ TEST_F(TutorialLevelsTest, LevelMinus1IsPlayedByItsTipsFromTheLotOverTheSawmillT
   ASSERT_TRUE(RunUntil([&] { return tabTip->visibility == 1.0f; }, 60, "the tab tip in full"));
   EXPECT_EQ(Shop().tabControl->selectedTab.Get(), Shop().resourcesTab.Get()) << "the tip selects its tab";
   ClickAt(TabPoint(*Shop().resourcesTab));
-  Game::ShopItemTutorial* itemTip = AwaitTip<Game::ShopItemTutorial>("the sawmill's tip");
-  ASSERT_NE(itemTip, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return itemTip->visibility == 1.0f; }, 60, "the item tip in full"));
-  const Game::GameObject& card = *itemTip->anchor;
-  ClickAt({Shop().x + card.x + card.width / 2.0f, Shop().y + card.y + card.height / 2.0f});
-  Step();
-  EXPECT_TRUE(Gone(itemTip));
+  ASSERT_NO_FATAL_FAILURE(BuyByItemTip("the sawmill's tip"));
   const std::vector<Game::WoodFactory*> mills = game_test::ObjectsOn<Game::WoodFactory>(level);
   ASSERT_EQ(mills.size(), 1u) << "the sawmill goes up on the lot";
   Game::WoodFactory& mill = *mills[0];
