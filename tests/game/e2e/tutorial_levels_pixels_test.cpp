@@ -1,8 +1,8 @@
 // Level -2 of the sample on the OpenGL device, read back with its first tips: the whole game data
 // loaded as at start-up and the level loaded from its files, then stepped until the free lot's tip
-// shows (the level shaded but for the spotlight on the lot) and, with the shop opened from the lot
-// and its houses tab clicked, until the first house's tip shows over its card. The frames are left
-// in test_output for the eye.
+// shows (the level shaded but for the spotlight over the lot) and, with the shop opened from the lot
+// and its houses tab clicked, until the first house's tip shows its frame round the card and its
+// balloon over the shop. The frames are left in test_output for the eye.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 #include "game/buildings/build_place.h"
 #include "game/hud/gui.h"
 #include "game/hud/map_object_tutorial.h"
-#include "game/shop/shop_dialog.h"
 #include "game/hud/shop_tutorial.h"
 #include "game/hud/tutorial_manager.h"
 #include "game/level/level.h"
+#include "game/shop/shop_dialog.h"
 #include "runtime/goal_kind_names.h"
 #include "tests/game/harness/sample_gl_game.h"
 #include "tests/game/harness/screen_probes.h"
@@ -41,6 +41,7 @@ class TutorialLevelPixels : public game_test::SampleGlGame {
       game->players.Clear();
     }
     if (loaded) Game::GameShutdown();
+    sndSetOutput(AudioOutput::Device);
     Game::gAppState.Reset();
     GoalKindNames.Reset();
     SampleGlGame::TearDown();
@@ -107,7 +108,6 @@ TEST_F(TutorialLevelPixels, LevelMinus2ShowsItsLotTipAndItsFirstHouseTip) {
     return (a.r + a.g + a.b) - (b.r + b.g + b.b);
   };
   EXPECT_GT(darkening(700.0f, 200.0f) - darkening(lot.x + lot.width / 2.0f, lot.y - 10.0f), 60) << "the spotlight";
-
 
   // The shop opened from the lot, its houses tab clicked through its tip.
   lot.OnPress({lot.x + lot.width / 2.0f, lot.y + lot.height / 2.0f}, 0);
