@@ -3,6 +3,8 @@
 // their own size or stretched and turned over a rectangle, as stored or mirrored left to right.
 // A piece's size is its sprite's box.
 
+#include <numbers>
+
 #include "presentation/animation_player.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/color.h"
@@ -53,7 +55,7 @@ inline void DrawPieceIn(QuadBatcher& batcher, Animation& piece, const QuadRect& 
 // width is 0).
 inline void DrawTurnedFrame(QuadBatcher& batcher, Animation& corner, Animation& edge, const QuadRect& rect,
                             Color colour, float gapLeft = 0.0f, float gapWidth = 0.0f) {
-  constexpr float kQuarter = 1.57079632679f;
+  constexpr float kQuarter = std::numbers::pi_v<float> / 2.0f;
   constexpr Point kMiddle{0.5f, 0.5f};
   const PieceSize c = SizeOf(corner);
   const float right = rect.x + rect.width - c.w, bottom = rect.y + rect.height - c.h;

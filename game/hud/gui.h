@@ -44,9 +44,9 @@
 
 #include "game/app/animation_object.h"
 #include "game/app/game_object.h"
+#include "game/buildings/build_place.h"
 #include "game/gui/button.h"
 #include "game/gui/pause_menu.h"
-#include "game/buildings/build_place.h"
 #include "game/hud/bonus_bar.h"
 #include "game/level/goals_panel.h"
 #include "game/level/hud_services.h"

@@ -72,6 +72,16 @@ WString ShopButton::AvailabilityText() const {
   return DialogText("shop not available now info");
 }
 
+const Handle<FormattedText>& ShopButton::LaidOut(Handle<FormattedText>& layout, WString& laidOut, const WString& text,
+                                                 const ResourceRef<BitmapFont>& font, int32_t wrap) {
+  if (!layout || laidOut.View() != text.View()) {
+    layout = wrap > 0 ? FormattedText::CreateWrapped(text.View(), font, wrap, false)
+                      : FormattedText::Create(text.View(), font);
+    laidOut = text;
+  }
+  return layout;
+}
+
 void ShopButton::DrawTile(QuadBatcher& batcher, const Handle<Animation>& corner, const Handle<Animation>& background,
                           Color colour) const {
   if (!corner || !background) return;
@@ -98,7 +108,8 @@ void ShopButton::Draw(QuadBatcher& batcher) {
       const PieceSize l = SizeOf(*lock);
       lock->Draw(batcher, {Px(x + (W - l.w) * 0.5f), Px(y + (H - l.h) * 0.5f - kLockRise)}, kWhite);
     }
-    const Handle<FormattedText> line = FormattedText::Create(AvailabilityText().View(), GetFont(kShopFont));
+    const Handle<FormattedText>& line =
+        LaidOut(availabilityLayout_, availabilityLaidOut_, AvailabilityText(), GetFont(kShopFont), 0);
     batcher.DrawTextLayout(line, Px(x + (W - static_cast<float>(line->Width)) * 0.5f), Px(y + H - kAvailabilityDrop),
                            kAvailabilityColour);
     return;
@@ -115,9 +126,8 @@ void ShopButton::Draw(QuadBatcher& batcher) {
     const PieceSize back = SizeOf(*druidTextBack);
     const float backX = x + (W - back.w) * 0.5f;
     druidTextBack->Draw(batcher, {backX, kDruidTextTop}, kWhite);
-    const WString text = DialogText("shop druid hut info");
-    const Handle<FormattedText> wrapped = FormattedText::CreateWrapped(
-        text.View(), DefaultFont(), static_cast<int32_t>(back.w - kDruidTextRoom), false);
+    const Handle<FormattedText>& wrapped = LaidOut(druidLayout_, druidLaidOut_, DialogText("shop druid hut info"),
+                                                   DefaultFont(), static_cast<int32_t>(back.w - kDruidTextRoom));
     const int32_t tx = static_cast<int32_t>(backX) + (static_cast<int32_t>(back.w) - wrapped->Width) / 2;
     const int32_t ty = (static_cast<int32_t>(back.h) - wrapped->Height) / 2 + static_cast<int32_t>(kDruidTextTop);
     batcher.DrawTextAt(wrapped, tx, ty, kBlack);

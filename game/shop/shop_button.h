@@ -63,6 +63,15 @@ class ShopButton final : public Button {
   void Init();
   void DrawTile(QuadBatcher& batcher, const Handle<Animation>& corner, const Handle<Animation>& background,
                 Color colour) const;
+  // `text` laid out in `font` (wrapped at `wrap` when above 0), kept in `layout` while the text
+  // stays the same.
+  static const Handle<FormattedText>& LaidOut(Handle<FormattedText>& layout, WString& laidOut, const WString& text,
+                                              const ResourceRef<BitmapFont>& font, int32_t wrap);
+
+  Handle<FormattedText> availabilityLayout_{};
+  WString availabilityLaidOut_{};
+  Handle<FormattedText> druidLayout_{};
+  WString druidLaidOut_{};
 };
 
 }  // namespace Game

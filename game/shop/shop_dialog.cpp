@@ -169,6 +169,7 @@ void ShopDialog::Init() {
   if (SpriteAnimation* page = druidTab->pagePicture->spriteAnimation.Get()) page->useAtlas = 0;  // a whole page
   druidTab->headerX = resourcesTab->headerX + resourcesTab->headerWidth + kTabGap;
   druidTab->SetIcon(String("data\\images\\gui\\shop\\upgrades"));
+  tabControl->selectedTab = housesTab;
 
   pages.ResizeZeroed(kPageCount);
   for (int32_t p = 0; p < kPageCount; ++p) {
@@ -194,10 +195,10 @@ void ShopDialog::Init() {
       for (int32_t c = 0; c < grid.columns; ++c) {
         const int32_t k = r * grid.columns + c;
         const Handle<ShopButton> card = ShopButton::Create();
-        card->x = Px(width * 0.5f - (static_cast<float>(grid.columns) * 0.5f - static_cast<float>(c)) * (bw + kColumnGap) +
-                     7.5f);
-        card->y = Px(height * 0.5f - (static_cast<float>(grid.rows) * 0.5f - static_cast<float>(r)) * (bh + kRowGap) +
-                     30.0f);
+        const float fromMiddleX = static_cast<float>(grid.columns) * 0.5f - static_cast<float>(c);
+        const float fromMiddleY = static_cast<float>(grid.rows) * 0.5f - static_cast<float>(r);
+        card->x = Px(width * 0.5f - fromMiddleX * (bw + kColumnGap) + 7.5f);
+        card->y = Px(height * 0.5f - fromMiddleY * (bh + kRowGap) + 30.0f);
         card->baseY = card->y;
         tab->Children.Add(card);
         WireCard(card, pages.At(p).At(k), p, k, rank);
@@ -422,7 +423,9 @@ void ShopDialog::Draw(QuadBatcher& batcher) {
   const Matrix3 savedProjection = batcher.projection;
   const float scale = TweenCurve(Opened ? TweenCurves::ShopOpenScale : TweenCurves::ShopCloseScale).Evaluate(Appear);
   Point centre{x + width / 2.0f, y + height / 2.0f};
-  if (const BuildPlace* lot = targetBuildPlace.Get()) centre = {lot->x + lot->width / 2.0f, lot->y + lot->height / 2.0f};
+  if (const BuildPlace* lot = targetBuildPlace.Get()) {
+    centre = {lot->x + lot->width / 2.0f, lot->y + lot->height / 2.0f};
+  }
   Matrix3::AboutPoint(Matrix3::Scaling(scale), centre).Multiply(savedProjection, batcher.projection);
   Control::Draw(batcher);
   batcher.projection = savedProjection;

@@ -60,7 +60,6 @@ class ShopDialog final : public Dialog {
   static constexpr float kScreenHeight = 768.0f;
   static constexpr float kTabGap = 10.0f;
   static constexpr const char* kCloseButtonFolder = "data\\images\\gui\\shop\\close";
-  static constexpr const char* kAmountFont = "Data\\Fonts\\condara18bold.font";
 
   // Builds everything (Init); hidden.
   ShopDialog();

@@ -14,9 +14,12 @@
 
 #include "game/shop/shop_dialog.h"
 
+#include <string>
+
 #include "game/actors/map_object.h"
 #include "game/app/game.h"
 #include "game/app/objects_info.h"
+#include "game/gui/dialog.h"
 #include "game/buildings/build_place.h"
 #include "game/level/level.h"
 #include "game/shop/object_shop_info.h"
@@ -38,12 +41,10 @@ using PieceRows = Array<Array<Handle<TextInfo>>>;
 
 Level* PlayedLevel() { return gGame ? Handle<Level>::DynamicCast(gGame->levelScreen).Get() : nullptr; }
 
-WString Text(std::string_view key) { return gGame ? gGame->stringsInfo.GetText(key) : WString(); }
-
 // A row of one red line of the shop's font at height y.
 Array<Handle<TextInfo>> MessageRow(const char* key, float y) {
   Array<Handle<TextInfo>> row;
-  row.Append(MakeShopText(Text(key).View(), {0.0f, y}, kShopRed));
+  row.Append(MakeShopText(DialogText(key).View(), {0.0f, y}, kShopRed));
   return row;
 }
 
@@ -168,7 +169,8 @@ void ShopDialog::OnItemEnter(Handle<ObjectShopInfo> item) {
   if (Appear != 1.0f || descriptionWindow || !item || item->infoKey == kDruidHutKey) return;
   const ShopButton* card = item->card.Get();
   if (!card) return;
-  descriptionWindow = ShopItemDescriptionWindow::Make(Text("shop " + item->infoKey.Std()).View());
+  const std::string key = "shop " + item->infoKey.Std();
+  descriptionWindow = ShopItemDescriptionWindow::Make(DialogText(key.c_str()).View());
   ShopItemDescriptionWindow& window = *descriptionWindow;
   ShopInfoWindow::ShowAt(descriptionWindow, {card->x + x + (card->width - window.width) * 0.5f,
                                              card->y + y - window.height - kDescriptionGap});
@@ -178,7 +180,7 @@ void ShopDialog::OnItemEnter(Handle<ObjectShopInfo> item) {
 
 void ShopDialog::OnItemLeave(Handle<ObjectShopInfo> /*item*/) {
   if (problemBar) {
-    problemBar->shown = 0;  // kept until it has faded out, or at once when it never showed
+    problemBar->shown = 0;  // the life cycle lets it go once faded out, or at once when never shown
     barDismissed = 1;
     barWaiting = 0;
   }

@@ -187,13 +187,14 @@ TEST_F(ShopTest, AnAmountTurnsRedWhileTheStockFallsShortAndGreyAgainWhenItGrows)
 }
 
 TEST_F(ShopTest, TheSecondButtonAndEscapeCloseItAPrimaryPressOnItsEmptyAreaDoesNot) {
+  const auto emptyArea = [&] { return Point{shop->x + 5.0f, shop->y + shop->height - 5.0f}; };
   const struct {
     const char* what;
     std::function<void()> act;
     bool closes;
   } cases[] = {
-      {"primary press on empty area", [&] { shop->OnPress({shop->x + 5.0f, shop->y + shop->height - 5.0f}, 0); }, false},
-      {"second button", [&] { shop->OnPress({shop->x + 5.0f, shop->y + shop->height - 5.0f}, -1); }, true},
+      {"primary press on empty area", [&] { shop->OnPress(emptyArea(), 0); }, false},
+      {"second button", [&] { shop->OnPress(emptyArea(), -1); }, true},
       {"another key", [&] { shop->OnKeyDown(13, 0); }, false},
       {"Escape", [&] { shop->OnKeyDown(27, 0); }, true},
   };

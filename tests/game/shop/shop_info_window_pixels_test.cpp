@@ -18,11 +18,11 @@
 
 namespace {
 
-using ShopPixels = game_test::SampleGlLevel;
+using ShopInfoPixels = game_test::SampleGlLevel;
 using Game::ObjectShopInfo;
 using Game::ShopDialog;
 
-TEST_F(ShopPixels, TheBubbleClosesRoundItsTextAboveTheCardAndTheBarShadesAnotherCardsFoot) {
+TEST_F(ShopInfoPixels, TheBubbleClosesRoundItsTextAboveTheCardAndTheBarShadesAnotherCardsFoot) {
   if (IsSkipped()) return;
   LoadHudTexts();
   std::vector<uint32_t> px, bare;

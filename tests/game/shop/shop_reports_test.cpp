@@ -8,7 +8,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "game/app/game.h"
 #include "game/app/objects_info.h"
@@ -79,7 +78,7 @@ class ShopReports : public game_test::GameHarness {
     Step();
   }
   void LeaveCards() {
-    Move(shop->x + 750, shop->y + 60);  // above the cards, inside the dialog
+    Move(static_cast<int>(shop->x) + 750, static_cast<int>(shop->y) + 60);  // above the cards, in the dialog
     Step();
   }
   // A press of the second button on the shop, off the cards.
