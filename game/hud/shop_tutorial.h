@@ -31,7 +31,9 @@ class ShopTipBase : public TutorialHudTip {
 
   // While the shop is open.
   bool CanShow() override { return ShopShown(); }
-  void BuildPopUp() override { TutorialItem::BuildPopUp(); }
+  // The balloon stands above the shop (layer 510) and the tip's shade, as the HUD tips' does: on
+  // the balloon's own layer it would lie under the shop and its text would never be seen.
+  void BuildPopUp() override { BuildRaisedPopUp(); }
   void ShowPopUp(float step) override { ShowPopUpNear(step, strip, kPopUpOffsetY); }
   void Update(float step) override;
   void ReleaseReferences() override;

@@ -188,6 +188,8 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
   add("data\\images\\", {"Flag"});
   add("data\\images\\gui\\npcdialog\\", {"frame"});
   add("data\\images\\levels\\level_-3\\", {"briefing"});
+  add("data\\images\\levels\\level_-2\\", {"briefing"});
+  add("data\\images\\levels\\level_-1\\", {"briefing"});
   add("data\\images\\BriefingScreen\\", {"background", "background2", "background3", "background4"});
   add("data\\images\\gui\\briefing\\", {"back", "separator"});
   add("data\\images\\gui\\menu_achieve\\", {"goal_token"});
