@@ -6,6 +6,8 @@
 // (twins) and at equal walks from a target's two enter points.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "game/actors/level_map.h"
 #include "game/actors/worker.h"
 #include "game/buildings/main_building.h"
+#include "game/effects/spline.h"
 #include "game/level/level.h"
 #include "runtime/geometry.h"
 #include "tests/game/actors/people_level.h"
@@ -87,6 +90,19 @@ class PickFreeWorkersTest : public people_test::PeopleLevel {
     }
     return free;
   }
+  // Compares the level's choice with the rule's for `wanted` workers to the target; true when
+  // someone was picked.
+  bool ExpectTheRulesChoice(int32_t wanted, const Handle<Game::MapObject>& target,
+                            const std::vector<Game::Human*>& everyone) {
+    const std::vector<Game::Human*> expected = PickedByTheRule(wanted, everyone, *target);
+    Array<Handle<Game::Human>> out;
+    level->PickFreeWorkers(wanted, out, target);
+    std::vector<Game::Human*> picked;
+    for (const Handle<Game::Human>& human : out) picked.push_back(human.Get());
+    EXPECT_EQ(Names(picked, everyone), Names(expected, everyone))
+        << "target at (" << target->x << ", " << target->y << "), " << wanted << " wanted";
+    return !picked.empty();
+  }
   static std::string Names(const std::vector<Game::Human*>& people, const std::vector<Game::Human*>& all) {
     std::string names;
     for (const Game::Human* human : people) {
@@ -120,16 +136,7 @@ TEST_F(PickFreeWorkersTest, TheChoiceIsThePlainRulesAllOverTheMap) {
   }
   int32_t someone = 0;
   for (const Handle<Game::MapObject>& target : targets) {
-    for (const int32_t wanted : {1, 4}) {
-      const std::vector<Game::Human*> expected = PickedByTheRule(wanted, everyone, *target);
-      Array<Handle<Game::Human>> out;
-      level->PickFreeWorkers(wanted, out, target);
-      std::vector<Game::Human*> picked;
-      for (const Handle<Game::Human>& human : out) picked.push_back(human.Get());
-      EXPECT_EQ(Names(picked, everyone), Names(expected, everyone))
-          << "target at (" << target->x << ", " << target->y << "), " << wanted << " wanted";
-      someone += static_cast<int32_t>(!picked.empty());
-    }
+    for (const int32_t wanted : {1, 4}) someone += ExpectTheRulesChoice(wanted, target, everyone) ? 1 : 0;
   }
   EXPECT_GT(someone, static_cast<int32_t>(targets.size())) << "most targets are reached";
 
@@ -139,6 +146,49 @@ TEST_F(PickFreeWorkersTest, TheChoiceIsThePlainRulesAllOverTheMap) {
   ASSERT_EQ(out.Count(), 2);
   EXPECT_EQ(out[0].Get(), &west);
   EXPECT_EQ(out[1].Get(), &east);
+}
+
+TEST_F(PickFreeWorkersTest, OnMapsOfWallsSwampsFordsSplinesAndBlockedCellsTheChoiceIsThePlainRules) {
+  // Two bridges over a wall down the middle, one of them walked only from its west end.
+  AddSpline("bridge", {{300, 150}, {500, 160}, {700, 150}});
+  AddSpline("one_way", {{700, 600}, {300, 600}});
+  record.Splines.At(1).Directed = 1;
+  std::mt19937 random(20261218);
+  const auto uniform = [&](int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random); };
+  for (int32_t map = 0; map < 6; ++map) {
+    std::vector<std::string> rows(kGridRows, std::string(kGridColumns, '.'));
+    for (std::string& row : rows) row[50] = row[51] = '#';
+    for (int32_t patch = 0; patch < 14; ++patch) {
+      const char kind = "##223"[uniform(0, 4)];
+      const int32_t column = uniform(0, 95), row = uniform(0, 70), width = uniform(1, 18), height = uniform(1, 12);
+      for (int32_t r = row; r < std::min(row + height, kGridRows); ++r) {
+        for (int32_t c = column; c < std::min(column + width, kGridColumns); ++c) rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = kind;
+      }
+    }
+    MakeMap(rows);
+    Game::LevelMap& levelMap = *level->levelMap;
+    for (int32_t cell = 0; cell < 300; ++cell) levelMap.cellFlags[uniform(0, kGridCellCount - 1)] |= kCellBlocked;
+
+    home->residents.Clear();
+    for (int32_t i = 0; i < 10; ++i) Resident(static_cast<float>(uniform(0, 1023)), static_cast<float>(uniform(0, 767)));
+    const Point twins{static_cast<float>(uniform(0, 1023)), static_cast<float>(uniform(0, 767))};
+    Resident(twins.x, twins.y);
+    Resident(twins.x, twins.y);
+    Game::Worker& crossing = Resident(480.0f, 160.0f);  // on the bridge: its search starts at the east end
+    crossing.spline = levelMap.FindSpline("bridge");
+    crossing.splineCode = 0;
+    crossing.splineWaypoint = {700, 150, 1, 0};
+    const std::vector<Game::Human*> everyone = FreeResidents();
+
+    for (int32_t t = 0; t < 8; ++t) {
+      Handle<Game::MapObject> target = TwoDoors(static_cast<float>(uniform(0, 1023)), static_cast<float>(uniform(0, 767)));
+      auto& points = const_cast<Game::ObjectEditor*>(target->objectTemplate)->enterPoints;
+      points[0] = {uniform(-60, 0), uniform(-40, 40), 2};
+      points[1] = {uniform(0, 60), uniform(-40, 40), 6};
+      for (const int32_t wanted : {1, 3, 13}) ExpectTheRulesChoice(wanted, target, everyone);
+    }
+    crossing.spline = nullptr;
+  }
 }
 
 }  // namespace
