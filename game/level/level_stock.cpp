@@ -55,7 +55,9 @@ Handle<Human> DruidOf(const Handle<MapObject>& hut) {
 // unmeasured pair is searched and goes back with its length, or out when it has no route; the first
 // measured pair wins the round, as no pair behind it walks shorter, nor as far and comes earlier. A
 // pair measured once serves every later round, and a pair whose floor lies beyond the winners is
-// never searched.
+// never searched. The floors start as straight lines; once a search finds no route or a walk well
+// longer than its straight line (the ground is not open), the moves bound of the map's flood raises
+// the floors of the pairs still unmeasured.
 void PickNearest(int32_t wanted, const Array<Handle<Human>>& candidates, Array<Handle<Human>>& out,
                  const Handle<MapObject>& target) {
   LevelMap* map = CurrentLevel().map;
@@ -67,7 +69,9 @@ void PickNearest(int32_t wanted, const Array<Handle<Human>>& candidates, Array<H
     goals.push_back({AddClamped(at.x, enter.x), AddClamped(at.y, enter.y)});
   }
   static RouteFloors floors;  // its storage kept from one choice to the next
-  floors.Build(*map->grid, map->Flags(), goals, candidates);
+  floors.Build(*map->grid, map->Flags(), goals, candidates, false);
+  // The flood costs about one long search: worth it only where it can spare another candidate's.
+  bool flooded = candidates.Count() < 2;
 
   struct Pair {
     float length = 0.0f;  // measured, or a floor under it
@@ -80,12 +84,18 @@ void PickNearest(int32_t wanted, const Array<Handle<Human>>& candidates, Array<H
   };
   std::vector<Pair> queue;
   for (int32_t i = 0; i < candidates.Count(); ++i) {
-    for (int32_t e = 0; e < static_cast<int32_t>(goals.size()); ++e) {
-      const float floor = floors.For(e, i);
-      if (floor != RouteFloors::kNoRoute) queue.push_back({floor, i, e, false});
-    }
+    for (int32_t e = 0; e < static_cast<int32_t>(goals.size()); ++e) queue.push_back({floors.For(e, i), i, e, false});
   }
   std::make_heap(queue.begin(), queue.end(), later);
+  const auto raiseFloors = [&] {
+    floors.Build(*map->grid, map->Flags(), goals, candidates, true);
+    std::erase_if(queue, [&](Pair& pair) {
+      if (!pair.measured) pair.length = floors.For(pair.enter, pair.candidate);
+      return pair.length == RouteFloors::kNoRoute;
+    });
+    std::make_heap(queue.begin(), queue.end(), later);
+    flooded = true;
+  };
 
   std::vector<uint8_t> picked(static_cast<size_t>(candidates.Count()), 0);
   Array<PathWaypoint> route;
@@ -102,12 +112,14 @@ void PickNearest(int32_t wanted, const Array<Handle<Human>>& candidates, Array<H
       }
       Human& candidate = *candidates[first.candidate];
       route.Clear();
-      if (!map->FindRoute(candidate, goals[static_cast<size_t>(first.enter)], route, false)) continue;
+      const bool found = map->FindRoute(candidate, goals[static_cast<size_t>(first.enter)], route, false);
+      const float length = found ? candidate.PathLength(route) : kNoRouteYet;
       // A walk as long as the start's best length never wins.
-      if (const float length = candidate.PathLength(route); length < kNoRouteYet) {
+      if (length < kNoRouteYet) {
         queue.push_back({length, first.candidate, first.enter, true});
         std::push_heap(queue.begin(), queue.end(), later);
       }
+      if (!flooded && !(length <= first.length * 1.25f + 2.0f * kGridCellWidth)) raiseFloors();
     }
     if (winner < 0) return;
     picked[static_cast<size_t>(winner)] = 1;
