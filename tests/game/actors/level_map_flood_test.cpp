@@ -1,8 +1,8 @@
 // Game::LevelMap's reachable cells on random maps: exactly the cells a plain breadth-first flood
 // over the grid's own neighbours (MapGrid::Neighbour, links only from anywhere, a link kept for a
 // walker only while that walker is free) reaches from the main building's door, whatever the walls,
-// blocked cells and splines (one way, switched off, kept for a free or a busy walker), and with the
-// door on a cell nobody may enter.
+// blocked cells and splines across a wall (one way, switched off, kept for a free or a busy
+// walker), and with the door on a cell nobody may enter.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -51,10 +51,11 @@ std::vector<uint8_t> PlainFlood(MapGrid& grid, CellFlagView flags, GridCellPos s
 }
 
 TEST_F(LevelFixture, TheReachableCellsAreThoseAPlainFloodReachesOnRandomMaps) {
+  // A wall down the middle; these splines cross it, each switched on or off at random.
+  const char* const crossings[] = {"open", "one_way", "kept_free", "kept_busy"};
   AddSpline("open", {{100, 700}, {500, 650}, {900, 700}});
   AddSpline("one_way", {{900, 60}, {100, 60}}, true);
-  AddSpline("switched_off", {{50, 380}, {980, 380}});
-  AddSpline("kept_free", {{500, 100}, {520, 700}});
+  AddSpline("kept_free", {{400, 100}, {620, 700}});
   AddSpline("kept_busy", {{200, 200}, {800, 500}});
   Handle<Passenger> free = Create<Passenger>();
   Handle<Passenger> busy = Create<Passenger>();
@@ -64,8 +65,9 @@ TEST_F(LevelFixture, TheReachableCellsAreThoseAPlainFloodReachesOnRandomMaps) {
   Game::TreeEditor& blocker = Template<Game::TreeEditor>();
   for (int32_t dx = 0; dx < 40; dx += 10) blocker.blockedPoints[0].Append(IntPoint{dx, 0});
 
-  for (int32_t round = 0; round < 8; ++round) {
+  for (int32_t round = 0; round < 24; ++round) {
     std::vector<std::string> rows(kGridRows, std::string(kGridColumns, '.'));
+    for (std::string& row : rows) row[50] = '#';
     for (int32_t wall = 0; wall < 12; ++wall) {
       // Long thin walls, across or down, with a gap now and then.
       const bool across = uniform(0, 1) == 0;
@@ -79,7 +81,7 @@ TEST_F(LevelFixture, TheReachableCellsAreThoseAPlainFloodReachesOnRandomMaps) {
     const int32_t doorColumn = uniform(0, 101), doorRow = uniform(0, 75);
     rows[static_cast<size_t>(doorRow)][static_cast<size_t>(doorColumn)] = round % 2 ? '#' : '.';
     MakeMap(rows);
-    map->SetSplineEnabled("switched_off", false);
+    for (const char* name : crossings) map->SetSplineEnabled(String(name), uniform(0, 2) == 0);
     map->FindSpline("kept_free")->link.allowedWalker = free.Index();
     map->FindSpline("kept_busy")->link.allowedWalker = busy.Index();
     for (int32_t i = 0; i < 20; ++i) Place(blocker, static_cast<float>(uniform(0, 1000)), static_cast<float>(uniform(0, 760)));
