@@ -33,3 +33,9 @@ inline char16_t LowerUnit(char16_t unit) {
   const CharClassEntry& e = CharClassTable[unit];
   return (e.flags & CharClass::kUpper) ? static_cast<char16_t>(e.otherCase) : unit;
 }
+// The upper-case form of a letter that has one; every other unit stays as it is.
+inline char16_t UpperUnit(char16_t unit) {
+  const CharClassEntry& e = CharClassTable[unit];
+  return (e.flags & (CharClass::kLetter | CharClass::kUpper)) == CharClass::kLetter ? static_cast<char16_t>(e.otherCase)
+                                                                                   : unit;
+}

@@ -240,6 +240,12 @@ WString WString::ToLower() const {
   return WString(std::move(out));
 }
 
+WString WString::ToUpper() const {
+  std::u16string out = s_;
+  for (char16_t& u : out) u = UpperUnit(u);
+  return WString(std::move(out));
+}
+
 int32_t WString::ToInt() const { return DecimalToInt<char16_t>(s_); }
 
 double WString::ToFloat() const {

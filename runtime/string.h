@@ -166,6 +166,8 @@ class WString {
   WString Trim() const;
   // Every upper-case letter of the character-class table becomes its other case.
   WString ToLower() const;
+  // Every letter with an upper case becomes it.
+  WString ToUpper() const;
   // The low byte of each unit.
   String ToString() const { return String::FromWString(*this); }
 

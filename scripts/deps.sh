@@ -12,7 +12,7 @@ packages=(
   zlib1g-dev libminizip-dev libpng-dev libjpeg62-turbo-dev libstb-dev libpugixml-dev
   libogg-dev libvorbis-dev
   # data sources for our own generators
-  unicode-data fonts-dejavu-core
+  unicode-data fonts-dejavu-core fonts-dejavu-extra
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # reference library the resource-pack benchmark measures against

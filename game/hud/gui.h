@@ -3,7 +3,7 @@
 // step of game/level/level_hooks.h), puts it on the level screen and keeps its handle; the level
 // reaches it through HudServices. It draws nothing itself: every element is an object of its own
 // on the level screen, drawn at its own layer. In the order Init makes them:
-// - the shop (shop_dialog.h), closed;
+// - the shop (game/shop/shop_dialog.h), closed;
 // - the menu button "data\images\gui\menu_button" (layer 120), which opens and closes the pause
 //   menu, and the demolition button "data\images\gui\demolition_button" (a toggle, layer 120),
 //   which switches the demolition mode; each step puts them in the physical top corners of a wide
@@ -44,13 +44,14 @@
 
 #include "game/app/animation_object.h"
 #include "game/app/game_object.h"
+#include "game/buildings/build_place.h"
 #include "game/gui/button.h"
 #include "game/gui/pause_menu.h"
 #include "game/hud/bonus_bar.h"
-#include "game/hud/shop_dialog.h"
 #include "game/level/goals_panel.h"
 #include "game/level/hud_services.h"
 #include "game/level/value_object.h"
+#include "game/shop/shop_dialog.h"
 #include "runtime/handle_table.h"
 
 namespace Game {
@@ -108,7 +109,7 @@ class GUI final : public GameObject, public HudServices {
   }
   void OpenShop(Handle<GameObject> lot) override {
     if (!shop) return;
-    shop->targetLot = std::move(lot);
+    shop->targetBuildPlace = Handle<BuildPlace>::DynamicCast(lot);
     if (!shop->Opened) shop->Show();
   }
   GameObject* DemolitionButton() override { return demolitionButton.Get(); }

@@ -120,7 +120,7 @@ bool MapObjectTutorial::CanShow() {
       return false;
     }
   }
-  if (GUI* hud = TutorialHud(); hud && hud->ShopOpen()) return anchor.Get() == hud->shop->targetLot.Get();
+  if (GUI* hud = TutorialHud(); hud && hud->ShopOpen()) return anchor.Get() == hud->shop->targetBuildPlace.Get();
   MapObject* object = Target();
   if (tip.waitClickable && object && !object->acceptsInput) return false;
   return object ? TriggerHolds(*object) : tip.trigger == TutorialTrigger::None;

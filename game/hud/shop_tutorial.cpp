@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "runtime/log.h"
 #include "game/hud/gui.h"
-#include "game/hud/shop_dialog.h"
+#include "game/gui/frame_pieces.h"
+#include "game/shop/shop_button.h"
+#include "game/shop/shop_dialog.h"
 #include "presentation/game_sound.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr const char* kShadow = "data\\images\\gui\\tutorial\\shop_tab_shadow";
 constexpr const char* kCorner = "data\\images\\gui\\tutorial\\shop_item_tutorial_corner";
 constexpr const char* kBorder = "data\\images\\gui\\tutorial\\shop_item_tutorial_border";
-constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2.0f;
 
 // To the nearer whole pixel, a half rounding down.
 float Pixel(float v) { return v - std::floor(v) > 0.5f ? std::ceil(v) : std::floor(v); }
@@ -111,7 +111,6 @@ ShopTabTutorial::ShopTabTutorial(const TutorialTipData& data, int32_t tabIndex) 
   shadow = Animation::MakeFromCString(kShadow);
   ShopDialog* shop = Shop();
   if (!shop) return;
-  shop->MakeTabs();
   anchor = tabIndex == 2 ? shop->resourcesTab : tabIndex == 3 ? shop->druidTab : shop->housesTab;
   if (const TabItem* tab = dynamic_cast<const TabItem*>(anchor.Get())) {
     MakeStrip(tab->headerX, tab->headerY + tab->headerHeight + ArrowHeight() + 20.0f, tab->headerWidth);
@@ -132,7 +131,7 @@ bool ShopTabTutorial::ShopReady() const {
 
 void ShopTabTutorial::OnQuarterShown() {
   ShopDialog* shop = Shop();
-  if (shop && shop->tabs) shop->tabs->selectedTab = Handle<TabItem>::DynamicCast(anchor);
+  if (shop && shop->tabControl) shop->tabControl->selectedTab = Handle<TabItem>::DynamicCast(anchor);
   PlayOpenSound(ShadowRect());
 }
 
@@ -157,8 +156,8 @@ void ShopTabTutorial::Draw(QuadBatcher& batcher) {
 
 bool ShopTabTutorial::OnTab(const Point& p) const {
   ShopDialog* shop = Shop();
-  if (!shop || !shop->tabs || shop->ChildAtPoint(p).Get() != shop->tabs.Get()) return false;
-  const Handle<TabItem> tab = shop->tabs->TabAtPoint(Point{p.x - shop->x, p.y - shop->y});
+  if (!shop || !shop->tabControl || shop->ChildAtPoint(p).Get() != shop->tabControl.Get()) return false;
+  const Handle<TabItem> tab = shop->tabControl->TabAtPoint(Point{p.x - shop->x, p.y - shop->y});
   return tab && tab.Get() == anchor.Get();
 }
 
@@ -178,8 +177,7 @@ void ShopTabTutorial::OnRelease(const Point& p, int32_t button) {
 
 Handle<TutorialItem> ShopItemTutorial::Make(const TutorialTipData& data, int32_t buttonNumber) {
   ShopDialog* shop = Shop();
-  if (shop) shop->MakeTabs();
-  const TabItem* page = shop && shop->tabs ? shop->tabs->selectedTab.Get() : nullptr;
+  const TabItem* page = shop && shop->tabControl ? shop->tabControl->selectedTab.Get() : nullptr;
   const int32_t count = page ? page->Children.Count() : 0;
   if (buttonNumber < 1 || buttonNumber > count) {
     kqLog("tutorial", "shop item tip \"%s\" names button %d of a page with %d: the tip is passed over",
@@ -217,34 +215,15 @@ Rect ShopItemTutorial::FrameRect() const {
 void ShopItemTutorial::Draw(QuadBatcher& batcher) {
   if (visibility == 0.0f || !AnchorFits()) return;
   const Rect f = FrameRect();
-  const Box c = BoxOf(corner);
-  const Color colour = Faded(1.0f);
-  const Point middle{0.5f, 0.5f};
-  const float right = f.x + f.width - c.width, bottom = f.y + f.height - c.height;
-  if (corner) {
-    corner->DrawRotated(batcher, f.x, f.y, c.width, c.height, 0.0f, middle, colour);
-    corner->DrawRotated(batcher, right, f.y, c.width, c.height, kQuarterTurn, middle, colour);
-    corner->DrawRotated(batcher, right, bottom, c.width, c.height, 2.0f * kQuarterTurn, middle, colour);
-    corner->DrawRotated(batcher, f.x, bottom, c.width, c.height, 3.0f * kQuarterTurn, middle, colour);
-  }
-  if (border) {
-    const float across = f.width - 2.0f * c.width, down = f.height - 2.0f * c.height;
-    border->DrawRotated(batcher, f.x + c.width, f.y, across, c.height, 0.0f, middle, colour);
-    border->DrawRotated(batcher, f.x + c.width, bottom, across, c.height, 2.0f * kQuarterTurn, middle, colour);
-    // The sides: the edge laid across the side's middle, then turned upright about it.
-    const float sideY = f.y + c.height + (down - c.width) * 0.5f;
-    border->DrawRotated(batcher, right + (c.width - down) * 0.5f, sideY, down, c.width, kQuarterTurn, middle, colour);
-    border->DrawRotated(batcher, f.x + (c.width - down) * 0.5f, sideY, down, c.width, 3.0f * kQuarterTurn, middle,
-                        colour);
-  }
+  if (corner && border) DrawTurnedFrame(batcher, *corner, *border, {f.x, f.y, f.width, f.height}, Faded(1.0f));
   ShadeAround(batcher, f);
   DrawArrowUnder(batcher, f);
 }
 
 bool ShopItemTutorial::OnButton(const Point& p) const {
   ShopDialog* shop = Shop();
-  if (!shop || !shop->tabs || shop->ChildAtPoint(p).Get() != shop->tabs.Get()) return false;
-  const TabItem* page = shop->tabs->selectedTab.Get();
+  if (!shop || !shop->tabControl || shop->ChildAtPoint(p).Get() != shop->tabControl.Get()) return false;
+  const TabItem* page = shop->tabControl->selectedTab.Get();
   return page && page->ChildAtPoint(Point{p.x - shop->x, p.y - shop->y}).Get() == anchor.Get();
 }
 

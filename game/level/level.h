@@ -164,6 +164,9 @@ class Level final : public GameScreen, public LevelServices {
   void AddResources(const ObjectInfo& record) override;
   void PayCost(const ObjectInfo* row, CostKind kind, Handle<GameObject> object) override;
   bool HasEnoughPeople(const ObjectInfo& row, CostKind kind) override;
+  // The workers a new job may count on: every worker outside hardcore (jobs wait for the busy ones),
+  // else the ones not in use; 0 without the HUD's people counter.
+  float AvailableWorkers();
   void PickFreeWorkers(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) override;
   void PickFreeDruids(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) override;
   GlobalTaskManager* WorkerTasks() override { return workerTasks.Get(); }

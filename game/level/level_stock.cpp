@@ -127,6 +127,11 @@ void PickNearest(int32_t wanted, const Array<Handle<Human>>& candidates, Array<H
   }
 }
 
+// Outside hardcore every worker and every druid counts for a job, busy or not: jobs wait for them.
+bool EveryoneCounts(const GlobalTaskManager* tasks) {
+  return tasks ? tasks->modeFlag != 0 : GlobalTaskManager::ModeFlagForCurrentPlayer();
+}
+
 }  // namespace
 
 HudServices* Level::Hud() const { return dynamic_cast<HudServices*>(gui.Get()); }
@@ -179,20 +184,21 @@ bool Level::HasEnoughPeople(const ObjectInfo& row, CostKind kind) {
   const int32_t needed = kind == CostKind::Demolition ? row.demolitionPeopelsCost
                          : kind == CostKind::Collect  ? row.peoplesCollectCost
                                                       : row.peopelsCost;
-  // Outside hardcore every worker (and every druid) counts, busy or not: jobs wait for them.
-  const bool everyone = workerTasks ? workerTasks->modeFlag != 0 : GlobalTaskManager::ModeFlagForCurrentPlayer();
+  if (kind != CostKind::DruidJob) return AvailableWorkers() >= static_cast<float>(needed);
+  const bool everyone = EveryoneCounts(workerTasks.Get());
   float count = 0.0f;
-  if (kind == CostKind::DruidJob) {
-    for (const Handle<MapObject>& hut : druidHuts) {
-      const Handle<Human> druid = DruidOf(hut);
-      if (druid && (everyone || !druid->IsBusy())) count += 1.0f;
-    }
-  } else if (HudServices* hud = Hud()) {
-    if (const ValueObject* people = hud->Counter(ResourceKind::People)) {
-      count = everyone ? people->total.target : people->total.target - static_cast<float>(people->Amount());
-    }
+  for (const Handle<MapObject>& hut : druidHuts) {
+    const Handle<Human> druid = DruidOf(hut);
+    if (druid && (everyone || !druid->IsBusy())) count += 1.0f;
   }
   return count >= static_cast<float>(needed);
+}
+
+float Level::AvailableWorkers() {
+  HudServices* hud = Hud();
+  const ValueObject* people = hud ? hud->Counter(ResourceKind::People) : nullptr;
+  if (!people) return 0.0f;
+  return EveryoneCounts(workerTasks.Get()) ? people->total.target : people->total.target - static_cast<float>(people->Amount());
 }
 
 void Level::PickFreeWorkers(int32_t wanted, Array<Handle<Human>>& out, const Handle<MapObject>& target) {

@@ -102,7 +102,7 @@ TEST(String, FromInt) {
   EXPECT_EQ(WString::FromInt(-42), u"-42");
 }
 
-TEST(String, TrimAndLowerCase) {
+TEST(String, TrimAndCase) {
   EXPECT_EQ(String(" \t a b \r\n").Trim(), "a b");
   EXPECT_EQ(String("\xA0x\xA0").Trim(), "\xA0x\xA0");  // bytes 0x80-0xFF are never blank
   EXPECT_EQ(String("AbZ\xC9").ToLower(), "abz\xC9");
@@ -110,6 +110,8 @@ TEST(String, TrimAndLowerCase) {
   EXPECT_EQ(WString(u"\u3000x y\u2028").Trim(), u"x y");
   EXPECT_EQ(WString(u"").Trim(), u"");
   EXPECT_EQ(WString(u"ÀBC\u0130\u0391").ToLower(), u"àbci\u03B1");
+  // Upper case: letters with an upper form take it; digits, blanks and upper letters stay.
+  EXPECT_EQ(WString(u"stone pit 2 àé\u03B1Z").ToUpper(), u"STONE PIT 2 ÀÉ\u0391Z");
 }
 
 TEST(String, CharacterClassTable) {

@@ -172,6 +172,31 @@ bool PaintField(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
+// The tail of a speech bubble made of field pieces: `face` in a triangle that points down from the
+// whole top edge to the middle of the bottom, with the field's ink line along its two slanted
+// sides; the top stays open, so the tail runs on from the bubble's inside.
+bool PaintTail(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const Colour face = keys.ColourOf("face", "fdf8ea");
+  const double w = size.w, h = size.h;
+  c.Fill(Polygon({{0, 0}, {w, 0}, {w / 2, h}}), WithAlpha(kInk, 0.8));
+  c.Fill(Polygon({{1.7, 0}, {w - 1.7, 0}, {w / 2, h - 2.5}}), face);
+  return true;
+}
+
+// A flat rounded card without an outline: `face` at `alpha`, its corners rounded by `radius`; with
+// `rim` above 0 a line of `rimcolour` that wide just inside its edge.
+bool PaintTile(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const Colour face = keys.ColourOf("face", "f4ead0");
+  const double alpha = keys.Number("alpha", 1, 0, 1);
+  const double radius = keys.Number("radius", 12, 0, 1000);
+  const double rim = keys.Number("rim", 0, 0, 1000);
+  const Colour rimColour = keys.ColourOf("rimcolour", "f0c050");
+  const Shape card = Rect({0, 0, size.w, size.h}, radius);
+  c.Fill(card, WithAlpha(face, alpha));
+  if (rim > 0) c.Fill(Subtract(card, Grow(card, -rim)), rimColour);
+  return true;
+}
+
 // A plank across the rectangle, its grain along it (the game stretches it along its length): an ink
 // line and a line of light along its top, another ink line at its foot.
 bool PaintPlank(Canvas& c, Size size, Keys& keys, double, std::string*) {
@@ -196,7 +221,9 @@ const std::vector<Painter>& FramePainters() {
   static const std::vector<Painter> painters = {
       {"window", PaintWindow},
       {"field", PaintField},
+      {"tail", PaintTail},
       {"plank", PaintPlank},
+      {"tile", PaintTile},
   };
   return painters;
 }

@@ -285,6 +285,19 @@ void House(const Pen& p, Box b) {
   p.Solid(Rect({b.x + b.w * 0.44, b.y + b.h * 0.6, b.w * 0.12, b.h * 0.22}, s * 0.02), kWood);
 }
 
+void Lock(const Pen& p, Box b) {
+  const double s = Side(b);
+  const Shape shackle = Subtract(Ellipse(b.x + b.w * 0.5, b.y + b.h * 0.4, b.w * 0.26, b.h * 0.3),
+                                 Ellipse(b.x + b.w * 0.5, b.y + b.h * 0.4, b.w * 0.15, b.h * 0.2));
+  p.Solid(Subtract(shackle, Rect({b.x, b.y + b.h * 0.42, b.w, b.h}, 0)), kSteel);
+  const Shape body = Rect({b.x + b.w * 0.18, b.y + b.h * 0.42, b.w * 0.64, b.h * 0.46}, s * 0.06);
+  p.Solid(body, kGold);
+  p.Shine(body, 0.3);
+  p.Fill(Union(Circle(b.x + b.w * 0.5, b.y + b.h * 0.58, s * 0.06),
+               Rect({b.x + b.w * 0.47, b.y + b.h * 0.58, b.w * 0.06, b.h * 0.17}, 0)),
+         kInk);
+}
+
 void Times2(const Pen& p, Box b) {
   TextLayout layout;
   layout.size = Side(b) * 0.62;
@@ -333,7 +346,7 @@ const std::map<std::string, Glyph>& Glyphs() {
       {"coins", Coins}, {"worker", Worker},      {"druid", Druid}, {"figure", Figure}, {"hourglass", Hourglass},
       {"axe", Axe},     {"hammer", Hammer},      {"pick", Pick},   {"arrow", Arrow},   {"drop", Drop},
       {"menu", Menu},   {"speed", Speed},        {"house", House}, {"x2", Times2},     {"token", Token},
-      {"star", Star},   {"star_slot", StarSlot}, {"pointer", Pointer},
+      {"star", Star},   {"star_slot", StarSlot}, {"pointer", Pointer}, {"lock", Lock},
       {"side_arrow", SideArrow},
   };
   return glyphs;

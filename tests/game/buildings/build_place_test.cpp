@@ -12,7 +12,7 @@
 #include "game/app/goal_kind.h"
 #include "game/buildings/start_buildings.h"
 #include "game/buildings/start_buildings_testing.h"
-#include "game/hud/shop_dialog.h"
+#include "game/shop/shop_dialog.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
@@ -148,7 +148,7 @@ TEST_F(LotTest, APressOnAReachableLotOpensTheShopForItAndHidesTheArrow) {
   const int32_t wrong = Plays("wrongclick");
   lot->OnPress({}, 0);
   EXPECT_TRUE(gui->ShopOpen());
-  EXPECT_EQ(gui->shop->targetLot.Get(), lot.Get());
+  EXPECT_EQ(gui->shop->targetBuildPlace.Get(), lot.Get());
   EXPECT_EQ(lot->arrow->Active, 0);
   EXPECT_EQ(lot->arrow->Alpha, 0.0f);
   EXPECT_EQ(Plays("wrongclick"), wrong);
@@ -356,5 +356,5 @@ TEST_F(SampleLevelTwo, AClickOnTheFreeLotByTheMainBuildingOpensTheShopForIt) {
   ASSERT_TRUE(level->Hud()->ShopOpen());
   auto* shop = dynamic_cast<Game::ShopDialog*>(level->Hud()->Shop());
   ASSERT_NE(shop, nullptr);
-  EXPECT_EQ(shop->targetLot.Get(), lot);
+  EXPECT_EQ(shop->targetBuildPlace.Get(), lot);
 }

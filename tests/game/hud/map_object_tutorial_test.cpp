@@ -23,7 +23,8 @@
 #include "game/hud/bonus_tutorial.h"
 #include "game/hud/gui.h"
 #include "game/hud/map_object_tutorial.h"
-#include "game/hud/shop_dialog.h"
+#include "game/shop/shop_button.h"
+#include "game/shop/shop_dialog.h"
 #include "game/hud/shop_tutorial.h"
 #include "game/hud/tutorial_hud_tips.h"
 #include "game/hud/tutorial_manager.h"
@@ -375,10 +376,7 @@ namespace {
 
 class ShopTipTest : public MapTipTest {
  protected:
-  Game::ShopDialog& Shop() {
-    gui->shop->MakeTabs();
-    return *gui->shop;
-  }
+  Game::ShopDialog& Shop() { return *gui->shop; }
   // The shop opened and fully appeared.
   void OpenShop() {
     Shop().Show();
@@ -388,13 +386,9 @@ class ShopTipTest : public MapTipTest {
   Point OnHeader(const Game::TabItem& tab) {
     return {Shop().x + tab.headerX + tab.headerWidth / 2.0f, Shop().y + tab.headerY + 5.0f};
   }
-  Game::ShopButton& AddButton(float x, float y) {
-    const Handle<Game::ShopButton> button = Shop().housesTab->Children.Add(::Create<Game::ShopButton>());
-    button->x = x;
-    button->y = y;
-    button->width = 80.0f;
-    button->height = 60.0f;
-    return *button;
+  // Card n (from 1) of the houses page.
+  Game::ShopButton& Card(int32_t n) {
+    return *Handle<Game::ShopButton>::DynamicCast(Shop().housesTab->Children.At(n - 1));
   }
 };
 
@@ -408,7 +402,7 @@ TEST_F(ShopTipTest, ATabTipPointsAtHousesResourcesOrDruidAndAtHousesForAnyOtherI
   for (const auto& c : cases) {
     EXPECT_EQ(Game::ShopTabTutorial::Make(Game::TutorialTipData{}, c.index)->anchor.Get(), c.tab) << c.index;
   }
-  EXPECT_EQ(shop.tabs->Children.Count(), 4) << "houses, resources, druid, upgrades";
+  EXPECT_EQ(shop.tabControl->Children.Count(), 3) << "houses, resources, druid";
 }
 
 TEST_F(ShopTipTest, APendingTabTipShowsOnceTheShopOpensSelectsItsTabAndClosesOnItsClick) {
@@ -420,10 +414,10 @@ TEST_F(ShopTipTest, APendingTabTipShowsOnceTheShopOpensSelectsItsTabAndClosesOnI
   Tick(2);
   ASSERT_TRUE(Shown()) << "its delay ran while it waited";
   Game::TutorialItem& item = *manager->currentItem;
-  EXPECT_EQ(Shop().tabs->selectedTab.Get(), Shop().housesTab.Get());
+  EXPECT_EQ(Shop().tabControl->selectedTab.Get(), Shop().housesTab.Get());
   TickUntil([&] { return item.visibility > 0.25f; }, 60);
   Tick();
-  EXPECT_EQ(Shop().tabs->selectedTab.Get(), Shop().resourcesTab.Get()) << "selected past a quarter";
+  EXPECT_EQ(Shop().tabControl->selectedTab.Get(), Shop().resourcesTab.Get()) << "selected past a quarter";
   manager->OnRelease(OnHeader(*Shop().druidTab), 0);
   EXPECT_TRUE(item.open) << "another tab";
   manager->OnRelease(OnHeader(*Shop().resourcesTab), 0);
@@ -433,8 +427,8 @@ TEST_F(ShopTipTest, APendingTabTipShowsOnceTheShopOpensSelectsItsTabAndClosesOnI
 }
 
 TEST_F(ShopTipTest, AnItemTipFadesWithTheShopAndComesBackWhenItReopens) {
-  Game::ShopButton& button = AddButton(40.0f, 80.0f);
-  AddTip(TipKind::ShopItem, 1);
+  Game::ShopButton& button = Card(2);
+  AddTip(TipKind::ShopItem, 2);
   OpenShop();
   manager->Start();
   ASSERT_NE(manager->currentItem, nullptr);
@@ -460,14 +454,13 @@ TEST_F(ShopTipTest, AnItemTipFadesWithTheShopAndComesBackWhenItReopens) {
 }
 
 TEST_F(ShopTipTest, AnItemNumberOutsideThePageIsPassedOverWithALogLine) {
-  AddButton(40.0f, 80.0f);
-  AddTip(TipKind::ShopItem, 2);
+  AddTip(TipKind::ShopItem, 7);
   AddTip(TipKind::Goals, 0);
   manager->Start();
   Tick(2);
   EXPECT_EQ(manager->pendingTips.Count(), 1);
   EXPECT_NE(dynamic_cast<Game::TutorialItemGoals*>(manager->currentItem.Get()), nullptr);
-  EXPECT_THAT(LogLines(), testing::Contains(testing::HasSubstr("names button 2 of a page with 1")));
+  EXPECT_THAT(LogLines(), testing::Contains(testing::HasSubstr("names button 7 of a page with 6")));
 }
 
 }  // namespace
