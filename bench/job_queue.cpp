@@ -1,9 +1,10 @@
 // The job queue's choice of the nearest free workers on level -3 of the sample campaign (the real
 // game on the recording device), its walk map replaced by scattered obstacles on the whole 102 x 76
 // grid: 3 workers picked among 20 free residents of the main building for a target with 4 enter
-// points, which is 240 route searches (each round measures every remaining candidate to every
-// enter point). The queue asks for workers on the level step in which a job reaches the head of
-// the queue, and on every step while it waits for more: a level step lasts 17 ms.
+// points, for which a plain scan (each round measuring every remaining candidate to every enter
+// point) makes 240 route searches. The queue asks for workers on the level step in which a job
+// reaches the head of the queue, and on every step while it waits for more: a level step lasts
+// 17 ms.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_main.h"
@@ -82,7 +83,7 @@ void BM_PickThreeFreeWorkersOfTwenty(benchmark::State& state) {
   }
   if (picked != kWanted) state.SkipWithError("fewer workers than wanted found a way");
   state.counters["candidates"] = world.home->residents.Count();
-  state.counters["searches"] = kWanted * world.home->residents.Count() * world.targetTemplate.enterPoints.Count();
+  state.counters["plain scan searches"] = kWanted * world.home->residents.Count() * world.targetTemplate.enterPoints.Count();
 }
 BENCHMARK(BM_PickThreeFreeWorkersOfTwenty)->Unit(benchmark::kMicrosecond);
 

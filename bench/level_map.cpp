@@ -18,6 +18,7 @@
 #include "game/app/game_object.h"
 #include "game/templates/editor_classes.h"
 #include "presentation/resource_caches.h"
+#include "tests/game/actors/map_object_art.h"
 #include "tests/game/actors/test_level.h"
 
 namespace {
@@ -29,6 +30,7 @@ constexpr const char* kMapName = "bench\\level.map";
 // objects of two enter points, spread over the grid.
 struct BenchWorld {
   BenchWorld() {
+    map_object_test::RegisterMapObjectArt();  // what every map object loads when it is made
     gMapGridCache->Clear();
     gMapGridCache->Insert(String(kMapName).ToLower(), bench_grid::FromRows(bench_grid::ScatteredRows(28)));
     map = Game::LevelMap::Create(kMapName, metadata);
@@ -44,7 +46,10 @@ struct BenchWorld {
     tracked.enterPoints.Append(Game::OrientedPoint{20, 10, 6});
     for (int32_t i = 0; i < 60; ++i) Place(tracked, static_cast<float>(70 + (i % 10) * 95), static_cast<float>(90 + (i / 10) * 110));
   }
-  ~BenchWorld() { gMapGridCache->Clear(); }
+  ~BenchWorld() {
+    gMapGridCache->Clear();
+    gSpriteAnimationCache->Clear();
+  }
 
   Handle<Game::GameObject> Place(Game::ObjectEditor& t, float x, float y) {
     Handle<Game::GameObject> object = Create<Game::GameObject>();

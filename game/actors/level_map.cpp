@@ -21,13 +21,11 @@ namespace Game {
 
 namespace {
 
-// The flood's two cell lists, kept between refreshes (every level map uses them in turn).
-std::vector<const MapGridCell*>& FloodList(int which) {
-  static std::vector<const MapGridCell*> lists[2];
-  return lists[which];
+// The flood's list of cells, kept between refreshes (every level map uses it in turn).
+std::vector<int32_t>& FloodList() {
+  static std::vector<int32_t> list;
+  return list;
 }
-
-int32_t CellIndex(const MapGridCell& cell) { return cell.row * kGridColumns + cell.column; }
 
 // Whether the flood may take a link kept for the walker in `slot`: only while the slot holds a
 // walker that is not busy (a ferry's passenger who is working stops the way across).
@@ -234,35 +232,34 @@ void LevelMap::FloodFromMainBuilding(LevelServices* level) {
                               : PlacedPoint(*mainBuilding, IntPoint{0, 0});
   const GridCellPos start = MapGrid::PointToCell({AddClamped(origin.x, door.x), AddClamped(origin.y, door.y)});
 
-  MapGrid& g = *grid;
-  g.ClearSearchMarks();
+  // Breadth first from the door's cell, which counts whatever it is; the reachable bit marks the
+  // cells met. A step enters a neighbour a search may enter (walkable, not blocked); a spline's link
+  // counts when on, usable from anywhere and open to every walker or kept for one that is free.
+  const MapGridCell* const cells = &grid->CellAt(0, 0);  // row by row, kGridCellCount of them
+  uint8_t* const flags = cellFlags.begin();
   for (uint8_t& f : cellFlags) f = static_cast<uint8_t>(f & ~kCellReachable);
-  std::vector<const MapGridCell*>& current = FloodList(0);
-  std::vector<const MapGridCell*>& next = FloodList(1);
-  current.clear();
-  next.clear();
-  const MapGridCell& first = g.CellAt(start.column, start.row);
-  current.push_back(&first);
-  g.SetMarks(first, MapGrid::kMarkClosed);
-  const CellFlagView flags = Flags();
-  while (!current.empty()) {
-    for (const MapGridCell* cell : current) {
-      cellFlags[CellIndex(*cell)] |= kCellReachable;
-      const int32_t neighbours = MapGrid::NeighbourCount(*cell);
-      for (int32_t i = 0; i < neighbours; ++i) {
-        int32_t walker = -1;
-        if (i >= 8) {
-          walker = cell->links[i - 8].state->allowedWalker;
-          if (walker != -1 && !WalkerIsFree(walker)) continue;
-        }
-        const GridStep step = g.Neighbour(*cell, flags, i, walker, false);
-        if (!step.cell) continue;
-        next.push_back(step.cell);
-        g.SetMarks(*step.cell, MapGrid::kMarkClosed);
-      }
+  std::vector<int32_t>& list = FloodList();
+  list.clear();
+  const auto meet = [&](int32_t cell) {
+    if ((flags[cell] & (kCellReachable | kCellBlocked)) != 0 || CellKindTable[cells[cell].kind].walkEase == 0) return;
+    flags[cell] |= kCellReachable;
+    list.push_back(cell);
+  };
+  const int32_t first = start.row * kGridColumns + start.column;
+  flags[first] |= kCellReachable;
+  list.push_back(first);
+  for (size_t next = 0; next < list.size(); ++next) {
+    const int32_t cell = list[next];
+    const int32_t column = cell % kGridColumns;
+    const int32_t row = cell / kGridColumns;
+    for (int32_t r = std::max(row - 1, 0); r <= std::min(row + 1, kGridRows - 1); ++r) {
+      for (int32_t c = std::max(column - 1, 0); c <= std::min(column + 1, kGridColumns - 1); ++c) meet(r * kGridColumns + c);
     }
-    current.clear();
-    current.swap(next);
+    for (const GridLink& link : cells[cell].links) {
+      const int32_t walker = link.state->allowedWalker;
+      if (!link.state->enabled || !link.usable || (walker != -1 && !WalkerIsFree(walker))) continue;
+      meet(link.targetRow * kGridColumns + link.targetColumn);
+    }
   }
   MarkReachableObjects();
 }

@@ -32,8 +32,7 @@
 // The grid is shared by every level of its name, so the map hands its links back (no links) when
 // it goes; the spline objects whose link states the grid reads are held until then.
 //
-// Main thread only. The flood's two cell lists are program-wide and, like the grid's search, used
-// by one caller at a time.
+// Main thread only. The flood's cell list is program-wide and used by one caller at a time.
 
 #include <cstdint>
 #include <span>

@@ -3,12 +3,15 @@
 // of its HUD: Escape and the demolition mode's marks.
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "game/actors/building_view.h"
 #include "game/actors/global_task.h"
 #include "game/actors/human.h"
 #include "game/actors/level_map.h"
+#include "game/actors/route_floor.h"
 #include "game/actors/worker.h"
 #include "game/actors/worker_home.h"
 #include "game/app/game.h"
@@ -46,30 +49,81 @@ Handle<Human> DruidOf(const Handle<MapObject>& hut) {
 // Moves up to `wanted` candidates to `out`, one at a time the one with the shortest walk to an enter
 // point of the target (ties to the earlier candidate and enter point); one without a way there is
 // never picked, and a round that finds nobody ends the picking.
-void PickNearest(int32_t wanted, Array<Handle<Human>>& candidates, Array<Handle<Human>>& out,
+//
+// Every pair of a candidate and an enter point waits in a queue ordered by its walk's length, or
+// while unmeasured by a floor under it (RouteFloors), then by candidate and enter point. The first
+// unmeasured pair is searched and goes back with its length, or out when it has no route; the first
+// measured pair wins the round, as no pair behind it walks shorter, nor as far and comes earlier. A
+// pair measured once serves every later round, and a pair whose floor lies beyond the winners is
+// never searched. The floors start as straight lines; once a search finds no route or a walk well
+// longer than its straight line (the ground is not open), the moves bound of the map's flood raises
+// the floors of the pairs still unmeasured.
+void PickNearest(int32_t wanted, const Array<Handle<Human>>& candidates, Array<Handle<Human>>& out,
                  const Handle<MapObject>& target) {
   LevelMap* map = CurrentLevel().map;
   const ObjectEditor* targetTemplate = target ? target->objectTemplate : nullptr;
-  if (!map || !targetTemplate) return;
+  if (!map || !map->grid || !targetTemplate || wanted <= 0 || candidates.IsEmpty()) return;
   const IntPoint at{SaturateToInt32(target->x), SaturateToInt32(target->y)};
+  std::vector<MapGrid::Point> goals;
+  for (const OrientedPoint& enter : targetTemplate->enterPoints) {
+    goals.push_back({AddClamped(at.x, enter.x), AddClamped(at.y, enter.y)});
+  }
+  static RouteFloors floors;  // its storage kept from one choice to the next
+  floors.Build(*map->grid, map->Flags(), goals, candidates, false);
+  // The flood costs about one long search: worth it only where it can spare another candidate's.
+  bool flooded = candidates.Count() < 2;
+
+  struct Pair {
+    float length = 0.0f;  // measured, or a floor under it
+    int32_t candidate = 0;
+    int32_t enter = 0;
+    bool measured = false;
+  };
+  const auto later = [](const Pair& a, const Pair& b) {
+    return std::tie(a.length, a.candidate, a.enter) > std::tie(b.length, b.candidate, b.enter);
+  };
+  std::vector<Pair> queue;
+  for (int32_t i = 0; i < candidates.Count(); ++i) {
+    for (int32_t e = 0; e < static_cast<int32_t>(goals.size()); ++e) queue.push_back({floors.For(e, i), i, e, false});
+  }
+  std::make_heap(queue.begin(), queue.end(), later);
+  const auto raiseFloors = [&] {
+    floors.Build(*map->grid, map->Flags(), goals, candidates, true);
+    std::erase_if(queue, [&](Pair& pair) {
+      if (!pair.measured) pair.length = floors.For(pair.enter, pair.candidate);
+      return pair.length == RouteFloors::kNoRoute;
+    });
+    std::make_heap(queue.begin(), queue.end(), later);
+    flooded = true;
+  };
+
+  std::vector<uint8_t> picked(static_cast<size_t>(candidates.Count()), 0);
   Array<PathWaypoint> route;
   for (int32_t round = 0; round < wanted; ++round) {
-    float best = kNoRouteYet;
     int32_t winner = -1;
-    for (int32_t i = 0; i < candidates.Count(); ++i) {
-      Human& candidate = *candidates[i];
-      for (const OrientedPoint& enter : targetTemplate->enterPoints) {
-        route.Clear();
-        if (!map->FindRoute(candidate, {AddClamped(at.x, enter.x), AddClamped(at.y, enter.y)}, route, false)) continue;
-        if (const float length = candidate.PathLength(route); length < best) {
-          best = length;
-          winner = i;
-        }
+    while (winner < 0 && !queue.empty()) {
+      std::pop_heap(queue.begin(), queue.end(), later);
+      const Pair first = queue.back();
+      queue.pop_back();
+      if (picked[static_cast<size_t>(first.candidate)]) continue;
+      if (first.measured) {
+        winner = first.candidate;
+        break;
       }
+      Human& candidate = *candidates[first.candidate];
+      route.Clear();
+      const bool found = map->FindRoute(candidate, goals[static_cast<size_t>(first.enter)], route, false);
+      const float length = found ? candidate.PathLength(route) : kNoRouteYet;
+      // A walk as long as the start's best length never wins.
+      if (length < kNoRouteYet) {
+        queue.push_back({length, first.candidate, first.enter, true});
+        std::push_heap(queue.begin(), queue.end(), later);
+      }
+      if (!flooded && !(length <= first.length * 1.25f + 2.0f * kGridCellWidth)) raiseFloors();
     }
     if (winner < 0) return;
+    picked[static_cast<size_t>(winner)] = 1;
     out.Append(candidates[winner]);
-    candidates.RemoveAt(winner);
   }
 }
 
