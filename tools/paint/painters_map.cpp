@@ -147,16 +147,20 @@ bool PaintMapPoint(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
-// A soft glow filling an ellipse: strongest at its middle, gone at its rim.
+// A soft glow filling an ellipse: strongest at its middle, gone at its rim. `middle` puts the
+// middle lower (a fraction of the height from the top), the glow reaching both edges still: for a
+// light that falls on the foot of a tall picture.
 bool PaintHalo(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const Colour colour = keys.ColourOf("colour", "ffe6a0");
   const double strength = keys.Number("strength", 0.6, 0, 1);
   const bool invert = keys.Flag("invert", false);
-  const double cx = size.w / 2, cy = size.h / 2;
+  const double middle = keys.Number("middle", 0.5, 0.5, 0.95);
+  const double cx = size.w / 2, cy = size.h * middle;
+  const double above = cy, below = size.h - cy;  // the reach up and down
   // Inverted: clear in the middle, `strength` at the rim and in the corners outside it.
-  const Shape area = invert ? Rect({0, 0, size.w, size.h}, 0) : Ellipse(cx, cy, cx, cy);
+  const Shape area = invert || middle != 0.5 ? Rect({0, 0, size.w, size.h}, 0) : Ellipse(cx, cy, cx, cy);
   c.Fill(area, [=](double x, double y) {
-    const double d = std::min(1.0, std::hypot((x - cx) / cx, (y - cy) / cy));
+    const double d = std::min(1.0, std::hypot((x - cx) / cx, (y - cy) / (y < cy ? above : below)));
     const double t = 1 - d * d;
     return WithAlpha(colour, strength * (invert ? 1 - t * t : t * t));
   });
