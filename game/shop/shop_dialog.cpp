@@ -1,5 +1,7 @@
 #include "game/shop/shop_dialog.h"
 
+#include <utility>
+
 #include "game/app/game.h"
 #include "game/app/objects_info.h"
 #include "game/app/tween_curves.h"
@@ -362,6 +364,24 @@ void ShopDialog::OnPress(const Point& p, int32_t button) {
 void ShopDialog::OnKeyDown(int32_t key, int32_t /*flags*/) {
   if (key == kEscape) Hide();
 }
+
+namespace {
+
+// Leaves the chain of hovered controls under `control`, innermost last; a tab control leads into
+// its selected page, as its own routing does.
+void LeaveHoveredChain(Control& control) {
+  if (auto* tabs = dynamic_cast<TabControl*>(&control)) {
+    if (const Handle<TabItem> page = tabs->selectedTab) LeaveHoveredChain(*page);
+  }
+  const Handle<Control> child = std::exchange(control.HoveredChild, Handle<Control>());
+  if (!child) return;
+  child->OnMouseLeave();
+  LeaveHoveredChain(*child);
+}
+
+}  // namespace
+
+void ShopDialog::OnMouseLeave() { LeaveHoveredChain(*this); }
 
 void ShopDialog::OnHover(const Point& p) {
   const Level* level = PlayedLevel();
