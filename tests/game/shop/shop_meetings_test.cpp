@@ -1,6 +1,7 @@
 // The shop where it meets the rest of the level on the sample's level 2, driven through the game's
 // input as a player drives it: a double click on a card, the level won and the level left while
-// the shop is open with its description bubble showing.
+// the shop is open with its description bubble showing, and the pointer leaving the shop straight
+// from a card with its bubble or its problem bar up.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -114,10 +115,6 @@ TEST_F(ShopMeetings, LeavingTheLevelWithTheShopOpenLeavesNothingForTheNextLevel)
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
-}  // namespace
-
-namespace {
-
 // The pointer goes from a card straight off the shop (onto the HUD's menu button, or the ground
 // beside the dialog): the card is left, and its bubble goes with it.
 TEST_F(ShopMeetings, LeavingTheShopFromACardTakesTheBubbleAway) {
@@ -133,6 +130,22 @@ TEST_F(ShopMeetings, LeavingTheShopFromACardTakesTheBubbleAway) {
     EXPECT_FALSE(shop->descriptionWindow) << "at " << off.x << ", " << off.y;
     EXPECT_TRUE(game_test::ObjectsOn<Game::ShopItemDescriptionWindow>(*level).empty());
   }
+}
+
+// The same with a refused card's problem bar up: the bar goes and the card's rows come back.
+TEST_F(ShopMeetings, LeavingTheShopFromARefusedCardDismissesItsBar) {
+  ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
+  Game::ValueObject& wood = Counter(ResourceKind::Wood);
+  wood.change.AnimateTo(wood.change.target - static_cast<float>(wood.Amount()));
+  wood.change.progress = 1.0f;
+  ClickCard(cottage);
+  ASSERT_TRUE(RunUntil([&] { return shop->problemBar && shop->problemBar->shown; }, 60, "the bar"));
+  const Game::GameObject& menuButton = *gui->menuButton;
+  Move(static_cast<int>(menuButton.x + menuButton.width / 2.0f), static_cast<int>(menuButton.y + menuButton.height / 2.0f));
+  Step(30);
+  EXPECT_FALSE(shop->problemBar);
+  EXPECT_TRUE(game_test::ObjectsOn<Game::ShopProblemBar>(*level).empty());
+  EXPECT_EQ(cottage.rows.At(ObjectShopInfo::kCostRow).At(0)->Alpha.Current(), 1.0f) << "the rows back";
 }
 
 }  // namespace
