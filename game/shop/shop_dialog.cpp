@@ -407,8 +407,13 @@ void ShopDialog::OnHover(const Point& p) {
       outside = inside;
       at = next.Get();
     }
-    if (at != tutorial->AllowedTarget()) return;
+    if (at != tutorial->AllowedTarget()) {
+      LeaveHoveredChain(*this);  // nothing lit under the tip but its target
+      return;
+    }
   }
+  // The pointer moving from the tab control straight onto the close button leaves the card too.
+  if (const Handle<Control> was = HoveredChild; was && ChildAtPoint(p) != was) LeaveHoveredChain(*was);
   Control::OnHover(p);
 }
 

@@ -116,12 +116,13 @@ TEST_F(ShopMeetings, LeavingTheLevelWithTheShopOpenLeavesNothingForTheNextLevel)
 }
 
 // The pointer goes from a card straight off the shop (onto the HUD's menu button, or the ground
-// beside the dialog): the card is left, and its bubble goes with it.
+// beside the dialog), or onto the shop's close button: the card is left, and its bubble goes.
 TEST_F(ShopMeetings, LeavingTheShopFromACardTakesTheBubbleAway) {
   ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
   const Game::GameObject& menuButton = *gui->menuButton;
   const Point offShop[] = {{menuButton.x + menuButton.width / 2.0f, menuButton.y + menuButton.height / 2.0f},
-                           {shop->x - 40.0f, shop->y + shop->height / 2.0f}};
+                           {shop->x - 40.0f, shop->y + shop->height / 2.0f},
+                           {shop->x + 760.0f, shop->y + 13.0f}};  // on the close button
   for (const Point& off : offShop) {
     Hover(cottage);
     ASSERT_TRUE(shop->descriptionWindow);
@@ -129,6 +130,7 @@ TEST_F(ShopMeetings, LeavingTheShopFromACardTakesTheBubbleAway) {
     Step(30);
     EXPECT_FALSE(shop->descriptionWindow) << "at " << off.x << ", " << off.y;
     EXPECT_TRUE(game_test::ObjectsOn<Game::ShopItemDescriptionWindow>(*level).empty());
+    EXPECT_FALSE(cottage.card->isHovered) << "the card stays lit";
   }
 }
 
