@@ -23,16 +23,13 @@ namespace {
 using game_test::SampleKit;
 using testing::IsEmpty;
 
-constexpr const char* kAfterLevelMinus3 =
-    "<players currentplayer=\"tester\">"
-    "<player name=\"tester\" selectedmode=\"1\">"
-    "<normalstats level_rating_0=\"3\" level_rating_1=\"0\"/>"
-    "</player></players>";
+// A current profile, with its tips on.
+constexpr const char* kPlayer = "<players currentplayer=\"tester\"><player name=\"tester\"/></players>";
 
 class TutorialShopMeetings : public game_test::GameHarness {
  protected:
   void SetUp() override {
-    PutUserFile(Game::kPlayersFileName, kAfterLevelMinus3);
+    PutUserFile(Game::kPlayersFileName, kPlayer);
     ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), game_test::BootTo::Level(-2)));
     level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
     ASSERT_NE(level, nullptr);
