@@ -1,5 +1,6 @@
 // Where the shop meets the tutorial on level -2, as a player meets it: the pause menu opened over the
-// shop and its shown item tip. The tip must neither hold the level for ever nor lose its card.
+// shop and its shown item tip, and the house bought by the tip pulled down before its silver tip
+// shows. A tip must neither hold the level for ever nor wait for ever on what is gone.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,11 @@
 #include "game/app/players_file.h"
 #include "game/buildings/build_place.h"
 #include "game/gui/pause_menu.h"
+#include "game/buildings/house.h"
+#include "game/hud/bonus.h"
+#include "game/hud/bonus_tutorial.h"
 #include "game/hud/gui.h"
+#include "game/templates/object_editor.h"
 #include "game/hud/map_object_tutorial.h"
 #include "game/hud/shop_tutorial.h"
 #include "game/hud/tutorial_manager.h"
@@ -109,6 +114,46 @@ TEST_F(TutorialShopMeetings, ThePauseMenuOverTheItemTipGivesTheTipBackOnContinue
   EXPECT_FALSE(lot->free) << "the card buys";
   EXPECT_FALSE(Hud().ShopOpen());
   EXPECT_TRUE(RunUntil([&] { return !level->halted; }, 60, "the level running on once the tip has faded"));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// The house that the silver tip waits for is pulled down before the tip shows, and another is bought
+// on the lot: the tip goes over to the new house and shows there once it holds silver.
+TEST_F(TutorialShopMeetings, TheSilverTipOfADemolishedHouseGoesOverToTheNextHouse) {
+  Game::ShopItemTutorial* itemTip = ToTheItemTip();
+  ASSERT_NE(itemTip, nullptr);
+  const Point card = OnScreen(*itemTip->anchor);
+  ClickAt(card);
+  ASSERT_FALSE(lot->free);
+  Game::BonusTutorial* bonusTip = AwaitTip<Game::BonusTutorial>("the bonus tip");
+  ASSERT_NE(bonusTip, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return bonusTip->visibility == 1.0f; }, 60, "the bonus tip in full"));
+  const Game::GameObject& bonusButton = *dynamic_cast<Game::Bonus&>(*bonusTip->anchor).button;
+  ClickAt({bonusButton.x + bonusButton.width / 2.0f, bonusButton.y + bonusButton.height / 2.0f});
+  ASSERT_TRUE(RunUntil([&] { return !Tips().IsItemShown(); }, 100, "the bonus tip gone"));
+
+  // Pulled down at once, before it holds silver.
+  const std::vector<Game::House*> first = game_test::ObjectsOn<Game::House>(*level);
+  ASSERT_EQ(first.size(), 1u);
+  const Game::GameObject& demolish = *Hud().demolitionButton;
+  ClickAt({demolish.x + demolish.width / 2.0f, demolish.y + demolish.height / 2.0f});
+  ASSERT_TRUE(Hud().DemolitionMode());
+  ClickAt(LotPoint());
+  ASSERT_TRUE(RunUntil([&] { return lot->free; }, 3000, "the house pulled down"));
+  EXPECT_FALSE(Tips().IsItemShown());
+
+  // Another house on the lot, bought by hand once the workers are home.
+  Step(120);
+  ClickAt(LotPoint());
+  ASSERT_TRUE(RunUntil([&] { return Shop().Appear >= 1.0f; }, 120, "the shop open"));
+  ClickAt(card);
+  ASSERT_FALSE(lot->free);
+  const std::vector<Game::House*> second = game_test::ObjectsOn<Game::House>(*level);
+  ASSERT_EQ(second.size(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return Tips().IsItemShown(); }, 3000, "the silver tip"));
+  auto* silverTip = dynamic_cast<Game::MapObjectTutorial*>(Tips().currentItem.Get());
+  ASSERT_NE(silverTip, nullptr);
+  EXPECT_EQ(silverTip->anchor.Get(), second[0]);
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
