@@ -106,6 +106,17 @@ bool MapObjectTutorial::CanShow() {
     DropTip();
     return false;
   }
+  if (level->objects.IndexOf(anchor) < 0) {
+    // Pulled down before the tip could show: a tip that waits for its object waits again (the
+    // manager gives it the next object in its zone); any other goes, as for a felled tree.
+    if (tip.waitObject) {
+      anchor = nullptr;
+      waitForTarget = 1;
+    } else {
+      DropTip();
+    }
+    return false;
+  }
   if (auto* lot = dynamic_cast<BuildPlace*>(anchor.Get())) {
     if (!lot->free) {
       // The tip goes over to the idle building on the lot.

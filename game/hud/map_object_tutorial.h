@@ -13,9 +13,10 @@
 // against the trigger value, free workers, the object's reach and costs, and for buildings whether
 // they can be repaired, demolished, upgraded or collected now. A felled tree, a repaired building
 // under a repair tip, a building without an upgrade under an upgrade tip and a building trigger on
-// anything but a building drop the tip before it shows. A lot that holds a building hands the tip
-// to the idle building on it; a free lot that is covered waits. While the shop is open only the
-// tip on the shop's lot may show.
+// anything but a building drop the tip before it shows; so does an object pulled down off the level,
+// except under a wait-object tip, which waits again for the next object in its zone. A lot that
+// holds a building hands the tip to the idle building on it; a free lot that is covered waits.
+// While the shop is open only the tip on the shop's lot may show.
 //
 // The balloon stands arrow height + 20 pixels above the object's touch rectangle (its own one
 // without); where there is no room above, 30 pixels below it, placed at once.

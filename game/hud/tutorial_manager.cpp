@@ -126,6 +126,7 @@ void TutorialManager::Update(float dt) {
     return;
   }
   if (!shown) {
+    RetargetWaitingItem();  // its object may have been pulled down during the delay
     if (!currentItem->CanShow()) return;
     shown = 1;
     if (Level* level = Level::Played()) level->halted = true;

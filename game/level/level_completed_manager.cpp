@@ -70,7 +70,11 @@ void LevelCompletedManager::EndPlay() {
     level->RemoveObject(tutorial);
     level->tutorial = nullptr;
   }
-  if (HudServices* hud = level->Hud()) hud->StopBonusBar();
+  if (HudServices* hud = level->Hud()) {
+    hud->StopBonusBar();
+    // Nothing more is bought on a won level: the shop closes with its bubble and bar.
+    if (hud->ShopOpen()) hud->HideShop();
+  }
   if (const Handle<GameObject> hovered = std::exchange(level->hoveredObject, nullptr)) hovered->OnMouseLeave();
 }
 

@@ -3,7 +3,7 @@
 // when it first sees `won`, keeps it in its `completion` field, puts it on the screen and calls
 // Start, which, once only:
 //   - ends play: a tip on screen is closed and the tutorial leaves the level, the HUD's bonus bar
-//     stops, the hovered object is left;
+//     stops, an open shop closes, the hovered object is left;
 //   - replaces the level's music and ambience by "data\music\Music_Level_Completed.ogg" and plays
 //     the jingle "game_finished" once (tracked by the ambient sound manager);
 //   - gathers workers (CheerWorkers): up to four new workers step out of the unbroken houses, in

@@ -1,5 +1,7 @@
 #include "game/shop/shop_dialog.h"
 
+#include <utility>
+
 #include "game/app/game.h"
 #include "game/app/objects_info.h"
 #include "game/app/tween_curves.h"
@@ -363,6 +365,24 @@ void ShopDialog::OnKeyDown(int32_t key, int32_t /*flags*/) {
   if (key == kEscape) Hide();
 }
 
+namespace {
+
+// Leaves the chain of hovered controls under `control`, innermost last; a tab control leads into
+// its selected page, as its own routing does.
+void LeaveHoveredChain(Control& control) {
+  if (auto* tabs = dynamic_cast<TabControl*>(&control)) {
+    if (const Handle<TabItem> page = tabs->selectedTab) LeaveHoveredChain(*page);
+  }
+  const Handle<Control> child = std::exchange(control.HoveredChild, Handle<Control>());
+  if (!child) return;
+  child->OnMouseLeave();
+  LeaveHoveredChain(*child);
+}
+
+}  // namespace
+
+void ShopDialog::OnMouseLeave() { LeaveHoveredChain(*this); }
+
 void ShopDialog::OnHover(const Point& p) {
   const Level* level = PlayedLevel();
   const auto* tutorial = level ? dynamic_cast<const TutorialServices*>(level->tutorial.Get()) : nullptr;
@@ -387,8 +407,13 @@ void ShopDialog::OnHover(const Point& p) {
       outside = inside;
       at = next.Get();
     }
-    if (at != tutorial->AllowedTarget()) return;
+    if (at != tutorial->AllowedTarget()) {
+      LeaveHoveredChain(*this);  // nothing lit under the tip but its target
+      return;
+    }
   }
+  // The pointer moving from the tab control straight onto the close button leaves the card too.
+  if (const Handle<Control> was = HoveredChild; was && ChildAtPoint(p) != was) LeaveHoveredChain(*was);
   Control::OnHover(p);
 }
 

@@ -71,6 +71,9 @@ class ShopDialog final : public Dialog {
 
   void OnPress(const Point& p, int32_t button) override;
   void OnHover(const Point& p) override;
+  // The pointer left the dialog: the controls it was over are left too, down to the card, so the
+  // card's light and its description go with it.
+  void OnMouseLeave() override;
   void OnKeyDown(int32_t key, int32_t flags) override;
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
