@@ -99,6 +99,27 @@ class BuildingsLevel : public people_test::PeopleLevel {
     Game::ValueObject& counter = *level->Hud()->Counter(kind);
     counter.change.AnimateTo(counter.change.target + static_cast<float>(amount - counter.Amount()));
   }
+  // Keeps the main building's own production out of the counts and gives 100 of every resource.
+  void QuietHomeAndFullStock() {
+    Game::gGame->objectsInfo[Game::ObjectKind::MainBuilding].timeUpdate = 0.0f;
+    for (const auto kind : {Game::ResourceKind::Food, Game::ResourceKind::Wood, Game::ResourceKind::Stone,
+                            Game::ResourceKind::Silver}) {
+      SetStock(kind, 100);
+    }
+  }
+  // A map object of class T at (x, y) on a template of its own with one enter point at its corner,
+  // reached by the level map's checks; not yet on the level.
+  template <class T>
+  Handle<T> WithEnterPoint(float x, float y) {
+    auto made = std::make_unique<Game::ObjectEditor>();
+    made->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
+    made->checksReachability = 1;
+    Handle<T> object = ::Create<T>();
+    object->objectTemplate = made.get();
+    templates.push_back(std::move(made));
+    object->SetPosition({x, y});
+    return object;
+  }
   void Tick(int32_t n = 1) {
     for (int32_t i = 0; i < n; ++i) level->Update(people_test::kStep);
   }

@@ -69,22 +69,12 @@ class FactoryTest : public BuildingsLevel {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(BuildingsLevel::SetUp());
-    // The main building's own production stays out of the counts.
-    Game::gGame->objectsInfo[Game::ObjectKind::MainBuilding].timeUpdate = 0.0f;
-    for (const ResourceKind kind : {ResourceKind::Food, ResourceKind::Wood, ResourceKind::Stone, ResourceKind::Silver}) {
-      SetStock(kind, 100);
-    }
+    QuietHomeAndFullStock();
   }
 
   // A standing test factory near the main building's door, one enter point at its corner.
   Handle<TestFactory> Factory(float x = 320.0f, float y = 420.0f) {
-    auto made = std::make_unique<Game::ObjectEditor>();
-    made->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
-    made->checksReachability = 1;
-    Handle<TestFactory> factory = ::Create<TestFactory>();
-    factory->objectTemplate = made.get();
-    templates.push_back(std::move(made));
-    factory->SetPosition({x, y});
+    Handle<TestFactory> factory = WithEnterPoint<TestFactory>(x, y);
     factory->width = 40.0f;
     factory->height = 30.0f;
     level->AddObject(factory);

@@ -72,23 +72,12 @@ class FoodSourceTest : public BuildingsLevel {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(BuildingsLevel::SetUp());
-    // The main building's own production stays out of the counts.
-    Game::gGame->objectsInfo[Game::ObjectKind::MainBuilding].timeUpdate = 0.0f;
-    for (const ResourceKind kind : {ResourceKind::Food, ResourceKind::Wood, ResourceKind::Stone, ResourceKind::Silver}) {
-      SetStock(kind, 100);
-    }
+    QuietHomeAndFullStock();
   }
 
   // A test source near the main building's door, one enter point at its corner.
   Handle<TestSource> Source(float x = 320.0f, float y = 420.0f) {
-    auto made = std::make_unique<Game::ObjectEditor>();
-    made->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
-    made->checksReachability = 1;
-    Handle<TestSource> source = ::Create<TestSource>();
-    source->objectTemplate = made.get();
-    templates.push_back(std::move(made));
-    source->SetPosition({x, y});
-    return Join(source);
+    return Join(WithEnterPoint<TestSource>(x, y));
   }
   // A fishing net of the sample's template, placed at (x, y) of the record.
   Handle<FishingNet> Net(const char* templateName, Game::GameObjectEditor& record) {
