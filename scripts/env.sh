@@ -2,6 +2,9 @@
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+# Every run compiles its shaders afresh: a shader cache left by an earlier run could let the driver
+# take another path than on a new machine, and a test's result must not depend on what ran before.
+export MESA_SHADER_CACHE_DISABLE=true
 export KQ_HEADLESS="${KQ_HEADLESS:-1}"
 # intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 can take a dynamic TLS block of the GL
 # driver for an old glibc's layout (by where malloc happened to place it) and its leak check then

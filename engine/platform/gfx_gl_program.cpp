@@ -126,29 +126,6 @@ bool ProgramKey::SamplesWith(uint32_t pair) const {
   return false;
 }
 
-bool ProgramKey::Plain() const {
-  const StageKey& st = stage[0];
-  if (stage[1].colorOp != TOP_DISABLE) return false;
-  if (st.colorOp == TOP_DISABLE) return true;  // the diffuse colour as it is
-  // The arguments an operation reads: texture, diffuse or current colour, without modifiers.
-  auto reads = [](uint8_t op, uint8_t arg1, uint8_t arg2, uint8_t out[2]) {
-    auto plain = [](uint8_t arg) { return arg == TA_TEXTURE || arg == TA_DIFFUSE || arg == TA_CURRENT; };
-    out[0] = out[1] = 0xFF;
-    if (op == TOP_SELECTARG1 || op == TOP_MODULATE) out[0] = arg1;
-    if (op == TOP_SELECTARG2 || op == TOP_MODULATE) out[1] = arg2;
-    return (op == TOP_SELECTARG1 || op == TOP_SELECTARG2 || op == TOP_MODULATE) &&
-           (out[0] == 0xFF || plain(out[0])) && (out[1] == 0xFF || plain(out[1]));
-  };
-  uint8_t colour[2], alpha[2];
-  if (!reads(st.colorOp, st.colorArg1, st.colorArg2, colour)) return false;
-  if (st.alphaOp == TOP_DISABLE) {  // alpha from the diffuse colour: so must the colour be
-    auto diffuse = [](uint8_t arg) { return arg == 0xFF || arg == TA_DIFFUSE || arg == TA_CURRENT; };
-    return st.colorOp != TOP_MODULATE && diffuse(colour[0]) && diffuse(colour[1]);
-  }
-  return st.alphaOp == st.colorOp && reads(st.alphaOp, st.alphaArg1, st.alphaArg2, alpha) && alpha[0] == colour[0] &&
-         alpha[1] == colour[1];
-}
-
 bool ProgramKey::ReadsSpecular() const {
   for (const StageKey& st : stage) {
     if (st.colorOp == TOP_DISABLE) break;
@@ -248,13 +225,12 @@ void main() {
     s += "  float a = floor(clamp(current.a, 0.0, 1.0) * 255.0 + 0.5);\n";
     s += std::string("  if (!(") + Compare(key.alphaFunc) + ")) discard;\n";
   }
-  // Targets are normalised: what is written is clamped. Mesa's llvmpipe draws into targets without
-  // depth a shader made only of selections and products of its inputs on an 8-bit path of its own,
-  // which (in Mesa 22.3) is exact for the texture and diffuse colours taken whole, but mixes up
-  // channels where colour and alpha come from different sources, where an alpha is replicated or
-  // where the texture factor is read. Any other shader clamps its result itself: that changes
-  // nothing and keeps it on the float path.
-  s += key.Plain() ? "  oColor = current;\n}\n" : "  oColor = clamp(current, 0.0, 1.0);\n}\n";
+  // Targets are normalised: what is written is clamped. Every shader clamps its result itself,
+  // which changes nothing in what it writes but keeps Mesa's llvmpipe on its float path: a shader
+  // made only of selections and products of its inputs is otherwise drawn into a target without
+  // depth on an 8-bit path of its own, which (in Mesa 22.3) mixes up channels: with a cold shader
+  // cache even a plain textured quad came out with blue in place of red.
+  s += "  oColor = clamp(current, 0.0, 1.0);\n}\n";
   return s;
 }
 

@@ -36,9 +36,6 @@ struct ProgramKey {
   bool SamplesWith(uint32_t pair) const;
   // A stage operation reads the specular colour as an argument.
   bool ReadsSpecular() const;
-  // Stage 0 alone, taking its colour and alpha alike from the texture and the diffuse colour, by
-  // selection or product, without modifiers.
-  bool Plain() const;
 };
 
 struct ProgramKeyHash {
