@@ -54,21 +54,22 @@ void WaterRipples::BuildMesh() {
 void WaterRipples::PlaceBorderVertices(float su, float sv) {
   const int32_t w = meshColumns;
   const int32_t bottom = meshRows - 1;
+  const auto place = [this, w](int32_t row, int32_t column, float x, float y, float u, float v) {
+    QuadVertex& vertex = vertices_[At(row, column, w)];
+    vertex.x = x;
+    vertex.y = y;
+    vertex.u = u;
+    vertex.v = v;
+  };
   for (int32_t c = 0; c < meshColumns; ++c) {
     const float t = static_cast<float>(c) / static_cast<float>(meshColumns - 1);
-    const float x = t * kWidth + kLeft;
-    QuadVertex& top = vertices_[At(0, c, w)];
-    top.x = x, top.y = 0.0f, top.u = t * su, top.v = 0.0f;
-    QuadVertex& low = vertices_[At(bottom, c, w)];
-    low.x = x, low.y = kHeight, low.u = t * su, low.v = sv;
+    place(0, c, t * kWidth + kLeft, 0.0f, t * su, 0.0f);
+    place(bottom, c, t * kWidth + kLeft, kHeight, t * su, sv);
   }
   for (int32_t r = 0; r < meshRows; ++r) {
     const float t = static_cast<float>(r) / static_cast<float>(meshRows - 1);
-    const float y = t * kHeight;
-    QuadVertex& left = vertices_[At(r, 0, w)];
-    left.x = kLeft, left.y = y, left.u = 0.0f, left.v = t * sv;
-    QuadVertex& right = vertices_[At(r, w - 1, w)];
-    right.x = kLeft + kWidth, right.y = y, right.u = su, right.v = t * sv;
+    place(r, 0, kLeft, t * kHeight, 0.0f, t * sv);
+    place(r, w - 1, kLeft + kWidth, t * kHeight, su, t * sv);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "presentation/material.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/handle_table.h"
+#include "runtime/random.h"
 #include "tests/game/effects/weather_level.h"
 #include "tests/support/test_support.h"
 
@@ -71,6 +73,67 @@ TEST_F(WeatherTest, ADropBelowTheViewFallsOnUntilABudgetRecyclesIt) {
   EXPECT_LT(rain->drops[0].y, 0.0f) << "from above the view";
   EXPECT_EQ(rain->drops[1].age, 0.0f) << "a new drop does not move in the step that makes it";
   EXPECT_EQ(rain->drops[1].y, -rain->dropHeight);
+}
+
+TEST_F(WeatherTest, DropsAndFlakesDrawTheirValuesInTheirOwnOrder) {
+  ASSERT_NO_FATAL_FAILURE(BootWith(""));
+  constexpr uint32_t kSeed = 4242;
+  const float i = 50.0f;
+  const auto speedOf = [&](int32_t kind) {
+    return kind == 18 ? RandomFloat(2 * i + 100, 3 * i + 200) : RandomFloat(4 * i + 200, 5 * i + 300);
+  };
+
+  // A new drop: x, slant, scale, kind, speed.
+  Handle<Game::Rain> rain = Game::Rain::Create(i);
+  HandleTable::randomState = kSeed;
+  rain->Update(kStep);
+  ASSERT_EQ(rain->drops.Count(), 1);
+  HandleTable::randomState = kSeed;
+  Game::WeatherParticle expected;
+  expected.x = RandomFloat(-171.0f, 1024.0f);
+  expected.dirX = RandomFloat(-0.3f, -0.1f);
+  expected.scale = RandomFloat(0.75f, 0.005f * i + 0.85f);
+  expected.kind = RandomInt(0, 18) == 18 ? 18 : 0;
+  expected.speed = speedOf(expected.kind);
+  const Game::WeatherParticle& made = rain->drops[0];
+  EXPECT_EQ(made.x, expected.x);
+  EXPECT_EQ(made.dirX, expected.dirX);
+  EXPECT_EQ(made.scale, expected.scale);
+  EXPECT_EQ(made.kind, expected.kind);
+  EXPECT_EQ(made.speed, expected.speed);
+
+  // A drop made again in place: kind, x, slant, scale, speed; then it moves.
+  rain->drops[0].y = 900.0f;
+  rain->emitCarry = 0.5f;
+  HandleTable::randomState = kSeed;
+  rain->Update(0.006f);  // 0.5 + 0.69: one, for the old drop
+  ASSERT_EQ(rain->drops.Count(), 1);
+  HandleTable::randomState = kSeed;
+  expected.kind = RandomInt(0, 18) == 18 ? 18 : 0;
+  expected.x = RandomFloat(-171.0f, 1536.0f);
+  expected.dirX = RandomFloat(-0.3f, -0.1f);
+  expected.scale = RandomFloat(0.5f, 0.005f * i + (expected.kind == 18 ? 0.85f : 0.65f));
+  expected.speed = speedOf(expected.kind);
+  const Game::WeatherParticle& again = rain->drops[0];
+  EXPECT_EQ(again.kind, expected.kind);
+  EXPECT_EQ(again.x, expected.x + expected.dirX * expected.speed * 0.006f);
+  EXPECT_EQ(again.scale, expected.scale);
+  EXPECT_EQ(again.y, -rain->dropHeight + expected.speed * 0.006f);
+  EXPECT_EQ(again.age, 0.006f);
+
+  // A new flake: x, slant, scale, phase, speed.
+  Handle<Game::SnowFall> snow = Game::SnowFall::Create(40.0f);  // 320 in 23 s
+  HandleTable::randomState = kSeed;
+  snow->Update(0.1f);
+  ASSERT_EQ(snow->flakes.Count(), 1);
+  HandleTable::randomState = kSeed;
+  const Game::WeatherParticle& flake = snow->flakes[0];
+  EXPECT_EQ(flake.x, RandomFloat(-171.0f, 1024.0f));
+  EXPECT_EQ(flake.dirX, RandomFloat(-0.3f, -0.1f));
+  EXPECT_EQ(flake.scale, RandomFloat(0.5f, 0.005f * 40.0f + 0.65f) * 0.75f);
+  EXPECT_EQ(flake.age, RandomFloat(-std::numbers::pi_v<float>, 0.0f));
+  EXPECT_EQ(flake.speed, RandomFloat(40.0f / 20.0f + 5.0f, 40.0f / 20.0f + 10.0f));
+  EXPECT_EQ(flake.y, -snow->flakeHeight);
 }
 
 TEST_F(WeatherTest, AboutOneDropInNineteenIsAMultidrop) {
