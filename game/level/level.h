@@ -36,17 +36,20 @@
 //      made (their mode flag set unless the current player plays hardcore) and put on the screen;
 //      the experience of the level set to 0; the birds and the stone falls (Birds, StoneFalls) put
 //      on the screen; the level's music and ambience started;
-//  10. the weather: rain and snow made from their powers and set from their entries (weather.h);
-//      one overlay at most, darkness on a night level, else fog when the fog is on, else a
-//      blizzard, with the fog's density; a lightning per entry of "Lightnings"; the water's lava
+//  10. the weather: rain and snow made from their powers and set from their entries (weather.h;
+//      the rain's loop plays on every level, silent without rain); one overlay at most, darkness
+//      on a night level, else fog when the fog is on, else a blizzard, with the fog's density and
+//      the weather's fog controllers; a lightning per entry of "Lightnings"; the water's lava
 //      mode.
 // Any other failure (a broken level or metadata file, a missing picture of the level's own, a full
 // handle table) leaves Load as GameError; the screen switch lets the level go, says why and returns
 // to the world map.
 //
-// Draw: the ground at (0, 0), then the side tiles in ten rows of 768 / 10: tile i (from 0) in row
-// i / 2, the even ones in the left band (x -171 .. 0), the odd ones in the right band (x 1024 ..
-// 1195), each scaled by 171 / 143 from its picture's box; then the screen's objects by depth.
+// Draw: the water through its ripples, the overlay's target painted (a night, a fog, a blizzard),
+// the ground at (0, 0), then the side tiles in ten rows of 768 / 10: tile i (from 0) in row i / 2,
+// the even ones in the left band (x -171 .. 0), the odd ones in the right band (x 1024 .. 1195),
+// each scaled by 171 / 143 from its picture's box; then the screen's objects by depth (the rain
+// and snow on layer 20, the overlay on 30).
 // Update: the walk map takes up edits of its splines, the ripples step, then the screen's objects.
 //
 // The stock (level_stock.cpp) lives in the HUD's counters: AddResources adds profits to them,
@@ -155,7 +158,7 @@ class Level final : public GameScreen, public LevelServices {
 
   // LevelServices.
   bool GoalsMet() override { return won; }
-  SoundInstance* RainSound() override { return nullptr; }  // until the rain is heard
+  SoundInstance* RainSound() override { return rain ? rain->Loop() : nullptr; }
   void Load() override;
   void RefreshMap() override;
   Handle<GameObject> MainBuilding() override { return mainBuilding; }

@@ -170,6 +170,7 @@ void Level::SetUpWeather() {
     if (shadowMap) {
       AddObject(shadowMap);
       shadowMap->density = fogEntry.Enabled ? ShadowMap::DensityOf(fogEntry.Power) : 0.0f;
+      shadowMap->SetWeather(weather);
     }
   }
   for (int32_t i = 0; i < weather->CountLightnings(); ++i) {
