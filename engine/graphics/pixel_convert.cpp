@@ -1,6 +1,7 @@
 #include "engine/graphics/pixel_convert.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -167,9 +168,42 @@ void CopyScaled(const Reader<kBits>& reader, const Writer& writer, const PixelSo
   }
 }
 
+// A texel of four 8-bit channels, alpha red green blue from the top byte down: what most pictures
+// become. Their colour transfers from 24 and 32 bits take the row loop below.
+bool IsArgb8888(const PixelDest& d) {
+  return d.bytesPerPixel == 4 && d.channelBits[0] == 8 && d.channelBits[1] == 8 && d.channelBits[2] == 8 &&
+         d.channelBits[3] == 8 && d.channelShift[0] == 16 && d.channelShift[1] == 8 && d.channelShift[2] == 0 &&
+         d.channelShift[3] == 24;
+}
+
+// Copy1to1 for that case, the same result without the per-channel placing.
+template <int kBits>
+void CopyArgb8888(const PixelSource& s, const ImageRect& r, const PixelDest& d, const Walk& w) {
+  constexpr int kBytes = kBits / 8;
+  const int red = s.bgr ? 2 : 0, blue = s.bgr ? 0 : 2;
+  for (int j = 0; j < w.outH; ++j) {
+    const int sy = r.y + (w.mirrorY ? w.srcH - 1 - j : j);
+    const uint8_t* in = s.top + sy * s.stride + static_cast<ptrdiff_t>(r.x) * kBytes;
+    uint8_t* out = d.bits + static_cast<ptrdiff_t>(d.y + j) * d.pitch + d.x * 4;
+    if (kBits == 32 && s.bgr) {
+      std::memcpy(out, in, static_cast<size_t>(w.outW) * 4);  // blue green red alpha: the texel's bytes
+      continue;
+    }
+    for (int i = 0; i < w.outW; ++i, in += kBytes, out += 4) {
+      out[0] = in[blue];
+      out[1] = in[1];
+      out[2] = in[red];
+      out[3] = kBits == 32 ? in[3] : 255;
+    }
+  }
+}
+
 template <int kBits>
 void Run(const PixelSource& s, const ImageRect& r, const PixelDest& d, const Walk& w, Op op,
          bool scaled) {
+  if constexpr (kBits == 24 || kBits == 32) {
+    if (!scaled && op == Op::Colour && !w.mirrorX && IsArgb8888(d)) return CopyArgb8888<kBits>(s, r, d, w);
+  }
   const Reader<kBits> reader{s.bgr, s.palette, op};
   const Writer writer(d, Reader<kBits>::kColourBits, kBits == 32, op);
   if (scaled) {
