@@ -7,7 +7,8 @@
 //
 // It runs from the sample tree (the current folder), as the game does, with the user's folders
 // wherever XDG_DATA_HOME and XDG_STATE_HOME point. It prints one line: "cpu <percent of a core>
-// fps <frames a second>" or "first_frame_ms <realtime>".
+// fps <frames a second> quads/frame <n> screens/frame <the quads' area in 1024 x 768 screens>" or
+// "first_frame_ms <realtime>".
 
 #include <sys/resource.h>
 
@@ -22,12 +23,25 @@
 #include "game/app/game_loop.h"
 #include "game/app/game_start.h"
 #include "game/app/screen_id.h"
+#include "presentation/quad_batcher_testing.h"
 
 namespace {
 
 enum class Mode { Menu, Level, First };
 
 Mode g_mode = Mode::Menu;
+
+// The quads asked for and their area, summed over the measured frames: what the driver fills.
+class Fill final : public QuadObserver {
+ public:
+  void OnQuad(const DrawnQuad& quad) override {
+    ++quads;
+    area += static_cast<double>(quad.rect.width) * static_cast<double>(quad.rect.height);
+  }
+  long quads = 0;
+  double area = 0.0;
+};
+Fill g_fill;
 double g_seconds = 10.0;
 constexpr double kSettle = 3.0;  // seconds for the screen to come and its fades to end
 
@@ -66,12 +80,16 @@ int Frame() {
     if (now - start < kSettle) return 0;
     measureFrom = now;
     cpuFrom = ProcessCpu();
+    SetQuadObserver(&g_fill);
     return 0;
   }
   ++frames;
   if (now - measureFrom < g_seconds) return 0;
   const double wall = now - measureFrom;
-  std::printf("cpu %.1f fps %.1f\n", 100.0 * (ProcessCpu() - cpuFrom) / wall, static_cast<double>(frames) / wall);
+  SetQuadObserver(nullptr);
+  std::printf("cpu %.1f fps %.1f quads/frame %.0f screens/frame %.2f\n", 100.0 * (ProcessCpu() - cpuFrom) / wall,
+              static_cast<double>(frames) / wall, static_cast<double>(g_fill.quads) / static_cast<double>(frames),
+              g_fill.area / (1024.0 * 768.0) / static_cast<double>(frames));
   return 1;
 }
 

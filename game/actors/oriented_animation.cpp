@@ -23,6 +23,12 @@ void DirectionPlayers::Make(int32_t direction) const {
   if (frameTime >= 0.0f) player->frameTime = frameTime;
   pictures_[direction] = nullptr;
   pending_[direction] = 0;
+  if (!onePlayer_) return;
+  for (int32_t d = 0; d < kCount; ++d) {
+    players_[d] = player;
+    pictures_[d] = nullptr;
+    pending_[d] = 0;
+  }
 }
 
 Handle<Animation>& DirectionPlayers::operator[](int32_t direction) {
@@ -52,6 +58,7 @@ void DirectionPlayers::Clear() {
     flips_[d] = pending_[d] = 0;
   }
   frameTime = -1.0f;
+  onePlayer_ = false;
 }
 
 void DirectionPlayers::SetPicture(int32_t direction, const SecondRef<SpriteAnimation>& picture, uint8_t flipX) {
@@ -59,6 +66,12 @@ void DirectionPlayers::SetPicture(int32_t direction, const SecondRef<SpriteAnima
   pictures_[direction] = picture;
   flips_[direction] = flipX;
   pending_[direction] = 1;
+  onePlayer_ = false;
+}
+
+void DirectionPlayers::SetOnePicture(const SecondRef<SpriteAnimation>& picture) {
+  for (int32_t d = 0; d < kCount; ++d) SetPicture(d, picture, 0);
+  onePlayer_ = true;
 }
 
 // ---- The set.

@@ -56,6 +56,8 @@ class DirectionPlayers {
   void Clear();
   // The picture the direction's player is made from when first used, mirrored with flipX.
   void SetPicture(int32_t direction, const SecondRef<SpriteAnimation>& picture, uint8_t flipX);
+  // One player of the picture for all eight directions, made when any of them is first used.
+  void SetOnePicture(const SecondRef<SpriteAnimation>& picture);
   // The players made so far (empty handles for the others).
   const Handle<Animation>& Made(int32_t direction) const { return players_[direction]; }
   // The frame time a player made later takes; below 0 its picture's own.
@@ -68,6 +70,7 @@ class DirectionPlayers {
   mutable SecondRef<SpriteAnimation> pictures_[kCount];
   mutable uint8_t pending_[kCount]{};  // the player is still to be made from pictures_
   uint8_t flips_[kCount]{};
+  bool onePlayer_ = false;  // SetOnePicture: the first player made serves every direction
 };
 
 class OrientedAnimation final : public BaseClass {
