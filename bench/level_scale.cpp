@@ -13,45 +13,28 @@
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/costed_objects.h"
 #include "bench/sample_game.h"
 #include "bench/walking_level.h"
 #include "game/actors/map_object.h"
 #include "game/actors/worker.h"
-#include "game/app/objects_info.h"
-#include "game/templates/object_editor.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/handle_table.h"
 
 namespace {
 
+using bench_objects::CostedObjectKind;
 using bench_walking::WalkingLevel;
 using sample_game::TheEngine;
 
-// The objects' row and template, which must outlive them: a base built before the level.
-struct ObjectKind {
-  Game::ObjectInfo costs;
-  Game::ObjectEditor objectTemplate;
-};
-
-struct ScaleLevel : ObjectKind, WalkingLevel<Game::Worker> {
+struct ScaleLevel : CostedObjectKind, WalkingLevel<Game::Worker> {
   ScaleLevel(int32_t objectCount, int32_t workerCount) : WalkingLevel(600.0f) {
     if (!loaded) return;
     // Twelve walkers a row: a thousand stand in rows 4 pixels apart.
     AddWalkers(workerCount, 330.0f, workerCount > 120 ? 4.0f : 50.0f);
-    costs.woodCost = 5;
-    costs.foodCost = 2;
-    costs.peopelsCost = 1;
-    costs.demolitionWoodCost = 1;
-    objectTemplate.enterPoints.Append(Game::OrientedPoint{0, 20, 4});
     for (int32_t i = 0; i < objectCount; ++i) {
-      Handle<Game::MapObject> object = Create<Game::MapObject>();
-      object->objectTemplate = &objectTemplate;
-      object->objectInfo = &costs;
-      object->x = 20.0f + static_cast<float>((i * 37) % 960);
-      object->y = 60.0f + static_cast<float>((i * 53) % 660);
-      object->width = 40.0f;
-      object->height = 30.0f;
-      object->reachable = 1;
+      Handle<Game::MapObject> object =
+          MakeObject(20.0f + static_cast<float>((i * 37) % 960), 60.0f + static_cast<float>((i * 53) % 660));
       level->AddObject(object);
       objects.push_back(object);
     }
