@@ -14,6 +14,8 @@
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
 #include "game/app/screen_id.h"
+#include "game/effects/float_text.h"
+#include "game/effects/foot_print.h"
 #include "game/level/level.h"
 #include "game/level/lightning.h"
 #include "presentation/game_sound.h"
@@ -139,6 +141,12 @@ TEST_F(LevelLimits, AFullHandleTableInTheMiddleOfAStepLeavesOutWhatCannotBeMadeA
   EXPECT_GE(LeftOutCount(), 60);
   ASSERT_EQ(leftOut.size(), static_cast<size_t>(1 + LeftOutCount() / 1000)) << "one line, then one per 1,000 drops";
   EXPECT_THAT(leftOut[0], HasSubstr("is left out (handle table: all 65535 slots are taken); play goes on without it"));
+
+  // The effects made inside a step leave out only themselves: the mark of a gain, a footprint.
+  const int before = LeftOutCount();
+  EXPECT_NO_THROW(Game::ShowResourceMarks({1, 2, 0, 0}, true, Game::kFloatTextGreen, 500.0f, 300.0f));
+  EXPECT_FALSE(Game::FootPrint::Create(1, {500.0f, 300.0f}, {}));
+  EXPECT_EQ(LeftOutCount(), before + 3);
 
   taken.clear();
   Step(1);
