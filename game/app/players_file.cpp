@@ -25,7 +25,6 @@ namespace {
 // The names of the file, lower case: the writer folds names to lower case and the reader compares
 // them folded.
 constexpr std::string_view kPlayersName = "players";
-constexpr size_t kLeftOutNamesLength = 2000;  // the names of the profiles left out, in one log line
 constexpr std::string_view kCurrentPlayerName = "currentplayer";
 constexpr std::string_view kPlayerName = "player";
 constexpr std::string_view kNameName = "name";
@@ -42,6 +41,8 @@ constexpr std::string_view kPointsPrefix = "level_points_";
 constexpr std::string_view kTimePrefix = "level_time_";
 constexpr std::string_view kUnlockedPrefix = "comics_unlocked_";
 constexpr std::string_view kFirstShownPrefix = "comics_first_shown_";
+
+constexpr size_t kLeftOutNamesLength = 2000;  // the names of the profiles left out, in one log line
 
 // What a name means; the index is the mode of a stats element or the slot or flag of an attribute.
 enum class Key : uint8_t {

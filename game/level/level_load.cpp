@@ -214,8 +214,8 @@ void Level::SetUpWeather() {
   const int32_t lightnings = weather->CountLightnings();
   const int32_t freeEntries = ResourceRegistry::kEntryCount - ResourceRegistry::liveCount;
   if (lightnings > freeEntries - kRegistryReserve) {
-    ThrowTableFull("its %d lightnings need more than the %d free entries of the resource registry", lightnings,
-                   freeEntries - kRegistryReserve > 0 ? freeEntries - kRegistryReserve : 0);
+    ThrowTableFull("its %d lightnings need more entries of the resource registry than it can spare (%d free, %d kept "
+                   "for play)", lightnings, freeEntries, kRegistryReserve);
   }
   for (int32_t i = 0; i < lightnings; ++i) {
     Lightning::Create(static_cast<float>(weather->GetLightnings(i)->record->Time), true);

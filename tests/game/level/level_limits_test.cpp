@@ -116,8 +116,8 @@ TEST_F(LevelLimits, ALevelWithMoreLightningsThanTheRegistryHoldsIsRefusedWithIts
       "the refusal back to the map"));
   const std::vector<std::string> errors = LogErrors();
   ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
-  EXPECT_THAT(errors[0], HasSubstr("level -3 is too large for the game: its 5000 lightnings need more than the"));
-  EXPECT_THAT(errors[0], HasSubstr("free entries of the resource registry"));
+  EXPECT_THAT(errors[0], HasSubstr("level -3 is too large for the game: its 5000 lightnings need more entries of "
+                                   "the resource registry than it can spare"));
   Step(10);  // the map goes on
 }
 
