@@ -212,6 +212,9 @@ void QuadBatcher::AddTriangles(const QuadVertex* v, int32_t n) {
 void QuadBatcher::DrawIndexed(const QuadVertex* v, int32_t n, const uint16_t* list, int32_t indexCount) {
   Flush();
   if (n > kMaxVertices) return;
+  if (g_quadObserver) [[unlikely]] {
+    g_quadObserver->OnMesh(DrawnMesh{image.Get(), n, indexCount, material});
+  }
   AppendVertices(v, n);
   if (vertexCount == 0) return;
   if (image) {

@@ -1,7 +1,8 @@
 #pragma once
 // Watching what the batcher draws: tests install an observer and are told of every quad as the
 // game asks for it (DrawImage, DrawImageRotated, DrawImageProjected, and the lines, outlines and
-// glyphs drawn through them), before it is queued. Without an observer the draws test one pointer.
+// glyphs drawn through them), before it is queued, and of every indexed mesh (DrawIndexed). Without
+// an observer the draws test one pointer.
 
 #include "presentation/quad_batcher.h"
 
@@ -17,10 +18,18 @@ struct DrawnQuad {
   const Material* material = nullptr;  // the batcher's material at the time; null: the default
 };
 
+struct DrawnMesh {
+  const Image* image = nullptr;  // the batcher's current image; null: untextured
+  int32_t vertexCount = 0;
+  int32_t indexCount = 0;
+  const Material* material = nullptr;
+};
+
 class QuadObserver {
  public:
   virtual ~QuadObserver() = default;
   virtual void OnQuad(const DrawnQuad& quad) = 0;
+  virtual void OnMesh(const DrawnMesh&) {}
 };
 
 // Installs the observer of every batcher (null removes it); returns the previous one.

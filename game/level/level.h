@@ -36,11 +36,12 @@
 //      made (their mode flag set unless the current player plays hardcore) and put on the screen;
 //      the experience of the level set to 0; the birds and the stone falls (Birds, StoneFalls) put
 //      on the screen; the level's music and ambience started;
-//  10. the weather: rain and snow made from their powers and set from their entries (weather.h);
-//      one overlay at most, darkness on a night level, else fog when the fog is on, else a
-//      blizzard, with the fog's density; a lightning per entry of "Lightnings" (each holds a
-//      registry entry while its thunder plays: more entries than the resource registry has free,
-//      less 512 kept for play, do not fit); the water's lava mode.
+//  10. the weather: rain and snow made from their powers and set from their entries (weather.h;
+//      the rain's loop plays on every level, silent without rain); one overlay at most, darkness
+//      on a night level, else fog when the fog is on, else a blizzard, with the fog's density and
+//      the weather's fog controllers; a lightning per entry of "Lightnings" (each holds a registry
+//      entry while its thunder plays: more entries than the resource registry has free, less 512
+//      kept for play, do not fit); the water's lava mode.
 // Any other failure (a broken level or metadata file, a missing picture of the level's own) leaves
 // Load as GameError, and so does a level too large for the handle table or the resource registry
 // ("level N is too large for the game: ..."), refused whole rather than played with objects left
@@ -48,9 +49,11 @@
 // During play the tables may still fill: what cannot be made then is left out (LogLeftOut) and
 // play goes on.
 //
-// Draw: the ground at (0, 0), then the side tiles in ten rows of 768 / 10: tile i (from 0) in row
-// i / 2, the even ones in the left band (x -171 .. 0), the odd ones in the right band (x 1024 ..
-// 1195), each scaled by 171 / 143 from its picture's box; then the screen's objects by depth.
+// Draw: the water through its ripples, the overlay's target painted (a night, a fog, a blizzard),
+// the ground at (0, 0), then the side tiles in ten rows of 768 / 10: tile i (from 0) in row i / 2,
+// the even ones in the left band (x -171 .. 0), the odd ones in the right band (x 1024 .. 1195),
+// each scaled by 171 / 143 from its picture's box; then the screen's objects by depth (the rain
+// and snow on layer 20, the overlay on 30).
 // Update: the walk map takes up edits of its splines, the ripples step, then the screen's objects.
 //
 // The stock (level_stock.cpp) lives in the HUD's counters: AddResources adds profits to them,
@@ -161,7 +164,7 @@ class Level final : public GameScreen, public LevelServices {
 
   // LevelServices.
   bool GoalsMet() override { return won; }
-  SoundInstance* RainSound() override { return nullptr; }  // until the rain is heard
+  SoundInstance* RainSound() override { return rain ? rain->Loop() : nullptr; }
   void Load() override;
   void RefreshMap() override;
   Handle<GameObject> MainBuilding() override { return mainBuilding; }

@@ -3,6 +3,7 @@
 //   caustics added over it in two passes (3 x 3 tiles blending frame f into f + 1 every 0.4 s, and
 //   one tile every 0.5 s; a lava level only the second, 10 x 10 tiles twice, in yellow at full
 //   strength; level 4's caustics are weaker), and the target drawn through the ripples;
+// - the overlay of a night, a fog or a blizzard painted into its target for this frame;
 // - the ground at (0, 0) and its side tiles in ten rows of 768 / 10: tile i (from 0) in row i / 2,
 //   the even ones in the left band (x -171 .. 0), the odd ones in the right band (x 1024 .. 1195),
 //   each scaled by 171 / 143 from its picture's box; while the screen shakes, the ground and the
@@ -88,7 +89,7 @@ float FmodF(float x, float y) { return static_cast<float>(std::fmod(static_cast<
 
 void Level::Draw(QuadBatcher& batcher) {
   DrawWater(batcher);
-  // The darkness is not drawn yet: the shadow map carries its kind only.
+  if (shadowMap) shadowMap->RenderOverlay(batcher);  // drawn among the objects, on its layer
   DrawGround(batcher);
   if (shakeTime > 0.0f) {
     const Matrix3 saved = batcher.projection;

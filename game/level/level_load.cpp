@@ -207,6 +207,7 @@ void Level::SetUpWeather() {
     if (shadowMap) {
       AddObject(shadowMap);
       shadowMap->density = fogEntry.Enabled ? ShadowMap::DensityOf(fogEntry.Power) : 0.0f;
+      shadowMap->SetWeather(weather);
     }
   }
   // A lightning holds a registry entry for its thunder while it plays: a list the registry cannot

@@ -9,10 +9,13 @@
 //
 // Records are made on the heap by their creator (CreateEditor<T>) and owned by the editor registry,
 // by the layout that holds them or by the object that embeds one; objects keep plain pointers to
-// templates and never free them. They are read from files and never written: the game has no edit
-// mode, so the records' save operation does not exist here.
+// templates and never free them. The game reads them from files and never writes them (it has no
+// edit mode); Save writes a record back in the same form, for tools and tests
+// (editors_xml_writer.h).
 
 #include <cstdint>
+
+class XmlBinWriter;
 
 namespace Game {
 
@@ -31,6 +34,10 @@ class Editor {
   // its attributes, then its child nodes up to the element's end. An attribute value of a kind its
   // field cannot take throws GameError naming the attribute; what was read before it stays.
   virtual void Load(EditorsXmlReader& reader) = 0;
+  // Writes the record into the element the writer has open (an "editor" element whose "name" and
+  // "type" the caller wrote): its attributes, then its child elements, each closed again. Load
+  // reads back every field the file form holds. A value the writer refuses throws GameError.
+  virtual void Save(XmlBinWriter& writer) const = 0;
 };
 
 }  // namespace Game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/templates/editors_xml_reader.h"
+#include "game/templates/editors_xml_writer.h"
 #include "game/templates/type_ids.h"
 
 namespace Game {
@@ -58,6 +59,37 @@ void GameObjectEditor::Load(EditorsXmlReader& reader) {
       const XmlBinValue& value = *reader.GetAttribute(i);
       if (reader.NameOf(value.nameId) == R::kTreasure) treasures.Append(reader.Int(value));
     }
+  }
+}
+
+void GameObjectEditor::Save(XmlBinWriter& writer) const {
+  EditorsXmlWriter out(writer);
+  out.Int(R::kX, X);
+  out.Int(R::kY, Y);
+  out.Float(R::kRotation, Rotation);
+  out.Float(R::kSize, Size);
+  out.Bool(R::kFlip, flip);
+  out.Bool(R::kHidden, hidden);
+  out.Bool(R::kSnow, snow);
+  out.Bool(R::kStone, stone);
+  out.Bool(R::kMoss, moss);
+  out.Int(R::kOrder, order);
+  out.Float(R::kRange, range);
+  out.Text(R::kTag, tag);
+  out.Float(R::kAlpha, alpha);
+  out.Int(R::kColorR, colorr);
+  out.Int(R::kColorG, colorg);
+  out.Int(R::kColorB, colorb);
+  out.Float(R::kRefreshTime, refreshtime);
+  out.Float(R::kDeltaRefreshTime, deltarefreshtime);
+  out.Float(R::kDelay, delay);
+  out.Int(R::kBuilding, Building);
+  out.Bool(R::kBroken, broken);
+  out.Bool(R::kDecor, decor);
+  for (int32_t treasure : treasures) {
+    out.BeginElement(R::kTreasureList);
+    out.Int(R::kTreasure, treasure);
+    out.EndElement();
   }
 }
 

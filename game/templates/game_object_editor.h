@@ -15,6 +15,7 @@
 //   "treasure" (an integer appended to the treasures); every "treasurelist" child appends its
 //   "treasure" attributes. Other attributes and elements are ignored. objectTemplate is the
 //   layout's to set, the load leaves it.
+// Saving writes every option above, one "treasurelist" child per treasure (editors_xml_writer.h).
 
 #include <cstdint>
 
@@ -30,6 +31,7 @@ class GameObjectEditor : public Editor {
  public:
   int32_t GetTypeId() const override;  // 3
   void Load(EditorsXmlReader& reader) override;
+  void Save(XmlBinWriter& writer) const override;
 
   ObjectEditor* objectTemplate{};  // the template placed; not owned (the registry owns templates)
   int32_t X{};                     // the object's position in logical pixels

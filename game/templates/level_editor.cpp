@@ -4,6 +4,7 @@
 
 #include "game/templates/editor_registry.h"
 #include "game/templates/editors_xml_reader.h"
+#include "game/templates/editors_xml_writer.h"
 #include "game/templates/object_editor.h"
 #include "game/templates/type_ids.h"
 #include "runtime/error.h"
@@ -27,6 +28,14 @@ void LevelEditor::Load(EditorsXmlReader& reader) {
     }
     reader.ReadRecord(*record, header.name);
     if (placement) placements.Append(std::unique_ptr<GameObjectEditor>(static_cast<GameObjectEditor*>(record.release())));
+  }
+}
+
+void LevelEditor::Save(XmlBinWriter& writer) const {
+  EditorsXmlWriter out(writer);
+  for (const auto& placement : placements) {
+    if (!placement) continue;
+    out.Record(placement->objectTemplate ? placement->objectTemplate->name : String(), *placement);
   }
 }
 

@@ -9,6 +9,9 @@
 // when that is an object template (else its objectTemplate stays null and the factory makes no
 // object of it), loaded and kept; a record of any other class is loaded and dropped.
 //
+// Saving writes one "editor" element per placement, named after its template's name, "" for a
+// placement without a template (editors_xml_writer.h).
+//
 // The layout owns its records and destroys them with itself. It needs the registry that reads it
 // (EditorsXmlReader::registry); without one its load throws GameError.
 
@@ -29,6 +32,7 @@ class LevelEditor final : public Editor {
 
   int32_t GetTypeId() const override;  // 1
   void Load(EditorsXmlReader& reader) override;
+  void Save(XmlBinWriter& writer) const override;
 
   Array<std::unique_ptr<GameObjectEditor>> placements{};
 };

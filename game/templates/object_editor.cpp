@@ -1,6 +1,9 @@
 #include "game/templates/object_editor.h"
 
+#include <utility>
+
 #include "game/templates/editors_xml_reader.h"
+#include "game/templates/editors_xml_writer.h"
 #include "game/templates/type_ids.h"
 
 namespace Game {
@@ -67,6 +70,41 @@ void ObjectEditor::Load(EditorsXmlReader& reader) {
       case R::kWorkerPoint: workerPoints.Append(ReadPoint(reader, nullptr)); break;
       case R::kEnterPoint: enterPoints.Append(ReadPoint(reader, nullptr)); break;
       default: break;
+    }
+  }
+}
+
+void ObjectEditor::Save(XmlBinWriter& writer) const {
+  EditorsXmlWriter out(writer);
+  out.Float(R::kHotSpotX, HotSpotX);
+  out.Float(R::kHotSpotY, HotSpotY);
+  out.Float(R::kTouchX, TouchX);
+  out.Float(R::kTouchY, TouchY);
+  out.Float(R::kTouchWidth, TouchWidth);
+  out.Float(R::kTouchHeight, TouchHeight);
+  out.Float(R::kDepth, Depth);
+  out.Int(R::kSelectionX, SelectionX);
+  out.Int(R::kSelectionY, SelectionY);
+  out.Float(R::kSelectionSize, SelectionSize);
+  out.Bool(R::kSelectionOverlap, SelectionOverlap);
+  out.Bool(R::kLock, Lock);
+  for (int32_t list = 0; list < blockedPoints.Count(); ++list) {
+    for (const IntPoint& p : blockedPoints[list]) {
+      out.BeginElement(R::kUsed);
+      out.Int(R::kX, p.x);
+      out.Int(R::kY, p.y);
+      out.Int(R::kIndex, list);
+      out.EndElement();
+    }
+  }
+  for (const auto& [points, element] :
+       {std::pair{&workerPoints, R::kWorkerPoint}, std::pair{&enterPoints, R::kEnterPoint}}) {
+    for (const OrientedPoint& p : *points) {
+      out.BeginElement(element);
+      out.Int(R::kX, p.x);
+      out.Int(R::kY, p.y);
+      out.Int(R::kOrientation, p.orientation);
+      out.EndElement();
     }
   }
 }

@@ -20,6 +20,8 @@
 //               x, y (0 when absent), "orientation" (4 when absent); "index" must be an integer
 //               and is ignored
 //   other elements are skipped unread.
+// Saving writes every attribute above and one element per point (editors_xml_writer.h); name,
+// resourceName, variant and checksReachability are not part of the record's element.
 
 #include <cstdint>
 
@@ -45,6 +47,7 @@ class ObjectEditor : public Editor {
  public:
   int32_t GetTypeId() const override;  // 2
   void Load(EditorsXmlReader& reader) override;
+  void Save(XmlBinWriter& writer) const override;
 
   // Gives blockedPoints n empty lists (the per-class constructors: 1, 2 or 4).
   void SetBlockedListCount(int32_t n);

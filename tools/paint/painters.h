@@ -119,6 +119,11 @@
 //             (the letters' colours), outline (a colour), outline_width, shadow (a colour)
 // Keepsakes, the main menu's tokens of the story comics, standing on the rectangle's bottom middle:
 //   keepsake  kind=ship|chest|statue|yule|keep|trickster, ghost=1|0 (only a pale silhouette)
+// Weather particles, pale and soft-edged, filling the rectangle:
+//   raindrop  a falling drop's streak, its head at the bottom: kind=single|cluster (a few streaks
+//             of different lengths), colour, seed
+//   flake     a six-armed snow crystal in a soft glow: colour
+//   puff      a soft round cloud, densest in its middle: colour, seed
 
 #include <map>
 #include <set>

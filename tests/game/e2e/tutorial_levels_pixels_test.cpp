@@ -8,13 +8,7 @@
 
 #include <vector>
 
-#include "engine/sound/sound_lib_testing.h"
-#include "game/app/app_state.h"
-#include "game/app/game_start.h"
 #include "game/app/goal_kind.h"
-#include "game/app/load_game_data.h"
-#include "game/app/player.h"
-#include "game/app/tween_curves.h"
 #include "game/buildings/build_place.h"
 #include "game/hud/gui.h"
 #include "game/hud/map_object_tutorial.h"
@@ -22,53 +16,13 @@
 #include "game/hud/tutorial_manager.h"
 #include "game/level/level.h"
 #include "game/shop/shop_dialog.h"
-#include "runtime/goal_kind_names.h"
 #include "tests/game/harness/sample_gl_game.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-constexpr float kStep = 0.017f;
-
-class TutorialLevelPixels : public game_test::SampleGlGame {
+class TutorialLevelPixels : public game_test::SampleGlPlayedLevel {
  protected:
-  void TearDown() override {
-    level = nullptr;
-    if (game) {
-      game->currentScreen = nullptr;
-      game->levelScreen = nullptr;
-      game->currentPlayer = nullptr;
-      game->players.Clear();
-    }
-    if (loaded) Game::GameShutdown();
-    sndSetOutput(AudioOutput::Device);
-    Game::gAppState.Reset();
-    GoalKindNames.Reset();
-    SampleGlGame::TearDown();
-  }
-
-  // The game's data as its start-up loads it, a current player with tips on, and level n loaded
-  // from its files as the game's current and level screen.
-  void LoadLevel(int32_t n) {
-    sndSetOutput(AudioOutput::Manual);
-    game->LoadSplines();
-    InitTweenCurves();
-    Game::FillGoalKindNames();
-    gSpriteAnimationCache->Clear();  // the load reads the animation list itself
-    Game::gAppState->modeApplied = true;  // the fixture's wide view stays
-    loaded = true;
-    ::LoadGameData();
-    const Handle<Game::Player> player = Game::Player::Create();
-    player->name = WString(u"Ann");
-    player->showTips = true;
-    game->players.Append(player);
-    game->currentPlayer = player;
-    level = Create<Game::Level>(n);
-    game->currentScreen = level;
-    game->levelScreen = level;
-    level->Load();
-    level->RefreshMap();  // as the screen switch does
-  }
   Game::TutorialManager& Tips() const { return dynamic_cast<Game::TutorialManager&>(*level->tutorial); }
   Game::GUI& Hud() const { return dynamic_cast<Game::GUI&>(*level->gui); }
   // Steps the level until the current tip is a T shown in full; null when none comes.
@@ -84,9 +38,6 @@ class TutorialLevelPixels : public game_test::SampleGlGame {
     }
     return nullptr;
   }
-
-  bool loaded = false;
-  Handle<Game::Level> level;
 };
 
 TEST_F(TutorialLevelPixels, LevelMinus2ShowsItsLotTipAndItsFirstHouseTip) {

@@ -17,8 +17,8 @@
 //     EXPECT_THAT(LogErrors(), testing::IsEmpty());
 //   }
 //
-// DrawLog records every quad of the last frame drawn (the batcher's observer): what is drawn, not
-// its pixels. LogErrors() gives the lines logged since Boot that carry the error mark
+// DrawLog records every quad and mesh of the last frame drawn (the batcher's observer): what is
+// drawn, not its pixels. LogErrors() gives the lines logged since Boot that carry the error mark
 // (runtime/log.h): a routine of the game that could not go on, a screen that could not be shown, a
 // data file that could not be read.
 
@@ -55,11 +55,18 @@ class DrawLog final : public QuadObserver {
   };
 
   void OnQuad(const DrawnQuad& quad) override;
-  void Clear() { quads_.clear(); }
+  void OnMesh(const DrawnMesh& mesh) override { meshes_.push_back(mesh); }
+  void Clear() {
+    quads_.clear();
+    meshes_.clear();
+  }
   const std::vector<Quad>& Quads() const { return quads_; }
+  // The indexed meshes of the frame (the water's ripples), in order.
+  const std::vector<DrawnMesh>& Meshes() const { return meshes_; }
 
  private:
   std::vector<Quad> quads_;
+  std::vector<DrawnMesh> meshes_;
 };
 
 // Where Boot leaves the game.

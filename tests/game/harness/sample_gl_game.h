@@ -13,8 +13,13 @@
 #include "engine/graphics/particle_kit.h"
 #include "engine/graphics/sprite.h"
 #include "engine/platform/sys_folders.h"
+#include "engine/sound/sound_lib_testing.h"
+#include "game/app/app_state.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
+#include "game/app/game_start.h"
+#include "game/app/load_game_data.h"
+#include "game/app/player.h"
 #include "game/app/tween_curves.h"
 #include "game/hud/gui.h"
 #include "game/level/level.h"
@@ -110,6 +115,19 @@ class SampleGlGame : public gr_test::GlGraphics {
   static int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
   static int Green(uint32_t argb) { return (argb >> 8) & 0xFF; }
   static int Blue(uint32_t argb) { return argb & 0xFF; }
+  // The mean of r + g + b over the play area of a read-back frame: the 1024 game view between the
+  // HUD's bars (y 60 to 700).
+  static double PlayAreaBrightness(const std::vector<uint32_t>& px) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 60; y < 700; y += 2) {
+      for (int x = 0; x < 1024; x += 2, ++n) {
+        const uint32_t argb = ArgbAt(px, x, y);
+        sum += Red(argb) + Green(argb) + Blue(argb);
+      }
+    }
+    return sum / n;
+  }
   // A pixel of the grass of the sample's first level.
   static bool Meadow(uint32_t argb) { return Green(argb) >= 100 && Green(argb) > Red(argb) && Green(argb) > Blue(argb); }
 
@@ -167,6 +185,64 @@ class SampleGlLevel : public SampleGlGame {
   }
 
   Game::EditorRegistry registry;
+};
+
+// A level of the sample loaded from its files as the game loads it: the whole game data as at
+// start-up, a current player, and level n as the game's current and level screen.
+class SampleGlPlayedLevel : public SampleGlGame {
+ protected:
+  static constexpr float kStep = 0.017f;
+
+  void TearDown() override {
+    level = nullptr;
+    if (game) {
+      game->currentScreen = nullptr;
+      game->levelScreen = nullptr;
+      game->currentPlayer = nullptr;
+      game->players.Clear();
+    }
+    if (loaded) Game::GameShutdown();
+    sndSetOutput(AudioOutput::Device);
+    Game::gAppState.Reset();
+    GoalKindNames.Reset();
+    SampleGlGame::TearDown();
+  }
+
+  // The game's data as its start-up loads it, a current player (with tips when asked), and level
+  // n loaded from its files as the game's current and level screen.
+  void LoadLevel(int32_t n, bool showTips = true) {
+    sndSetOutput(AudioOutput::Manual);
+    game->LoadSplines();
+    InitTweenCurves();
+    Game::FillGoalKindNames();
+    gSpriteAnimationCache->Clear();  // the load reads the animation list itself
+    Game::gAppState->modeApplied = true;  // the fixture's wide view stays
+    loaded = true;
+    ::LoadGameData();
+    const Handle<Game::Player> player = Game::Player::Create();
+    player->name = WString(u"Ann");
+    player->showTips = showTips;
+    game->players.Append(player);
+    game->currentPlayer = player;
+    level = Create<Game::Level>(n);
+    game->currentScreen = level;
+    game->levelScreen = level;
+    level->Load();
+    level->RefreshMap();  // as the screen switch does
+  }
+  // n steps of the level.
+  void StepLevel(int n) {
+    for (int i = 0; i < n; ++i) level->Update(kStep);
+  }
+  // Frame() of the level, which stays the game's current screen.
+  std::vector<uint32_t> LevelFrame(const std::string& name) {
+    std::vector<uint32_t> px = Frame(level, name);
+    game->currentScreen = level;
+    return px;
+  }
+
+  bool loaded = false;
+  Handle<Game::Level> level;
 };
 
 }  // namespace game_test

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/metadata/metadata.h"
+#include "engine/sound/sound_lib.h"
 #include "game/actors/level_map.h"
 #include "game/app/game.h"
 #include "game/app/level_services.h"
@@ -31,6 +32,7 @@
 #include "presentation/quad_batcher.h"
 #include "runtime/error.h"
 #include "runtime/handle_table.h"
+#include "tests/game/effects/weather_level.h"
 #include "tests/game/harness/game_harness.h"
 
 namespace {
@@ -42,6 +44,9 @@ using game_test::SampleKit;
 using game_test::SampleTree;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using weather_test::Effect;
+using weather_test::Flag;
+using weather_test::WeatherMetadata;
 
 constexpr int32_t kLevelMinus3 = Game::ScreenId::LevelScreenBase - 3;  // screen 97
 constexpr const char* kGroundPage = "data\\images\\levels\\level_-3\\ground_00.png";
@@ -243,18 +248,6 @@ TEST_F(LevelTest, ALevelWithoutWaterHasNoRipplesButItsGround) {
 
 // ---- Weather.
 
-// A metadata file of level -3 with only this weather.
-std::string WeatherMetadata(const std::string& weather) {
-  return "<Level><Field Name=\"Weather\">" + weather + "</Field></Level>";
-}
-
-std::string Effect(const char* name, bool enabled, const char* power) {
-  return std::string("<Field Name=\"") + name + "\"><SimpleField Name=\"Enabled\" Value=\"" +
-         (enabled ? "true" : "false") + "\"/><SimpleField Name=\"Power\" Value=\"" + power + "\"/></Field>";
-}
-
-std::string Flag(const char* name) { return std::string("<SimpleField Name=\"") + name + "\" Value=\"true\"/>"; }
-
 enum class Overlay { None, Darkness, Fog, Blizzard };
 
 struct WeatherCase {
@@ -266,6 +259,10 @@ struct WeatherCase {
   float rainFall;
   Overlay overlay;
   float density;
+  float snowFall = 25.0f;  // no snow unless the case has some
+  // What a new rain of the level's rain entry does in its first step of 0.017 s.
+  int32_t firstDrops = 0;
+  float carried = 0.0f;
   friend void PrintTo(const WeatherCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -284,8 +281,23 @@ TEST_P(WeatherTest, TheLevelSetsItsRainAndItsOverlayFromItsWeather) {
   EXPECT_EQ(level->rain->particles, c.rainParticles);
   EXPECT_EQ(level->rain->fallTime, c.rainFall);
   ASSERT_TRUE(level->snow);
-  EXPECT_EQ(level->snow->fallTime, 25.0f) << "no snow";
-  EXPECT_FALSE(level->snow->active);
+  EXPECT_EQ(level->snow->fallTime, c.snowFall);
+  EXPECT_EQ(level->snow->active, c.snowFall != 25.0f);
+
+  // The pool's budget: a rain of the same entry, new, after one step.
+  const MetadataNative::WeatherEffect& entry = *level->metadata->GetWeather()->GetRain()->record;
+  Handle<Game::Rain> fresh = Game::Rain::Create(entry.Power);
+  fresh->SetUp(entry.Enabled, entry.Power);
+  fresh->Update(0.017f);
+  EXPECT_EQ(fresh->drops.Count(), c.firstDrops);
+  EXPECT_NEAR(fresh->emitCarry, c.carried, 1e-4f);
+  // A rain that is off spawns nothing and stays silent.
+  Step(30);
+  if (!c.rainActive) {
+    EXPECT_TRUE(level->rain->drops.IsEmpty());
+    ASSERT_NE(level->rain->Loop(), nullptr);
+    EXPECT_EQ(level->rain->Loop()->sound->volume, 0.0f);
+  }
 
   Game::ShadowMap* overlay = level->shadowMap.Get();
   switch (c.overlay) {
@@ -308,11 +320,16 @@ TEST_P(WeatherTest, TheLevelSetsItsRainAndItsOverlayFromItsWeather) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WeatherTest,
     testing::Values(
-        WeatherCase{"HeavyRainIsHeldAtAHundred", Effect("Rain", true, "150"), 100.0f, true, 800, 1.0f, Overlay::None,
-                    0},
+        WeatherCase{"HeavyWeatherIsHeldAtAHundred", Effect("Rain", true, "150") + Effect("Snow", true, "150"), 100.0f,
+                    true, 800, 1.0f, Overlay::None, 0, 20.0f, 13, 0.6f},
         WeatherCase{"NegativeRainIsNone", Effect("Rain", true, "-5"), 0.0f, false, 0, 6.0f, Overlay::None, 0},
+        WeatherCase{"NoRain", Effect("Rain", true, "0"), 0.0f, false, 0, 6.0f, Overlay::None, 0},
+        WeatherCase{"RainOfNoNumber", Effect("Rain", true, "nan"), 0.0f, false, 0, 6.0f, Overlay::None, 0},
         WeatherCase{"RainSwitchedOff", Effect("Rain", false, "50"), 0.0f, false, 0, 6.0f, Overlay::None, 0},
-        WeatherCase{"LightRain", Effect("Rain", true, "20.5"), 20.5f, true, 160, 4.975f, Overlay::None, 0},
+        WeatherCase{"HalfRain", Effect("Rain", true, "50"), 50.0f, true, 400, 3.5f, Overlay::None, 0, 25.0f, 1,
+                    0.9428571f},
+        WeatherCase{"LightRain", Effect("Rain", true, "20.5"), 20.5f, true, 160, 4.975f, Overlay::None, 0, 25.0f, 0,
+                    0.5467337f},
         WeatherCase{"NightWithFogIsDarkWithTheFogsDensity", Flag("Night") + Effect("Fog", true, "40"), 0.0f, false, 0,
                     6.0f, Overlay::Darkness, 0.4f},
         WeatherCase{"FogAlone", Effect("Fog", true, "40"), 0.0f, false, 0, 6.0f, Overlay::Fog, 0.4f},

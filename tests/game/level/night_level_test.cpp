@@ -31,6 +31,8 @@ class NightLevelTest : public game_test::GameHarness {
     return game_test::ObjectsOn<T>(*level);
   }
 
+  Game::ShadowMap* dark() const { return level->shadowMap.Get(); }
+
   Game::Level* level = nullptr;
 };
 
@@ -63,6 +65,16 @@ TEST_F(NightLevelTest, TheFirstLightningStrikesEightSecondsInAndThunders) {
   const float played = level->levelTime;
   EXPECT_GT(played, 7.5f);
   EXPECT_LT(played, 8.5f);
+  // The flash is painted into the darkness's target as a light, and over the view; the darkness is
+  // stretched over the view in its blue-less tint.
+  Step();
+  int flashes = 0, stretches = 0;
+  for (const game_test::DrawLog::Quad& q : Draws().Quads()) {
+    flashes += q.colour.r == 192 && q.colour.g == 192 && q.colour.b == 255 ? 1 : 0;
+    stretches += q.picture && q.picture == dark()->overlay.Get() && q.colour == Color{240, 255, 255, 255} ? 1 : 0;
+  }
+  EXPECT_EQ(flashes, 2);
+  EXPECT_EQ(stretches, 1);
   ASSERT_TRUE(RunUntil([&] { return game_test::Plays("lightning_strike") > thunders; }, 120, "its thunder"));
 }
 

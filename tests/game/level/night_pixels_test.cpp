@@ -88,4 +88,33 @@ TEST_F(NightPixels, TheHutTheLiliesTheMendedWallAndTheFlash) {
   Game::gEditorRegistry = nullptr;
 }
 
+// Level 3 loaded from its files and stepped: its darkness (the level keeps about 6 % of its
+// brightness), the same frame without it, and the first lightning lighting it up.
+class NightLevelPixels : public game_test::SampleGlPlayedLevel {};
+
+TEST_F(NightLevelPixels, TheNightDarkensTheLakeAndTheLightningLightsItUp) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(LoadLevel(3, false));
+  ASSERT_TRUE(level->shadowMap);
+  StepLevel(120);  // the workers have come out
+  const double dark = PlayAreaBrightness(LevelFrame("night_level_3"));
+  ResourceRef<Image> overlay = std::move(level->shadowMap->overlay);
+  const double day = PlayAreaBrightness(LevelFrame("night_level_3_undarkened"));
+  level->shadowMap->overlay = std::move(overlay);
+  EXPECT_LT(dark, day * 0.1) << "the dark blue covers the level";
+  EXPECT_GT(dark, day * 0.05) << "yet it shows through, at 15 / 255";
+
+  bool flashing = false;
+  for (int i = 0; i < 600 && !flashing; ++i) {
+    StepLevel(1);
+    for (const Handle<Game::GameObject>& object : level->objects) {
+      const auto* lightning = dynamic_cast<const Game::Lightning*>(object.Get());
+      flashing = flashing || (lightning && lightning->flash >= 0.1f);
+    }
+  }
+  ASSERT_TRUE(flashing) << "the first lightning at 8 s";
+  const double lit = PlayAreaBrightness(LevelFrame("night_level_3_flash"));
+  EXPECT_GT(lit, dark * 3.0) << "the flash lights the night";
+}
+
 }  // namespace

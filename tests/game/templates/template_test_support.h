@@ -1,11 +1,12 @@
 #pragma once
 // What the template tests share: reading one record from a document in memory, one-attribute
 // binary documents of any value kind, and a text dump of every field of a record (or of a whole
-// registry) for comparing records read from different forms.
+// registry), floats to their last bit, for comparing records read from different forms.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -78,6 +79,7 @@ std::unique_ptr<T> ReadOne(const char* attribute, const Value& value, const std:
 // Every field of a record, one line each.
 inline std::string Dump(const Game::Editor& record) {
   std::ostringstream out;
+  out.precision(std::numeric_limits<float>::max_digits10);
   out << "type " << record.GetTypeId() << "\n";
   if (const auto* t = dynamic_cast<const Game::ObjectEditor*>(&record)) {
     out << "name " << t->name.View() << " resource " << t->resourceName.View() << " variant " << t->variant << "\n"
