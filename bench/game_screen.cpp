@@ -73,7 +73,7 @@ class ScreenScene {
     game_.Batcher().EndFrame();
     grEndFrame(nullptr, nullptr);
   }
-  void Sort() { screen_->objects.QuickSort(0, screen_->objects.Count() - 1, Game::CompareDrawOrder); }
+  void Sort() { screen_->SortIntoDrawOrder(); }
 
  private:
   RecordingGame game_;

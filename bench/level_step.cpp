@@ -2,7 +2,7 @@
 // tiles, the HUD) with 300 further objects on it, each drawing one quad, into the recording device.
 // BM_LevelStep times Level::Update (the timer, the ripples, every object's update, the stock goals);
 // BM_LevelDraw times Level::Draw (the water composed in its target, the ground, the objects sorted
-// and drawn, one frame each).
+// and drawn, one frame each), warm: the first draw, which loads the pictures, is not timed.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_main.h"
@@ -66,11 +66,13 @@ void BM_LevelDraw(benchmark::State& state) {
     Game::GameDone();
     return state.SkipWithError("level 1 did not load");
   }
-  for (auto _ : state) {
+  const auto draw = [level] {
     g_quadBatcher->BeginFrame();
     level->Draw(*g_quadBatcher);
     g_quadBatcher->EndFrame();
-  }
+  };
+  draw();  // the first draw loads and uploads the pictures: not timed
+  for (auto _ : state) draw();
   state.counters["objects"] = static_cast<double>(level->objects.Count());
   Game::GameDone();
 }

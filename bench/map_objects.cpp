@@ -8,48 +8,30 @@
 #include <vector>
 
 #include "bench/bench_main.h"
+#include "bench/costed_objects.h"
 #include "bench/sample_game.h"
 #include "bench/walking_level.h"
 #include "game/actors/map_object.h"
 #include "game/actors/worker.h"
-#include "game/app/objects_info.h"
-#include "game/templates/object_editor.h"
 
 namespace {
 
+using bench_objects::CostedObjectKind;
 using bench_walking::WalkingLevel;
 using sample_game::TheEngine;
 
 constexpr int32_t kObjects = 200;
 constexpr int32_t kWorkers = 20;
 
-// The objects' row and template, which must outlive them (the level holds them until the game
-// ends): a base constructed before the level and destroyed after it.
-struct ObjectKind {
-  Game::ObjectInfo costs;
-  Game::ObjectEditor objectTemplate;
-};
-
 // The game on level -3 with kWorkers workers walking and kObjects objects in rows of twenty, each
 // with a row of costs and an enter point, every other one pointed out again whenever its pulses end.
-struct BusyLevel : ObjectKind, WalkingLevel<Game::Worker> {
+struct BusyLevel : CostedObjectKind, WalkingLevel<Game::Worker> {
   BusyLevel() : WalkingLevel(600.0f) {
     if (!loaded) return;
     AddWalkers(kWorkers, 350.0f, 50.0f);
-    costs.woodCost = 5;
-    costs.foodCost = 2;
-    costs.peopelsCost = 1;
-    costs.demolitionWoodCost = 1;
-    objectTemplate.enterPoints.Append(Game::OrientedPoint{0, 20, 4});
     for (int32_t i = 0; i < kObjects; ++i) {
-      Handle<Game::MapObject> object = Create<Game::MapObject>();
-      object->objectTemplate = &objectTemplate;
-      object->objectInfo = &costs;
-      object->x = 60.0f + static_cast<float>(i % 20) * 45.0f;
-      object->y = 80.0f + static_cast<float>(i / 20) * 60.0f;
-      object->width = 40.0f;
-      object->height = 30.0f;
-      object->reachable = 1;
+      Handle<Game::MapObject> object =
+          MakeObject(60.0f + static_cast<float>(i % 20) * 45.0f, 80.0f + static_cast<float>(i / 20) * 60.0f);
       level->AddObject(object);
       objects.push_back(object);
     }

@@ -1,7 +1,8 @@
 // Workers on level -3 of the sample campaign, the real game on the recording device, its walk map
 // replaced by snow: a 17 ms step of the level with 60 workers walking long routes, each leaving a
 // print of a foot twice a walk loop (the prints fade over 4 seconds, so some 800 lie on the level
-// at once and step with it), and the draw of that level. A level step lasts 17 ms.
+// at once and step with it), and the draw of that level (warm: the first draw, which loads the
+// pictures, is not timed). A level step lasts 17 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -66,11 +67,13 @@ void BM_LevelDrawWithWorkersOnSnow(benchmark::State& state) {
   if (!world.loaded) return state.SkipWithError("level -3 did not load");
   world.Run(300);
   QuadBatcher& batcher = *g_quadBatcher;
-  for (auto _ : state) {
+  const auto draw = [&] {
     batcher.BeginFrame();
     world.level->Draw(batcher);
     batcher.EndFrame();
-  }
+  };
+  draw();  // the first draw loads and uploads the pictures: not timed
+  for (auto _ : state) draw();
   state.counters["prints"] = world.Prints();
 }
 BENCHMARK(BM_LevelDrawWithWorkersOnSnow)->Unit(benchmark::kMicrosecond);

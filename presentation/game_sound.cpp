@@ -75,11 +75,23 @@ ResourceRef<SoundInstance> SoundEffect::PlayAt(Point position, bool loop) {
 }
 
 ResourceRef<SoundInstance> SoundEffect::Start(bool loop, const float* pan) {
-  if (!sound) return ResourceRef<SoundInstance>(MakeResource<SoundInstance>());
-  SoundLibItem* fresh = sndLoad(name.CStr(), kEffectsGroup);
+  // A sound that finds no registry entry is not heard; the game goes on without it.
   SecondRef<SoundInstance> instance;
+  if (!sound) {
+    try {
+      instance = MakeResource<SoundInstance>();
+    } catch (const TableFullError& error) {
+      LogLeftOut("a sound", error);
+    }
+    return ResourceRef<SoundInstance>(instance);
+  }
+  SoundLibItem* fresh = sndLoad(name.CStr(), kEffectsGroup);
   try {
     instance = MakeResource<SoundInstance>(fresh);
+  } catch (const TableFullError& error) {
+    if (fresh) sndRelease(fresh);
+    LogLeftOut("a sound", error);
+    return {};
   } catch (...) {
     if (fresh) sndRelease(fresh);
     throw;

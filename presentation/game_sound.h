@@ -63,7 +63,8 @@ class SoundEffect final : public ResourceObject {
 
   // A new instance playing the effect: looping with `loop`, else with the loop setting of the
   // script. An effect without sound gives an instance without sound, which plays nothing and is not
-  // listed.
+  // listed. With the resource registry full the sound is not heard: the reference is empty and
+  // the drop is logged (LogLeftOut).
   ResourceRef<SoundInstance> Play(bool loop);
   // The same, panned by the position's x: 0 is full left, 512 the middle, 1024 full right.
   ResourceRef<SoundInstance> PlayAt(Point position, bool loop);

@@ -65,7 +65,7 @@ void HandleTable::FreeTable() {
 int32_t HandleTable::Allocate(int32_t size) {
   Init();
   const int32_t s = FindFreeIndex(cursor, kSlotCount, [](int32_t i) { return slots[i].block != nullptr; });
-  if (s == 0) ThrowGameError("handle table: all %d slots are taken", kSlotCount - 1);
+  if (s == 0) ThrowTableFull("handle table: all %d slots are taken", kSlotCount - 1);
   HandleSlot& slot = slots[s];
   slot.block = AllocZeroed(size);
   slot.object = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/graphics/pixel_convert.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -167,9 +168,53 @@ void CopyScaled(const Reader<kBits>& reader, const Writer& writer, const PixelSo
   }
 }
 
+// A texel of 8-bit red, green and blue from bit 16 down, and 8-bit alpha at the top or no alpha:
+// what most pictures become. Their colour transfers from 24 and 32 bits take the row loop below.
+enum class Texel { Other, Argb8888, Xrgb8888 };
+
+Texel TexelOf(const PixelDest& d) {
+  if (d.bytesPerPixel != 4 || d.channelBits[0] != 8 || d.channelBits[1] != 8 || d.channelBits[2] != 8 ||
+      d.channelShift[0] != 16 || d.channelShift[1] != 8 || d.channelShift[2] != 0) {
+    return Texel::Other;
+  }
+  if (d.channelBits[3] == 8 && d.channelShift[3] == 24) return Texel::Argb8888;
+  return d.channelBits[3] == 0 ? Texel::Xrgb8888 : Texel::Other;
+}
+
+// Copy1to1 for those, the same result without placing each channel: the top byte takes the
+// source's alpha (none: 255); without an alpha channel in the texel, 255 from an opaque source and
+// 0 from one with alpha.
+template <int kBits>
+void CopyRgb8888(const PixelSource& s, const ImageRect& r, const PixelDest& d, const Walk& w, Texel texel) {
+  constexpr int kBytes = kBits / 8;
+  const int red = s.bgr ? 2 : 0, blue = s.bgr ? 0 : 2;
+  const bool sourceAlpha = kBits == 32 && texel == Texel::Argb8888;
+  const uint8_t top = kBits == 32 ? 0 : 255;
+  for (int j = 0; j < w.outH; ++j) {
+    const int sy = r.y + (w.mirrorY ? w.srcH - 1 - j : j);
+    const uint8_t* in = s.top + sy * s.stride + static_cast<ptrdiff_t>(r.x) * kBytes;
+    uint8_t* out = d.bits + static_cast<ptrdiff_t>(d.y + j) * d.pitch + d.x * 4;
+    if (sourceAlpha && s.bgr) {
+      std::memcpy(out, in, static_cast<size_t>(w.outW) * 4);  // blue green red alpha: the texel's bytes
+      continue;
+    }
+    for (int i = 0; i < w.outW; ++i, in += kBytes, out += 4) {
+      out[0] = in[blue];
+      out[1] = in[1];
+      out[2] = in[red];
+      out[3] = sourceAlpha ? in[3] : top;
+    }
+  }
+}
+
 template <int kBits>
 void Run(const PixelSource& s, const ImageRect& r, const PixelDest& d, const Walk& w, Op op,
          bool scaled) {
+  if constexpr (kBits == 24 || kBits == 32) {
+    if (const Texel texel = TexelOf(d); !scaled && op == Op::Colour && !w.mirrorX && texel != Texel::Other) {
+      return CopyRgb8888<kBits>(s, r, d, w, texel);
+    }
+  }
   const Reader<kBits> reader{s.bgr, s.palette, op};
   const Writer writer(d, Reader<kBits>::kColourBits, kBits == 32, op);
   if (scaled) {

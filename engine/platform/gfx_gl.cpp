@@ -24,8 +24,10 @@
 #include <EGL/egl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/platform/gfx_core.h"
@@ -224,6 +226,13 @@ class GlDevice final : public core::DeviceCore {
     vertexShaders_[1] = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(true));
     CreateImplicitSurfaces();
     ChooseBackBuffer();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    paced_ = !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+      refreshPeriod_ = 1.0 / mode.refresh_rate;
+    }
   }
 
   // The transforms, the states and the textures a program depends on are watched, so that a draw
@@ -464,7 +473,7 @@ class GlDevice final : public core::DeviceCore {
     MakeCurrent();
     presented_ = true;
     if (direct_) {
-      SDL_GL_SwapWindow(window_);
+      SwapAtDisplayRate();
       return;
     }
     int w = 0, h = 0;
@@ -477,8 +486,29 @@ class GlDevice final : public core::DeviceCore {
     glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
                       (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
     glEnable(GL_SCISSOR_TEST);
-    SDL_GL_SwapWindow(window_);
+    SwapAtDisplayRate();
     applied_.framebuffer = ~0u;
+  }
+
+  // The swap waits for the display's refresh (swap interval 1). Where the driver does not wait (a
+  // software driver, a display without vertical sync), the rest of the refresh period is waited
+  // out here, so that the game never draws faster than the display shows. Not on the drivers
+  // without a display (offscreen, dummy), where frames are only read back.
+  void SwapAtDisplayRate() {
+    SDL_GL_SwapWindow(window_);
+    if (!paced_) return;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    if (lastSwap_ != 0 && frequency != 0) {
+      const double elapsed = static_cast<double>(now - lastSwap_) / static_cast<double>(frequency);
+      const double rest = refreshPeriod_ - elapsed;
+      if (rest > 0.0005) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        lastSwap_ = SDL_GetPerformanceCounter();
+        return;
+      }
+    }
+    lastSwap_ = now;
   }
 
   Result DoReadPixels(CoreSurface* s, std::vector<uint32_t>* argb) override {
@@ -1054,6 +1084,9 @@ class GlDevice final : public core::DeviceCore {
   std::vector<std::pair<GLuint, float>> pendingDepth_;
   bool direct_ = false;     // the back buffer is the window's drawable
   bool presented_ = true;  // nothing was drawn into the back buffer since the last present
+  bool paced_ = false;      // a display shows the frames: never faster than it refreshes
+  double refreshPeriod_ = 1.0 / 60.0;  // seconds, the display's (60 Hz when it does not say)
+  uint64_t lastSwap_ = 0;  // the performance counter when the last swap (and its wait) ended
 };
 
 class GlSystem final : public System {

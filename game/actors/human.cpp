@@ -46,7 +46,8 @@ void ClearLoad(ObjectInfo& load) {
 }  // namespace
 
 Human::Human() {
-  bagAnimation = Animation::Make("Data\\Images\\skarnd\\ferry_bag");
+  bagPicture = SharedPictures::Get({"Data\\Images\\skarnd\\ferry_bag"});  // only drawn: one for everybody
+  bagAnimation = bagPicture->pictures[0];
   collectParticles = ParticlesObject::CreateWithFlag("data\\particles\\collect_resource.pyro", true);
   runParticles = ParticlesObject::Create("data\\particles\\worker_run.pyro");
   walkParticles = ParticlesObject::Create("data\\particles\\worker_normal_walk.pyro");

@@ -36,6 +36,7 @@
 #include "game/actors/active_object.h"
 #include "game/actors/task.h"
 #include "game/app/objects_info.h"
+#include "game/app/shared_pictures.h"
 #include "game/effects/particles_object.h"
 #include "presentation/animation_player.h"
 #include "presentation/game_sound.h"
@@ -109,6 +110,7 @@ class Human : public ActiveObject {
 
   // Fields, in order.
   ObjectInfo carried{};  // the load: four profits, four demolition profits
+  Handle<SharedPictures> bagPicture{};  // holds the bag's shared player
   Handle<Animation> bagAnimation{};
   Handle<ParticlesObject> collectParticles{};  // standalone: its screen steps and draws it
   Handle<ParticlesObject> runParticles{};

@@ -39,7 +39,8 @@ void MapObject::Init() {
   workProgress = -1.0f;
   objectInfo = upgradeInfo = nullptr;
 
-  loadIcon = Animation::MakeFromCString("data\\images\\gui\\icons\\load");
+  loadIconSet = SharedPictures::Get({"data\\images\\gui\\icons\\load"});  // never stepped: one for all
+  loadIcon = loadIconSet->pictures[0];
   progressBar = ProgressBar::MakeSmallGreen();
   progressBar->Shown = 0;
   progressBar->Fade = 0.0f;

@@ -102,6 +102,7 @@
 #include "game/actors/object_selection.h"
 #include "game/app/game_object.h"
 #include "game/app/objects_info.h"
+#include "game/app/shared_pictures.h"
 #include "game/gui/info_icon.h"
 #include "game/gui/pop_up_window.h"
 #include "game/gui/progress_bar.h"
@@ -241,6 +242,7 @@ class MapObject : public GameObject {
   bool FillCostRow(PopUpWindow& popUp, int32_t people, int32_t food, int32_t wood, int32_t stone, int32_t silver,
                    float time);
 
+  Handle<SharedPictures> loadIconSet{};  // holds the default work icon, shared by every map object
   Handle<Animation> loadIcon{};  // "data\images\gui\icons\load": the default work icon
   Handle<Animation> extraImage1{}, extraImage2{}, extraImage3{};  // the classes' own pictures
   Handle<InfoIcon> noIcon{};     // over the object when a click is refused

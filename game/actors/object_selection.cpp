@@ -18,14 +18,20 @@ uint8_t AlphaOf(float weight, float fade) { return static_cast<uint8_t>(weight *
 
 ObjectSelection::ObjectSelection() {
   objectTemplate = &ownTemplate;
-  blue = Animation::MakeFromCString("data\\images\\objects\\select\\blue");
-  red = Animation::MakeFromCString("data\\images\\objects\\select\\red");
-  yellow = Animation::MakeFromCString("data\\images\\objects\\select\\yellow");
-  green = Animation::MakeFromCString("data\\images\\objects\\select\\green");
-  bigBlue = Animation::MakeFromCString("data\\images\\objects\\select\\big_blue");
-  bigRed = Animation::MakeFromCString("data\\images\\objects\\select\\big_red");
-  bigYellow = Animation::MakeFromCString("data\\images\\objects\\select\\big_yellow");
-  bigGreen = Animation::MakeFromCString("data\\images\\objects\\select\\big_green");
+  // Never stepped, only drawn: one set of players serves every ring.
+  rings = SharedPictures::Get({"data\\images\\objects\\select\\blue", "data\\images\\objects\\select\\red",
+                               "data\\images\\objects\\select\\yellow", "data\\images\\objects\\select\\green",
+                               "data\\images\\objects\\select\\big_blue", "data\\images\\objects\\select\\big_red",
+                               "data\\images\\objects\\select\\big_yellow", "data\\images\\objects\\select\\big_green"});
+  const Array<Handle<Animation>>& p = rings->pictures;
+  blue = p[0];
+  red = p[1];
+  yellow = p[2];
+  green = p[3];
+  bigBlue = p[4];
+  bigRed = p[5];
+  bigYellow = p[6];
+  bigGreen = p[7];
 }
 
 bool ObjectSelection::MayShow() const {

@@ -27,6 +27,7 @@
 
 #include "game/app/game_object.h"
 #include "game/app/object_link.h"
+#include "game/app/shared_pictures.h"
 #include "game/templates/object_editor.h"
 #include "presentation/animation_player.h"
 #include "presentation/quad_batcher.h"
@@ -61,6 +62,7 @@ class ObjectSelection final : public GameObject {
   bool MayShow() const;
 
   ObjectEditor ownTemplate{};  // sorts the ring relative to its target
+  Handle<SharedPictures> rings{};  // the colours below, shared by every ring
   Handle<Animation> blue{}, red{}, yellow{}, green{};
   Handle<Animation> bigBlue{}, bigRed{}, bigYellow{}, bigGreen{};
   ObjectLink<GameObject> target{};  // the marked object; no count

@@ -14,6 +14,68 @@ constexpr int32_t kMirrorOf[] = {3, 2, 1};  // sw of se, w of e, nw of ne
 
 }  // namespace
 
+// ---- The players.
+
+void DirectionPlayers::Make(int32_t direction) const {
+  if (!pending_[direction]) return;
+  Handle<Animation>& player = players_[direction];
+  player = Animation::MakeForSprite(pictures_[direction], flips_[direction]);  // a missing picture: a player of none
+  if (frameTime >= 0.0f) player->frameTime = frameTime;
+  pictures_[direction] = nullptr;
+  pending_[direction] = 0;
+  if (!onePlayer_) return;
+  for (int32_t d = 0; d < kCount; ++d) {
+    players_[d] = player;
+    pictures_[d] = nullptr;
+    pending_[d] = 0;
+  }
+}
+
+Handle<Animation>& DirectionPlayers::operator[](int32_t direction) {
+  Make(direction);
+  return players_[direction];
+}
+
+const Handle<Animation>& DirectionPlayers::operator[](int32_t direction) const {
+  Make(direction);
+  return players_[direction];
+}
+
+Handle<Animation>* DirectionPlayers::begin() {
+  for (int32_t d = 0; d < kCount; ++d) Make(d);
+  return players_;
+}
+
+const Handle<Animation>* DirectionPlayers::begin() const {
+  for (int32_t d = 0; d < kCount; ++d) Make(d);
+  return players_;
+}
+
+void DirectionPlayers::Clear() {
+  for (int32_t d = 0; d < kCount; ++d) {
+    players_[d] = nullptr;
+    pictures_[d] = nullptr;
+    flips_[d] = pending_[d] = 0;
+  }
+  frameTime = -1.0f;
+  onePlayer_ = false;
+}
+
+void DirectionPlayers::SetPicture(int32_t direction, const SecondRef<SpriteAnimation>& picture, uint8_t flipX) {
+  players_[direction] = nullptr;
+  pictures_[direction] = picture;
+  flips_[direction] = flipX;
+  pending_[direction] = 1;
+  onePlayer_ = false;
+}
+
+void DirectionPlayers::SetOnePicture(const SecondRef<SpriteAnimation>& picture) {
+  for (int32_t d = 0; d < kCount; ++d) SetPicture(d, picture, 0);
+  onePlayer_ = true;
+}
+
+// ---- The set.
+
 OrientedAnimation::OrientedAnimation() { ResetToEightEmpty(); }
 
 Handle<OrientedAnimation> OrientedAnimation::Create() { return ::Create<OrientedAnimation>(); }
@@ -26,10 +88,7 @@ Handle<OrientedAnimation> OrientedAnimation::CreateFromFolder(const String& base
 
 Handle<OrientedAnimation> OrientedAnimation::CreateActionSet() { return CreateFromFolder("Data\\Images\\skarnd\\action"); }
 
-void OrientedAnimation::ResetToEightEmpty() {
-  entries.Clear();
-  entries.AllocateZeroed(kDirectionCount);
-}
+void OrientedAnimation::ResetToEightEmpty() { entries.Clear(); }
 
 void OrientedAnimation::Load(const String& base) {
   ResetToEightEmpty();
@@ -44,20 +103,22 @@ void OrientedAnimation::Load(const String& base) {
     any = any || sprites[i];
   }
   if (!any) ThrowGameError("%s", (String("Не найдена ориентированная анимация \"") + base + "\"").CStr());
-  for (int32_t i = 0; i < 5; ++i) entries[i] = Animation::MakeForSprite(sprites[i]);
-  for (int32_t i = 0; i < 3; ++i) entries[5 + i] = Animation::MakeForSprite(sprites[kMirrorOf[i]], 1);
+  for (int32_t i = 0; i < 5; ++i) entries.SetPicture(i, sprites[i], 0);
+  for (int32_t i = 0; i < 3; ++i) entries.SetPicture(5 + i, sprites[kMirrorOf[i]], 1);
 }
 
+// Both touch only the players made so far: one made later starts reset, at the set's frame time.
 void OrientedAnimation::Reset() {
-  for (const Handle<Animation>& entry : entries) {
-    if (entry) entry->Reset();
+  for (int32_t d = 0; d < kDirectionCount; ++d) {
+    if (const Handle<Animation>& entry = entries.Made(d)) entry->Reset();
   }
   clock = 0.0f;
 }
 
 void OrientedAnimation::SetFrameTime(float seconds) {
-  for (const Handle<Animation>& entry : entries) {
-    if (entry) entry->frameTime = seconds;
+  entries.frameTime = seconds;
+  for (int32_t d = 0; d < kDirectionCount; ++d) {
+    if (const Handle<Animation>& entry = entries.Made(d)) entry->frameTime = seconds;
   }
 }
 

@@ -7,7 +7,10 @@
 //
 // Artists draw five directions, folders "<base>\n", "ne", "e", "se" and "s" of registered sprite
 // animations; Load makes sw, w and nw mirrored players of se, e and ne. A direction whose picture
-// is missing draws nothing; a base with none of the five refuses to load.
+// is missing draws nothing; a base with none of the five refuses to load. A loaded direction's
+// player is made when the direction is first used (shown, or its entry read): a walker that never
+// faces a way, or never does an activity, spends no handle on it. A player made late starts as
+// one made at load would stand then, never stepped (a hidden player is not stepped).
 //
 //   Handle<Game::OrientedAnimation> run = Game::OrientedAnimation::CreateFromFolder("Data\\Images\\skarnd\\run");
 //   run->Advance(actor.direction, dt);   // each step
@@ -21,6 +24,8 @@
 #include <cstdint>
 
 #include "presentation/animation_player.h"
+#include "presentation/sprite_animation.h"
+#include "runtime/resource_registry.h"
 #include "runtime/array.h"
 #include "runtime/geometry.h"
 #include "runtime/handle_table.h"
@@ -31,6 +36,42 @@ class QuadBatcher;
 namespace Game {
 
 class GameObject;
+
+// The eight players of a set, each made from its picture on first use (see the header comment).
+// Reading or writing an entry makes it; iterating makes them all. Entries set directly (the druids'
+// sets) have no picture of their own and are only what they are set to.
+class DirectionPlayers {
+ public:
+  static constexpr int32_t kCount = 8;
+
+  int32_t Count() const { return kCount; }
+  Handle<Animation>& operator[](int32_t direction);
+  const Handle<Animation>& operator[](int32_t direction) const;
+  Handle<Animation>* begin();
+  Handle<Animation>* end() { return players_ + kCount; }
+  const Handle<Animation>* begin() const;
+  const Handle<Animation>* end() const { return players_ + kCount; }
+
+  // Eight empty entries, no pictures.
+  void Clear();
+  // The picture the direction's player is made from when first used, mirrored with flipX.
+  void SetPicture(int32_t direction, const SecondRef<SpriteAnimation>& picture, uint8_t flipX);
+  // One player of the picture for all eight directions, made when any of them is first used.
+  void SetOnePicture(const SecondRef<SpriteAnimation>& picture);
+  // The players made so far (empty handles for the others).
+  const Handle<Animation>& Made(int32_t direction) const { return players_[direction]; }
+  // The frame time a player made later takes; below 0 its picture's own.
+  float frameTime = -1.0f;
+
+ private:
+  void Make(int32_t direction) const;
+
+  mutable Handle<Animation> players_[kCount];
+  mutable SecondRef<SpriteAnimation> pictures_[kCount];
+  mutable uint8_t pending_[kCount]{};  // the player is still to be made from pictures_
+  uint8_t flips_[kCount]{};
+  bool onePlayer_ = false;  // SetOnePicture: the first player made serves every direction
+};
 
 class OrientedAnimation final : public BaseClass {
  public:
@@ -65,7 +106,7 @@ class OrientedAnimation final : public BaseClass {
   void ResetToEightEmpty();
 
   float clock{};
-  FixedArray<Handle<Animation>> entries{};
+  DirectionPlayers entries{};
   int32_t direction = 4;
 
  private:

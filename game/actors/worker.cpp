@@ -41,12 +41,13 @@ bool UsesUpTheLoad(const String& action) {
 
 String SetName(const char* name) { return String(kSets) + name; }
 
-// A set showing one player in all eight directions.
+// A set showing one player in all eight directions, made when the set is first shown.
 Handle<OrientedAnimation> OnePlayerSet(const char* name, float frameTime = 0.0f) {
   Handle<OrientedAnimation> set = OrientedAnimation::Create();
-  const Handle<Animation> player = Animation::Make(SetName(name));
-  if (frameTime > 0.0f) player->frameTime = frameTime;
-  for (int32_t d = 0; d < OrientedAnimation::kDirectionCount; ++d) set->entries[d] = player;
+  const SecondRef<SpriteAnimation> picture = FindSpriteAnimation(SetName(name));
+  if (!picture) Animation::Make(SetName(name));  // throws the missing picture's error
+  set->entries.SetOnePicture(picture);
+  if (frameTime > 0.0f) set->entries.frameTime = frameTime;
   return set;
 }
 

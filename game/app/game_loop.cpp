@@ -13,6 +13,7 @@
 #include "presentation/particle_file_cache.h"
 #include "presentation/runtime_atlas.h"
 #include "runtime/char_class.h"
+#include "runtime/error.h"
 
 namespace Game {
 
@@ -155,7 +156,12 @@ void RunFixedSteps() {
     ++steps;
   }
   for (int i = 0; i < steps; ++i) {
-    if (gGame) gGame->Update(kStepSeconds);
+    try {
+      if (gGame) gGame->Update(kStepSeconds);
+    } catch (const TableFullError& error) {
+      // The screens leave out what their objects cannot make; this is the net for the rest.
+      LogLeftOut("a part of the game's step", error);
+    }
     if (gSoundManager) gSoundManager->PruneFinished();
     s.hasStepped = true;
   }

@@ -1,5 +1,6 @@
 #include "game/app/game_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/sound/sound_lib.h"
@@ -10,6 +11,7 @@
 #include "presentation/game_sound.h"
 #include "presentation/material.h"
 #include "presentation/quad_batcher.h"
+#include "runtime/error.h"
 
 namespace Game {
 
@@ -174,7 +176,12 @@ void GameScreen::Update(float dt) {
       if (object->highlight < 0.0f) object->highlight = 0.0f;
     }
     object->timeSincePress += dt;
-    object->Update(dt);
+    try {
+      object->Update(dt);
+    } catch (const TableFullError& error) {
+      // What the step could not make (a task, an effect, a new object) is left out; play goes on.
+      LogLeftOut("what an object's step makes", error);
+    }
     object->hasBeenUpdated = 1;
     if (!object->removeRequested) continue;
     // The object's update may have removed others from the list: remove it where it now is.
@@ -187,8 +194,64 @@ void GameScreen::Update(float dt) {
 
 // ---- Draw.
 
+void GameScreen::SortIntoDrawOrder() {
+  const int32_t n = objects.Count();
+  if (n < 2) return;
+  // Each object's key once, then an insertion sort over the keys: between two frames only the few
+  // objects that moved or were added are out of place, so the sort is close to linear. Keys are
+  // compared as CompareDrawOrder compares them.
+  drawOrder_.resize(static_cast<size_t>(n));
+  bool tieOrNaN = false;
+  for (int32_t i = 0; i < n; ++i) {
+    const GameObject* object = objects[i].Get();
+    if (!object) {
+      tieOrNaN = true;
+      break;
+    }
+    const float key = object->DrawOrderKey();
+    if (key != key) tieOrNaN = true;
+    drawOrder_[static_cast<size_t>(i)] = DrawSlot{key, object->creationSerial, i};
+  }
+  const auto before = [](const DrawSlot& a, const DrawSlot& b) {
+    return a.key < b.key || (!(a.key > b.key) && a.serial < b.serial);
+  };
+  const int64_t shiftBudget = 16 * static_cast<int64_t>(n) + 4096;
+  int64_t shifts = 0;
+  bool moved = false;
+  DrawSlot* order = drawOrder_.data();
+  for (int32_t i = 1; i < n && !tieOrNaN; ++i) {
+    if (!before(order[i], order[i - 1])) continue;
+    moved = true;
+    const DrawSlot slot = order[i];
+    int32_t j = i;
+    while (j > 0 && before(slot, order[j - 1])) {
+      order[j] = order[j - 1];
+      --j;
+    }
+    order[j] = slot;
+    shifts += i - j;
+    if (shifts > shiftBudget) {  // much has moved (a depth change of a whole template): sort whole
+      std::sort(order, order + n, before);
+      break;
+    }
+  }
+  // Objects that compare equal (no game to number them, or a key that is not a number) keep the
+  // order the quick sort gives them.
+  for (int32_t i = 1; i < n && !tieOrNaN; ++i) {
+    if (!before(order[i - 1], order[i])) tieOrNaN = true;
+  }
+  if (tieOrNaN) {
+    objects.QuickSort(0, n - 1, CompareDrawOrder);
+    return;
+  }
+  if (!moved) return;
+  sortedObjects_.resize(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) sortedObjects_[static_cast<size_t>(i)] = std::move(objects[order[i].index]);
+  for (int32_t i = 0; i < n; ++i) objects[i] = std::move(sortedObjects_[static_cast<size_t>(i)]);
+}
+
 void GameScreen::Draw(QuadBatcher& batcher) {
-  if (!objects.IsEmpty()) objects.QuickSort(0, objects.Count() - 1, CompareDrawOrder);
+  SortIntoDrawOrder();
   const Matrix3 saved = batcher.projection;
   const bool shaken = shakeAmount > 0.0f;
   if (shaken) {
@@ -203,8 +266,14 @@ void GameScreen::Draw(QuadBatcher& batcher) {
     const bool mirrored = object->placement && object->placement->flip;
     const Matrix3 beforeMirror = batcher.projection;
     if (mirrored) MirrorAbout(object->x + object->width / 2.0f).Multiply(beforeMirror, batcher.projection);
-    object->Draw(batcher);
-    if (object->highlight > 0.0f || object->tint > 0.0f) {
+    bool drawn = true;
+    try {
+      object->Draw(batcher);
+    } catch (const TableFullError& error) {
+      LogLeftOut("a picture an object draws", error);  // first drawn on a later frame, once there is room
+      drawn = false;
+    }
+    if (drawn && (object->highlight > 0.0f || object->tint > 0.0f)) {
       if (object->highlight > 0.0f) {
         batcher.SetMaterial(&kAdditiveMaterial);
         batcher.tint = Color::ScaleAlpha(kWhite, object->highlight * 0.5f);

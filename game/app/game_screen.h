@@ -12,11 +12,15 @@
 // - Update. Each step every object is updated once (objects added during the pass too; while the
 //   screen is paused only those that update while paused), its hover highlight rises 5 per second
 //   while hovered, holds 0.75 s after a press and falls 5 per second otherwise; an object that set
-//   removeRequested is removed right after its own update.
-// - Draw. Objects are sorted into draw order (game_object.h) and drawn front-most last; an object
-//   never updated, or asking to go, is not drawn; a flipped placement mirrors the object about its
-//   centre; a highlighted object is drawn a second time, additive white, and one with a tint a
-//   second time in red. During an earthquake the picture moves up and down (layers below 100).
+//   removeRequested is removed right after its own update. An update that finds a table of the
+//   runtime full (TableFullError) ends there: what it would have made is left out (LogLeftOut) and
+//   the pass goes on with the next object.
+// - Draw. Objects are sorted into draw order (game_object.h; the list stays sorted from frame to
+//   frame, so only what moved is moved) and drawn front-most last; a draw that finds a table full
+//   is left out for that frame; an object never updated, or asking to go, is not drawn; a flipped
+//   placement mirrors the object about its centre; a highlighted object is drawn a second time,
+//   additive white, and one with a tint a second time in red. During an earthquake the picture
+//   moves up and down (layers below 100).
 //
 // Removal takes an object out of `objects` and of every list registered in `objectLists`, then
 // calls its DetachFromScreen. When the screen goes, every object first drops its references
@@ -26,6 +30,7 @@
 // is ignored.
 
 #include <cstdint>
+#include <vector>
 
 #include "game/app/game_object.h"
 #include "runtime/array.h"
@@ -120,6 +125,19 @@ class GameScreen : public BaseClass {
   float shakeAmount{};                     // 0..1
   uint8_t shaking{};
   ScreenKind kind = ScreenKind::Plain;  // set by the screen registry when it makes the screen
+
+  // Draw's first step: puts `objects` into draw order (CompareDrawOrder), cheaply when little has
+  // moved since the last frame; objects that compare equal keep the order a full quick sort gives.
+  void SortIntoDrawOrder();
+
+ private:
+  struct DrawSlot {
+    float key;
+    int32_t serial;
+    int32_t index;  // in `objects` before the sort
+  };
+  std::vector<DrawSlot> drawOrder_;                  // the sort's scratch, kept between frames
+  std::vector<Handle<GameObject>> sortedObjects_;  // the same; all empty between sorts
 };
 
 // True for a non-empty handle to a widget (Game::Control).

@@ -42,6 +42,8 @@ constexpr std::string_view kTimePrefix = "level_time_";
 constexpr std::string_view kUnlockedPrefix = "comics_unlocked_";
 constexpr std::string_view kFirstShownPrefix = "comics_first_shown_";
 
+constexpr size_t kLeftOutNamesLength = 2000;  // the names of the profiles left out, in one log line
+
 // What a name means; the index is the mode of a stats element or the slot or flag of an attribute.
 enum class Key : uint8_t {
   None,
@@ -300,12 +302,16 @@ bool WalkDocument(PlayersReader& reader, const String& source, PlayersDocument& 
   AttributeWalk walk(reader, source);
   WString currentName;
   Handle<Player> filling;  // the profile of the "player" element being read
+  bool leavingOut = false;  // inside a "player" element past kMaxProfiles
+  int32_t leftOut = 0;
+  std::string leftOutNames;
   bool sawRoot = false;
   while (reader.NextNode()) {
     const bool start = reader.IsElementStart();
     if (!start && !reader.IsElementEnd()) continue;
     const NameKey name = reader.KeyOf(reader.ElementId());
     if (!start) {
+      if (name.key == Key::Player) leavingOut = false;
       if (name.key != Key::Player || !filling) continue;
       if (filling->name.IsEmpty()) {
         kqLog("profiles", "%s: a player without a name is skipped", source.CStr());
@@ -324,10 +330,28 @@ bool WalkDocument(PlayersReader& reader, const String& source, PlayersDocument& 
     switch (name.key) {
       case Key::Players: ReadRootAttributes(walk, currentName); break;
       case Key::Player:
+        if (out.players.Count() >= kMaxProfiles) {
+          filling = nullptr;
+          leavingOut = true;
+          ++leftOut;
+          WString skipped;
+          walk.ForEach([&](NameKey attribute, const XmlBinValue& value) {
+            if (attribute.key == Key::Name) skipped = NameText(value);
+          });
+          if (leftOutNames.size() < kLeftOutNamesLength) {
+            leftOutNames += leftOutNames.empty() ? "\"" : ", \"";
+            leftOutNames += String::FromWString(skipped).CStr();
+            leftOutNames += '"';
+          } else if (!leftOutNames.ends_with("...")) {
+            leftOutNames += ", ...";
+          }
+          break;
+        }
         filling = Player::Create();
         ReadPlayerAttributes(walk, *filling);
         break;
       case Key::Stats:
+        if (leavingOut) break;
         if (filling) {
           ReadPlayerStats(walk, *filling->stats.At(name.index));
         } else {
@@ -348,6 +372,10 @@ bool WalkDocument(PlayersReader& reader, const String& source, PlayersDocument& 
   if (reader.Depth() != 0) {
     kqLog("profiles", "%s: the document is cut short inside an element", source.CStr());
     return false;
+  }
+  if (leftOut > 0) {
+    kqLog("profiles", "%s: only the first %d profiles are read; %d more are left out: %s", source.CStr(), kMaxProfiles,
+          leftOut, leftOutNames.c_str());
   }
   if (currentName.IsEmpty() && !out.players.IsEmpty()) out.current = out.players[0];
   return true;

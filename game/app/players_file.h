@@ -28,7 +28,10 @@
 // - values out of range are clamped: "SelectedMode" 0..2 (else normal), ratings -1..3, volumes
 //   0..1, "LastSelectedLevelIndex" 0..46; a float that is not a number is skipped;
 // - a "player" element without a name adds no profile, and stats elements outside any "player"
-//   belong to none.
+//   belong to none;
+// - at most kMaxProfiles profiles are read, the first ones in the file; the others are left out
+//   with one line that counts and names them (a profile holds some 140 handles: a hand-made file of
+//   hundreds would otherwise fill the handle table). The next save writes only the ones read.
 // Unknown elements and attributes are ignored. Names count only as whole names or, for the slot
 // and flag names, from their start ("xlevel_rating_1" is unknown).
 
@@ -46,6 +49,8 @@ namespace Game {
 
 inline constexpr const char* kPlayersFileName = "players.xml";            // in the user's folder
 inline constexpr const char* kPlayersBackupFileName = "players.xml.bak";  // an unreadable file kept
+
+inline constexpr int32_t kMaxProfiles = 50;
 
 // The profiles of one document, in file order, and the current one among them (or none).
 struct PlayersDocument {

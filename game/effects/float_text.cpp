@@ -9,6 +9,7 @@
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "runtime/curves.h"
+#include "runtime/error.h"
 
 namespace Game {
 
@@ -109,7 +110,11 @@ void ShowResourceMarks(const ResourceAmounts& amounts, bool gain, const Color& c
     if (mark.amount == 0) continue;
     const WString number = WString::FromInt(mark.amount);
     const WString text = gain && mark.amount > 0 ? WString(u"+") + number.View() : number;
-    FloatText::CreateWithIcon(text, mark.icon, colour)->ShowAt({Pixel(x), Pixel(top + offset)});
+    try {
+      FloatText::CreateWithIcon(text, mark.icon, colour)->ShowAt({Pixel(x), Pixel(top + offset)});
+    } catch (const TableFullError& error) {
+      LogLeftOut("a floating mark", error);  // the gain or cost itself is booked by the caller all the same
+    }
     offset += line;
   }
 }

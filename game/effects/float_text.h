@@ -97,7 +97,8 @@ class FloatText : public GameObject {
 // silver, each the amount in decimal ("+3" for a gain, "-5" for a payment) beside its big icon in
 // `colour`; centred on x, the first at `top` and each next one the default font's tallest glyph
 // + 5 pixels lower, both in whole pixels (an exact half down). Workers' deliveries, refunds and
-// payments show them.
+// payments show them. A mark that finds the handle table full is left out (LogLeftOut); the
+// others show.
 void ShowResourceMarks(const ResourceAmounts& amounts, bool gain, const Color& colour, float x, float top);
 
 }  // namespace Game

@@ -42,7 +42,13 @@ void FootPrint::Init(int32_t code, Point position, Point offset) {
 }
 
 Handle<FootPrint> FootPrint::Create(int32_t code, Point position, Point offset) {
-  Handle<FootPrint> print = ::Create<FootPrint>(code, position, offset);
+  Handle<FootPrint> print;
+  try {
+    print = ::Create<FootPrint>(code, position, offset);
+  } catch (const TableFullError& error) {
+    LogLeftOut("a footprint", error);
+    return {};
+  }
   if (gGame && gGame->levelScreen) gGame->levelScreen->AddObject(print);
   return print;
 }

@@ -37,7 +37,8 @@ class FootPrint final : public GameObject {
   FootPrint(int32_t code, Point position, Point offset);
   ~FootPrint() override = default;
 
-  // A new print, put on the level screen.
+  // A new print, put on the level screen; none (an empty handle, LogLeftOut) while the handle table
+  // is full.
   static Handle<FootPrint> Create(int32_t code, Point position, Point offset);
   // The construction step: the picture of the code, full opacity, layer -1, the place.
   void Init(int32_t code, Point position, Point offset);

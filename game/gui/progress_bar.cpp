@@ -48,11 +48,14 @@ Handle<ProgressBar> ProgressBar::CreateStartScreenBar(int32_t creatorValue, uint
 
 void ProgressBar::Init(int32_t creatorValue, const String& folder, uint8_t shown) {
   const String base = TemplateFolder(folder);
-  SideEmpty = Animation::Make(base + "progress_bar_side_empty");
-  SideFull = Animation::Make(base + "progress_bar_side_full");
-  Track = Animation::Make(base + "progress_bar_empty");
-  Fill = Animation::Make(base + "progress_bar_full");
-  ShineImage = Animation::Make(base + "progress_bar_shine");
+  // Never stepped, only drawn: every bar of the folder draws the same players.
+  pieces = SharedPictures::Get({base + "progress_bar_side_empty", base + "progress_bar_side_full",
+                                base + "progress_bar_empty", base + "progress_bar_full", base + "progress_bar_shine"});
+  SideEmpty = pieces->pictures[0];
+  SideFull = pieces->pictures[1];
+  Track = pieces->pictures[2];
+  Fill = pieces->pictures[3];
+  ShineImage = pieces->pictures[4];
   Glow = 0.0f;
   CreatorValue = creatorValue;
   Progress = 0.0f;

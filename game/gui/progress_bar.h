@@ -28,6 +28,7 @@
 
 #include <cstdint>
 
+#include "game/app/shared_pictures.h"
 #include "game/gui/control.h"
 #include "presentation/animation_player.h"
 #include "presentation/bitmap_font.h"
@@ -59,6 +60,7 @@ class ProgressBar final : public Control {
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
 
+  Handle<SharedPictures> pieces{};  // the pictures below, shared by every bar of the folder
   Handle<Animation> SideEmpty{};
   Handle<Animation> SideFull{};
   Handle<Animation> ShineImage{};

@@ -27,9 +27,9 @@
 //   7. the tutorial (CreateTutorial), put on the screen;
 //   8. one object per placement record through the object factory, added to the screen and
 //      registered (RegisterObject). A record the factory makes nothing of is skipped; a record
-//      whose object fails while it is built (a picture its class needs is missing) is skipped with
-//      an error line naming its template, and the level loads on without it; a placed particle
-//      effect runs 5 s ahead;
+//      whose object fails while it is built (a picture its class needs is missing) is skipped, and
+//      the level loads on without it: one error line per template names how many of its objects
+//      were left out, where the first stood and why; a placed particle effect runs 5 s ahead;
 //   9. won cleared; the characters' quests set up (SetUpQuests) now that every object exists; the
 //      timer let run; the three cover passes (UpdateBuildPlaces, UpdateRoadPits,
 //      UpdateQuestFlowers); the level-wide factors reset (ResetLevelFactors); the two job queues
@@ -39,11 +39,15 @@
 //  10. the weather: rain and snow made from their powers and set from their entries (weather.h;
 //      the rain's loop plays on every level, silent without rain); one overlay at most, darkness
 //      on a night level, else fog when the fog is on, else a blizzard, with the fog's density and
-//      the weather's fog controllers; a lightning per entry of "Lightnings"; the water's lava
-//      mode.
-// Any other failure (a broken level or metadata file, a missing picture of the level's own, a full
-// handle table) leaves Load as GameError; the screen switch lets the level go, says why and returns
-// to the world map.
+//      the weather's fog controllers; a lightning per entry of "Lightnings" (each holds a registry
+//      entry while its thunder plays: more entries than the resource registry has free, less 512
+//      kept for play, do not fit); the water's lava mode.
+// Any other failure (a broken level or metadata file, a missing picture of the level's own) leaves
+// Load as GameError, and so does a level too large for the handle table or the resource registry
+// ("level N is too large for the game: ..."), refused whole rather than played with objects left
+// out at random; the screen switch lets the level go, says why and returns to the world map.
+// During play the tables may still fill: what cannot be made then is left out (LogLeftOut) and
+// play goes on.
 //
 // Draw: the water through its ripples, the overlay's target painted (a night, a fog, a blizzard),
 // the ground at (0, 0), then the side tiles in ten rows of 768 / 10: tile i (from 0) in row i / 2,
@@ -62,7 +66,9 @@
 //
 // Main thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 #include "data/metadata/metadata_views.h"
 #include "game/actors/global_task.h"
@@ -278,6 +284,8 @@ class Level final : public GameScreen, public LevelServices {
  private:
   // The object a registered step makes, put on the screen; empty without the step or an object.
   Handle<GameObject> AddMadeObject(Handle<GameObject> (*step)(Level&));
+  // Load's steps; a full table leaves it as TableFullError, which Load turns into the refusal.
+  void LoadParts();
   void LoadWater(const Files& files);
   void LoadGround(const Files& files);
   void CreatePlacedObjects();
@@ -294,6 +302,11 @@ class Level final : public GameScreen, public LevelServices {
   bool TutorialTakes(bool doubleClick);
   void DropHover();
   bool LitByFire(const GameObject& object);
+
+  // Hud's cast, by the class of the HUD object: where its HudServices lie in it.
+  static constexpr ptrdiff_t kNoHud = PTRDIFF_MIN;
+  mutable const std::type_info* hudType_ = nullptr;
+  mutable ptrdiff_t hudOffset_ = kNoHud;
 };
 
 }  // namespace Game

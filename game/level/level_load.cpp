@@ -1,8 +1,11 @@
 // Game::Level::Load: the level's files, walk map, water, ground, placed objects and weather, in the
 // loader's order.
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "data/metadata/metadata.h"
 #include "game/actors/global_task.h"
@@ -35,6 +38,9 @@ constexpr int32_t kCalmRipplesLevel = 4;
 constexpr float kCalmRipplesStrength = 0.3f;
 constexpr int32_t kWaterTargetSide = 512;
 constexpr float kPlacedEffectLead = 5.0f;  // seconds a placed particle effect runs ahead at load
+// Registry entries kept free for play (sounds, pictures and effects made while the level runs)
+// when the lightnings of the weather are counted against the registry.
+constexpr int32_t kRegistryReserve = 512;
 
 // The registered animation of that name, drawn from its own pages (never from the runtime atlas:
 // water and ground are as large as the screen); empty when there is none.
@@ -48,6 +54,16 @@ Handle<Animation> OwnPagesAnimation(const String& name) {
 }  // namespace
 
 void Level::Load() {
+  ResetLeftOutCount();
+  try {
+    LoadParts();
+  } catch (const TableFullError& error) {
+    // Refused whole: a level that does not fit the tables at load would lose its objects at random.
+    ThrowGameError("level %d is too large for the game: %s", levelNumber, error.what());
+  }
+}
+
+void Level::LoadParts() {
   levelTime = 0.0f;
   const Files files = FileNames(levelNumber);
   LoadLevelMetadata(levelNumber);
@@ -127,16 +143,28 @@ void Level::LoadGround(const Files& files) {
 }
 
 void Level::CreatePlacedObjects() {
+  // The placements whose object fails while it is built, one entry per template: how many, and the
+  // first one's place and reason.
+  struct LeftOut {
+    String templateName;
+    int32_t count = 0;
+    int32_t x = 0, y = 0;
+    std::string reason;
+  };
+  std::vector<LeftOut> leftOut;
   // By index: the layout belongs to the registry, and nothing here may hold on to its storage.
   for (int32_t i = 0; i < layout->placements.Count(); ++i) {
     GameObjectEditor* record = layout->placements[i].get();
     Handle<GameObject> object;
     try {
       object = CreateObjectFromEditor(record->objectTemplate, record);
+    } catch (const TableFullError& error) {
+      ThrowTableFull("its %d placements do not fit (%d made): %s", layout->placements.Count(), i, error.what());
     } catch (const GameError& error) {
-      kqLogError("level", "level %d: the object of \"%s\" at (%d, %d) cannot be made, so it is left out: %s",
-                 levelNumber, record->objectTemplate ? record->objectTemplate->name.CStr() : "", record->X, record->Y,
-                 error.what());
+      const String name = record->objectTemplate ? record->objectTemplate->name : String();
+      auto same = std::find_if(leftOut.begin(), leftOut.end(), [&](const LeftOut& e) { return e.templateName == name; });
+      if (same == leftOut.end()) same = leftOut.insert(leftOut.end(), LeftOut{name, 0, record->X, record->Y, error.what()});
+      ++same->count;
       continue;
     }
     if (!object) continue;  // no class for its template (the factory says so once per type)
@@ -144,6 +172,15 @@ void Level::CreatePlacedObjects() {
     RegisterObject(object);
     // A placed effect stands in full from the first frame.
     if (auto* effect = dynamic_cast<EditParticlesObject*>(object.Get())) effect->Update(kPlacedEffectLead);
+  }
+  for (const LeftOut& e : leftOut) {
+    if (e.count == 1) {
+      kqLogError("level", "level %d: the object of \"%s\" at (%d, %d) cannot be made, so it is left out: %s",
+                 levelNumber, e.templateName.CStr(), e.x, e.y, e.reason.c_str());
+    } else {
+      kqLogError("level", "level %d: %d objects of \"%s\" cannot be made, so they are left out (the first at (%d, %d)): %s",
+                 levelNumber, e.count, e.templateName.CStr(), e.x, e.y, e.reason.c_str());
+    }
   }
 }
 
@@ -173,7 +210,15 @@ void Level::SetUpWeather() {
       shadowMap->SetWeather(weather);
     }
   }
-  for (int32_t i = 0; i < weather->CountLightnings(); ++i) {
+  // A lightning holds a registry entry for its thunder while it plays: a list the registry cannot
+  // hold at once does not fit the level.
+  const int32_t lightnings = weather->CountLightnings();
+  const int32_t freeEntries = ResourceRegistry::kEntryCount - ResourceRegistry::liveCount;
+  if (lightnings > freeEntries - kRegistryReserve) {
+    ThrowTableFull("its %d lightnings need more entries of the resource registry than it can spare (%d free, %d kept "
+                   "for play)", lightnings, freeEntries, kRegistryReserve);
+  }
+  for (int32_t i = 0; i < lightnings; ++i) {
     Lightning::Create(static_cast<float>(weather->GetLightnings(i)->record->Time), true);
   }
 }

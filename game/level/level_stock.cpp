@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -134,7 +135,20 @@ bool EveryoneCounts(const GlobalTaskManager* tasks) {
 
 }  // namespace
 
-HudServices* Level::Hud() const { return dynamic_cast<HudServices*>(gui.Get()); }
+HudServices* Level::Hud() const {
+  GameObject* object = gui.Get();
+  if (!object) return nullptr;
+  // Every object on the level asks on every step: the cast is made once per class of HUD, and the
+  // place of the services inside an object of that class is kept.
+  const std::type_info* type = &typeid(*object);
+  if (type != hudType_) {
+    auto* hud = dynamic_cast<HudServices*>(object);
+    hudType_ = type;
+    hudOffset_ = hud ? reinterpret_cast<char*>(hud) - reinterpret_cast<char*>(object) : kNoHud;
+  }
+  if (hudOffset_ == kNoHud) return nullptr;
+  return reinterpret_cast<HudServices*>(reinterpret_cast<char*>(object) + hudOffset_);
+}
 
 void Level::RefreshInterface() {
   if (HudServices* hud = Hud()) hud->Refresh();

@@ -81,6 +81,41 @@ TEST(PixelConvert, ChannelsGoToTheTopOfWiderAndTakeTheTopBitsOfNarrowerChannels)
   EXPECT_EQ(out.At(0, 0), 0xFFFF803Fu);
 }
 
+TEST(PixelConvert, ColourInto32BitTexelsOfEightBitChannelsMatchesTheChannelRule) {
+  // The common layouts take a row loop of their own: every source layout, order and vertical
+  // mirror against the rule, on a rectangle inside a larger picture and destination.
+  std::mt19937 random(3);
+  for (const bool withAlpha : {true, false}) {
+    for (const int bits : {24, 32}) {
+      for (const bool bgr : {false, true}) {
+        for (const bool mirrorY : {false, true}) {
+          SCOPED_TRACE(testing::Message() << (withAlpha ? "ARGB " : "XRGB ") << bits << " bits, bgr " << bgr
+                                          << ", mirrored " << mirrorY);
+          const int w = 9, h = 5, bytes = bits / 8;
+          std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * bytes);
+          for (uint8_t& b : pixels) b = static_cast<uint8_t>(random());
+          Dest out(8, 6, withAlpha ? PixelDest{} : X8R8G8B8(), 0x55);
+          out.d.x = 2;
+          out.d.y = 1;
+          const ImageRect rect{1, 1, 5, mirrorY ? -3 : 3};
+          ASSERT_EQ(pxCopyColour(SourceOf(pixels, w, h, bits, bgr), rect, out.d), 0);
+          for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+              const uint8_t* p = &pixels[static_cast<size_t>((1 + (mirrorY ? 2 - y : y)) * w + 1 + x) * bytes];
+              const uint32_t r = bgr ? p[2] : p[0], g = p[1], b = bgr ? p[0] : p[2];
+              // An opaque source fills the top byte; one with alpha gives it, or nothing without alpha bits.
+              const uint32_t a = bits == 24 ? 255 : (withAlpha ? p[3] : 0);
+              EXPECT_EQ(out.At(2 + x, 1 + y), a << 24 | r << 16 | g << 8 | b) << x << "," << y;
+            }
+          }
+          EXPECT_EQ(out.At(1, 1), 0x55555555u) << "nothing outside the copy";
+          EXPECT_EQ(out.At(7, 1), 0x55555555u);
+        }
+      }
+    }
+  }
+}
+
 TEST(PixelConvert, AlphaTransfersChangeOnlyTheAlphaBits) {
   const std::vector<uint8_t> grey = {0x10, 0x20, 0x30, 0xC0, 0xD0, 0xE0};  // 24-bit: first byte is the alpha
   const std::vector<uint8_t> rgba = {1, 2, 3, 0x40};

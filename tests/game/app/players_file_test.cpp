@@ -523,3 +523,28 @@ TEST_F(PlayersFile, AFailedSaveIsLoggedAndKeepsTheProfilesAndTheOldFile) {
 }
 
 }  // namespace
+
+TEST_F(PlayersFile, OnlyTheFirstProfilesOfAHugeFileAreReadAndTheOthersNamedInOneLine) {
+  // Some 140 handles a profile: hundreds would fill the handle table.
+  std::string text = "<players currentplayer=\"p55\">";
+  for (int i = 0; i < Game::kMaxProfiles + 10; ++i) {
+    text += "<player name=\"p" + std::to_string(i) + "\"><normalstats expirience=\"" + std::to_string(i) + "\"/></player>";
+  }
+  text += "</players>";
+  log.Clear();
+  Handle<Game::Game> g = LoadText(text);
+  ASSERT_EQ(g->players.Count(), Game::kMaxProfiles);
+  EXPECT_EQ(g->players[0]->name, u"p0");
+  EXPECT_EQ(g->players[Game::kMaxProfiles - 1]->name, u"p49");
+  EXPECT_FALSE(g->currentPlayer) << "the named one was left out: as a name that names no profile";
+  int lines = 0;
+  for (const std::string& line : log.Lines()) {
+    if (line.find("left out") == std::string::npos) continue;
+    ++lines;
+    EXPECT_NE(line.find("only the first 50 profiles are read; 10 more are left out: \"p50\", \"p51\""), std::string::npos)
+        << line;
+    EXPECT_NE(line.find("\"p59\""), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines, 1) << "one line, and nothing about the left-out profiles' stats";
+  EXPECT_FALSE(log.Contains("outside a player"));
+}
