@@ -119,6 +119,15 @@ void HideNow(TextInfo& piece) {
   piece.Alpha.progress = 1.0f;
 }
 
+// The played level's rank; every card is open without a level.
+int32_t PlayedRank() {
+  const Level* level = PlayedLevel();
+  return level ? ShopDialog::LevelRank(level->levelNumber) : INT32_MAX;
+}
+
+// A card is open from the level its row names.
+uint8_t OpenAt(const ObjectInfo* row, int32_t rank) { return row && row->availableOnLevel <= rank ? 1 : 0; }
+
 int32_t Stock(HudServices* hud, ResourceKind kind) {
   const ValueObject* counter = hud ? hud->Counter(kind) : nullptr;
   return counter ? counter->Amount() : 0;
@@ -175,8 +184,7 @@ void ShopDialog::Init() {
     record.objectInfo = gGame ? &gGame->objectsInfo[item.row] : nullptr;
   }
 
-  const Level* level = PlayedLevel();
-  const int32_t rank = level ? LevelRank(level->levelNumber) : INT32_MAX;
+  const int32_t rank = PlayedRank();
   for (int32_t t = 0; t < tabControl->Children.Count(); ++t) {
     const Handle<TabItem> tab = Handle<TabItem>::DynamicCast(tabControl->Children.At(t));
     const int32_t p = PageOf(tab.Get());
@@ -210,7 +218,7 @@ void ShopDialog::WireCard(const Handle<ShopButton>& card, const Handle<ObjectSho
   ObjectShopInfo& record = *item;
   const ObjectInfo* row = record.objectInfo;
   card->availableLevel = row ? row->availableOnLevel : 0;
-  card->Enabled = row && row->availableOnLevel <= rank ? 1 : 0;
+  card->Enabled = OpenAt(row, rank);
   card->OnClick = record.clickHandler;
   card->OnEnter = record.enterRelay;
   card->OnLeave = record.leaveRelay;
@@ -251,6 +259,23 @@ int32_t ShopDialog::PageOf(const TabItem* tab) const {
   if (tab == resourcesTab.Get()) return kResourcesPage;
   if (tab == druidTab.Get()) return kDruidPage;
   return -1;
+}
+
+void ShopDialog::SetCardLocked(ObjectKind kind, bool locked) {
+  for (const ItemRow& entry : kItems) {
+    if (entry.row != kind) continue;
+    const Handle<ObjectShopInfo>& item = pages.At(entry.page).At(entry.cell);
+    ShopButton* card = item ? item->card.Get() : nullptr;
+    if (!card) return;
+    if (locked) {
+      // Left first, while it still listens: its light, its description and a bar over it go.
+      if (card->Enabled && card->isHovered) card->OnMouseLeave();
+      card->Enabled = 0;
+    } else {
+      card->Enabled = OpenAt(item->objectInfo, PlayedRank());
+    }
+    return;
+  }
 }
 
 // ---- The cards' contents.

@@ -48,6 +48,7 @@ class ObjectShopInfo;
 class ShopButton;
 class ShopItemDescriptionWindow;
 class ShopProblemBar;
+enum class ObjectKind : int32_t;
 
 class ShopDialog final : public Dialog {
  public:
@@ -93,6 +94,12 @@ class ShopDialog final : public Dialog {
   // Fades the card's cost and profit rows in (show) or out within 1/16 s; the profit label only
   // shows for a building with a profit.
   void ShowItemInfo(const Handle<ObjectShopInfo>& item, bool show);
+
+  // A script's lock on the card of the building of row `kind` (the druid hut while the swamps
+  // druid's quest runs): locked, the card ignores the pointer and shows "not available now" past
+  // its level; unlocked, it is open again once the level's rank reaches its row's
+  // available_on_level. A row with no card in the shop changes nothing.
+  void SetCardLocked(ObjectKind kind, bool locked);
 
   // The card hover handlers, reached through the records' relays: the description window.
   void OnItemEnter(Handle<ObjectShopInfo> item);

@@ -5,7 +5,8 @@
 // bar and the card's cost and profit rows take turns: the rows fade out, the bar fades in once the
 // "cost info" label is gone, counts its 3 seconds and fades out, and then the rows come back. A
 // further refused click while the bar is up restarts its time; the pointer leaving the card
-// dismisses it. States of the bar (barDismissed / barWaiting):
+// dismisses it, and a refused click while a dismissed or expired bar still fades out lets that
+// bar go and opens a new one. States of the bar (barDismissed / barWaiting):
 //
 //   none (0/0) -> waiting (0/1): made, the rows fading out -> shown (0/0): counting down
 //   -> expired (0/0, time used up) or dismissed (1/0): fading out -> none, the rows faded back in.
@@ -53,17 +54,24 @@ Handle<TextInfo> WithLeftMargin(Handle<TextInfo> piece, float left) {
   return piece;
 }
 
-// A bar already there takes the new report: its time starts again; true then.
+// A bar still up or waiting takes the new report: its time starts again; true then.
+//
+// A bar on its way out (its time ran out, or the pointer left its card) is let go to fade out on
+// its own, and a new bar takes its place: a new time would keep the going bar off the screen for
+// good, and the life cycle would bring back the rows of its card only, leaving the card now
+// clicked without a bar. The card it covered gets its rows back here, since the life cycle no
+// longer follows that card.
 bool RestartProblemBar(ShopDialog& shop) {
   if (!shop.problemBar) return false;
-  // A bar whose time ran out is already fading out: a new time would keep it off the screen for
-  // good, and the card's rows with it. It goes its way and a new bar takes its place.
-  if (shop.problemBar->remainingTime < 0.0f && !shop.barDismissed) {
-    shop.problemBar = nullptr;
-    return false;
+  if (shop.problemBar->remainingTime > 0.0f && !shop.barDismissed) {
+    shop.problemBar->remainingTime = shop.problemBar->duration;
+    return true;
   }
-  shop.problemBar->remainingTime = shop.problemBar->duration;
-  return true;
+  shop.problemBar->LetGo();
+  shop.problemBar = nullptr;
+  shop.ShowItemInfo(shop.reshowItem, true);
+  shop.barDismissed = shop.barWaiting = 0;
+  return false;
 }
 
 // A new bar of these rows over the item's card, not shown yet: it waits for the card's rows, which

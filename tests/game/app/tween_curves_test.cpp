@@ -105,12 +105,16 @@ TEST_F(TweenCurvesTest, ValuesBetweenTheKeys) {
   };
   const Case cases[] = {
       {ShopOpenScale, 0.5f, std::sin(0.5 * halfPi)},                   // sine ease-out, 0.7071
+      {ShopOpenScale, 1.0f, 1.0},
       {DialogCloseScale, 0.5f, 1.25 - 0.25 * std::sin(0.5 * halfPi)},  // shrinks back to 1
-      {BuildingPulse, 0.2f, 1.0},                                      // after 0.125 s the last key
+      {BuildingPulse, 0.125f, 1.0},                                    // from 0.125 s on the last key
+      {BuildingPulse, 0.2f, 1.0},
       {TreeFadeOut, 0.0f, 1.0},                                        // 1 up to 0.75
+      {TreeFadeOut, 0.4f, 1.0},
       {TreeFadeOut, 0.75f, 1.0},
       {TreeFadeOut, 0.875f, 0.5},                                      // sine ease-in-out midway
-      {GrowScale, 0.15f, 1.25 * 0.5},                                  // 0..0.3 by the key at 0.3: in-out
+      {GrowScale, 0.075f, 1.25 * (1.0 - std::sin(0.5 * halfPi)) / 2},  // 0..0.3 by the key at 0.3: in-out
+      {GrowScale, 0.15f, 1.25 * 0.5},
       {GrowScale, 0.5f, 1.25 - 0.35 * std::sin(0.5 * halfPi)},         // 0.3..0.7: the default ease-out
       {TreeEaseIn, 0.5f, 1.0 - std::sin(0.5 * halfPi)},                // sine ease-in
       {RoutePointFade, 0.5f, 1.0},

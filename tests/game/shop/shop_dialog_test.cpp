@@ -1,8 +1,8 @@
 // The shop dialog on the sample's level 2, booted as the program runs: the layout of its pages and
 // cards, the cards' availability by the level's rank, the cost and profit rows of the item records
 // (which pieces show, centred, red where the stock falls short), closing by the second button and
-// Escape, a purchase through a click on a card, the locked card, and the hover held to the
-// tutorial tip's target.
+// Escape, a purchase through a click on a card (on the lot pressed last), the locked card and the
+// card a script locks, and the hover held to the tutorial tip's target.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -208,6 +208,76 @@ TEST_F(ShopTest, ALockedCardIgnoresTheClickAndThePointer) {
   EXPECT_EQ(lot.free, 1);
   EXPECT_EQ(locked.isHovered, 0);
   EXPECT_EQ(locked.OverFade, 0.0f);
+}
+
+TEST_F(ShopTest, AScriptLockedCardIsNotAvailableNowAndUnlockedOpensByItsLevel) {
+  BuildPlace& lot = OpenShopOnLot();
+  shop->tabControl->selectedTab = shop->druidTab;
+  Step();
+  ShopButton& hut = Card(*shop->druidTab, 0);
+  ASSERT_TRUE(hut.Enabled);
+  Hover(hut);
+  ASSERT_EQ(hut.isHovered, 1);
+
+  // Locked under the pointer: the light goes and the card takes nothing.
+  shop->SetCardLocked(Game::ObjectKind::DruidHut, true);
+  EXPECT_FALSE(hut.Enabled);
+  EXPECT_EQ(hut.isHovered, 0);
+  EXPECT_EQ(hut.AvailabilityText(), u"Not available now");
+  ClickCard(hut);
+  Step(15);
+  EXPECT_EQ(hut.OverFade, 0.0f);
+  EXPECT_TRUE(shop->Opened);
+  EXPECT_EQ(lot.free, 1);
+  EXPECT_FALSE(shop->problemBar) << "no purchase and no report";
+
+  // Rows without a card change nothing.
+  std::vector<uint8_t> before;
+  for (const auto& page : shop->pages) {
+    for (const Handle<ObjectShopInfo>& item : page) before.push_back(item->card->Enabled);
+  }
+  shop->SetCardLocked(Game::ObjectKind::Tree, true);
+  shop->SetCardLocked(static_cast<Game::ObjectKind>(-1), true);
+  std::vector<uint8_t> after;
+  for (const auto& page : shop->pages) {
+    for (const Handle<ObjectShopInfo>& item : page) after.push_back(item->card->Enabled);
+  }
+  EXPECT_EQ(after, before);
+
+  // Unlocked: open again, and lit by the pointer once it comes back.
+  shop->SetCardLocked(Game::ObjectKind::DruidHut, false);
+  EXPECT_TRUE(hut.Enabled);
+  Move(static_cast<int>(shop->x) + 20, static_cast<int>(shop->y) + 600);
+  Step();
+  Hover(hut);
+  EXPECT_EQ(hut.isHovered, 1);
+
+  // Unlocking keeps the level's rule: the stone house stays locked before level 3.
+  shop->SetCardLocked(Game::ObjectKind::House3, false);
+  EXPECT_FALSE(Card(*shop->housesTab, 2).Enabled);
+  shop->SetCardLocked(Game::ObjectKind::House1, true);
+  shop->SetCardLocked(Game::ObjectKind::House1, false);
+  EXPECT_TRUE(Card(*shop->housesTab, 0).Enabled);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
+
+TEST_F(ShopTest, APressOnAnotherFreeLotWhileTheShopIsOpenMovesThePurchaseThere) {
+  BuildPlace& first = OpenShopOnLot();
+  BuildPlace* second = nullptr;
+  for (BuildPlace* candidate : game_test::ObjectsOn<BuildPlace>(*level)) {
+    if (candidate->placement->X == 190 && candidate->placement->Y == 430) second = candidate;
+  }
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->reachable, 1);
+  second->OnPress({}, 0);
+  Step();
+  EXPECT_TRUE(shop->Opened);
+  EXPECT_EQ(shop->targetBuildPlace.Get(), second);
+  ClickCard(Card(*shop->housesTab, 0));  // the cottage
+  EXPECT_FALSE(shop->Opened);
+  EXPECT_EQ(second->free, 0);
+  EXPECT_EQ(first.free, 1);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
 }
 
 // A tutorial that shows a tip pointing at one control.

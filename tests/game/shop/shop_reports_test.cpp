@@ -1,7 +1,7 @@
 // The shop's refused purchases and card hovers on the sample's level 2, played through the game's
 // own input: which report a refused card gives, the problem bar's turns with the card's rows, the
-// bar restarted by a second click, dismissed by the pointer and let go by hiding the shop, and
-// the description bubble over the hovered card.
+// bar restarted by a second click, dismissed by the pointer (and replaced by a click while it
+// fades out) and let go by hiding the shop, and the description bubble over the hovered card.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "game/app/game.h"
 #include "game/app/objects_info.h"
+#include "game/app/strings_info.h"
 #include "game/buildings/build_place.h"
 #include "game/hud/gui.h"
 #include "game/level/level.h"
@@ -153,6 +154,61 @@ TEST_F(ShopReports, AClickJustAfterTheBarRanOutBringsANewBarAndTheRowsStillComeB
   EXPECT_EQ(CostLabelAlpha(cottage), 1.0f);
 }
 
+// A refused click while the bar of the card left just before still fades out: that bar goes its
+// way and its card's rows come back, and the card now clicked gets a bar of its own.
+TEST_F(ShopReports, ARefusedClickOnAnotherCardWhileTheLeftCardsBarFadesOutGivesItItsOwnBar) {
+  ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
+  ObjectShopInfo& timberHouse = Record(ShopDialog::kHousesPage, 1);
+  SetStock(ResourceKind::Wood, 0);
+  ClickCard(cottage);
+  ASSERT_TRUE(RunUntil([&] { return shop->problemBar && shop->problemBar->appear == 1.0f; }, 30, "the bar up"));
+  const Handle<Game::ShopProblemBar> old = shop->problemBar;
+  ClickCard(timberHouse);  // two steps after leaving the cottage: well within 1/8 s
+  ASSERT_GT(old->appear, 0.0f) << "the cottage's bar still fades out";
+  ASSERT_TRUE(shop->problemBar);
+  EXPECT_NE(shop->problemBar, old);
+  EXPECT_EQ(shop->reshowItem.Get(), &timberHouse);
+  EXPECT_EQ(shop->problemBar->x, shop->x + timberHouse.card->x + 5.0f) << "over the timber house";
+  EXPECT_EQ(BarsOnScreen(), 2) << "both, until the old one has gone";
+  EXPECT_EQ(old->shown, 0);
+
+  ASSERT_TRUE(RunUntil([&] { return CostLabelAlpha(timberHouse) == 0.0f; }, 10, "the timber house's rows gone"));
+  ASSERT_TRUE(RunUntil([&] { return shop->problemBar && shop->problemBar->appear == 1.0f; }, 9,
+                       "the timber house's bar up within 1/8 s"));
+  EXPECT_EQ(old->appear, -1.0f) << "faded out";
+  EXPECT_EQ(BarsOnScreen(), 1);
+  ASSERT_TRUE(RunUntil([&] { return CostLabelAlpha(cottage) == 1.0f; }, 10, "the cottage's rows back"));
+  EXPECT_EQ(CostLabelAlpha(timberHouse), 0.0f) << "under its bar";
+
+  ASSERT_TRUE(RunUntil([&] { return !shop->problemBar; }, 4 * kStepsPerSecond, "the timber house's bar gone"));
+  Step(6);
+  EXPECT_EQ(CostLabelAlpha(timberHouse), 1.0f);
+  EXPECT_EQ(BarsOnScreen(), 0);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
+
+// The same on one card: left, entered again and refused again while its bar fades out.
+TEST_F(ShopReports, ARefusedClickOnACardReenteredWhileItsBarFadesOutShowsOneBarOverIt) {
+  ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
+  SetStock(ResourceKind::Wood, 0);
+  ClickCard(cottage);
+  ASSERT_TRUE(RunUntil([&] { return shop->problemBar && shop->problemBar->appear == 1.0f; }, 30, "the bar up"));
+  const Handle<Game::ShopProblemBar> old = shop->problemBar;
+  LeaveCards();
+  ClickCard(cottage);
+  ASSERT_GT(old->appear, 0.0f) << "the left bar still fades out";
+  ASSERT_TRUE(shop->problemBar);
+  EXPECT_NE(shop->problemBar, old);
+  ASSERT_TRUE(RunUntil([&] { return shop->problemBar && shop->problemBar->appear == 1.0f; }, 10, "the new bar up"));
+  EXPECT_EQ(BarsOnScreen(), 1);
+  EXPECT_EQ(shop->problemBar->x, shop->x + cottage.card->x + 5.0f);
+  EXPECT_EQ(CostLabelAlpha(cottage), 0.0f) << "the rows stay faded out under the bar";
+  ASSERT_TRUE(RunUntil([&] { return !shop->problemBar; }, 4 * kStepsPerSecond, "the bar gone"));
+  Step(6);
+  EXPECT_EQ(CostLabelAlpha(cottage), 1.0f);
+  EXPECT_EQ(BarsOnScreen(), 0);
+}
+
 TEST_F(ShopReports, LeavingTheCardWhileItsRowsFadeOutShowsNoBarAndBringsTheRowsBack) {
   ObjectShopInfo& cottage = Record(ShopDialog::kHousesPage, 0);
   SetStock(ResourceKind::Wood, 0);
@@ -252,6 +308,22 @@ TEST_F(ShopReports, TheDescriptionShowsOnlyOverAnOpenCardOfAFullyOpenShop) {
   Hover(hut);
   EXPECT_FALSE(shop->descriptionWindow);
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
+
+// A description missing from the texts: the bubble shows its key, as every text does.
+TEST_F(ShopReports, ADescriptionMissingFromTheTextsShowsItsKey) {
+  Game::StringsInfo& strings = Game::gGame->stringsInfo;
+  const int32_t entry = strings.texts.IndexOf("shop house1 info");
+  ASSERT_GE(entry, 0);
+  strings.texts.RemoveAt(entry);
+  Hover(Record(ShopDialog::kHousesPage, 0));
+  ASSERT_TRUE(shop->descriptionWindow);
+  const Game::FormattedText& text = *shop->descriptionWindow->text;
+  const Handle<Game::FormattedText> key = Game::FormattedText::Create(u"shop house1 info", Game::gGame->defaultFont);
+  EXPECT_EQ(text.Items.Count(), key->Items.Count());
+  EXPECT_EQ(text.Width, key->Width);
+  Step(10);
+  EXPECT_EQ(shop->descriptionWindow->appear, 1.0f);
 }
 
 }  // namespace
