@@ -7,9 +7,9 @@
 //   effect->onFinished = MethodCallback::Bind(item.Index(), &GoalItem::OnEffectArrived);
 //
 // The sparks are "data\particles\goal_completed.pyro", placed by "Objects\GoalCompleted\Particles".
-// Their way is one of the game's fixed splines, chosen by the contributor's vertical centre: above
-// 256 "data\splines\test1.xml" (entry 1), above 512 "data\splines\test2.xml" (entry 2), lower down
-// or without a contributor "data\splines\test.xml" (entry 0). The flight runs from the
+// Their way is one of the game's fixed splines, chosen by the contributor's vertical centre: with
+// y below 256 "data\splines\test1.xml" (entry 1), below 512 "data\splines\test2.xml" (entry 2),
+// further down or without a contributor "data\splines\test.xml" (entry 0). The flight runs from the
 // contributor's centre (the template's first point without one) through the template's points but
 // its last to the goal line's left end, (x - height / 2, y), and on to the middle of its right
 // edge. "task_completed" sounds as it leaves, "task_completed_up" once on arrival. Made, it is on

@@ -51,6 +51,7 @@ void LevelCompletedStar::Init(Handle<GameObject> mark, Handle<LevelCompletedStar
   if (!route || !pathTemplate) {
     ThrowGameError("level-completed star: the game has no fixed spline %d", route ? kEasyStarPath : kStarPath);
   }
+  if (!mark && route->PointCount() == 0) ThrowGameError("level-completed star: an empty star path and no mark");
   staysWhenDone = true;
   image = Animation::MakeFromCString(kStarImage);
   const Handle<ParticlesObject> sparks = ParticlesObject::CreateWithFlag(String(kSparks), true);

@@ -24,6 +24,7 @@
 #include "game/level/goals_panel.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
+#include "game/level/level_completed_star.h"
 #include "game/level/level_time.h"
 #include "game/level/value_object.h"
 #include "presentation/game_sound.h"
@@ -222,11 +223,17 @@ TEST_F(SplineEffectTest, AFinishedEffectLeavesItsScreenOnceItsSparksHaveDiedAndA
   const Handle<Game::ParticlesObject> heldSparks = held->particles;
   const int32_t spots = 2;
   EXPECT_EQ(level->objects.Count(), before + spots + 6) << "three effects and their sparks";
+  // The star that flies into the level-completed dialog keeps its own rule: it stays, invisible.
+  const Handle<Game::LevelCompletedStar> star =
+      Game::LevelCompletedStar::CreateForSlot(Game::LevelCompletedStarSlot::Create());
 
   ASSERT_TRUE(RunUntil([&] { return held->finished; }, 600, "the hidden path's arrival"));
   EXPECT_TRUE(OnLevel(heldSparks)) << "its last sparks still fly";
-  ASSERT_TRUE(RunUntil([&] { return OnLevel<Game::SplineEffect>() == 0; }, 1200, "every effect gone"));
-  EXPECT_EQ(level->objects.Count(), before + spots);
+  ASSERT_TRUE(RunUntil([&] { return OnLevel<Game::SplineEffect>() == 1; }, 1200, "every other effect gone"));
+  ASSERT_TRUE(RunUntil([&] { return level->objects.Count() == before + spots + 1; }, 120, "the star's sparks gone"));
+  EXPECT_TRUE(star->finished);
+  EXPECT_FALSE(star->visible);
+  EXPECT_TRUE(OnLevel(star));
   EXPECT_FALSE(OnLevel(heldSparks));
   EXPECT_TRUE(heldSparks->items.IsEmpty());
 
