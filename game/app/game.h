@@ -143,8 +143,9 @@ extern Game* gGame;
 // The game's default font; empty without a game object.
 ResourceRef<BitmapFont> DefaultFont();
 
-// The fixed splines, by index: 0 "test" (unused), 1 and 2 the goal-completed effect, 3 and 4 the
-// flying star of the level-completed dialog, 5 the star-lost effect.
+// The fixed splines, by index: 0, 1 and 2 the goal-completed effect (from the lower, upper and
+// middle third of the screen), 3 and 4 the flying star of the level-completed dialog, 5 the
+// star-lost effect.
 inline constexpr const char* kFixedSplines[] = {
     "data\\splines\\test.xml",      "data\\splines\\test1.xml",          "data\\splines\\test2.xml",
     "data\\splines\\star_path.xml", "data\\splines\\star_path_easy.xml", "data\\splines\\star_lost_trail.xml"};

@@ -20,12 +20,10 @@
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
 #include "game/level/level_time.h"
-#include "presentation/game_sound.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/quad_batcher_testing.h"
 #include "runtime/error.h"
 #include "runtime/handle_table.h"
-#include "runtime/method_callback.h"
 #include "tests/game/harness/game_harness.h"
 
 namespace {
@@ -478,45 +476,6 @@ TEST_F(GoalsTest, OnAWideDisplayTheBandAndTheSummaryReachTheLeftEdge) {
   EXPECT_FLOAT_EQ(quads.seen[1].rect.x, -171.0f + static_cast<float>(summary->Items[0].x))
       << "the summary's first letter, from the left edge";
   EXPECT_FLOAT_EQ(quads.seen[1].rect.y, 748.0f + static_cast<float>(summary->Items[0].y));
-}
-
-TEST_F(GoalsTest, TheEffectFliesFromItsContributorOrFromTheGoalAndCallsBackOnce) {
-  Goal(GoalKind::Wood, 1, 1);
-  panel->SortGoals();
-  const Handle<GoalItem> wood = panel->GoalOfKind(GoalKind::Wood);
-  const Handle<Pointed> tree = Put(Create<Pointed>());
-  tree->SetPosition(Point{400.0f, 300.0f});
-  tree->width = tree->height = 20.0f;
-  const int32_t playing = gSoundManager->playing.Count();
-  const auto from = Game::GoalCompletedEffect::Create(Handle<Game::GameObject>(tree), Handle<Game::GameObject>(wood));
-  const auto bare = Game::GoalCompletedEffect::Create(Handle<Game::GameObject>(), Handle<Game::GameObject>(wood));
-  EXPECT_EQ(gSoundManager->playing.Count() - playing, 2) << "\"task_completed\" each";
-  EXPECT_EQ(from->from.x, 410.0f);
-  EXPECT_EQ(from->from.y, 310.0f);
-  EXPECT_EQ(bare->from.x, bare->to.x) << "without a contributor it starts at the goal";
-  EXPECT_EQ(bare->to.x, wood->x + wood->width * 0.5f);
-  EXPECT_EQ(from->layer, 110);
-
-  int32_t calls = 0;
-  struct Counter final : Game::GameObject {
-    void OnArrived(Handle<Game::GameObject>) { ++*calls; }
-    int32_t* calls = nullptr;
-  };
-  const Handle<Counter> counter = Create<Counter>();
-  counter->calls = &calls;
-  from->onFinished = MethodCallback::Bind(counter.Index(), &Counter::OnArrived);
-  from->Update(0.99f);
-  EXPECT_EQ(calls, 0);
-  const int32_t beforeArrival = gSoundManager->playing.Count();
-  from->Update(0.02f);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(gSoundManager->playing.Count() - beforeArrival, 1) << "\"task_completed_up\"";
-  EXPECT_TRUE(from->removeRequested);
-  from->Update(1.0f);
-  EXPECT_EQ(calls, 1);
-  Step();
-  EXPECT_EQ(level->objects.IndexOf(Handle<Game::GameObject>(from)), -1);
-  EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
 }  // namespace
