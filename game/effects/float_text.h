@@ -16,8 +16,8 @@
 // width left of the object's x, the icon 2 pixels right of the text, centred on the text's height,
 // always white; both fade together, the pair scaled about the object's centre.
 //
-// Refused: an icon name that is no registered animation throws GameError from the constructor.
-// Main thread only.
+// An icon name that is no registered animation leaves the mark without its icon: the text shows
+// alone, and one log line names the picture. Main thread only.
 
 #include <cstdint>
 
