@@ -46,6 +46,8 @@ inline constexpr const char* kFoodIconBig = "data\\images\\gui\\resource_icons\\
 inline constexpr const char* kWoodIconBig = "data\\images\\gui\\resource_icons\\wood_big";
 inline constexpr const char* kStoneIconBig = "data\\images\\gui\\resource_icons\\stone_big";
 inline constexpr const char* kSilverIconBig = "data\\images\\gui\\resource_icons\\silver_big";
+// The clock beside a time artefact's "+5%".
+inline constexpr const char* kTimeIcon = "data\\images\\gui\\resource_icons\\time";
 
 inline constexpr const char* kFloatTextFont = "Data\\Fonts\\float_text_font.font";
 

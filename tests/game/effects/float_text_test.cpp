@@ -140,14 +140,14 @@ struct QuadCounter final : QuadObserver {
 TEST_F(FloatTextTest, AMarkWhoseIconNamesNoPictureShowsItsTextAloneWithOneLogLine) {
   Handle<Game::FloatText> lost =
       Game::FloatText::CreateWithIcon(u"+5%", "data\\images\\gui\\resource_icons\\no_such_icon", Game::kFloatTextYellow);
-  Handle<Game::FloatText> found = Game::FloatText::CreateWithIcon(u"+5%", Game::kFoodIconBig, Game::kFloatTextYellow);
+  Handle<Game::FloatText> found = Game::FloatText::CreateWithIcon(u"+5%", Game::kTimeIcon, Game::kFloatTextYellow);
   EXPECT_FALSE(lost->icon);
   EXPECT_EQ(lost->width, found->width);
   lost->ShowAt({400.0f, 300.0f});
   found->ShowAt({400.0f, 200.0f});
   Step(40);
   ASSERT_EQ(lost->alpha, 1.0f);
-  // Drawn alone: the three glyphs, and the icon only beside the other.
+  // Drawn alone: the three glyphs, and the clock only beside the other.
   for (const auto& [mark, quads] : {std::pair{lost.Get(), 3}, std::pair{found.Get(), 4}}) {
     QuadCounter counter;
     QuadObserver* before = SetQuadObserver(&counter);
