@@ -218,6 +218,16 @@ Handle<Game::ParticlesObject> WithRecord(const char* effect, const Game::GameObj
   return Create<Game::ParticlesObject>(String(effect), &record, false);
 }
 
+// A smoke at (300, 200) under the record, started and stepped once.
+Handle<Game::ParticlesObject> SteppedSmoke(const Game::GameObjectEditor& record) {
+  Handle<Game::ParticlesObject> smoke = WithRecord(kSmoke, record);
+  smoke->anchorX = 300.0f;
+  smoke->anchorY = 200.0f;
+  smoke->Start(0.0f);
+  smoke->Update(kStep);
+  return smoke;
+}
+
 // ---- The record's turn, scale and fade.
 
 TEST_F(ParticlesObjectTest, TheRecordTurnsAndScalesTheEffectAboutItsEmissionPoint) {
@@ -237,11 +247,7 @@ TEST_F(ParticlesObjectTest, TheRecordTurnsAndScalesTheEffectAboutItsEmissionPoin
     record.flip = c.flip;
     record.Rotation = c.rotation;
     record.Size = c.size;
-    Handle<Game::ParticlesObject> smoke = WithRecord(kSmoke, record);
-    smoke->anchorX = 300.0f;
-    smoke->anchorY = 200.0f;
-    smoke->Start(0.0f);
-    smoke->Update(kStep);
+    Handle<Game::ParticlesObject> smoke = SteppedSmoke(record);
     EmitterLog& spy = Spy(smoke->items[0]);
     QuadBatcher batcher;
     smoke->DrawItems(batcher);
@@ -261,11 +267,7 @@ TEST_F(ParticlesObjectTest, TheRecordTurnsAndScalesTheEffectAboutItsEmissionPoin
   Game::GameObjectEditor turned;
   turned.Rotation = kHalfPi;
   turned.Size = 2.0f;
-  Handle<Game::ParticlesObject> smoke = WithRecord(kSmoke, turned);
-  smoke->anchorX = 300.0f;
-  smoke->anchorY = 200.0f;
-  smoke->Start(0.0f);
-  smoke->Update(kStep);
+  Handle<Game::ParticlesObject> smoke = SteppedSmoke(turned);
   EmitterLog& spy = Spy(smoke->items[0]);
   QuadBatcher batcher;
   smoke->DrawItems(batcher);
@@ -298,9 +300,7 @@ TEST_F(ParticlesObjectTest, TheRecordsAlphaClampedToZeroToOneScalesTheBatchersAl
     SCOPED_TRACE(std::to_string(c.alpha) + " under " + std::to_string(c.tint));
     Game::GameObjectEditor record;
     record.alpha = c.alpha;
-    Handle<Game::ParticlesObject> smoke = WithRecord(kSmoke, record);
-    smoke->Start(0.0f);
-    smoke->Update(kStep);
+    Handle<Game::ParticlesObject> smoke = SteppedSmoke(record);
     EmitterLog& spy = Spy(smoke->items[0]);
     QuadBatcher batcher;
     batcher.tint = {200, 100, 50, c.tint};

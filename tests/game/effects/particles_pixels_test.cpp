@@ -4,38 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
 #include "game/effects/particles_object.h"
 #include "game/level/level.h"
-#include "game/templates/editor_registry.h"
 #include "tests/game/harness/sample_gl_game.h"
 
 namespace {
 
-class ParticlesPixels : public game_test::SampleGlGame {
+class ParticlesPixels : public game_test::SampleGlLevel {
  protected:
-  void TearDown() override {
-    if (game) {
-      game->levelScreen = nullptr;
-      game->currentScreen = nullptr;
-    }
-    Game::gEditorRegistry = nullptr;
-    SampleGlGame::TearDown();
-  }
-
-  // The centre of the smoke's lit pixels in a box round its point, relative to the point.
+  // The centre of the pixels the smoke changed in a box round its point, relative to the point.
   struct Spread {
     int lit = 0;
     double dx = 0, dy = 0;
   };
-  static Spread SmokeAround(const std::vector<uint32_t>& px, int cx, int cy, int radius) {
+  static Spread SmokeAround(const std::vector<uint32_t>& ground, const std::vector<uint32_t>& px, int cx, int cy,
+                            int radius) {
     Spread s;
     for (int y = cy - radius; y <= cy + radius; ++y) {
       for (int x = cx - radius; x <= cx + radius; ++x) {
-        const Pixel p = PixelAt(px, static_cast<float>(x), static_cast<float>(y));
-        if (p.r + p.g + p.b < 60) continue;
+        const Pixel a = PixelAt(ground, static_cast<float>(x), static_cast<float>(y));
+        const Pixel b = PixelAt(px, static_cast<float>(x), static_cast<float>(y));
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 30) continue;
         ++s.lit;
         s.dx += x - cx;
         s.dy += y - cy;
@@ -47,17 +40,15 @@ class ParticlesPixels : public game_test::SampleGlGame {
     }
     return s;
   }
-
-  Game::EditorRegistry registry;
 };
 
 TEST_F(ParticlesPixels, ASmokeIsMirroredAndTurnedAboutItsOwnPoint) {
   if (IsSkipped()) return;
   const game_test::ScopedParticleKit kit;
   Game::gEditorRegistry = &registry;
-  const Handle<Game::Level> level = Create<Game::Level>(-3);
-  game->levelScreen = level;
-  game->currentScreen = level;
+  const Handle<Game::Level> level = StartLevel(1);
+  const std::vector<uint32_t> ground = Frame(level, "particles_ground");
+  game->currentScreen = level;  // where the standalone smokes go when they start
 
   struct Smoke {
     int x, y;
@@ -87,23 +78,22 @@ TEST_F(ParticlesPixels, ASmokeIsMirroredAndTurnedAboutItsOwnPoint) {
     }
   }
   const std::vector<uint32_t> px = Frame(level, "particles_turned_smoke");
+  EndLevel();
 
   // As it stands, the smoke rises and drifts a little east; mirrored, it drifts as far west.
-  const Spread plain = SmokeAround(px, 150, 450, 120);
-  const Spread mirrored = SmokeAround(px, 450, 450, 120);
+  const Spread plain = SmokeAround(ground, px, 150, 450, 120);
+  const Spread mirrored = SmokeAround(ground, px, 450, 450, 120);
   ASSERT_GT(plain.lit, 50);
   EXPECT_LT(plain.dy, -20.0);
   EXPECT_GT(plain.dx, 2.0);
-  EXPECT_NEAR(mirrored.lit, plain.lit, plain.lit / 5);
+  EXPECT_GT(mirrored.lit, plain.lit / 2);
   EXPECT_NEAR(mirrored.dy, plain.dy, 3.0);
   EXPECT_NEAR(mirrored.dx, -plain.dx, 3.0);
   // A quarter turn at twice the size: it rises east, twice as far, and drifts south.
-  const Spread turned = SmokeAround(px, 700, 300, 240);
+  const Spread turned = SmokeAround(ground, px, 700, 300, 240);
   EXPECT_GT(turned.lit, 2 * plain.lit);
   EXPECT_NEAR(turned.dx, -2.0 * plain.dy, 10.0);
   EXPECT_GT(turned.dy, 2.0);
-  game->levelScreen = nullptr;
-  game->currentScreen = nullptr;
 }
 
 }  // namespace

@@ -604,8 +604,8 @@ SampleTree WithPlacedEffect(const std::string& attributes) {
                           attributes + "/>"));
 }
 
-// The one placed effect of the shown level, checked to stand on the level's own record and to emit
-// at the placement point, once (not at the anchor plus the point).
+// The one placed effect of the shown level, checked to stand on the level's own record, to be
+// running its one item and to emit at the placement point, once (not at the anchor plus the point).
 const Game::EditParticlesObject* PlacedEffect() {
   Game::Level* level = ShownLevel();
   if (!level) return nullptr;
@@ -618,6 +618,11 @@ const Game::EditParticlesObject* PlacedEffect() {
   EXPECT_EQ(effect->placement->objectTemplate, effect->objectTemplate);
   EXPECT_EQ(effect->anchorX, 0.0f);
   EXPECT_EQ(effect->anchorY, 0.0f);
+  EXPECT_TRUE(effect->running);
+  EXPECT_EQ(effect->items.Count(), 1);
+  if (effect->items.Count() != 1) return nullptr;
+  EXPECT_EQ(effect->items[0].x, 420.0f);
+  EXPECT_EQ(effect->items[0].y, 330.0f);
   return effect;
 }
 
@@ -625,11 +630,7 @@ TEST_F(LevelTest, APlacedParticleEffectPlaysAtItsPlaceRunFiveSecondsAhead) {
   ASSERT_NO_FATAL_FAILURE(Boot(WithPlacedEffect(""), BootTo::Level(-3)));
   const Game::EditParticlesObject* effect = PlacedEffect();
   ASSERT_NE(effect, nullptr);
-  EXPECT_TRUE(effect->running);
-  ASSERT_EQ(effect->items.Count(), 1);
   EXPECT_GE(effect->items[0].time, 5.0f);
-  EXPECT_EQ(effect->items[0].x, 420.0f);
-  EXPECT_EQ(effect->items[0].y, 330.0f);
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
@@ -638,11 +639,7 @@ TEST_F(LevelTest, ARepeatingPlacedEffectStartsFromItsTimerWithinTheLeadAndEmitsA
   ASSERT_NO_FATAL_FAILURE(Boot(WithPlacedEffect("refreshtime=\"4\""), BootTo::Level(-3)));
   const Game::EditParticlesObject* effect = PlacedEffect();
   ASSERT_NE(effect, nullptr);
-  EXPECT_TRUE(effect->running);
-  ASSERT_EQ(effect->items.Count(), 1);
   EXPECT_LT(effect->items[0].time, 5.0f) << "started at 4 s into the lead, not at construction";
-  EXPECT_EQ(effect->items[0].x, 420.0f);
-  EXPECT_EQ(effect->items[0].y, 330.0f);
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
