@@ -45,7 +45,7 @@
 //   plank     a wooden band across the rectangle, grain along it, a trim line at its top: light,
 //             dark, trim (colours), seed
 // Icons:
-//   icon      a glyph with an ink outline: kind (apple, arrow, axe, check, coins, cross, drop,
+//   icon      a glyph with an ink outline: kind (apple, arrow, axe, check, clock, coins, cross, drop,
 //             druid, figure, hammer, hourglass, house, logs, menu, pick, side_arrow (pointing
 //             left), speed, star, star_slot, stones, token, worker, x2), badge=none|parchment|green|red|blue|gold|wood (a round
 //             badge under it), scale (the glyph's share of the rectangle), grey=1|0

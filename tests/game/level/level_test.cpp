@@ -595,21 +595,51 @@ TEST_F(LevelTest, TheLevelBeginsWithItsMarkerHiddenAndItsHelpersOnTheScreen) {
 
 // ---- Placed effects.
 
-TEST_F(LevelTest, APlacedParticleEffectPlaysAtItsPlaceRunFiveSecondsAhead) {
-  const SampleTree tree = SampleKit::FullSample().File(
-      "Data\\settings\\Levels\\level_-3.bin", LevelFile("-3", Placement("Objects\\Particles\\Edit\\build_dust", 420, 330)));
-  ASSERT_NO_FATAL_FAILURE(Boot(tree, BootTo::Level(-3)));
+// The sample with one placed build dust at (420, 330) on level -3, the placement's extra
+// attributes given.
+SampleTree WithPlacedEffect(const std::string& attributes) {
+  return SampleKit::FullSample().File(
+      "Data\\settings\\Levels\\level_-3.bin",
+      LevelFile("-3", "<editor name=\"Objects\\Particles\\Edit\\build_dust\" type=\"3\" x=\"420\" y=\"330\" " +
+                          attributes + "/>"));
+}
+
+// The one placed effect of the shown level, checked to stand on the level's own record, to be
+// running its one item and to emit at the placement point, once (not at the anchor plus the point).
+const Game::EditParticlesObject* PlacedEffect() {
   Game::Level* level = ShownLevel();
-  ASSERT_NE(level, nullptr);
+  if (!level) return nullptr;
   const std::vector<Game::EditParticlesObject*> effects = ObjectsOf<Game::EditParticlesObject>(*level);
-  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects.size(), 1u);
+  if (effects.size() != 1) return nullptr;
   const Game::EditParticlesObject* effect = effects[0];
   EXPECT_EQ(effect->effectName, String("Data\\particles\\build_dust.pyro"));
-  EXPECT_EQ(effect->anchorX, 420.0f);
-  EXPECT_EQ(effect->anchorY, 330.0f);
+  EXPECT_EQ(effect->placement, level->layout->placements[0].get()) << "the level's own record";
+  EXPECT_EQ(effect->placement->objectTemplate, effect->objectTemplate);
+  EXPECT_EQ(effect->anchorX, 0.0f);
+  EXPECT_EQ(effect->anchorY, 0.0f);
   EXPECT_TRUE(effect->running);
-  ASSERT_EQ(effect->items.Count(), 1);
+  EXPECT_EQ(effect->items.Count(), 1);
+  if (effect->items.Count() != 1) return nullptr;
+  EXPECT_EQ(effect->items[0].x, 420.0f);
+  EXPECT_EQ(effect->items[0].y, 330.0f);
+  return effect;
+}
+
+TEST_F(LevelTest, APlacedParticleEffectPlaysAtItsPlaceRunFiveSecondsAhead) {
+  ASSERT_NO_FATAL_FAILURE(Boot(WithPlacedEffect(""), BootTo::Level(-3)));
+  const Game::EditParticlesObject* effect = PlacedEffect();
+  ASSERT_NE(effect, nullptr);
   EXPECT_GE(effect->items[0].time, 5.0f);
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(LevelTest, ARepeatingPlacedEffectStartsFromItsTimerWithinTheLeadAndEmitsAtItsPlace) {
+  // No spread: the timer starts at 0, and the 5 s lead passes the 4 s period once.
+  ASSERT_NO_FATAL_FAILURE(Boot(WithPlacedEffect("refreshtime=\"4\""), BootTo::Level(-3)));
+  const Game::EditParticlesObject* effect = PlacedEffect();
+  ASSERT_NE(effect, nullptr);
+  EXPECT_LT(effect->items[0].time, 5.0f) << "started at 4 s into the lead, not at construction";
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
