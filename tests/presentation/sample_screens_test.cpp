@@ -190,6 +190,9 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
   add("data\\images\\levels\\level_-3\\", {"briefing"});
   add("data\\images\\levels\\level_-2\\", {"briefing"});
   add("data\\images\\levels\\level_-1\\", {"briefing"});
+  add("data\\images\\levels\\level_01\\", {"briefing"});
+  add("data\\images\\levels\\level_02\\", {"briefing"});
+  add("data\\images\\levels\\level_03\\", {"briefing"});
   add("data\\images\\BriefingScreen\\", {"background", "background2", "background3", "background4"});
   add("data\\images\\gui\\briefing\\", {"back", "separator"});
   add("data\\images\\gui\\menu_achieve\\", {"goal_token"});

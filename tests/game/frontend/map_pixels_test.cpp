@@ -9,6 +9,7 @@
 
 #include "game/app/goal_kind.h"
 #include "game/app/player.h"
+#include "game/app/strings_info.h"
 #include "game/frontend/briefing_screen.h"
 #include "game/frontend/map.h"
 #include "game/gui/commix.h"
@@ -67,6 +68,28 @@ TEST_F(MapPixels, TheComicShowsItsSidePiecesAndButtonsAndTheBriefingItsBarOnTheB
   EXPECT_FALSE(SamePixel(PixelAt(briefingPx, bar.x + 6, bar.y + bar.height / 2),
                          PixelAt(briefingPx, bar.x - 20, bar.y + bar.height / 2)))
       << "the full bar's cap (its label covers the middle) on the background";
+}
+
+// A briefing whose description and goals are longer than its window: the texts stop at the back
+// panel and above the bar, and the window's frame stands on the background.
+TEST_F(MapPixels, ABriefingTooLongForItsWindowStopsAtThePanelAndAboveTheBar) {
+  if (IsSkipped()) return;
+  std::u16string words;
+  while (words.size() < 5000) words += u"timber and stone ";
+  game->stringsInfo.texts.Find("briefing level 1")->text = WString(words);
+  Game::LevelInfo& row = game->levelsInfo.levels[Game::BriefingRow(1)];
+  for (int32_t kind = 0; kind < row.goals.Count(); ++kind) row.goals[kind].target = 99;
+  const Handle<Game::BriefingScreen> briefing = Create<Game::BriefingScreen>(1);
+  briefing->Update(1.0f);
+  const std::vector<uint32_t> px = Frame(briefing, "briefing_cut");
+  // The frame's wood at the window's left edge, halfway down, against the sky beside it.
+  const Pixel sky = PixelAt(px, 100, 100);
+  EXPECT_FALSE(SamePixel(PixelAt(px, 196, 200), sky));
+  // Between the last goal line and the bar only parchment: one colour along a row.
+  const Game::ProgressBar& bar = *briefing->bar;
+  const float gapRow = bar.y - 3;
+  const Pixel left = PixelAt(px, 300, gapRow);
+  for (float x = 300; x < 724; x += 8) EXPECT_TRUE(SamePixel(PixelAt(px, x, gapRow), left)) << x;
 }
 
 }  // namespace
