@@ -6,6 +6,7 @@
 #include "game/actors/worker.h"
 #include "game/app/animation_object.h"
 #include "game/app/goal_kind.h"
+#include "game/app/shared_pictures.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/objects/work_order.h"
@@ -23,7 +24,8 @@ void DetachAndFreeLots(MapObject& object, Handle<GameScreen> screen) {
 void RoadObstacle::Init() {
   picture = nullptr;
   fade = 0.0f;
-  loadIcon = Animation::MakeFromCString(kWorkIcon);
+  loadIconSet = SharedPictures::Get({kWorkIcon});  // never stepped: one for every obstacle
+  loadIcon = loadIconSet->pictures[0];
   anchorX = 0.5f;
   anchorY = -0.1f;
   blocksWay = 1;

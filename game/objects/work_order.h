@@ -159,9 +159,10 @@ void Bind(MethodCallback& slot, void (Self::*hook)(Handle<Task>), const Self& se
 
 }  // namespace work_order_detail
 
-// The work order (see the header comment); true when the job was filed.
+// The work order (see the header comment); true when the job was filed. The plan's class is the
+// one its callbacks belong to: a subclass orders a plan of its base class as it stands.
 template <class Self>
-bool OrderStandardWork(Self& self, const WorkPlan<Self>& plan) {
+bool OrderStandardWork(std::type_identity_t<Self>& self, const WorkPlan<Self>& plan) {
   static_assert(std::is_base_of_v<MapObject, Self>, "the work order is a map object's");
   namespace d = work_order_detail;
   const MapObject& object = self;
