@@ -216,7 +216,9 @@ bool GoalOpen(const Handle<GoalItem>& goal);
 const ObjectInfo* SheetRow(ObjectKind kind);
 
 // The entry of a per-variant table (rows with an int32_t `variant`) for the template's variant;
-// GameError naming the class for a variant the table lacks: the class has no pictures for it.
+// GameError naming the class for a variant the table lacks: the class has no pictures for it, and
+// the loader leaves the object out. A class whose constructor gets no template looks its row up in
+// ApplyPlacement, which the factory runs with the template set.
 [[noreturn]] void ThrowUnknownVariant(const char* className, int32_t variant);
 template <class Row, std::size_t N>
 const Row& VariantRow(const Row (&table)[N], int32_t variant, const char* className) {
@@ -229,7 +231,8 @@ const Row& VariantRow(const Row (&table)[N], int32_t variant, const char* classN
 // ---- Drawing.
 
 // The alpha byte of a fraction, trunc(f x 255), f clamped to 0..1: a stage's next picture fading
-// in with the work. (An alpha scaled by a fraction: Color::ScaleAlpha.)
+// in with the work. (An alpha scaled by a fraction: Color::ScaleAlpha; the sine in-out ease of
+// doors and fades: EaseSineInOut, runtime/curves.h.)
 uint8_t FractionAlpha(float fraction);
 // The removal fade: trunc(sqrt(1 - fade) x brightness x 255), fade and brightness clamped to 0..1;
 // it stays visible for most of the removal and goes fast at the end.

@@ -20,6 +20,7 @@
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/level_services.h"
 #include "game/effects/float_text.h"
+#include "game/effects/particles_object.h"
 #include "presentation/formatted_text.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
@@ -427,6 +428,30 @@ TEST_F(WorkOrderTest, TheGoalPiecesCountOnceAndAGoalIsOpenOnlyWhileItCanBeServed
   ASSERT_GT(TickUntil([&] { return trees->IsCompleted(); }), 0) << "confirmed once its effect arrives";
   EXPECT_FALSE(Game::GoalOpen(trees));
   EXPECT_TRUE(Game::GoalOpen(woods)) << "its prerequisite completed";
+}
+
+TEST_F(WorkOrderTest, CompanionsJoinAndLeaveTheScreenWithTheirOwnerAndAShadowIsNeverHit) {
+  Handle<TestWork> work = Work({});
+  const Handle<Game::AnimationObject> shadow = Game::MakeGroundShadow("data\\images\\objects\\trees\\tree_1\\shadow");
+  EXPECT_EQ(shadow->layer, -2);
+  EXPECT_EQ(shadow->acceptsInput, 0);
+  Game::AttachCompanion(level, shadow);
+  EXPECT_TRUE(OnTheLevel(*shadow));
+  shadow->SetPosition({work->x, work->y});
+  shadow->width = work->width;
+  shadow->height = work->height;
+  EXPECT_FALSE(level->FindObjectAt({work->x + 1.0f, work->y + 1.0f}) == Handle<Game::GameObject>(shadow));
+  Game::DetachCompanion(level, shadow);
+  Game::DetachCompanion(level, shadow);  // not there: nothing
+  Game::AttachCompanion(level, {});
+  EXPECT_FALSE(OnTheLevel(*shadow));
+
+  const Handle<Game::ParticlesObject> dust =
+      Game::ParticlesObject::Create(String("data\\particles\\build_dust.pyro"));
+  Game::KeepWithOwner(*dust, *work);
+  EXPECT_EQ(dust->anchorX, work->x + 20.0f);
+  EXPECT_EQ(dust->anchorY, work->y + 15.0f);
+  EXPECT_FLOAT_EQ(dust->DrawOrderKey(), work->DrawOrderKey() + 1.0f) << "just in front of it";
 }
 
 TEST(WorkOrderPieces, AlphasTruncateAndClampAndAnUnknownVariantIsRefused) {
