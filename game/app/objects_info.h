@@ -9,8 +9,9 @@
 // row of the sheet whose name equals a row name exactly (case and blanks count: "Road_Woods" and
 // "road woods" are not "road_woods") into its record; a later row of the same name overwrites the
 // earlier. A kind without a row keeps every field at zero (no costs, no workers, offered from
-// level 0) and is marked as such (fromSheet 0), so that what needs the row can refuse it. Cells are read as settings_sheet.h says; the empty-cell value of each field is in the
-// column table of objects_info.cpp.
+// level 0) and is marked as such (fromSheet 0), so that what needs the row can refuse it. Cells
+// are read as settings_sheet.h says; the empty-cell value of each field is in the column table of
+// objects_info.cpp.
 
 #include <cstdint>
 #include <string_view>

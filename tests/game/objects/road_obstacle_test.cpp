@@ -104,7 +104,8 @@ class RoadObstacleTest : public objects_test::ObjectsLevel {
   Handle<TestObstacle> Obstacle(int32_t x, int32_t y, const TemplateSpec& spec = Logs()) {
     const Rect box = TrunkBox();
     E& kind = MakeTemplate<E>(spec);
-    Handle<TestObstacle> made = Place<TestObstacle>(kind, x - static_cast<int32_t>(box.x), y - static_cast<int32_t>(box.y));
+    Handle<TestObstacle> made =
+        Place<TestObstacle>(kind, x - static_cast<int32_t>(box.x), y - static_cast<int32_t>(box.y));
     EXPECT_TRUE(made);
     if (made) {
       EXPECT_EQ(made->x, static_cast<float>(x));
@@ -369,7 +370,8 @@ TEST_F(PlacedObstacleLevel, LeavingTheLevelMidWorkLetsGoOfEverythingTheWorkHeld)
   ASSERT_GT(TickUntil([&] { return logs.fade > 0.0f; }), 0) << "a worker acts";
   ASSERT_GT(logs.dust->items.Count(), 0) << "the dust runs";
   // A second obstacle's job waits: nobody is free.
-  Handle<TestObstacle> second = Place<TestObstacle>(MakeTemplate<Game::RoadWoodsEditor>({.enterPoints = {{0, 0, 4}}}), 700, 500);
+  Game::RoadWoodsEditor& kind = MakeTemplate<Game::RoadWoodsEditor>({.enterPoints = {{0, 0, 4}}});
+  Handle<TestObstacle> second = Place<TestObstacle>(kind, 700, 500);
   ASSERT_TRUE(second);
   second->OrderWork();
   second = nullptr;

@@ -38,8 +38,8 @@ using Game::WorkQueue;
 using objects_test::MakeRow;
 
 int CountWith(const std::vector<std::string>& lines, const char* text) {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                        [text](const std::string& line) { return line.find(text) != std::string::npos; }));
+  const auto has = [text](const std::string& line) { return line.find(text) != std::string::npos; };
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), has));
 }
 
 // A level object that orders its own plan on its own row, and counts its callbacks.
@@ -95,7 +95,8 @@ class WorkOrderTest : public objects_test::ObjectsLevel {
   }
   // A test object at (x, y) with enter points at those offsets, reached by the map's checks, on a
   // row of its own.
-  Handle<TestWork> Work(int32_t x, int32_t y, std::vector<Game::OrientedPoint> doors, const objects_test::RowSpec& row) {
+  Handle<TestWork> Work(int32_t x, int32_t y, std::vector<Game::OrientedPoint> doors,
+                        const objects_test::RowSpec& row) {
     Game::RoadIceEditor& kind = MakeTemplate<Game::RoadIceEditor>({.enterPoints = std::move(doors)});
     Handle<TestWork> work = Place<TestWork>(kind, x, y);
     EXPECT_TRUE(work);
