@@ -85,7 +85,8 @@ void MapObject::OnPress(const Point& /*p*/, int32_t button) {
   if (workProgress < 0.0f && button == 0) {
     if (reachable && affordable && enoughPeople && questPassed) {
       OrderWork();
-      if (clickSound) clickSound->Play(false);
+      // An order that OrderWork refused (and explained) is no click.
+      if (workProgress >= 0.0f && clickSound) clickSound->Play(false);
     } else {
       SendWorkers();
     }

@@ -11,8 +11,9 @@
 //   bar (hidden until the class shows it) and two point-out pulses; and its ten pop-ups, made on
 //   first use;
 // - the answer to a press (OnPress): nothing while the object is on its way out; idle and the
-//   left button: OrderWork with the click sound when the object is reachable, affordable, has
-//   enough people and its quest passed, else SendWorkers (the refused click explains why; the
+//   left button: OrderWork when the object is reachable, affordable, has enough people and its
+//   quest passed, with the click sound when the work is ordered after it (an OrderWork may still
+//   refuse, and explain), else SendWorkers (the refused click explains why; the
 //   `usable` flag is the refused click's business, not the press's); ordered and the right
 //   button: CancelWork; anything else nothing. A release while work is ordered, running or done
 //   suppresses the ring's hover display.

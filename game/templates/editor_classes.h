@@ -34,6 +34,12 @@ class EditorOf final : public ObjectEditor {
   int32_t GetTypeId() const override { return Id; }
 };
 
+// The type id of a template class, when compiling: TypeIdOf(static_cast<BridgeEditor*>(nullptr)) is 7.
+template <int32_t Id, int32_t Lists, bool Reach>
+constexpr int32_t TypeIdOf(const EditorOf<Id, Lists, Reach>*) {
+  return Id;
+}
+
 #define BASE(id, templateClass, gameClass, lists, reach, args)
 #define ROW(id, templateClass, gameClass, lists, reach, args) using templateClass = EditorOf<id, lists, reach != 0>;
 #include "game/templates/type_ids.def"

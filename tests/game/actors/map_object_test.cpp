@@ -24,11 +24,16 @@ using Game::MarkerState;
 // A map object that writes which of its commands ran.
 class RecordingObject final : public Game::MapObject {
  public:
-  void OrderWork() override { calls.push_back("OrderWork"); }
+  // Orders (work progress 0) unless told to refuse, as an OrderWork that explains why does.
+  void OrderWork() override {
+    calls.push_back("OrderWork");
+    if (!refuse) workProgress = 0.0f;
+  }
   void SendWorkers() override { calls.push_back("SendWorkers"); }
   void CancelWork() override { calls.push_back("CancelWork"); }
 
   std::vector<std::string> calls;
+  bool refuse = false;
 };
 
 class MapObjectTest : public widget_test::WidgetTest {
@@ -102,10 +107,12 @@ TEST_F(MapObjectTest, APressOrdersWithdrawsOrExplainsByTheWorkStateTheButtonAndT
     uint8_t removeRequested;
     const char* call;  // "" for none
     bool clickSound;
+    bool refused = false;  // the OrderWork refuses
   };
   const Case cases[] = {
       {"all four met", -1.0f, 0, -1, 1, 0, "OrderWork", true},
       {"not usable still orders", -1.0f, 0, -1, 0, 0, "OrderWork", true},
+      {"an order refused inside OrderWork is no click", -1.0f, 0, -1, 1, 0, "OrderWork", false, true},
       {"unreachable", -1.0f, 0, 0, 1, 0, "SendWorkers", false},
       {"unaffordable", -1.0f, 0, 1, 1, 0, "SendWorkers", false},
       {"too few people", -1.0f, 0, 2, 1, 0, "SendWorkers", false},
@@ -127,6 +134,7 @@ TEST_F(MapObjectTest, APressOrdersWithdrawsOrExplainsByTheWorkStateTheButtonAndT
     o->workProgress = c.workProgress;
     o->usable = c.usable;
     o->removeRequested = c.removeRequested;
+    o->refuse = c.refused;
     const int32_t played = SoundsPlayed();
     o->OnPress({0.0f, 0.0f}, c.button);
     EXPECT_EQ(o->calls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
