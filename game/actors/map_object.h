@@ -154,7 +154,8 @@ class MapObject : public GameObject {
   // Adds yesIcon, noIcon and selectionMarker to the game's current screen, then one 0 in
   // enterPointTaken per enter point of the template (none without one).
   void AttachToScreen(Handle<GameScreen> screen) override;
-  // Closes the hints, then takes the icons and the ring off the game's current screen.
+  // Takes its pop-ups, the icons and the ring off the game's current screen (the pop-up members
+  // empty).
   void DetachFromScreen(Handle<GameScreen> screen) override;
   // The touch id is the button: 0 left, -1 right (see the header comment).
   void OnPress(const Point& p, int32_t button) override;
