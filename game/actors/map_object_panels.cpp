@@ -71,7 +71,8 @@ WString Text(std::string_view key) { return gGame ? gGame->stringsInfo.GetText(k
 
 // ---- What the object is, for the panels; asked anew at every call.
 
-enum class Shape { NotBuilding, Broken, CollectableHouse, CollectableFactory, Upgradable, Building };
+// ToBuild: broken or unfinished, its next work is building it for the Work row.
+enum class Shape { NotBuilding, ToBuild, CollectableHouse, CollectableFactory, Upgradable, Building };
 
 bool HasProduceWaiting(const MapObject& o) {
   const Resources waiting = o.ownInfo.Profit();
@@ -82,7 +83,7 @@ bool HasProduceWaiting(const MapObject& o) {
 Shape ShapeOf(MapObject& o) {
   BuildingView* building = o.isBuilding ? dynamic_cast<BuildingView*>(&o) : nullptr;
   if (!building) return Shape::NotBuilding;
-  if (building->IsBroken()) return Shape::Broken;
+  if (building->NeedsBuilding()) return Shape::ToBuild;
   if (HasProduceWaiting(o)) return Shape::CollectableHouse;
   if (building->CanCollect()) return Shape::CollectableFactory;
   return o.upgradeInfo ? Shape::Upgradable : Shape::Building;
@@ -390,14 +391,14 @@ void MapObject::ShowHintPanel(float time) {
   if (time < 0.0f) {
     Handle<PopUpWindow> popUp = NewPanel(tooltip, PopUpWindow::kNoTimeLimit);
     popUp->Buttons.Append(Handle<Control>(progressBar));
-    const bool brokenOnly = shape == Shape::Broken;
+    const bool costsOnly = shape == Shape::ToBuild;
     const bool upgrade = shape == Shape::Upgradable;
     if (shape == Shape::Upgradable || shape == Shape::Building) {
       if (BuildingView* building = dynamic_cast<BuildingView*>(this)) {
         progressBar->Progress = building->GenerationProgress();
       }
     }
-    FillResourcePanel(brokenOnly ? WString() : Text("profit info"), Text(upgrade ? "upgrade info" : "cost info"));
+    FillResourcePanel(costsOnly ? WString() : Text("profit info"), Text(upgrade ? "upgrade info" : "cost info"));
     popUp->Open = 1;
   }
   const Handle<PopUpWindow> popUp = tooltip;
@@ -425,7 +426,7 @@ void MapObject::ShowHintPanel(float time) {
       LayOutPanelRow(*row, pitch.At(rows), time);
     };
     switch (shape) {
-      case Shape::Broken:
+      case Shape::ToBuild:
         hiddenRow(profits, 1);
         costRow(WorkCost(info), 1);
         break;
@@ -487,11 +488,11 @@ void MapObject::ShowResourcesPanel(float time) {
   if (!objectInfo) return;
   ShowMissingPanel(*this, resourcesPanel, "no resources info", kDarkRed, time, [this]() -> Resources {
     const ObjectInfo& info = *objectInfo;
-    // In demolition mode a building counts as a broken one.
+    // In demolition mode a building counts as one to build.
     const Shape shape = ShapeOf(*this);
     if (shape != Shape::NotBuilding && DemolitionMode()) return WorkCost(info).resources;
     switch (shape) {
-      case Shape::Broken:
+      case Shape::ToBuild:
       case Shape::NotBuilding:
         return WorkCost(info).resources;
       case Shape::CollectableHouse:
