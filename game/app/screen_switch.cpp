@@ -84,6 +84,7 @@ bool Game::ChangeScreen(int32_t id) {
         level->RefreshMap();
       }
     }
+    kqLog("screens", "the %s screen (id %d) is shown", ScreenKindName(request.kind), id);
   } catch (const GameError& error) {
     // The screen that failed goes first; the overlay stays black until the recovery screen comes.
     levelScreen = nullptr;
