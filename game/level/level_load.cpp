@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/metadata/metadata.h"
+#include "engine/files/file_manager.h"
 #include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/app/ambient_sound_manager.h"
@@ -69,6 +70,8 @@ void Level::LoadParts() {
   LoadLevelMetadata(levelNumber);
   levelIndex = files.row;
   clock = 0.0f;
+  // Without its placements a level has no main building and can never be won.
+  if (!fileExists(files.level)) ThrowGameError("its level file \"%s\" is missing", files.level.CStr());
   TheEditorRegistry().LoadFile(files.level);
   layout = GetOrCreateEditor<LevelEditor>(files.layout);
   const MetadataNative::Level& record = MetadataNative::gMetadata->Level;
