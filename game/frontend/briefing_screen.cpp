@@ -29,7 +29,7 @@ BriefingScreen::BriefingScreen(int32_t levelNumber) { Init(levelNumber); }
 
 void BriefingScreen::Init(int32_t levelNumber) {
   level = levelNumber;
-  gGame->levelsInfo.At(BriefingRow(level));  // a level without a row has no briefing
+  gGame->levelsInfo.PlayableAt(BriefingRow(level));  // a level without a playable row has no briefing
   if (const char* picture = BriefingBackground(level)) {
     background = Animation::MakeFromCString(picture);
     background->spriteAnimation->useAtlas = 0;  // a whole-screen picture keeps its own page

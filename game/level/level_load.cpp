@@ -67,6 +67,7 @@ void Level::Load() {
 void Level::LoadParts() {
   levelTime = 0.0f;
   const Files files = FileNames(levelNumber);
+  if (gGame) gGame->levelsInfo.PlayableAt(files.row);  // a refused row is no level to play
   LoadLevelMetadata(levelNumber);
   levelIndex = files.row;
   clock = 0.0f;

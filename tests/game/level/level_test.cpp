@@ -530,6 +530,29 @@ TEST_F(LevelTest, ALevelWithoutItsLevelFileIsRefusedBackToTheMapWithItsReason) {
   EXPECT_THAT(LogLines(), testing::Contains(HasSubstr("Level 1 cannot be played: its level file")));
 }
 
+// A level whose row of the levels sheet was refused (its star times) is not played: neither its
+// briefing nor the level opens, and the player is told why.
+TEST_F(LevelTest, ALevelWhoseRowWasRefusedIsNotPlayedAndThePlayerIsToldWhy) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
+  Game::gGame->levelsInfo.levels[3].refusal = "its star times of the normal mode (0, -10, -20) are refused";
+  for (const int32_t screen : {1, Game::ScreenId::LevelScreenBase + 1}) {  // the briefing, the level
+    SCOPED_TRACE(screen);
+    Game::gGame->RequestScreen(screen);
+    ASSERT_TRUE(RunUntil(
+        [] { return Game::gGame->fade < 0.0f && Game::gGame->currentScreen->kind == Game::ScreenKind::Map; }, 120,
+        "the refusal back to the map"));
+    EXPECT_EQ(ShownLevel(), nullptr);
+  }
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("Level 1 cannot be played: its star times of the normal mode") !=
+                                   std::string::npos;
+                          }),
+            2)
+      << "the message box of each, logged when headless";
+}
+
 TEST_F(LevelTest, RegisteredObjectsJoinTheWalkMapAndTheLastMainBuildingWins) {
   const Game::ScopedObjectClass mainBuildings(Game::TypeId::MainBuildingEditor, &MakePlacedObject);
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Level(-3)));
