@@ -238,7 +238,8 @@ TEST(Termination, AtTheMainMenuAndInALevelTheGameEndsInOrder) {
   ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start";
   const std::vector<std::string> onX = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.Display()};
 
-  {  // Ctrl+C at the main menu
+  for (const bool inLevel : {false, true}) {
+    SCOPED_TRACE(inLevel ? "SIGTERM in level 1" : "Ctrl+C at the main menu");
     Tree tree(false);
     tree.PutProfile(kPlayedProfile);
     GameProcess game(tree.Folders(), tree.LogPath(), onX);
@@ -246,21 +247,13 @@ TEST(Termination, AtTheMainMenuAndInALevelTheGameEndsInOrder) {
     Player player(x, game);
     ASSERT_TRUE(player.FindWindow());
     ASSERT_TRUE(player.UntilShown("main menu", [&] { player.Key("space"); })) << game.Log();
-    ExpectOrderlyEnd(game, tree, SIGINT);
+    if (inLevel) {
+      ASSERT_TRUE(player.UntilShown("map", [&] { player.Click(kPlayX, kPlayY); })) << game.Log();
+      ASSERT_TRUE(player.UntilShown("briefing", [&] { player.Click(kStartX, kStartY); })) << game.Log();
+      ASSERT_TRUE(player.UntilShown("level", [&] { player.Key("space"); })) << game.Log();
+    }
+    ExpectOrderlyEnd(game, tree, inLevel ? SIGTERM : SIGINT);
     EXPECT_NE(tree.Profiles().find("BIN"), std::string::npos) << "rewritten by the game";
-  }
-  {  // SIGTERM in level 1
-    Tree tree(false);
-    tree.PutProfile(kPlayedProfile);
-    GameProcess game(tree.Folders(), tree.LogPath(), onX);
-    ASSERT_TRUE(game.WaitForLog(kStarted)) << game.Log();
-    Player player(x, game);
-    ASSERT_TRUE(player.FindWindow());
-    ASSERT_TRUE(player.UntilShown("main menu", [&] { player.Key("space"); })) << game.Log();
-    ASSERT_TRUE(player.UntilShown("map", [&] { player.Click(kPlayX, kPlayY); })) << game.Log();
-    ASSERT_TRUE(player.UntilShown("briefing", [&] { player.Click(kStartX, kStartY); })) << game.Log();
-    ASSERT_TRUE(player.UntilShown("level", [&] { player.Key("space"); })) << game.Log();
-    ExpectOrderlyEnd(game, tree, SIGTERM);
   }
 }
 

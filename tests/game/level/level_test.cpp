@@ -55,6 +55,9 @@ constexpr const char* kTilePage = "data\\images\\levels\\level_-3\\ground_tiles_
 // The level the game shows, or null.
 Game::Level* ShownLevel() { return Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get(); }
 
+// The world map is shown again, its fade over.
+bool BackOnTheMap() { return Game::gGame->fade < 0.0f && Game::gGame->currentScreen->kind == Game::ScreenKind::Map; }
+
 // A level file holding the layout of level `number` (two digits) with these placement elements.
 std::string LevelFile(const std::string& number, const std::string& placements) {
   return "<editors><editor name=\"Levels\\level_" + number + "\" type=\"1\">" + placements + "</editor></editors>";
@@ -521,9 +524,7 @@ TEST_F(LevelTest, ALevelWithoutItsLevelFileIsRefusedBackToTheMapWithItsReason) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample().Without("Data\\settings\\Levels\\level_01.bin"),
                                BootTo::Screen(Game::ScreenId::Map)));
   Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase + 1);
-  ASSERT_TRUE(RunUntil(
-      [] { return Game::gGame->fade < 0.0f && Game::gGame->currentScreen->kind == Game::ScreenKind::Map; }, 120,
-      "the refusal back to the map"));
+  ASSERT_TRUE(RunUntil(BackOnTheMap, 120, "the refusal back to the map"));
   EXPECT_EQ(ShownLevel(), nullptr);
   EXPECT_THAT(LogErrors(), testing::ElementsAre(HasSubstr(
                                "its level file \"Data\\settings\\Levels\\level_01.bin\" is missing; going to screen 2000")));
@@ -538,9 +539,7 @@ TEST_F(LevelTest, ALevelWhoseRowWasRefusedIsNotPlayedAndThePlayerIsToldWhy) {
   for (const int32_t screen : {1, Game::ScreenId::LevelScreenBase + 1}) {  // the briefing, the level
     SCOPED_TRACE(screen);
     Game::gGame->RequestScreen(screen);
-    ASSERT_TRUE(RunUntil(
-        [] { return Game::gGame->fade < 0.0f && Game::gGame->currentScreen->kind == Game::ScreenKind::Map; }, 120,
-        "the refusal back to the map"));
+    ASSERT_TRUE(RunUntil(BackOnTheMap, 120, "the refusal back to the map"));
     EXPECT_EQ(ShownLevel(), nullptr);
   }
   const std::vector<std::string> lines = LogLines();
