@@ -3,7 +3,8 @@
 // folder of the test's, with user folders of its own; its stderr (the log) goes to a file. The
 // child gets only the environment given here: the headless drivers, the engine's headless switch,
 // its XDG folders and HOME, the sanitizers' options of the test run, and the test's extra
-// variables, which replace a default of the same name (SDL_VIDEODRIVER=x11, DISPLAY=...).
+// variables, which replace a default of the same name (SDL_VIDEODRIVER=x11, DISPLAY=...). SIGINT
+// and SIGTERM start with their default actions, as for a program started from a terminal.
 // A child still running when the object goes is killed.
 
 #include <sys/types.h>

@@ -34,7 +34,11 @@ using testing_support::TempDir;
 
 constexpr const char* kStarted = "the game's data was loaded";
 constexpr const char* kFarewell = "the quit screen";
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kOrderlyEndMs = 6000;  // the sanitizers' build ends slower, and checks for leaks at the end
+#else
 constexpr int kOrderlyEndMs = 2000;
+#endif
 
 // A profile that has played the tutorial: the map opens on level 1, whose start goes straight to
 // its briefing. The window is a window (not full screen), so clicks land where they are aimed.
