@@ -229,10 +229,15 @@ TEST(Termination, AtTheSplashTheGameEndsInOrderAndASecondSignalEndsItAtOnce) {
     Tree tree(true);
     GameProcess game(tree.Folders(), tree.LogPath());
     ASSERT_TRUE(game.WaitForLog(kStarted)) << game.Log();
-    // Two of a kind sent at once may arrive as one: Ctrl+C, then a kill.
+    // Both at once, whatever the scheduler does between two sends: Ctrl+C and a kill, sent to the
+    // stopped game (two of a kind pending would arrive as one). Two threads of the game may take
+    // them side by side, so either is the second.
+    game.Signal(SIGSTOP);
     game.Signal(SIGINT);
     game.Terminate();
-    EXPECT_EQ(game.WaitForExit(kOrderlyEndMs), 128 + SIGTERM) << "ended by the second signal";
+    game.Signal(SIGCONT);
+    const int status = game.WaitForExit(kOrderlyEndMs);
+    EXPECT_TRUE(status == 128 + SIGTERM || status == 128 + SIGINT) << status << ": ended by the second signal";
   }
 }
 
