@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/metadata/metadata.h"
+#include "engine/files/file_manager.h"
 #include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/app/ambient_sound_manager.h"
@@ -66,9 +67,12 @@ void Level::Load() {
 void Level::LoadParts() {
   levelTime = 0.0f;
   const Files files = FileNames(levelNumber);
+  if (gGame) gGame->levelsInfo.PlayableAt(files.row);  // a refused row is no level to play
   LoadLevelMetadata(levelNumber);
   levelIndex = files.row;
   clock = 0.0f;
+  // Without its placements a level has no main building and can never be won.
+  if (!fileExists(files.level)) ThrowGameError("its level file \"%s\" is missing", files.level.CStr());
   TheEditorRegistry().LoadFile(files.level);
   layout = GetOrCreateEditor<LevelEditor>(files.layout);
   const MetadataNative::Level& record = MetadataNative::gMetadata->Level;

@@ -5,6 +5,7 @@
 #include "engine/files/file_manager.h"
 #include "game/templates/level_editor.h"
 #include "runtime/error.h"
+#include "runtime/log.h"
 
 namespace Game {
 
@@ -48,7 +49,10 @@ int32_t EditorRegistry::LoadFile(const String& path) {
   if (const int32_t known = FindFile(path); known >= 0) return known;
   const int32_t index = loadedFiles.Count();
   loadedFiles.Append(path);
-  if (!fileExists(path)) return index;
+  if (!fileExists(path)) {
+    kqLogError("templates", "%s is missing: nothing of it can be placed", path.CStr());
+    return index;
+  }
   try {
     EditorsXmlReader reader(path);
     ReadRecords(reader);
