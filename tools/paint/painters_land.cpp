@@ -196,6 +196,64 @@ bool PaintRoad(Canvas& c, Size, Keys& keys, double, std::string*) {
   return true;
 }
 
+// A river through points=x,y,... (at least two), width=start,end: sandy banks, water darker in
+// its middle, a few light streaks along the current.
+bool PaintRiver(Canvas& c, Size, Keys& keys, double phase, std::string*) {
+  const std::vector<double> xy = keys.Numbers("points", 0, 4);
+  const std::vector<double> width = keys.Numbers("width", 2);
+  const Colour colour = keys.ColourOf("colour", "3e96d6");
+  const uint32_t seed = Seed(keys);
+  if (xy.empty() || xy.size() % 2 || width.size() != 2) {
+    if (xy.size() % 2) keys.Fail("points needs pairs of numbers");
+    return true;
+  }
+  std::vector<Point> points;
+  for (size_t i = 0; i < xy.size(); i += 2) points.push_back({xy[i], xy[i + 1]});
+  const std::vector<Point> line = Curve(points, 16);
+  const Shape water = Band(line, width[0], width[1]);
+  c.Fill(Grow(water, 7), Shade(kSand, 0.95));
+  c.Fill(Grow(water, 2), Shade(colour, 0.55));
+  c.Fill(water, Mix(colour, kWhite, 0.15));
+  c.Soft(Band(line, width[0] * 0.5, width[1] * 0.5), std::max(width[0], width[1]) * 0.25, Shade(colour, 0.82));
+  for (size_t i = 0; i + 1 < line.size(); i += 3) {
+    const double t = Random(seed, 40, static_cast<uint32_t>(i)) - 0.5;
+    const Point a = line[i], b = line[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, n = std::max(1e-6, std::hypot(dx, dy));
+    const double off = t * std::min(width[0], width[1]) * 0.6, len = 0.4 + 0.3 * std::sin(phase + i);
+    const Point p{a.x - dy / n * off, a.y + dx / n * off};
+    c.Fill(Intersect(Capsule(p, {p.x + dx * len, p.y + dy * len}, 1.0), water), WithAlpha(kWhite, 0.45));
+  }
+  return true;
+}
+
+// A ridge of rock through points=x,y,... (at least two), width=start,end: grey boulders along a
+// stone band, lit from the upper left.
+bool PaintRidge(Canvas& c, Size, Keys& keys, double, std::string*) {
+  const std::vector<double> xy = keys.Numbers("points", 0, 4);
+  const std::vector<double> width = keys.Numbers("width", 2);
+  const uint32_t seed = Seed(keys);
+  if (xy.empty() || xy.size() % 2 || width.size() != 2) {
+    if (xy.size() % 2) keys.Fail("points needs pairs of numbers");
+    return true;
+  }
+  std::vector<Point> points;
+  for (size_t i = 0; i < xy.size(); i += 2) points.push_back({xy[i], xy[i + 1]});
+  const std::vector<Point> line = Curve(points, 16);
+  const Shape band = Band(line, width[0], width[1]);
+  c.Soft(Move(band, 4, 5), 6, WithAlpha(kShadow, 0.6));
+  c.Fill(Grow(band, 1.5), Shade(kStone, 0.45));
+  c.Fill(band, [=](double x, double y) { return Shade(kStone, 0.75 + 0.3 * Fbm(x / 18, y / 18, seed, 3)); });
+  for (size_t i = 0; i < line.size(); i += 2) {
+    const double r = std::min(width[0], width[1]) * (0.18 + 0.12 * Random(seed, 50, static_cast<uint32_t>(i)));
+    const double dx = (Random(seed, 51, static_cast<uint32_t>(i)) - 0.5) * r * 1.5;
+    const Point p{line[i].x + dx, line[i].y};
+    const Shape rock = Intersect(Ellipse(p.x, p.y, r, r * 0.8), band);
+    c.Fill(Grow(rock, 1.0), Shade(kStone, 0.5));
+    c.Fill(rock, Radial({p.x - r * 0.4, p.y - r * 0.4}, r * 1.6, Shade(kStone, 1.2), Shade(kStone, 0.7)));
+  }
+  return true;
+}
+
 bool PaintForest(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const int count = keys.Integer("count", 8, 0, 2000);
   const uint32_t seed = Seed(keys);
@@ -578,7 +636,7 @@ const std::vector<Painter>& LandPainters() {
       {"lake", PaintLake},         {"road", PaintRoad},   {"forest", PaintForest}, {"tree", PaintTree},
       {"house", PaintHouse},       {"grass", PaintGrass}, {"sea", PaintSea},       {"islands", PaintIslands},
       {"caustics", PaintCaustics}, {"ice", PaintIce},
-      {"lot", PaintLot},
+      {"lot", PaintLot},           {"river", PaintRiver}, {"ridge", PaintRidge},
   };
   return painters;
 }
