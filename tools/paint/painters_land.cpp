@@ -179,18 +179,29 @@ bool PaintLake(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
   return true;
 }
 
-bool PaintRoad(Canvas& c, Size, Keys& keys, double, std::string*) {
+// The smoothed line of points=x,y,... (at least two) and the widths of width=start,end, along which
+// the road, the river and the ridge run; false when either is missing (odd points are told).
+bool BandKeys(Keys& keys, std::vector<Point>& line, std::vector<double>& width) {
   const std::vector<double> xy = keys.Numbers("points", 0, 4);
-  const std::vector<double> width = keys.Numbers("width", 2);
-  const Colour colour = keys.ColourOf("colour", "e2c48a");
-  const uint32_t seed = Seed(keys);
+  width = keys.Numbers("width", 2);
   if (xy.empty() || xy.size() % 2 || width.size() != 2) {
     if (xy.size() % 2) keys.Fail("points needs pairs of numbers");
-    return true;
+    return false;
   }
   std::vector<Point> points;
   for (size_t i = 0; i < xy.size(); i += 2) points.push_back({xy[i], xy[i + 1]});
-  const Shape road = Band(Curve(points, 16), width[0], width[1]);
+  line = Curve(points, 16);
+  return true;
+}
+
+bool PaintRoad(Canvas& c, Size, Keys& keys, double, std::string*) {
+  std::vector<Point> line;
+  std::vector<double> width;
+  const bool band = BandKeys(keys, line, width);
+  const Colour colour = keys.ColourOf("colour", "e2c48a");
+  const uint32_t seed = Seed(keys);
+  if (!band) return true;
+  const Shape road = Band(line, width[0], width[1]);
   c.Fill(Grow(road, 2.5), WithAlpha(Shade(colour, 0.62), 0.9));
   c.Fill(road, [=](double x, double y) { return Shade(colour, 0.93 + 0.12 * Fbm(x / 14, y / 14, seed, 3)); });
   return true;
@@ -199,17 +210,12 @@ bool PaintRoad(Canvas& c, Size, Keys& keys, double, std::string*) {
 // A river through points=x,y,... (at least two), width=start,end: sandy banks, water darker in
 // its middle, a few light streaks along the current.
 bool PaintRiver(Canvas& c, Size, Keys& keys, double phase, std::string*) {
-  const std::vector<double> xy = keys.Numbers("points", 0, 4);
-  const std::vector<double> width = keys.Numbers("width", 2);
+  std::vector<Point> line;
+  std::vector<double> width;
+  const bool band = BandKeys(keys, line, width);
   const Colour colour = keys.ColourOf("colour", "3e96d6");
   const uint32_t seed = Seed(keys);
-  if (xy.empty() || xy.size() % 2 || width.size() != 2) {
-    if (xy.size() % 2) keys.Fail("points needs pairs of numbers");
-    return true;
-  }
-  std::vector<Point> points;
-  for (size_t i = 0; i < xy.size(); i += 2) points.push_back({xy[i], xy[i + 1]});
-  const std::vector<Point> line = Curve(points, 16);
+  if (!band) return true;
   const Shape water = Band(line, width[0], width[1]);
   c.Fill(Grow(water, 7), Shade(kSand, 0.95));
   c.Fill(Grow(water, 2), Shade(colour, 0.55));
@@ -229,16 +235,11 @@ bool PaintRiver(Canvas& c, Size, Keys& keys, double phase, std::string*) {
 // A ridge of rock through points=x,y,... (at least two), width=start,end: grey boulders along a
 // stone band, lit from the upper left.
 bool PaintRidge(Canvas& c, Size, Keys& keys, double, std::string*) {
-  const std::vector<double> xy = keys.Numbers("points", 0, 4);
-  const std::vector<double> width = keys.Numbers("width", 2);
+  std::vector<Point> line;
+  std::vector<double> width;
+  const bool given = BandKeys(keys, line, width);
   const uint32_t seed = Seed(keys);
-  if (xy.empty() || xy.size() % 2 || width.size() != 2) {
-    if (xy.size() % 2) keys.Fail("points needs pairs of numbers");
-    return true;
-  }
-  std::vector<Point> points;
-  for (size_t i = 0; i < xy.size(); i += 2) points.push_back({xy[i], xy[i + 1]});
-  const std::vector<Point> line = Curve(points, 16);
+  if (!given) return true;
   const Shape band = Band(line, width[0], width[1]);
   c.Soft(Move(band, 4, 5), 6, WithAlpha(kShadow, 0.6));
   c.Fill(Grow(band, 1.5), Shade(kStone, 0.45));
