@@ -1,5 +1,6 @@
 #include "game/objects/staged_crossing.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/level/goals_panel.h"
