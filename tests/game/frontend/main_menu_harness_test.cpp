@@ -16,6 +16,7 @@
 #include "game/app/player.h"
 #include "game/app/players_file.h"
 #include "game/frontend/main_menu.h"
+#include "game/frontend/start_screen.h"
 #include "game/gui/quit_screen.h"
 #include "presentation/image.h"
 #include "runtime/geometry.h"
@@ -106,6 +107,34 @@ TEST_F(GameHarness, ExitFromTheMainMenuEndsTheGameAndTheShutDownSavesTheProfiles
   ASSERT_EQ(saved.players.Count(), 1);
   EXPECT_EQ(saved.players[0]->name, u"Ann");
   EXPECT_EQ(saved.current, saved.players[0]);
+}
+
+// A player with a profile: the key on the full start screen, then one click on Play, the pointer
+// having come there with no move the game saw (it rested on the start screen's corner last; the
+// window system need not report a move before a press). The press is where the pointer is.
+TEST_F(GameHarness, TheFirstClickOnPlayAfterTheStartScreenOpensTheMap) {
+  PutUserFile("players.xml", R"(<players currentplayer="Ann"><player name="Ann" fullscreen="0"/></players>)");
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
+  ASSERT_TRUE(RunUntil(
+      [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::Start && Game::gGame->fade < 0.0f; }, 700,
+      "the start screen"));
+  const auto start = Handle<Game::StartScreen>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(start);
+  ASSERT_TRUE(RunUntil([&] { return start->bar->Progress >= 1.0f; }, 300, "a full bar"));
+  Move(20, 740);
+  Key(' ');
+  ASSERT_TRUE(RunUntil(
+      [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::MainMenu && Game::gGame->fade < 0.0f; },
+      120, "the main menu"));
+  Step(30);
+  const Game::Button& play = *Game::gGame->mainMenu->playButton;
+  ASSERT_EQ(play.Enabled, 1);
+  Click(static_cast<int>(play.x + play.width / 2), static_cast<int>(play.y + play.height / 2));
+  EXPECT_EQ(Game::gGame->pendingScreen, Game::ScreenId::Map) << "the first click is taken";
+  ASSERT_TRUE(RunUntil(
+      [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::Map && Game::gGame->fade < 0.0f; }, 120,
+      "the world map"));
+  EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
 }  // namespace
