@@ -6,9 +6,11 @@
 #include "game/app/game_screen.h"
 #include "game/app/tween_curves.h"
 #include "game/gui/frame_pieces.h"
+#include "game/gui/label.h"
 #include "presentation/material.h"
 #include "presentation/modulate_color.h"
 #include "presentation/quad_batcher.h"
+#include "presentation/resource_caches.h"
 #include "runtime/curves.h"
 #include "runtime/geometry.h"
 
@@ -29,6 +31,13 @@ constexpr float kWeaveRight = -13.0f;   // and, mirrored, from the right edge
 }  // namespace
 
 WString DialogText(const char* key) { return gGame ? gGame->stringsInfo.GetText(key) : WString::FromString(key); }
+
+Handle<Label> AddDialogTitle(Dialog& dialog, const WString& text, float top) {
+  constexpr Color kWhite{255, 255, 255, 255};
+  const Handle<Label> title = dialog.Children.Add(Label::CreateWithFont(text, GetFont(kTitleFont), kWhite));
+  title->SetPosition({static_cast<float>(NearestPixel((dialog.width - title->width) * 0.5f)), top});
+  return title;
+}
 
 Dialog::Dialog() {
   ShadowCorner = LoadPiece(kDialogWindowFolder, "dialog_background_shadow_corner");

@@ -23,7 +23,6 @@ namespace Game {
 
 namespace {
 
-constexpr const char* kTitleFont = "Data\\Fonts\\georgia.font";
 constexpr const char* kCaptionFont = "Data\\Fonts\\condara18bold.font";
 constexpr const char* kValueFont = "Data\\Fonts\\arial17.font";
 constexpr Color kWhite{255, 255, 255, 255};
@@ -100,9 +99,7 @@ void LevelCompletedDialog::Init(Level& level) {
   fieldBackground = Animation::MakeFromCString("data\\images\\gui\\dialog_window\\text_field_background");
   countSound = GetSound("points_count");
 
-  const Handle<Label> title =
-      AddLabel(*this, DialogText("level completed header"), kTitleFont, kWhite, 0.0f, kTitleY);
-  title->x = Centred(title->width);
+  AddDialogTitle(*this, DialogText("level completed header"), kTitleY);
   separatorAt = {Centred(SizeOr0(separator, true)), kSeparatorY};
   for (Handle<LevelCompletedStarSlot>& slot : starSlots) slot = LevelCompletedStarSlot::Create();
 
