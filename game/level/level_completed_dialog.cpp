@@ -81,7 +81,9 @@ TimePanelServices* TimePanelOf(Level& level) {
 LevelCompletedDialog::LevelCompletedDialog() { Init(TheLevel()); }
 
 void LevelCompletedDialog::Init(Level& level) {
-  SetPosition({134.0f, 234.0f});
+  // Centred on the 1024 view, which a wide display centres in turn: x round(234.5); the drop
+  // starts 1000 above y 234 and comes to rest at 134, the middle of the height.
+  SetPosition({Round((1024.0f - kWidth) / 2.0f), 234.0f});
   width = kWidth;
   height = kHeight;
   isModal = 1;
