@@ -16,7 +16,6 @@
 #include "game/app/player.h"
 #include "game/app/players_file.h"
 #include "game/frontend/main_menu.h"
-#include "game/frontend/start_screen.h"
 #include "game/gui/quit_screen.h"
 #include "presentation/image.h"
 #include "runtime/geometry.h"
@@ -115,12 +114,7 @@ TEST_F(GameHarness, ExitFromTheMainMenuEndsTheGameAndTheShutDownSavesTheProfiles
 TEST_F(GameHarness, TheFirstClickOnPlayAfterTheStartScreenOpensTheMap) {
   PutUserFile("players.xml", R"(<players currentplayer="Ann"><player name="Ann" fullscreen="0"/></players>)");
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
-  ASSERT_TRUE(RunUntil(
-      [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::Start && Game::gGame->fade < 0.0f; }, 700,
-      "the start screen"));
-  const auto start = Handle<Game::StartScreen>::DynamicCast(Game::gGame->currentScreen);
-  ASSERT_TRUE(start);
-  ASSERT_TRUE(RunUntil([&] { return start->bar->Progress >= 1.0f; }, 300, "a full bar"));
+  ASSERT_TRUE(RunToFullStartScreen());
   Move(20, 740);
   Key(' ');
   ASSERT_TRUE(RunUntil(
