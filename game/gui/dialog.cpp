@@ -6,8 +6,11 @@
 #include "game/app/game_screen.h"
 #include "game/app/tween_curves.h"
 #include "game/gui/frame_pieces.h"
+#include "game/gui/label.h"
+#include "presentation/material.h"
 #include "presentation/modulate_color.h"
 #include "presentation/quad_batcher.h"
+#include "presentation/resource_caches.h"
 #include "runtime/curves.h"
 #include "runtime/geometry.h"
 
@@ -24,6 +27,13 @@ constexpr Color kWhite{255, 255, 255, 255};
 }  // namespace
 
 WString DialogText(const char* key) { return gGame ? gGame->stringsInfo.GetText(key) : WString::FromString(key); }
+
+Handle<Label> AddDialogTitle(Dialog& dialog, const WString& text, float top) {
+  constexpr Color kWhite{255, 255, 255, 255};
+  const Handle<Label> title = dialog.Children.Add(Label::CreateWithFont(text, GetFont(kTitleFont), kWhite));
+  title->SetPosition({static_cast<float>(NearestPixel((dialog.width - title->width) * 0.5f)), top});
+  return title;
+}
 
 Dialog::Dialog() {
   pieces = WindowPieces::Load();

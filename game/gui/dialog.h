@@ -41,9 +41,17 @@
 
 namespace Game {
 
+inline constexpr const char* kTitleFont = "Data\\Fonts\\georgia.font";  // the dialogs' white titles
+
+class Dialog;
+class Label;
+
 // The text of a key in the game's text table, for a dialog's captions; the key itself while there
 // is no game (a dialog made by a test without one).
 WString DialogText(const char* key);
+// A dialog's title on the frame's top band: the text in kTitleFont, white, centred on the dialog
+// (to the nearest pixel, an exact half down) with its top at `top`, added to the children.
+Handle<Label> AddDialogTitle(Dialog& dialog, const WString& text, float top);
 
 class Dialog : public Control {
  public:
