@@ -8,10 +8,9 @@ KQ_OBJECT_CLASS(EditParticlesObjectEditor, EditParticlesObject);
 
 EditParticlesObject::EditParticlesObject(EditParticlesObjectEditor* effectTemplate, GameObjectEditor* placementRecord)
     : ParticlesObject(EffectNameOf(*effectTemplate), false) {
-  if (placementRecord) {
-    anchorX = static_cast<float>(placementRecord->X);
-    anchorY = static_cast<float>(placementRecord->Y);
-  }
+  // The record the factory attaches places the effect: it emits at the anchor (0, 0) plus the
+  // record's X and Y.
+  placement = placementRecord;
   Start(0.0f);
 }
 
