@@ -18,8 +18,8 @@
 // logo and buttons.
 //
 // Labels. The language is the first line of "data//language.ini" when the labels have a folder of
-// that name; else, and without the file, "english" (a language without its own labels falls back
-// with one log line, as the texts do).
+// that name; else, and without the file, "english", as for the texts (a language named without its
+// own labels is told in one log line).
 //
 // Chapters. Chapter 0 holds the tutorial levels -3..-1, chapter c of 1..4 the levels 10c - 9 ..
 // 10c and the bonus level 40 + c; chapter 5 is drawn but no level lights it. The chapter of the
