@@ -54,8 +54,8 @@ int32_t EditorRegistry::LoadFile(const String& path) {
     EditorsXmlReader reader(path);
     ReadRecords(reader);
     if (reader.unknownTypeRecords > 0) {
-      kqLogError("templates", "%s: %d records of a type the game does not know are left out", path.CStr(),
-                 reader.unknownTypeRecords);
+      kqLogError("templates", "%s: %d record%s of a type the game does not know left out", path.CStr(),
+                 reader.unknownTypeRecords, reader.unknownTypeRecords == 1 ? "" : "s");
     }
   } catch (const GameError& error) {
     // The caller reports it once: the message names the file, the record and the attribute.

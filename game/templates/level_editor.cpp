@@ -20,7 +20,6 @@ void LevelEditor::Load(EditorsXmlReader& reader) {
     if (!reader.IsStartOf(EditorsXmlReader::kEditor)) continue;
     const EditorsXmlReader::RecordHeader header = reader.ReadHeader();
     const EditorCreator create = registry->FindCreator(header.type);
-    if (!create && header.type > 0) ++reader.unknownTypeRecords;
     if (!create) continue;  // its children are read as records of the layout
     std::unique_ptr<Editor> record = create();
     auto* placement = dynamic_cast<GameObjectEditor*>(record.get());

@@ -4,11 +4,10 @@
 //
 // Loading (the layout's "editor" element, with its scope entered): every "editor" element inside
 // it, at any depth, whose "type" (-1 when absent) has a creator in the registry makes a record; a
-// type of 0 or less or without a creator is skipped and the walk goes on into its children (one
-// above 0 is counted for the registry's log line). A placement record (type 3 or 4) is linked by
-// its "name" to the registered template of that name when that is an object template (else its
-// objectTemplate stays null and the factory makes no object of it), loaded and kept; a record of
-// any other class is loaded and dropped.
+// type of 0 or less or without a creator is skipped and the walk goes on into its children. A
+// placement record (type 3 or 4) is linked by its "name" to the registered template of that name
+// when that is an object template (else its objectTemplate stays null and the factory makes no
+// object of it), loaded and kept; a record of any other class is loaded and dropped.
 //
 // Saving writes one "editor" element per placement, named after its template's name, "" for a
 // placement without a template (editors_xml_writer.h).

@@ -703,8 +703,9 @@ TEST_F(MapTest, ABrokenLayoutFileStillShowsTheMapWithOneLine) {
   }
   const std::string cutAt16 = full.substr(0, full.find("Map\\Point14") + 5);  // in the 17th record
   const std::string unknownTypes =
-      MapFile(Placed("Objects\\MapAttractions\\bear", 300, 300, 5) + "<Editor Name=\"Objects\\Future\" Type=\"977\"/>",
-              {{-3, 120, 200}}, "<Editor Name=\"Map\\Point-2\" Type=\"500\" X=\"5\" Y=\"5\"/>");
+      MapFile(Placed("Objects\\MapAttractions\\bear", 300, 300, 5), {{-3, 120, 200}},
+              "<Editor Name=\"Map\\Point-2\" Type=\"500\" X=\"5\" Y=\"5\"/>"
+              "<Editor Name=\"Objects\\Future\" Type=\"977\"/>");
   const struct {
     const char* what;
     std::string file;
@@ -712,7 +713,7 @@ TEST_F(MapTest, ABrokenLayoutFileStillShowsTheMapWithOneLine) {
     int32_t placedPoints;
   } cases[] = {
       {"cut in the 17th point", cutAt16, "the world map's layout is incomplete", 16},
-      {"unknown type ids", unknownTypes, "2 records of a type the game does not know", 1},
+      {"unknown type ids", unknownTypes, "2 records of a type the game does not know left out", 1},
   };
   for (const auto& c : cases) {
     ASSERT_NO_FATAL_FAILURE(Reopen({{0, 0}}, WithMap(c.file)));
