@@ -8,9 +8,10 @@ KQ_OBJECT_CLASS(EditParticlesObjectEditor, EditParticlesObject);
 
 EditParticlesObject::EditParticlesObject(EditParticlesObjectEditor* effectTemplate, GameObjectEditor* placementRecord)
     : ParticlesObject(EffectNameOf(*effectTemplate), false) {
-  // The record the factory attaches places the effect: it emits at the anchor (0, 0) plus the
-  // record's X and Y.
-  placement = placementRecord;
+  if (placementRecord) {
+    anchorX = static_cast<float>(placementRecord->X);
+    anchorY = static_cast<float>(placementRecord->Y);
+  }
   Start(0.0f);
 }
 
