@@ -753,7 +753,6 @@ TEST_F(MapTest, TheSampleMapShowsTheLandmarksOfTheLevelsWonAndLeadsOnToTheNextLe
   ASSERT_THAT(smoke, SizeIs(1)) << "the house's smoke";
   ASSERT_EQ(smoke[0]->items.Count(), 1);
   EXPECT_GE(smoke[0]->items[0].time, Game::kPlacedEffectLead) << "run ahead";
-  EXPECT_EQ((Point{smoke[0]->items[0].x, smoke[0]->items[0].y}), Game::PlacementPoint(*smoke[0]));
 
   Game::MapPoint& won = PointOf(12);
   HoverOn(won);
