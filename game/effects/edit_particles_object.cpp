@@ -8,10 +8,10 @@ KQ_OBJECT_CLASS(EditParticlesObjectEditor, EditParticlesObject);
 
 EditParticlesObject::EditParticlesObject(EditParticlesObjectEditor* effectTemplate, GameObjectEditor* placementRecord)
     : ParticlesObject(EffectNameOf(*effectTemplate), false) {
-  if (placementRecord) {
-    anchorX = static_cast<float>(placementRecord->X);
-    anchorY = static_cast<float>(placementRecord->Y);
-  }
+  // Its own template, not the shared particles one, and the layout's own record, which keeps its
+  // template: it emits at the anchor (0, 0) plus the record's X and Y.
+  objectTemplate = effectTemplate;
+  placement = placementRecord;
   Start(0.0f);
 }
 

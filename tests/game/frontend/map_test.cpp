@@ -304,12 +304,19 @@ TEST_F(MapTest, TheNewestOpenLevelIsSelectedWhateverWasChosenLastAndAnyOpenPoint
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
-TEST_F(MapTest, TheBackButtonLeadsToTheMainMenu) {
+TEST_F(MapTest, TheBackButtonLeadsToTheMainMenuAndTheMapComesBackWhole) {
   ASSERT_NO_FATAL_FAILURE(OpenMap({{0, 0}}));
   ClickOn(*map->backButton);
   EXPECT_EQ(Game::gGame->pendingScreen, Game::ScreenId::MainMenu);
   map = nullptr;
   ASSERT_TRUE(RunUntil([] { return Game::gGame->currentScreen->kind == Game::ScreenKind::MainMenu; }, 60, "the menu"));
+
+  // Made again from the same layout records: every landmark and the smoke are back.
+  Game::gGame->RequestScreen(Game::ScreenId::Map);
+  ASSERT_TRUE(RunUntil([] { return Game::gGame->currentScreen->kind == Game::ScreenKind::Map; }, 60, "the map"));
+  ASSERT_NO_FATAL_FAILURE(TakeMap());
+  EXPECT_THAT(ObjectsOn<Game::MapAttraction>(*map), SizeIs(12));
+  EXPECT_THAT(ObjectsOn<Game::EditParticlesObject>(*map), SizeIs(1));
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
@@ -678,7 +685,12 @@ TEST_F(MapTest, TheEditorsLayoutHooksTakeLandmarksAndEffectsOnly) {
   EXPECT_EQ(map->layout->placements.Count(), 1);
   EXPECT_EQ(tree->placement, nullptr);
   EXPECT_FALSE(map->RemoveFromLayout(tree)) << "gone already";
-  EXPECT_TRUE(Game::GetOrCreateEditor<Game::EditParticlesObjectEditor>(String("Objects\\Particles\\Edit\\house_smoke"))->mapPlaceable);
+  record.objectTemplate = Game::GetOrCreateEditor<Game::EditParticlesObjectEditor>(String("Objects\\Particles\\Edit\\house_smoke"));
+  const Handle<Game::GameObject> smoke = map->CreateObjectFromEditor(record.objectTemplate, &record);
+  ASSERT_TRUE(smoke);
+  EXPECT_TRUE(map->AddToLayout(smoke)) << "a placed effect";
+  EXPECT_EQ(map->layout->placements.Count(), 2);
+  EXPECT_TRUE(map->RemoveFromLayout(smoke));
 }
 
 // ---- Labels and broken files.

@@ -605,10 +605,9 @@ TEST_F(LevelTest, APlacedParticleEffectPlaysAtItsPlaceRunFiveSecondsAhead) {
   ASSERT_EQ(effects.size(), 1u);
   const Game::EditParticlesObject* effect = effects[0];
   EXPECT_EQ(effect->effectName, String("Data\\particles\\build_dust.pyro"));
-  EXPECT_EQ(effect->anchorX, 420.0f);
-  EXPECT_EQ(effect->anchorY, 330.0f);
   EXPECT_TRUE(effect->running);
   ASSERT_EQ(effect->items.Count(), 1);
+  EXPECT_EQ((Point{effect->items[0].x, effect->items[0].y}), (Point{420.0f, 330.0f})) << "emitted at its place";
   EXPECT_GE(effect->items[0].time, 5.0f);
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
