@@ -84,6 +84,8 @@
 //   flag      a flag on a pole, its foot at the bottom, its cloth waving over the frames: colour,
 //             trim, text (a letter or two on the cloth)
 //   mappoint  a level point: kind=open|done|locked|bonus|stars, hover=1|0
+//   landmark  a landmark standing on its shadow at the bottom middle: kind=bear|gate|house|ship|
+//             statue|totem|tower|tree|white_bear|snake|chest|fight, grey=1|0 (its faded form)
 //   halo      a soft glow filling the rectangle's ellipse: colour, strength
 //   vignette  the edges darkened over reach, a gold line inset by inset
 //   compass   a compass rose
