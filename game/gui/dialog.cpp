@@ -84,7 +84,7 @@ void Dialog::Update(float dt) {
 
 void Dialog::Draw(QuadBatcher& batcher) {
   if (Appear == 0.0f) return;
-  if (isModal) batcher.DrawFullImage({}, kWideScreen, Color::ScaleAlpha(kBlack, Appear * 0.5f));
+  if (isModal) DrawBackdrop(batcher);
 
   const Color savedTint = batcher.tint;
   batcher.tint = ModulateColor(savedTint, Color::ScaleAlpha(kWhite, EaseSineInOut(Appear)));
@@ -100,6 +100,10 @@ void Dialog::Draw(QuadBatcher& batcher) {
 
   batcher.projection = savedProjection;
   batcher.tint = savedTint;
+}
+
+void Dialog::DrawBackdrop(QuadBatcher& batcher) const {
+  batcher.DrawFullImage({}, kWideScreen, Color::ScaleAlpha(kBlack, Appear * 0.5f));
 }
 
 void Dialog::DrawWindow(QuadBatcher& batcher, const QuadRect& r, Color light) {

@@ -76,6 +76,9 @@ class Dialog : public Control {
   uint8_t Animated = 1;      // clear: every update ends the fade at once
 
  protected:
+  // A modal dialog's backdrop: the whole wide screen (-171, 0, 1366 x 768) in black at alpha
+  // trunc(Appear x 0.5 x 255).
+  void DrawBackdrop(QuadBatcher& batcher) const;
   // The window without its backdrop, zoom and children: the light pass (in `light`, additive), the
   // parchment and the frame about the rectangle r.
   void DrawWindow(QuadBatcher& batcher, const QuadRect& r, Color light);

@@ -116,6 +116,8 @@
 //             level (0 .. 1; less land above 0.5), scale (units across a feature), trees, peaks
 // Marks:
 //   emblem    a round badge in a studded ring: kind=land|book, ring (its colour)
+//   quest     a story character's quest marker: a gold "!" over a glow, bobbing once over the
+//             frames, its shadow at the rectangle's bottom: colour
 //   text      a line of lettering centred in the rectangle (tools/paint/text.h): text, face (a
 //             DejaVu file name), size (the em), spacing (ems after each letter), top, bottom
 //             (the letters' colours), outline (a colour), outline_width, shadow (a colour)
