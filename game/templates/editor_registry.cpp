@@ -56,6 +56,10 @@ int32_t EditorRegistry::LoadFile(const String& path) {
   try {
     EditorsXmlReader reader(path);
     ReadRecords(reader);
+    if (reader.unknownTypeRecords > 0) {
+      kqLogError("templates", "%s: %d record%s of a type the game does not know left out", path.CStr(),
+                 reader.unknownTypeRecords, reader.unknownTypeRecords == 1 ? "" : "s");
+    }
   } catch (const GameError& error) {
     // The caller reports it once: the message names the file, the record and the attribute.
     ThrowGameError("templates: %s: %s; the rest of the file is not read", path.CStr(), error.what());
@@ -69,6 +73,7 @@ void EditorRegistry::ReadRecords(EditorsXmlReader& reader) {
     if (!reader.IsStartOf(EditorsXmlReader::kEditor)) continue;
     const EditorsXmlReader::RecordHeader header = reader.ReadHeader();
     const EditorCreator create = header.name.IsEmpty() ? nullptr : FindCreator(header.type);
+    if (header.type > 0 && !FindCreator(header.type)) ++reader.unknownTypeRecords;
     if (!create) continue;  // its children may be records of their own
     std::unique_ptr<Editor> record = create();
     reader.ReadRecord(*record, header.name);
