@@ -310,7 +310,8 @@ void Tree::OnFelled(Handle<Task> step) {
 // ---- Regrowth.
 
 void Tree::Regrow() {
-  if (standing || growing) return;
+  // A tree that has fallen while its felling still runs grows only once the felling has paid.
+  if (standing || growing || workProgress >= 0.0f) return;
   growing = 1;
   sinceHit = 100.0f;
   fallProgress = 0.0f;

@@ -97,8 +97,8 @@ class Tree final : public MapObject, public CoverSource {
 
   // The regrowing tree: not faded, scaled and wobbling about its foot.
   void DrawGrowing(QuadBatcher& batcher);
-  // Lets a felled tree grow again (see the header comment); a standing or growing one ignores it.
-  // The caller refreshes the level's map.
+  // Lets a felled tree grow again (see the header comment); a standing or growing one ignores it,
+  // and so does one that has fallen while its felling still runs. The caller refreshes the map.
   void Regrow();
   // The turn the draw applies about the tree's foot now: the fall's tilt, or the regrowth's scale
   // and wobble; the identity otherwise.

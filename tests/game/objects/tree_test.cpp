@@ -359,6 +359,14 @@ TEST_F(TreeTest, AHiddenPlacementStartsFelledAndComesUpOnRegrowWithItsOvershootA
   tree->Regrow();
   EXPECT_EQ(HandleTable::randomState, standing) << "a standing tree ignores it";
   EXPECT_EQ(tree->growing, 0);
+  // Fallen while a long felling still runs: it waits for the felling to pay first.
+  tree->standing = 0;
+  tree->workProgress = 0.9f;
+  tree->Regrow();
+  EXPECT_EQ(tree->standing, 0);
+  tree->workProgress = -1.0f;
+  tree->Regrow();
+  EXPECT_EQ(tree->growing, 1);
 }
 
 TEST_F(TreeTest, ARegrownDecorTreeStaysUnclickable) {
