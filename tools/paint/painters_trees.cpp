@@ -41,6 +41,25 @@ void DrawSnow(Canvas& c, const Shape& crown, double h, double line) {
   c.Fill(Intersect(lying, Move(crown, 0, depth - line * 1.5)), WithAlpha(kSnowShade, 0.8));
 }
 
+// A trunk's outline: the roots flaring `flare` times its half width `tw` on the base line, its sides
+// bending in at `knee` of the height above it and narrowing to `neck` times tw at its top, over a
+// root ellipse.
+struct TrunkCut {
+  double flare, knee, neck, rootWidth, rootRise, rootHeight;
+};
+constexpr TrunkCut kOakTrunk{1.6, 0.06, 0.8, 1.7, 0.02, 0.02};
+constexpr TrunkCut kSlimTrunk{1.5, 0.04, 0.7, 1.6, 0.015, 0.018};
+
+Shape TrunkShape(Point foot, double base, double top, double tw, double h, const TrunkCut& cut) {
+  return Union(Polygon({{foot.x - tw * cut.flare, base},
+                        {foot.x - tw, base - h * cut.knee},
+                        {foot.x - tw * cut.neck, top},
+                        {foot.x + tw * cut.neck, top},
+                        {foot.x + tw, base - h * cut.knee},
+                        {foot.x + tw * cut.flare, base}}),
+               Ellipse(foot.x, base - h * cut.rootRise, tw * cut.rootWidth, h * cut.rootHeight));
+}
+
 // The crown's blobs: (x, y, r) as shares of the tree's height, about its foot.
 struct Blob {
   double x, y, r;
@@ -79,13 +98,7 @@ bool PaintOak(Canvas& c, Size size, Keys& keys, double, std::string*) {
     const double top = part == "trunk" ? foot.y - h * 0.62 : foot.y - h * 0.13;
     // Standing on the foot with its ink: the roots' flare ends one outline above it.
     const double base = foot.y - line;
-    const Shape trunk = Union(Polygon({{foot.x - tw * 1.6, base},
-                                       {foot.x - tw, base - h * 0.06},
-                                       {foot.x - tw * 0.8, top},
-                                       {foot.x + tw * 0.8, top},
-                                       {foot.x + tw, base - h * 0.06},
-                                       {foot.x + tw * 1.6, base}}),
-                              Ellipse(foot.x, base - h * 0.02, tw * 1.7, h * 0.02));
+    const Shape trunk = TrunkShape(foot, base, top, tw, h, kOakTrunk);
     Shape wood = trunk;
     if (part == "trunk") {
       // Two boughs reaching into the crown.
@@ -157,13 +170,7 @@ void DrawFormTrunk(Canvas& c, const TreeForm& form, Point foot, double h, double
   const double tw = form.trunkWidth * h;
   const double top = stump ? foot.y - std::min(h * 0.12, tw * 3.0) : foot.y - h * form.trunkTop;
   const double base = foot.y - line;
-  const Shape trunk = Union(Polygon({{foot.x - tw * 1.5, base},
-                                     {foot.x - tw, base - h * 0.04},
-                                     {foot.x - tw * 0.7, top},
-                                     {foot.x + tw * 0.7, top},
-                                     {foot.x + tw, base - h * 0.04},
-                                     {foot.x + tw * 1.5, base}}),
-                            Ellipse(foot.x, base - h * 0.015, tw * 1.6, h * 0.018));
+  const Shape trunk = TrunkShape(foot, base, top, tw, h, kSlimTrunk);
   c.Fill(Grow(trunk, line), kInk);
   const Colour bark = form.bark;
   c.Fill(trunk, Linear({foot.x - tw, 0}, {foot.x + tw, 0}, Shade(bark, 1.15), Shade(bark, 0.72)));
