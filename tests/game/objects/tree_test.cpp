@@ -134,7 +134,10 @@ TEST_F(TreeTest, TheFirstWorkersAxeFellsItWhichPaysCountsAndLeavesTheStumpWhatev
     // Felled: paid through the worker, counted, sounded; the stump's cell alone blocks.
     EXPECT_EQ(Stock(ResourceKind::Wood), wood + 20) << "the profit times the bonus";
     EXPECT_GE(MarksSaying(u"+20"), 1) << "over the worker";
-    EXPECT_EQ(Game::gGame->experience->levelTotal, experience + Game::gGame->experience->PointsOf(Game::Tree::kExperience));
+    // Once, beside the goal's own points once its sparks have arrived.
+    const int32_t goalPoints = goal->confirmed ? Game::gGame->experience->PointsOf("event_goal_completed") : 0;
+    EXPECT_EQ(Game::gGame->experience->levelTotal,
+              experience + Game::gGame->experience->PointsOf(Game::Tree::kExperience) + goalPoints);
     EXPECT_GT(Game::gGame->experience->PointsOf(Game::Tree::kExperience), 0);
     EXPECT_EQ(Plays("tree_fall"), falls + 1);
     EXPECT_EQ(goal->Progress(), 1);
