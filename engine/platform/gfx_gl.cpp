@@ -578,7 +578,6 @@ class GlDevice final : public core::DeviceCore {
                         static_cast<uint32_t>(h) == backBuffer_->desc.height;
     if (direct != direct_) applied_.framebuffer = ~0u;
     direct_ = direct;
-    presented_ = false;
   }
 
   // A frame drawn into the window that needs a depth buffer goes on in the back buffer's own
