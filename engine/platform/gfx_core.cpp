@@ -79,7 +79,7 @@ CoreTexture::CoreTexture(DeviceCore* device, const SurfaceDesc& d)
   const bool lockable = d.pool != POOL_DEFAULT || (d.usage & USAGE_DYNAMIC);
   if (lockable && !(d.usage & USAGE_RENDERTARGET)) {
     pitch = static_cast<int32_t>(d.width) * FormatBytes(d.format);
-    mem.assign(static_cast<size_t>(pitch) * d.height, 0);
+    mem.resize(static_cast<size_t>(pitch) * d.height);  // zeros
   }
 }
 
