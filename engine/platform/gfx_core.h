@@ -105,6 +105,7 @@ class CoreTexture final : public Texture, public CoreObject {
   SurfaceDesc desc;
   int32_t pitch = 0;
   std::vector<uint8_t, ZeroedAllocator<uint8_t>> mem;  // the pixels of lockable textures, rows top-down
+  int32_t layer = -1;  // a backend that keeps it as a layer of a texture array (name[0]): which one
   bool locked = false;
   Rect lockRect{};
   uint32_t lockFlags = 0;
@@ -268,6 +269,9 @@ class DeviceCore : public Device {
   static CoreBuffer* AsCore(IndexBuffer* b) { return static_cast<CoreBuffer*>(b); }
 
   DeviceState state_;
+  // Counts the calls that set a state a draw depends on, all but the texture of stage 0: a backend
+  // may draw two draws as one where only that texture changed between them.
+  uint64_t stateChanges_ = 0;
   PresentParameters params_;
   Caps caps_;
   CoreSurface* backBuffer_ = nullptr;
