@@ -26,8 +26,8 @@
 // their vertices. The last quad draw is held back for that until a draw that cannot join it, or
 // anything else that touches GL, sends it. A draw samples the array only once quads of a second
 // layer have joined it; every other draw samples the views, as it would a texture of its own
-// (a software rasteriser fills from a plain texture faster). The pictures are the same, pixel for
-// pixel, as drawn one by one.
+// (a software rasteriser fills from a plain texture faster), and only draws of small quads join.
+// The pictures are the same, pixel for pixel, as drawn one by one.
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -198,6 +199,10 @@ constexpr uint32_t kQuadLimit = 4096;        // quads of the shared index list
 // Quads joined into one draw: no more than a draw of the engine's batch holds (2,048 vertices);
 // past twice that a software rasteriser's vertex stage takes a slower path.
 constexpr uint32_t kJoinedQuadLimit = 512;
+// The pixels a quad covers, on average over a draw, for the draw to join others: sampling an
+// array costs a software rasteriser more a pixel than a plain texture, which a draw saved outweighs
+// only for small quads (sprites, glyphs), not for tiles of a picture across the screen.
+constexpr float kJoinedQuadPixels = 48.0f * 48.0f;
 constexpr uint32_t kLayeredSide = 512;       // textures up to this wide and high are kept in arrays
 constexpr uint32_t kFirstLayers = 4;         // the layers of a new array
 constexpr uint32_t kMostLayers = 64;         // an array grows no further: a new one is made
@@ -699,6 +704,28 @@ class GlDevice final : public core::DeviceCore {
   }
   void MakeContextCurrent() {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+  }
+
+  // Whether the quads just packed (compact_) cover few enough pixels of the target on average to join
+  // a draw. A projection that is not flat (w not 1) keeps them apart.
+  bool SmallQuads(GLsizei quadCount) {
+    if (transformDirty_) {
+      transform_ = state_.world * state_.view * state_.projection;
+      transformDirty_ = false;
+    }
+    const auto& m = transform_.m;
+    if (m[0][3] != 0.0f || m[1][3] != 0.0f || m[3][3] != 1.0f) return false;
+    // Clip units to pixels of the viewport, through the projection's linear part.
+    const float scale = std::fabs(m[0][0] * m[1][1] - m[0][1] * m[1][0]) * 0.25f *
+                        static_cast<float>(state_.viewport.width) * static_cast<float>(state_.viewport.height);
+    float area = 0.0f;  // in vertex units: twice the two triangles (a, b, c) and (a, d, b) of each quad
+    const gl::CompactVertex* q = compact_.data();
+    for (GLsizei i = 0; i < quadCount; ++i, q += 4) {
+      const float bx = q[1].x - q[0].x, by = q[1].y - q[0].y;
+      area += std::fabs(bx * (q[2].y - q[0].y) - by * (q[2].x - q[0].x)) +
+              std::fabs((q[3].x - q[0].x) * by - (q[3].y - q[0].y) * bx);
+    }
+    return 0.5f * area * scale <= kJoinedQuadPixels * static_cast<float>(quadCount);
   }
 
   // Quads of a second layer join the held draw: from now on it samples its texture array, with the
@@ -1232,7 +1259,8 @@ class GlDevice final : public core::DeviceCore {
     if (v.first < 0) return;
     // Quads that differ from the held draw only in the layer stage 0 samples join it.
     const CoreTexture* stage0 = state_.textures[0];
-    if (held_.quadCount > 0 && v.layout == gl::kLayeredLayout && stage0->name[0] == held_.array &&
+    const bool joins = v.layout == gl::kLayeredLayout && SmallQuads(v.quadCount);
+    if (held_.quadCount > 0 && joins && stage0->name[0] == held_.array &&
         stateChanges_ == held_.stateChanges && key == held_.key && v.first == held_.first + 4 * held_.quadCount &&
         static_cast<uint32_t>(held_.quadCount + v.quadCount) <= kJoinedQuadLimit) {
       if (stage0->layer == held_.layer || held_.mixed || SampleTheArray()) {
@@ -1270,7 +1298,7 @@ class GlDevice final : public core::DeviceCore {
     BindLayout(v.layout);
     if (v.quads) {
       BindQuadIndices();
-      if (v.layout == gl::kLayeredLayout) {  // held back: the next quads may join it
+      if (joins) {  // held back: the next quads may join it
         held_ = HeldDraw{v.first, v.quadCount, stateChanges_, key, stage0->name[0], stage0->layer, false};
         return;
       }

@@ -164,7 +164,9 @@ layout(location = 4) in vec2 aTex1;
 out vec4 vSpecular;
 out vec2 vTex1;
 )";
-  if (layout == kLayeredLayout) s += "layout(location = 5) in float aLayer;\nflat out float vLayer;\n";
+  // The layer goes through interpolated: the four vertices of a quad carry the same layer, which
+  // interpolates to itself, and Mesa's software rasteriser fills flat inputs on a slower path.
+  if (layout == kLayeredLayout) s += "layout(location = 5) in float aLayer;\nout float vLayer;\n";
   s += R"(void main() {
   vec4 c = uTransform * vec4(aPosition, 1.0);
   // Pixel centres sit half a pixel further right and down than in Direct3D; a target whose rows
@@ -192,7 +194,7 @@ in vec4 vSpecular;
 in vec2 vTex0;
 in vec2 vTex1;
 )";
-  if (key.compact == kLayeredLayout) s += "flat in float vLayer;\n";
+  if (key.compact == kLayeredLayout) s += "in float vLayer;\n";
   s += key.stage[0].layered ? "uniform sampler2DArray uTex0;\n" : "uniform sampler2D uTex0;\n";
   s += "uniform sampler2D uTex1;\n";
   s += R"(uniform vec4 uFactor;
