@@ -18,9 +18,9 @@
 // triangles sharing a diagonal, as the engine's triangle draws make them) goes out as four
 // vertices a quad with a shared index list. The triangles drawn are the same, vertex for vertex.
 //
-// Where the driver has texture views (GL 4.3), lockable textures up to 512 x 512 that are no render
+// Where the driver has texture views (GL 4.4), lockable textures up to 512 x 512 that are no render
 // targets are kept as layers of texture arrays, one array per size and format (grown by doubling,
-// up to 64 layers, the layers re-sent from the memory copies), each layer seen through a 2D view of
+// up to 64 layers, the layers copied over), each layer seen through a 2D view of
 // its own, so that a run of quad draws that differ only in which of those textures stage 0 samples,
 // as sprites from several atlas pages do, goes to GL as one draw: the quads take their layer in
 // their vertices. The last quad draw is held back for that until a draw that cannot join it, or
@@ -272,8 +272,9 @@ class GlDevice final : public core::DeviceCore {
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
-    const bool views = major > 4 || (major == 4 && minor >= 3);  // texture storage and views
-    mostLayers_ = views ? std::min(kMostLayers, static_cast<uint32_t>(std::max(layers, 0))) : 0;
+    // Texture storage, views, copies between textures and clears of a part of one.
+    const bool arrays = major > 4 || (major == 4 && minor >= 4);
+    mostLayers_ = arrays ? std::min(kMostLayers, static_cast<uint32_t>(std::max(layers, 0))) : 0;
     CreateImplicitSurfaces();
     ChooseBackBuffer();
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -389,16 +390,16 @@ class GlDevice final : public core::DeviceCore {
 
   // ---- Texture arrays.
 
-  // A texture kept as a layer: lockable (its memory copy re-sends it when its array grows), no
-  // render target, small enough that arrays of its size stay small.
+  // A texture kept as a layer: lockable, no render target, small enough that arrays of its size
+  // stay small.
   bool Layerable(const CoreTexture& t, const PixelTransfer& px) const {
     return px.internal != 0 && t.Lockable() && !(t.desc.usage & USAGE_RENDERTARGET) &&
            t.desc.width <= kLayeredSide && t.desc.height <= kLayeredSide && mostLayers_ >= kFirstLayers;
   }
 
-  // Gives the texture a free layer of an array of its size and format, growing one or making a new
-  // one where none is free, and sends its pixels there. False, with nothing changed, when no array
-  // can be had: the texture is then made on its own.
+  // Gives the new texture a free layer of an array of its size and format, growing one or making a
+  // new one where none is free; the layer starts as zeros, as the texture's memory copy does. False,
+  // with nothing changed, when no array can be had: the texture is then made on its own.
   bool PlaceInBook(CoreTexture* t, const PixelTransfer& px) {
     LayerBook* book = nullptr;
     for (LayerBook& b : books_) {
@@ -423,13 +424,14 @@ class GlDevice final : public core::DeviceCore {
     ++book->used;
     t->name[0] = book->name;
     t->layer = layer;
-    SendLayer(*t, px);
+    glClearTexSubImage(book->name, 0, 0, 0, layer, static_cast<GLsizei>(book->width), static_cast<GLsizei>(book->height),
+                       1, px.format, px.type, nullptr);
     MakeView(t, px);
     ForgetTextures();
     return true;
   }
 
-  // Makes the book's array anew with room for `layers`, its textures re-sent from their memory.
+  // Makes the book's array anew with room for `layers`, its layers copied over.
   bool GrowBook(LayerBook& book, const PixelTransfer& px, uint32_t layers) {
     if (layers <= book.layers.size()) return false;
     GLuint name = 0;
@@ -442,13 +444,17 @@ class GlDevice final : public core::DeviceCore {
       kqLog("gfx", "no room for a texture array of %u layers of %ux%u", layers, book.width, book.height);
       return false;
     }
-    if (book.name) glDeleteTextures(1, &book.name);
+    if (book.name) {
+      glCopyImageSubData(book.name, GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, name, GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0,
+                         static_cast<GLsizei>(book.width), static_cast<GLsizei>(book.height),
+                         static_cast<GLsizei>(book.layers.size()));
+      glDeleteTextures(1, &book.name);
+    }
     book.name = name;
     book.layers.resize(layers, nullptr);
     for (CoreTexture* member : book.layers) {
       if (!member) continue;
       member->name[0] = name;
-      SendLayer(*member, px);
       MakeView(member, px);
     }
     ForgetTextures();
@@ -463,13 +469,6 @@ class GlDevice final : public core::DeviceCore {
     if (t->name[1]) glDeleteTextures(1, &t->name[1]);
     glGenTextures(1, &t->name[1]);
     glTextureView(t->name[1], GL_TEXTURE_2D, t->name[0], SizedFormat(px), 0, 1, static_cast<GLuint>(t->layer), 1);
-  }
-
-  // Sends a layered texture's whole memory copy to its layer (its array bound).
-  void SendLayer(const CoreTexture& t, const PixelTransfer& px) {
-    glBindTexture(GL_TEXTURE_2D_ARRAY, t.name[0]);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, t.layer, static_cast<GLsizei>(t.desc.width),
-                    static_cast<GLsizei>(t.desc.height), 1, px.format, px.type, t.mem.data());
   }
 
   // Frees a layered texture's layer; an array left empty goes.
