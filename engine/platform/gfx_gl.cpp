@@ -266,8 +266,6 @@ class GlDevice final : public core::DeviceCore {
     glEnable(GL_SCISSOR_TEST);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int layout = 0; layout < gl::kLayoutCount; ++layout)
-      vertexShaders_[layout] = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(static_cast<gl::Layout>(layout)));
     GLint major = 0, minor = 0, layers = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -537,25 +535,39 @@ class GlDevice final : public core::DeviceCore {
     b->dirtyDiscard = false;
   }
 
+  // A surface's pixels are given their storage when it is first drawn into, cleared or read: the
+  // back buffer's own framebuffer is never needed while the window has its size, and the automatic
+  // depth surface only once a draw tests depth.
   bool OnCreateSurface(CoreSurface* s) override {
     MakeCurrent();
     glGenRenderbuffers(1, &s->name[0]);
-    glBindRenderbuffer(GL_RENDERBUFFER, s->name[0]);
-    const GLenum format = s->IsColour() ? (s->desc.format == FMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8)
-                                        : GL_DEPTH_COMPONENT16;
-    glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(s->desc.width),
-                          static_cast<GLsizei>(s->desc.height));
+    glBindRenderbuffer(GL_RENDERBUFFER, s->name[0]);  // the object comes with its first binding
     if (s->IsColour()) {
       glGenFramebuffers(1, &s->name[1]);
       glBindFramebuffer(GL_FRAMEBUFFER, s->name[1]);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s->name[0]);
       applied_.framebuffer = ~0u;
     }
+    unstored_.push_back(s);
     return glGetError() == GL_NO_ERROR;
+  }
+
+  // Gives a surface made by OnCreateSurface its storage, the first time it is needed.
+  void EnsureStorage(CoreSurface* s) {
+    const auto it = std::find(unstored_.begin(), unstored_.end(), s);
+    if (it == unstored_.end()) return;
+    unstored_.erase(it);
+    glBindRenderbuffer(GL_RENDERBUFFER, s->name[0]);
+    const GLenum format = s->IsColour() ? (s->desc.format == FMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8)
+                                        : GL_DEPTH_COMPONENT16;
+    glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(s->desc.width),
+                          static_cast<GLsizei>(s->desc.height));
+    if (glGetError() != GL_NO_ERROR) kqLog("gfx", "no room for %s", s->Describe().c_str());
   }
 
   void OnDestroySurface(CoreSurface* s) override {
     MakeCurrent();
+    if (const auto it = std::find(unstored_.begin(), unstored_.end(), s); it != unstored_.end()) unstored_.erase(it);
     if (!s->IsColour()) DeferDepthClear(s->name[0], -1.0f);
     if (s->name[1]) glDeleteFramebuffers(1, &s->name[1]);
     if (s->name[0]) glDeleteRenderbuffers(1, &s->name[0]);
@@ -645,6 +657,7 @@ class GlDevice final : public core::DeviceCore {
     DrawableSize(&w, &h);
     const auto bw = static_cast<GLint>(backBuffer_->desc.width);
     const auto bh = static_cast<GLint>(backBuffer_->desc.height);
+    EnsureStorage(backBuffer_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->name[1]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -679,6 +692,7 @@ class GlDevice final : public core::DeviceCore {
   Result DoReadPixels(CoreSurface* s, std::vector<uint32_t>* argb) override {
     MakeCurrent();
     const Target t = TargetOf(s);
+    if (t.fbo != 0 && !s->container) EnsureStorage(s);
     const size_t w = s->desc.width, h = s->desc.height;
     argb->assign(w * h, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
@@ -802,6 +816,7 @@ class GlDevice final : public core::DeviceCore {
   // framebuffer, which takes what the window holds so far; Present copies the frame back.
   void LeaveWindow() {
     const auto w = static_cast<GLint>(backBuffer_->desc.width), h = static_cast<GLint>(backBuffer_->desc.height);
+    EnsureStorage(backBuffer_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer_->name[1]);
     glDisable(GL_SCISSOR_TEST);
@@ -819,9 +834,12 @@ class GlDevice final : public core::DeviceCore {
       if (direct_ && depth && state_.depthStencil) LeaveWindow();
     }
     const Target t = TargetOf(state_.renderTarget);
+    if (t.fbo != 0 && !state_.renderTarget->container) EnsureStorage(state_.renderTarget);
     GLuint ds = 0;
-    if (t.fbo != 0 && state_.depthStencil)
+    if (t.fbo != 0 && state_.depthStencil) {
+      if (depth) EnsureStorage(state_.depthStencil);
       ds = depth ? state_.depthStencil->name[0] : applied_.framebuffer == t.fbo ? applied_.depth : 0;
+    }
     if (applied_.framebuffer == t.fbo && applied_.depth == ds) return;
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     if (t.fbo != 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ds);
@@ -931,12 +949,21 @@ class GlDevice final : public core::DeviceCore {
     }
   }
 
+  // A layout's vertex shader, compiled when a program first needs it.
+  GLuint VertexShader(gl::Layout layout) {
+    if (!vertexTried_[layout]) {
+      vertexShaders_[layout] = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(layout));
+      vertexTried_[layout] = true;
+    }
+    return vertexShaders_[layout];
+  }
+
   Program* ProgramFor(const gl::ProgramKey& key) {
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.name ? &it->second : nullptr;
     Program& p = programs_[key];
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(key));
-    const GLuint vs = vertexShaders_[key.compact];
+    const GLuint vs = VertexShader(static_cast<gl::Layout>(key.compact));
     if (!fs || !vs) return nullptr;
     p.name = glCreateProgram();
     glAttachShader(p.name, vs);
@@ -1320,13 +1347,15 @@ class GlDevice final : public core::DeviceCore {
   GLuint vaoIndices_[gl::kLayoutCount] = {~0u, ~0u, ~0u};  // the index buffer bound to each
   uint32_t fullFvf_ = 0, fullStride_ = 0;  // the format the full layout's attributes follow
   GLuint samplers_[kStageCount] = {};
-  GLuint vertexShaders_[gl::kLayoutCount] = {};  // by layout
+  GLuint vertexShaders_[gl::kLayoutCount] = {};  // by layout, once compiled
+  bool vertexTried_[gl::kLayoutCount] = {};
   GLuint stream_ = 0;             // the stream buffer
   uint32_t streamSize_ = 0, streamWrite_ = 0;
   GLuint quadIndices_ = 0;
   std::vector<gl::CompactVertex> compact_;
   std::vector<gl::LayeredVertex> layered_;
   std::vector<LayerBook> books_;  // the texture arrays
+  std::vector<CoreSurface*> unstored_;  // surfaces whose storage waits for their first use
   uint32_t mostLayers_ = 0;       // of an array
   HeldDraw held_;
   gl::ProgramKey stateKey_{};  // the key the states give, before a draw's vertices adjust it
