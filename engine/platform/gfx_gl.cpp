@@ -18,7 +18,7 @@
 // triangles sharing a diagonal, as the engine's triangle draws make them) goes out as four
 // vertices a quad with a shared index list. The triangles drawn are the same, vertex for vertex.
 //
-// Where the driver has texture views (GL 4.4), lockable textures up to 512 x 512 that are no render
+// Where the driver has texture views (GL 4.3), lockable textures up to 512 x 512 that are no render
 // targets are kept as layers of texture arrays, one array per size and format (grown by doubling,
 // up to 64 layers, the layers copied over), each layer seen through a 2D view of
 // its own, so that a run of quad draws that differ only in which of those textures stage 0 samples,
@@ -270,8 +270,8 @@ class GlDevice final : public core::DeviceCore {
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
-    // Texture storage, views, copies between textures and clears of a part of one.
-    const bool arrays = major > 4 || (major == 4 && minor >= 4);
+    // Texture storage, views and copies between textures.
+    const bool arrays = major > 4 || (major == 4 && minor >= 3);
     mostLayers_ = arrays ? std::min(kMostLayers, static_cast<uint32_t>(std::max(layers, 0))) : 0;
     CreateImplicitSurfaces();
     ChooseBackBuffer();
@@ -422,8 +422,12 @@ class GlDevice final : public core::DeviceCore {
     ++book->used;
     t->name[0] = book->name;
     t->layer = layer;
-    glClearTexSubImage(book->name, 0, 0, 0, layer, static_cast<GLsizei>(book->width), static_cast<GLsizei>(book->height),
-                       1, px.format, px.type, nullptr);
+    // Zeros read as the same bytes in any order: sent as RGBA bytes, they go in as they are.
+    const size_t bytes = size_t{book->width} * book->height * 4;
+    if (zeros_.size() < bytes) zeros_.resize(bytes);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, book->name);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, static_cast<GLsizei>(book->width),
+                    static_cast<GLsizei>(book->height), 1, GL_RGBA, GL_UNSIGNED_BYTE, zeros_.data());
     MakeView(t, px);
     ForgetTextures();
     return true;
@@ -1356,6 +1360,7 @@ class GlDevice final : public core::DeviceCore {
   std::vector<gl::LayeredVertex> layered_;
   std::vector<LayerBook> books_;  // the texture arrays
   std::vector<CoreSurface*> unstored_;  // surfaces whose storage waits for their first use
+  std::vector<uint8_t, core::ZeroedAllocator<uint8_t>> zeros_;  // what a new layer starts as
   uint32_t mostLayers_ = 0;       // of an array
   HeldDraw held_;
   gl::ProgramKey stateKey_{};  // the key the states give, before a draw's vertices adjust it
