@@ -490,6 +490,17 @@ class GlStreamTest : public GlDeviceTest {
     return Read();
   }
 
+  // Two pictures of DrawLists' clear colour alike pixel for pixel, more than half of them drawn on.
+  static void ExpectTheSamePictureOverHalfDrawn(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    int drawn = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got[i], want[i]) << "pixel " << i % kW << "," << i / kW;
+      drawn += got[i] != Argb(255, 20, 30, 40);
+    }
+    EXPECT_GT(drawn, kW * kH / 2);
+  }
+
   std::vector<VertexBuffer*> buffers_;
 };
 
@@ -523,12 +534,7 @@ TEST_P(GlStreamTest, QuadsPackedIntoTwentyByteVerticesDrawWhatTheFullVerticesDra
   const std::vector<uint32_t> packed = DrawLists(scene(0.0f));
   const std::vector<uint32_t> full = DrawLists(scene(0.25f));
   Save("gl_device_packed_quads", packed);
-  int drawn = 0;
-  for (size_t i = 0; i < packed.size(); ++i) {
-    ASSERT_EQ(packed[i], full[i]) << "pixel " << i % kW << "," << i / kW;
-    drawn += packed[i] != Argb(255, 20, 30, 40);
-  }
-  EXPECT_GT(drawn, kW * kH / 2);
+  ExpectTheSamePictureOverHalfDrawn(packed, full);
   t->Release();
 }
 
@@ -705,12 +711,7 @@ TEST_P(GlStreamTest, SpritesFromSeveralTexturesOfOneSizeDrawAsTheyDoOneByOne) {
   };
   const std::vector<uint32_t> joined = frame(false), apart = frame(true);
   Save("gl_device_sprites_of_four_textures", joined);
-  int drawn = 0;
-  for (size_t i = 0; i < joined.size(); ++i) {
-    ASSERT_EQ(joined[i], apart[i]) << "pixel " << i % kW << "," << i / kW;
-    drawn += joined[i] != Argb(255, 20, 30, 40);
-  }
-  EXPECT_GT(drawn, kW * kH / 2);
+  ExpectTheSamePictureOverHalfDrawn(joined, apart);
   dev_->SetTexture(0, nullptr);
   for (Texture* t : pages) t->Release();
   large->Release();
