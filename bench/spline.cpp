@@ -1,7 +1,8 @@
 // Game::Spline: the per-step query of everything that moves along a path (10,000 PointAtDistance
 // calls over a 20-point spline, spread over its whole length), and the cost of building such a
-// spline point by point, as the flight effects do. The query must not allocate: this program
-// counts every heap allocation and fails the query benchmark when one happens.
+// spline point by point, and of the flight effects' paths (a goal's flight and a long hidden
+// path's) built point by point and in one go. The query must not allocate: this program counts
+// every heap allocation and fails the query benchmark when one happens.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -49,6 +50,30 @@ void BM_BuildByAppending20(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildByAppending20);
+
+// A spline effect's flight: a copy of the template, cleared, then the flight's points, appended
+// one by one (each a rebuild) or together (one rebuild, as the effects make it). 7 points are a
+// goal's flight (the start, four of a fixed template's five points, the goal line's two); 41 a long
+// hidden path's (its first point twice).
+void EffectFlight(benchmark::State& state, bool together) {
+  const int32_t count = static_cast<int32_t>(state.range(0));
+  Handle<Game::Spline> pattern = Create<Game::Spline>();
+  AppendMeander(*pattern, count);
+  for (auto _ : state) {
+    Handle<Game::Spline> flight = Game::Spline::CreateCopy(pattern);
+    flight->Clear();
+    if (together) {
+      flight->AppendPoints(pattern->Points());
+    } else {
+      for (const Game::IntPoint& p : pattern->Points()) flight->AppendPoint(p.x, p.y);
+    }
+    benchmark::DoNotOptimize(flight->TotalLength());
+  }
+}
+void BM_EffectFlightPointByPoint(benchmark::State& state) { EffectFlight(state, false); }
+void BM_EffectFlight(benchmark::State& state) { EffectFlight(state, true); }
+BENCHMARK(BM_EffectFlightPointByPoint)->Arg(7)->Arg(41);
+BENCHMARK(BM_EffectFlight)->Arg(7)->Arg(41);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The weather's cost on level 1 of the sample campaign, its rain and snow at full strength with
-// their pools full (800 drops, 800 flakes), and a fog: BM_WeatherStep times one level step
+// their pools grown as far as they go (799 of 800 drops; the flakes land and are made again after
+// some 14 s, so their pool levels off near 580), and a fog: BM_WeatherStep times one level step
 // (Level::Update: the ripples, the pools, every object), BM_WeatherDraw the rain's and the snow's
 // draws and the overlay's painting, BM_RipplesDraw the water drawn through its mesh.
 #include <benchmark/benchmark.h>

@@ -70,10 +70,14 @@ class Game : public BaseClass {
   Handle<Player> currentPlayer{};   // the profile in use; empty when there is none
   Array<Handle<Player>> players{};  // every profile, in the order of "players.xml"
   // Reads "players.xml" from the user's folder into players and currentPlayer, once at start-up.
+  // A file that cannot be read is kept under the first free backup name and the player is told
+  // where (players_file.h).
   void LoadPlayers();
   // Rewrites "players.xml" whole. A failure is logged and leaves the profiles in memory and the
-  // old file as it was; false then.
+  // old file as it was; false then. The first failure of a run also tells the player, once, that
+  // the progress cannot be saved and which folder the game cannot write to.
   bool SavePlayers();
+  bool saveFailureTold = false;  // the player has been told that the profiles cannot be saved
   // The window mode start-up asks for: the current profile's, full screen without one.
   bool StartupFullScreen() const;
   // Makes the current profile's volumes take effect (0.5 and 1.0 without one).
@@ -143,8 +147,9 @@ extern Game* gGame;
 // The game's default font; empty without a game object.
 ResourceRef<BitmapFont> DefaultFont();
 
-// The fixed splines, by index: 0 "test" (unused), 1 and 2 the goal-completed effect, 3 and 4 the
-// flying star of the level-completed dialog, 5 the star-lost effect.
+// The fixed splines, by index: 0, 1 and 2 the goal-completed effect (from the lower, upper and
+// middle third of the screen), 3 and 4 the flying star of the level-completed dialog, 5 the
+// star-lost effect.
 inline constexpr const char* kFixedSplines[] = {
     "data\\splines\\test.xml",      "data\\splines\\test1.xml",          "data\\splines\\test2.xml",
     "data\\splines\\star_path.xml", "data\\splines\\star_path_easy.xml", "data\\splines\\star_lost_trail.xml"};

@@ -76,6 +76,7 @@ void ObjectsInfo::ReadSheet(const SheetReader& sheet) {
 void ObjectsInfo::ReadRow(const SheetReader& sheet, int32_t row, ObjectInfo& record) const {
   for (int32_t i = 0; i < kObjectColumnCount; ++i) sheet.ReadValue(row, columns[i], kObjectColumns[i], record);
   for (int32_t& value : record.unused) value = 0;
+  record.fromSheet = 1;
 }
 
 ResourceAmounts ObjectInfo::Cost(CostKind kind) const {
@@ -97,6 +98,16 @@ int32_t ObjectInfo::People(CostKind kind) const {
     case CostKind::Collect: return peoplesCollectCost;
   }
   return 0;
+}
+
+float ObjectInfo::Time(CostKind kind) const {
+  switch (kind) {
+    case CostKind::Work:
+    case CostKind::DruidJob: return timeCost;
+    case CostKind::Demolition: return demolitionTimeCost;
+    case CostKind::Collect: return timeCollectCost;
+  }
+  return 0.0f;
 }
 
 }  // namespace Game

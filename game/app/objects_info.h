@@ -9,8 +9,9 @@
 // row of the sheet whose name equals a row name exactly (case and blanks count: "Road_Woods" and
 // "road woods" are not "road_woods") into its record; a later row of the same name overwrites the
 // earlier. A kind without a row keeps every field at zero (no costs, no workers, offered from
-// level 0). Cells are read as settings_sheet.h says; the empty-cell value of each field is in the
-// column table of objects_info.cpp.
+// level 0) and is marked as such (fromSheet 0), so that what needs the row can refuse it. Cells
+// are read as settings_sheet.h says; the empty-cell value of each field is in the column table of
+// objects_info.cpp.
 
 #include <cstdint>
 #include <string_view>
@@ -68,11 +69,15 @@ class ObjectInfo : public BaseClass {
   int32_t unused[6]{};         // filled by no column; the row reader sets them to 0
   int32_t slotsNumber{};       // "slots_number": cycles a house stores before it is collected
   int32_t availableOnLevel{};  // "available_on_level": the first level on which the shop offers it
+  uint8_t fromSheet{};         // 1 once a row of the sheet was read into it; 0: the sheet lacks the kind
 
   // The food, wood, stone and silver an action of the kind costs, and the workers it takes; a
   // druid's job pays nothing and takes the main action's people (in druids).
   ResourceAmounts Cost(CostKind kind) const;
   int32_t People(CostKind kind) const;
+  // The seconds an action of the kind lasts: "time_cost" (a druid's job too), "demolition_time_cost"
+  // or "time collect cost".
+  float Time(CostKind kind) const;
   // What the main action (a house's cycle) and demolition gain.
   ResourceAmounts Profit() const { return {foodProfit, woodProfit, stoneProfit, silverProfit}; }
   ResourceAmounts DemolitionProfit() const {

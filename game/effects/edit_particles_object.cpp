@@ -7,12 +7,16 @@ namespace Game {
 KQ_OBJECT_CLASS(EditParticlesObjectEditor, EditParticlesObject);
 
 EditParticlesObject::EditParticlesObject(EditParticlesObjectEditor* effectTemplate, GameObjectEditor* placementRecord)
-    : ParticlesObject(EffectNameOf(*effectTemplate), false) {
+    : ParticlesObject(EffectNameOf(*effectTemplate), placementRecord, false) {
+  // The level's own record, so that a change to it shows at once; the anchor stays at 0, the
+  // record's X and Y place the effect.
+  objectTemplate = effectTemplate;
   if (placementRecord) {
-    anchorX = static_cast<float>(placementRecord->X);
-    anchorY = static_cast<float>(placementRecord->Y);
+    placement = placementRecord;
+    placementRecord->objectTemplate = effectTemplate;
+    ownPlacement.objectTemplate = effectTemplate;
   }
-  Start(0.0f);
+  if (RefreshTime() <= 0.0f) Start(0.0f);  // a repeating one starts from its repeat timer
 }
 
 String EditParticlesObject::EffectNameOf(const ObjectEditor& effectTemplate) {

@@ -4,8 +4,11 @@
 // at the placement's point for the whole level, drawn by its screen like any object. The level's
 // load runs it 5 s ahead at once, so that smoke or mist stands there from the first frame.
 //
-// For now it starts once, at construction; a placement's repeat period ("refreshtime") is not run
-// yet.
+// Its placement record is the level's own (not a copy): flip, rotation, size and alpha shape it as
+// ParticlesObject says, and a change to the record shows at the next draw. It emits at the record's
+// X and Y (its anchor stays 0). Without a record, or with a "refreshtime" of 0 or less, it starts
+// at construction and runs once; a repeating one starts first from its staggered repeat timer and
+// then every "refreshtime" seconds.
 //
 // Main thread only.
 

@@ -10,6 +10,7 @@
 #include "presentation/resource_caches.h"
 #include "runtime/curves.h"
 #include "runtime/error.h"
+#include "runtime/log.h"
 
 namespace Game {
 
@@ -39,7 +40,11 @@ void FloatText::InitWithFont(const WString& text, ResourceRef<BitmapFont> font, 
                              const Color& textColour) {
   layout = FormattedText::Create(text, std::move(font));
   colour = textColour;
-  icon = Animation::Make(iconName);
+  if (const SecondRef<SpriteAnimation> picture = FindSpriteAnimation(iconName)) {
+    icon = Animation::MakeForSprite(picture);
+  } else {
+    kqLogError("floattext", "no picture \"%s\" for the mark's icon; the mark shows its text alone", iconName.CStr());
+  }
   width = static_cast<float>(layout->Width);
   height = static_cast<float>(layout->Height);
   layer = kLayer;

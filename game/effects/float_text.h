@@ -16,8 +16,8 @@
 // width left of the object's x, the icon 2 pixels right of the text, centred on the text's height,
 // always white; both fade together, the pair scaled about the object's centre.
 //
-// Refused: an icon name that is no registered animation throws GameError from the constructor.
-// Main thread only.
+// An icon name that is no registered animation leaves the mark without its icon: the text shows
+// alone, and one log line names the picture. Main thread only.
 
 #include <cstdint>
 
@@ -46,6 +46,8 @@ inline constexpr const char* kFoodIconBig = "data\\images\\gui\\resource_icons\\
 inline constexpr const char* kWoodIconBig = "data\\images\\gui\\resource_icons\\wood_big";
 inline constexpr const char* kStoneIconBig = "data\\images\\gui\\resource_icons\\stone_big";
 inline constexpr const char* kSilverIconBig = "data\\images\\gui\\resource_icons\\silver_big";
+// The clock beside a time artefact's "+5%".
+inline constexpr const char* kTimeIcon = "data\\images\\gui\\resource_icons\\time";
 
 inline constexpr const char* kFloatTextFont = "Data\\Fonts\\float_text_font.font";
 

@@ -1,49 +1,44 @@
 #pragma once
-// Game::GoalCompletedEffect: what flies from the object that completed a level goal to the goal's
-// line in the goals band. The goal counts as completed only once it has arrived: its finished
-// callback confirms the goal.
+// Game::GoalCompletedEffect: the sparks that fly from the object whose work reached a level goal to
+// the goal's line in the goals band (a spline effect, spline_effect.h). The goal counts as
+// completed only once they have arrived: the effect's finished callback confirms the goal.
 //
 //   Handle<GoalCompletedEffect> effect = GoalCompletedEffect::Create(contributor, item);
 //   effect->onFinished = MethodCallback::Bind(item.Index(), &GoalItem::OnEffectArrived);
 //
-// For now the flight is a plain timer: made, it puts itself on the game's level screen (layer 110;
-// the current screen when no level is played) and plays "task_completed" at its start; after 1 s of
-// its own updates it calls onFinished once, with itself as the argument, plays
-// "task_completed_up" at its end and asks its screen to take it off. The way along the spline with
-// the particles of "data\particles\goal_completed.pyro" comes with the effects.
+// The sparks are "data\particles\goal_completed.pyro", placed by "Objects\GoalCompleted\Particles".
+// Their way is one of the game's fixed splines, chosen by the contributor's vertical centre: with
+// y below 256 "data\splines\test1.xml" (entry 1), below 512 "data\splines\test2.xml" (entry 2),
+// further down or without a contributor "data\splines\test.xml" (entry 0). The flight runs from the
+// contributor's centre (the template's first point without one) through the template's points but
+// its last to the goal line's left end, (x - height / 2, y), and on to the middle of its right
+// edge. "task_completed" sounds as it leaves, "task_completed_up" once on arrival. Made, it is on
+// the game's current screen; it takes itself off once its sparks have died.
 //
-// It moves in a straight line from the contributor's centre, or from the goal line's when there is
-// no contributor (a goal reached by the level itself, or by the main building on a level without
-// one), to the goal line's centre. It draws nothing and takes no input. Main thread only.
+// A missing fixed spline is logged in one line and the effect ends at once: the goal is confirmed
+// on its first step. Main thread only.
+
+#include <cstdint>
 
 #include "game/app/game_object.h"
-#include "runtime/geometry.h"
+#include "game/effects/spline_effect.h"
 #include "runtime/handle_table.h"
-#include "runtime/method_callback.h"
 
 namespace Game {
 
-class GoalCompletedEffect final : public GameObject {
+class GoalCompletedEffect final : public SplineEffect {
  public:
-  static constexpr float kFlightSeconds = 1.0f;
-  static constexpr int32_t kLayer = 110;
-
-  GoalCompletedEffect(const Handle<GameObject>& contributor, const Handle<GameObject>& goal);
+  GoalCompletedEffect() = default;
   ~GoalCompletedEffect() override = default;
 
-  // A new effect, launched.
+  // A new effect from the contributor (may be empty) to the goal's line, launched.
   static Handle<GoalCompletedEffect> Create(const Handle<GameObject>& contributor, const Handle<GameObject>& goal);
+  void Init(const Handle<GameObject>& contributor, const Handle<GameObject>& goal);
 
-  // Plays "task_completed" and puts the effect on the level screen.
-  void Launch();
+  // The entry of the game's fixed splines that a flight from this contributor follows.
+  static int32_t TemplateFor(const GameObject* contributor);
 
-  void Update(float dt) override;
-
-  MethodCallback onFinished{};  // called once, on arrival
-  Point from{};                 // where the flight starts
-  Point to{};                   // and ends
-  float elapsed{};              // seconds flown
-  uint8_t arrived{};
+  void Finish() override;
 };
 
 }  // namespace Game

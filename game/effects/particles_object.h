@@ -26,8 +26,22 @@
 //
 // A placement record (CreateWithRecord: a named record of the template files, such as
 // "Objects\BuildDust\Particles") places the effect relative to its anchor: the object keeps a copy
-// (its placement record), emits at the anchor plus the record's X and Y, and draws at the record's
-// alpha times the batcher's. An unknown name gives an empty record (no offset, full alpha).
+// (its placement record) and emits at the anchor plus the record's X and Y. An unknown name gives an
+// empty record (no offset, full alpha). At every draw the record's fields, which an owner may
+// change at any time, shape the effect:
+// - "flip", "rotation" (radians) and "size" turn it about its emission point: a point v of the
+//   effect is drawn at p + (v - p) F R S, F the mirror in x, R the turn, S the scale ("size" 0
+//   leaves the scale out); with no flip, no turn and size 1 the kit gets the identity again;
+// - "alpha", clamped to 0..1, fades it: the batcher's alpha byte times trunc(alpha x 255) / 255.
+//
+// Repeating: a record whose "refreshtime" R is above 0 restarts the effect every R seconds,
+// whether or not its owner started it: each restart stops the running item (it dies out beside the
+// new one) and starts a new one at once. The first start is staggered by "deltarefreshtime": with
+// D = min(R, delta), the timer begins at e + c (a b)^2 D of four draws of the game's generator
+// (a, b in 1..2, c in -0.2..-0.1, e in -D/2..D/2, in that order), so it lies between -3.7 D and
+// 0.4 D and the first item starts after R minus that. A Start sets the timer back to 0. An object
+// without such a record draws nothing from the generator. At most one restart happens per update;
+// a "refreshtime" that is NaN repeats nothing.
 //
 // Stepping: a start delay holds every item still (nothing emitted, nothing moved) while it runs
 // down. Each item's emitter is then advanced to the item's time in slices of at most 0.05 s, with
@@ -70,19 +84,21 @@ class ParticleItem : public BaseClass {
 
 class ParticlesObject : public GameObject {
  public:
-  ParticlesObject(const String& effectName, bool standalone);
+  // `record` (may be null) is copied; the object points at its copy.
+  ParticlesObject(const String& effectName, const GameObjectEditor* record, bool standalone);
   ~ParticlesObject() override = default;
 
   static Handle<ParticlesObject> Create(const String& effectName) { return CreateWithFlag(effectName, false); }
   static Handle<ParticlesObject> CreateWithFlag(const String& effectName, bool standalone) {
-    return ::Create<ParticlesObject>(effectName, standalone);
+    return ::Create<ParticlesObject>(effectName, nullptr, standalone);
   }
   // Placed by the named placement record of the template files (see the header comment).
   static Handle<ParticlesObject> CreateWithRecord(const String& effectName, const String& recordName,
                                                   bool standalone);
 
-  // The construction step: the shared template, 20 x 20, not running, the name kept.
-  void Init(const String& effectName, bool standalone);
+  // The construction step: the shared template, the record's copy, 20 x 20, not running, the name
+  // kept, the repeat timer's first value.
+  void Init(const String& effectName, const GameObjectEditor* record, bool standalone);
 
   // A new item, unless one runs; the items stand still for `delay` seconds.
   void Start(float delay);
@@ -92,8 +108,11 @@ class ParticlesObject : public GameObject {
   void Update(float dt) override;
   // DrawItems for a standalone object; nothing for an owned one (its owner draws it).
   void Draw(QuadBatcher& batcher) override;
-  // Draws every item, oldest first, in the batcher's colour.
+  // Draws every item, oldest first, in the batcher's colour, turned and faded by the record.
   void DrawItems(QuadBatcher& batcher);
+
+  // The record's repeat period when it repeats (above 0), else 0.
+  float RefreshTime() const;
 
   // Fields, in order.
   GameObjectEditor ownPlacement{};          // the copy the placement pointer designates, with a record
@@ -106,6 +125,7 @@ class ParticlesObject : public GameObject {
   bool running{};
   bool standalone{};
   bool pendingRemoval{};  // a stopped standalone object leaves its screen once no item is left
+  float repeatTimer{};    // seconds, counting up to the record's "refreshtime"
 };
 
 }  // namespace Game

@@ -96,6 +96,19 @@ void Spline::AppendPoint(int32_t x, int32_t y) {
   Rebuild();
 }
 
+void Spline::AppendPoints(const Array<IntPoint>& more) {
+  if (&more == &points_) {
+    const Array<IntPoint> own = more;  // its own points again: the list grows under the loop
+    return AppendPoints(own);
+  }
+  for (const IntPoint& p : more) {
+    points_.Append(p);
+    xValues_.Append(static_cast<float>(p.x));
+    yValues_.Append(static_cast<float>(p.y));
+  }
+  Rebuild();
+}
+
 void Spline::SetPoints(const Array<IntPoint>& points) {
   const int32_t n = points.Count();
   points_ = points;

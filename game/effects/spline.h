@@ -15,9 +15,9 @@
 // along a segment is not exactly uniform; before the start it gives point 0, past the end the
 // last listed point (for a closed spline not point 0, where the curve ends). It allocates nothing.
 //
-// Every change of the points (AppendPoint, Clear, SyncWithPoints, Load, a copy) ends with a full
-// Rebuild, so the tables always match the points, granularity and closed flag; appending one
-// point costs a whole rebuild, and documents and records are taken in one rebuild.
+// Every change of the points (AppendPoint, AppendPoints, Clear, SyncWithPoints, Load, a copy) ends
+// with a full Rebuild, so the tables always match the points, granularity and closed flag; appending
+// one point costs a whole rebuild, so documents, records and the effects' flights are taken in one.
 //
 // Sources:
 //   Handle<Game::Spline> star = Game::Spline::CreateFromFile("data\\splines\\star_path.xml");
@@ -115,6 +115,9 @@ class Spline final : public BaseClass {
   void Clear();
   // Appends a point and rebuilds.
   void AppendPoint(int32_t x, int32_t y);
+  // Appends the points in order and rebuilds once: the same tables as appending them one by one,
+  // for the cost of the last append alone.
+  void AppendPoints(const Array<IntPoint>& more);
   // Recomputes the cubics, samples, segment lengths and total length from the points.
   void Rebuild();
 

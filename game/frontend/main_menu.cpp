@@ -5,6 +5,7 @@
 #include "game/app/player.h"
 #include "game/app/screen_registry.h"
 #include "game/gui/menu_comics_object.h"
+#include "game/gui/message_box.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/geometry.h"
 #include "runtime/log.h"
@@ -25,6 +26,7 @@ float CentredLeft(float width) { return static_cast<float>(NearestPixel((kScreen
 MainMenu::MainMenu() {
   background = Animation::MakeFromCString("data\\images\\mainmenu\\main_menu");
   if (SpriteAnimation* sprite = background->spriteAnimation.Get()) sprite->useAtlas = 0;
+  frame = WindowPieces::Load();
 
   greeting = Label::MakeFromWideText(u" ");
   UpdateGreeting();
@@ -38,6 +40,8 @@ MainMenu::MainMenu() {
   float top = kButtonTop;
   playButton = AddMenuButton("button play", &MainMenu::OnPlayButton, top);
   AddMenuButton("button profiles", &MainMenu::OnProfilesButton, top);
+  AddMenuButton("button mode", &MainMenu::ShowModeDialog, top);
+  AddMenuButton("button options", &MainMenu::OnOptionsButton, top);
   AddMenuButton("button scores", &MainMenu::OnScoresButton, top);
   AddMenuButton("button exit", &MainMenu::OnExitButton, top);
   playButton->Enabled = gGame->currentPlayer ? 1 : 0;
@@ -76,6 +80,7 @@ void MainMenu::UpdateGreeting() {
 
 void MainMenu::Draw(QuadBatcher& batcher) {
   background->Draw(batcher, Point{kBackgroundLeft, 0.0f}, kWhite);
+  DrawWindow(batcher, frame, kFrame, kWhite);
   GameScreen::Draw(batcher);
 }
 
@@ -129,8 +134,19 @@ void MainMenu::ShowModeDialog() {
 
 void MainMenu::OnProfilesButton(Handle<Button>) { ShowMenuDialog(profilesDialog); }
 
+void MainMenu::OnOptionsButton(Handle<Button>) { ShowMenuDialog(optionsDialog); }
+
 void MainMenu::OnScoresButton(Handle<Button>) { ShowMenuDialog(scoresDialog); }
 
-void MainMenu::OnExitButton(Handle<Button>) { gGame->RequestScreen(ScreenId::QuitScreen); }
+void MainMenu::OnExitButton(Handle<Button>) {
+  const Handle<MessageBox> box = MessageBox::Create(gGame->stringsInfo.GetText("message accept exit"));
+  box->YesCallback = MethodCallback::Bind(selfIndex, &MainMenu::OnExitConfirmed);
+  box->layer = kExitBoxLayer;
+  AddObject(box);  // the current screen: the press came to it
+  box->Show();
+  gGame->focusedObject = box;
+}
+
+void MainMenu::OnExitConfirmed(Handle<Button>) { gGame->RequestScreen(ScreenId::QuitScreen); }
 
 }  // namespace Game

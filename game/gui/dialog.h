@@ -22,17 +22,9 @@
 // Draw, nothing at Appear 0. A modal dialog first darkens the whole wide screen (-171, 0, 1366 x
 // 768) in black at alpha trunc(Appear x 0.5 x 255). Then, with the batcher's colour multiplied by
 // the eased alpha (sin(Appear pi - pi/2) + 1) / 2 and the dialog scaled about its centre (opening:
-// 0.75 to 1 along the dialog-open curve; closing: 1 to 1.25 along the dialog-close curve):
-// - the light about the frame, added (the additive material) at alpha LightAlpha: the corner and
-//   edge pieces belong to the top right corner and the top edge, the other six are turned copies;
-// - the parchment: four shadow corners and four shadow edges turned about the rectangle, 2 pixels
-//   inside it, and the flat background between them;
-// - the frame: the corners at their own size (the left ones as stored, the right ones mirrored),
-//   the top and bottom borders stretched between them (the bottom one starting 4 pixels below the
-//   bottom corners' top), the side weave halfway down each side (at x - 8 and, mirrored, at
-//   x + width - 13: fixed numbers, whatever its width), and the side pieces above and below it;
-// - DrawUnderChildren, the children, DrawOverChildren.
-// Frame rectangles go to whole pixels (halves down); the light rectangles do not.
+// 0.75 to 1 along the dialog-open curve; closing: 1 to 1.25 along the dialog-close curve): the
+// framed window about its rectangle (dialog_window.h), its light at alpha LightAlpha; then
+// DrawUnderChildren, the children, DrawOverChildren.
 //
 // A dialog takes the focus when pressed (takesFocus), sits on layer 600 and, made plain, covers at
 // least the 1024 x 768 view. It takes no keys of its own: subclasses answer Enter (13) and Escape
@@ -41,6 +33,7 @@
 #include <cstdint>
 
 #include "game/gui/control.h"
+#include "game/gui/dialog_window.h"
 #include "presentation/animation_player.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/handle_table.h"
@@ -48,11 +41,17 @@
 
 namespace Game {
 
-inline constexpr const char* kDialogWindowFolder = "data\\images\\gui\\dialog_window\\";
+inline constexpr const char* kTitleFont = "Data\\Fonts\\georgia.font";  // the dialogs' white titles
+
+class Dialog;
+class Label;
 
 // The text of a key in the game's text table, for a dialog's captions; the key itself while there
 // is no game (a dialog made by a test without one).
 WString DialogText(const char* key);
+// A dialog's title on the frame's top band: the text in kTitleFont, white, centred on the dialog
+// (to the nearest pixel, an exact half down) with its top at `top`, added to the children.
+Handle<Label> AddDialogTitle(Dialog& dialog, const WString& text, float top);
 
 class Dialog : public Control {
  public:
@@ -73,29 +72,16 @@ class Dialog : public Control {
   float Appear{};            // 0 not drawn .. 1 fully shown
   float LightAlpha = 1.0f;   // the frame's light pieces
   uint8_t Opened{};          // between Show and Hide
-  Handle<Animation> CornerTop{};
-  Handle<Animation> CornerBottom{};
-  Handle<Animation> BorderTop{};
-  Handle<Animation> BorderBottom{};
-  Handle<Animation> SideTop{};
-  Handle<Animation> SideBottom{};
-  Handle<Animation> SideWeave{};
-  Handle<Animation> ShadowCorner{};
-  Handle<Animation> Shadow{};
-  Handle<Animation> Background{};
-  Handle<Animation> CornerLight{};
-  Handle<Animation> BorderLight{};
+  WindowPieces pieces{};     // the window's twelve pictures
   uint8_t Animated = 1;      // clear: every update ends the fade at once
 
  protected:
+  // A modal dialog's backdrop: the whole wide screen (-171, 0, 1366 x 768) in black at alpha
+  // trunc(Appear x 0.5 x 255).
+  void DrawBackdrop(QuadBatcher& batcher) const;
   // The window without its backdrop, zoom and children: the light pass (in `light`, additive), the
   // parchment and the frame about the rectangle r.
   void DrawWindow(QuadBatcher& batcher, const QuadRect& r, Color light);
-
- private:
-  void DrawLightPass(QuadBatcher& batcher, const QuadRect& r, Color colour);
-  void DrawParchment(QuadBatcher& batcher, const QuadRect& r);
-  void DrawFrame(QuadBatcher& batcher, const QuadRect& r);
 };
 
 }  // namespace Game

@@ -31,6 +31,37 @@ void Label::SetText(const WString& text, int32_t maximumWidth) {
   height = static_cast<float>(Layout->Height);
 }
 
+void Label::SetTextWithin(const WString& text, int32_t maximumWidth, int32_t maximumLines) {
+  SetText(text, maximumWidth);
+  const int32_t lineHeight = Font ? Font->maxGlyphHeight : 0;
+  if (lineHeight <= 0) return;  // no font: nothing laid out to cut
+  const int64_t room = static_cast<int64_t>(std::max(maximumLines, 0)) * lineHeight;
+  if (Layout->Height <= room) return;
+  if (room == 0) {
+    SetText(WString(), maximumWidth);
+    return;
+  }
+  // The first glyph of the last line kept and the first one below it (one glyph per code unit,
+  // in text order).
+  const Array<FormattedTextItem>& items = Layout->Items;
+  int32_t lastLine = 0;
+  while (lastLine < items.Count() && items[lastLine].y < room - lineHeight) ++lastLine;
+  int32_t cut = lastLine;
+  while (cut < items.Count() && items[cut].y < room) ++cut;
+  const WString ellipsis(u"...");
+  while (cut > 0) {
+    int32_t end = cut;
+    while (end > 0 && text[end - 1] == u' ') --end;
+    SetText(text.Substring(0, end) + ellipsis.View(), maximumWidth);
+    if (Layout->Height <= room) return;
+    // Drop the last word of the last line, or its last unit when the line holds only that word.
+    int32_t blank = end - 1;
+    while (blank > lastLine && text[blank] != u' ') --blank;
+    cut = blank > lastLine ? blank : end - 1;
+  }
+  SetText(ellipsis, maximumWidth);
+}
+
 void Label::Update(float dt) {
   Control::Update(dt);
   if (!(FadeTime > 0.0f)) {

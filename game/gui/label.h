@@ -53,6 +53,10 @@ class Label : public Control {
   // Replaces the text: one line when maximumWidth is below 1, else wrapped at that width, left
   // aligned. The label takes the new layout's size; its position stays.
   void SetText(const WString& text, int32_t maximumWidth);
+  // As SetText, kept to at most maximumLines lines: a longer text is cut after the last word that
+  // fits with "..." ending the last line (within a word only when the line holds a single one);
+  // no lines left: the empty text.
+  void SetTextWithin(const WString& text, int32_t maximumWidth, int32_t maximumLines);
 
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;

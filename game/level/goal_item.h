@@ -12,8 +12,8 @@
 // current - start, kept within 0 .. target: a gain beyond the target is cut off, a loss below 0
 // moves the base down with it. It counts only once the goal's prerequisites are reached; what
 // comes before is lost. A goal is *reached* when its progress first meets its target: the
-// goal-completed effect then flies from the contributor (from the goal's own line without one) to
-// the goal's line, and only its arrival (OnEffectArrived) confirms it and earns
+// goal-completed effect then flies from the contributor (from the start of its path without one)
+// to the goal's line, and only its arrival (OnEffectArrived) confirms it and earns
 // "event_goal_completed". *Completed* (IsCompleted) is reached and confirmed. Reaching the one goal
 // still open halts the level at once (its timer stops); reaching any goal but "restore settlement"
 // runs the level's restore-settlement rule. A reached goal takes no more progress until

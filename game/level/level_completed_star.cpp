@@ -7,6 +7,7 @@
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
+#include "runtime/error.h"
 #include "runtime/geometry.h"
 
 namespace Game {
@@ -45,22 +46,28 @@ Handle<LevelCompletedStar> LevelCompletedStar::Create(Handle<GameObject> mark, H
 }
 
 void LevelCompletedStar::Init(Handle<GameObject> mark, Handle<LevelCompletedStarSlot> slot) {
-  const Handle<Spline> pathTemplate = FixedSpline(mark ? kStarPath : kEasyStarPath);
+  const Handle<Spline> route = FixedSpline(kStarPath);
+  const Handle<Spline> pathTemplate = mark ? route : FixedSpline(kEasyStarPath);
+  if (!route || !pathTemplate) {
+    ThrowGameError("level-completed star: the game has no fixed spline %d", route ? kEasyStarPath : kStarPath);
+  }
+  if (!mark && route->PointCount() == 0) ThrowGameError("level-completed star: an empty star path and no mark");
+  staysWhenDone = true;
   image = Animation::MakeFromCString(kStarImage);
   const Handle<ParticlesObject> sparks = ParticlesObject::CreateWithFlag(String(kSparks), true);
   const ResourceRef<SoundEffect> flySound = GetSound("star_fly");
   const SpriteAnimation* sprite = image->spriteAnimation.Get();
   width = sprite ? sprite->boxWidth : 0.0f;
   height = sprite ? sprite->boxHeight : 0.0f;
-  Launch(mark, slot, sparks, FixedSpline(kStarPath), flySound);
+  Launch(mark, slot, sparks, route, flySound);
 
   // The flight: from the mark (or the easy path's own start) through the template's points into
   // the slot.
-  path = Spline::CreateCopy(pathTemplate);
-  path->Clear();
-  if (mark) path->AppendPoint(Trunc(mark->x), Trunc(mark->y));
-  for (const IntPoint& p : pathTemplate->Points()) path->AppendPoint(p.x, p.y);
-  if (slot) path->AppendPoint(Trunc(slot->x), Trunc(slot->y));
+  Array<IntPoint> through;
+  if (mark) through.Append(IntPoint{Trunc(mark->x), Trunc(mark->y)});
+  for (const IntPoint& p : pathTemplate->Points()) through.Append(p);
+  if (slot) through.Append(IntPoint{Trunc(slot->x), Trunc(slot->y)});
+  path = FlightThrough(pathTemplate, through);
   travelled = 0.0f;
   speed = kStartSpeed;
   acceleration = kAcceleration;

@@ -19,7 +19,8 @@
 // after 0.05 s) with a burst of "data\particles\bigstar_end.pyro" at its centre; a slot is lit once.
 // The dialog moves, steps and draws its slots; they are not on the screen.
 //
-// A game spline list without entry 3 (entry 4 for a star without a mark) throws GameError.
+// A game spline list without entry 3 (entry 4 for a star without a mark), or an empty entry 3 for
+// a star without a mark, throws GameError.
 // Main thread only.
 
 #include <cstdint>

@@ -13,7 +13,6 @@
 #include "game/buildings/wood_factory.h"
 #include "game/gui/button.h"
 #include "game/gui/frame_pieces.h"
-#include "game/level/hud_services.h"
 #include "game/level/level.h"
 #include "game/level/tutorial_services.h"
 #include "game/shop/object_shop_info.h"
@@ -127,11 +126,6 @@ int32_t PlayedRank() {
 
 // A card is open from the level its row names.
 uint8_t OpenAt(const ObjectInfo* row, int32_t rank) { return row && row->availableOnLevel <= rank ? 1 : 0; }
-
-int32_t Stock(HudServices* hud, ResourceKind kind) {
-  const ValueObject* counter = hud ? hud->Counter(kind) : nullptr;
-  return counter ? counter->Amount() : 0;
-}
 
 }  // namespace
 
@@ -291,14 +285,14 @@ void ShopDialog::RefreshItem(const Handle<ObjectShopInfo>& item, bool rebuild) {
   ObjectShopInfo& record = *item;
   const ObjectInfo& row = *record.objectInfo;
   Level* level = PlayedLevel();
-  HudServices* hud = level ? level->Hud() : nullptr;
+  const auto stock = [level](ResourceKind kind) { return level ? level->StockAmount(kind) : 0; };
   const int32_t free = level ? static_cast<int32_t>(level->AvailableWorkers()) : 0;
   Array<Handle<TextInfo>>& cost = record.rows.At(ObjectShopInfo::kCostRow);
   SetRowAmount(cost, ObjectShopInfo::kCostPeople, row.peopelsCost, free, rebuild);
-  SetRowAmount(cost, ObjectShopInfo::kCostFood, row.foodCost, Stock(hud, ResourceKind::Food), rebuild);
-  SetRowAmount(cost, ObjectShopInfo::kCostWood, row.woodCost, Stock(hud, ResourceKind::Wood), rebuild);
-  SetRowAmount(cost, ObjectShopInfo::kCostStone, row.stoneCost, Stock(hud, ResourceKind::Stone), rebuild);
-  SetRowAmount(cost, ObjectShopInfo::kCostSilver, row.silverCost, Stock(hud, ResourceKind::Silver), rebuild);
+  SetRowAmount(cost, ObjectShopInfo::kCostFood, row.foodCost, stock(ResourceKind::Food), rebuild);
+  SetRowAmount(cost, ObjectShopInfo::kCostWood, row.woodCost, stock(ResourceKind::Wood), rebuild);
+  SetRowAmount(cost, ObjectShopInfo::kCostStone, row.stoneCost, stock(ResourceKind::Stone), rebuild);
+  SetRowAmount(cost, ObjectShopInfo::kCostSilver, row.silverCost, stock(ResourceKind::Silver), rebuild);
   Array<Handle<TextInfo>>& profit = record.rows.At(ObjectShopInfo::kProfitRow);
   SetRowAmount(profit, ObjectShopInfo::kProfitFood, row.foodProfit, -1, rebuild);
   SetRowAmount(profit, ObjectShopInfo::kProfitWood, row.woodProfit, -1, rebuild);

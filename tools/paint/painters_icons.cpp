@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "tools/paint/painters_internal.h"
 #include "tools/paint/text.h"
@@ -17,32 +18,6 @@ constexpr Colour kRed{214, 58, 40, 1};
 constexpr Colour kGreen{96, 176, 60, 1};
 constexpr Colour kBlue{70, 140, 214, 1};
 constexpr Colour kSilver{200, 208, 216, 1};
-
-// What the glyphs draw with: plain, or greyed for the disabled forms.
-struct Pen {
-  Canvas& c;
-  bool grey = false;
-  double line = 1.5;  // the ink outline
-
-  Colour Tone(Colour col) const { return grey ? Greyed(col) : col; }
-  Paint Tone(Paint p) const {
-    if (!grey) return p;
-    return [p](double x, double y) { return Greyed(p(x, y)); };
-  }
-  void Fill(const Shape& s, Colour col) const { c.Fill(s, Tone(col)); }
-  void Fill(const Shape& s, const Paint& p) const { c.Fill(s, Tone(p)); }
-  // The shape in its ink outline, filled lighter at the top.
-  void Solid(const Shape& s, Colour col) const {
-    c.Fill(Grow(s, line), Tone(kInk));
-    const Box b = s.bounds;
-    c.Fill(s, Tone(Vertical(b.y, b.y + b.h, Shade(col, 1.18), Shade(col, 0.78))));
-  }
-  // A soft highlight near the top left of a shape.
-  void Shine(const Shape& s, double alpha = 0.35) const {
-    const Box b = s.bounds;
-    c.Fill(Intersect(s, Ellipse(b.x + b.w * 0.35, b.y + b.h * 0.25, b.w * 0.3, b.h * 0.18)), WithAlpha(kWhite, alpha));
-  }
-};
 
 using Glyph = void (*)(const Pen& p, Box b);
 
@@ -197,6 +172,32 @@ void Hourglass(const Pen& p, Box b) {
     p.Solid(Rect({c.x - hw * 1.3, y - s * 0.05, hw * 2.6, s * 0.1}, s * 0.03), kWood);
 }
 
+// A round clock face in a gold rim: four hour marks, the hands at ten past ten.
+void Clock(const Pen& p, Box b) {
+  const double s = Side(b);
+  const Point c = At(b, 0.5, 0.5);
+  const double r = s * 0.46 - p.line;
+  const Shape rim = Circle(c.x, c.y, r);
+  p.Solid(rim, kGold);
+  const Shape face = Circle(c.x, c.y, r * 0.78);
+  p.c.Fill(Grow(face, p.line * 0.6), p.Tone(WithAlpha(kInk, 0.6)));
+  p.Fill(face, Radial({c.x - r * 0.3, c.y - r * 0.35}, r * 1.2, kWhite, kParchment));
+  for (int k = 0; k < 4; ++k) {
+    const double a = k * std::numbers::pi / 2;
+    const Point out{c.x + std::sin(a) * r * 0.66, c.y - std::cos(a) * r * 0.66};
+    const Point in{c.x + std::sin(a) * r * 0.5, c.y - std::cos(a) * r * 0.5};
+    p.Fill(Capsule(in, out, s * 0.03), kInk);
+  }
+  const auto hand = [&](double turns, double length, double width) {
+    const double a = turns * 2 * std::numbers::pi;
+    p.Fill(Capsule(c, {c.x + std::sin(a) * length, c.y - std::cos(a) * length}, width), kInk);
+  };
+  hand(10.17 / 12.0, r * 0.4, s * 0.045);  // the hour hand
+  hand(2.0 / 12.0, r * 0.6, s * 0.03);     // the minute hand
+  p.Fill(Circle(c.x, c.y, s * 0.05), kRed);
+  p.Shine(rim, 0.3);
+}
+
 void Axe(const Pen& p, Box b) {
   const double s = Side(b);
   p.Solid(Capsule(At(b, 0.28, 0.84), At(b, 0.7, 0.2), s * 0.06), kWoodLight);
@@ -344,6 +345,7 @@ const std::map<std::string, Glyph>& Glyphs() {
   static const std::map<std::string, Glyph> glyphs = {
       {"check", Check}, {"cross", Cross},        {"apple", Apple}, {"logs", Logs},     {"stones", Stones},
       {"coins", Coins}, {"worker", Worker},      {"druid", Druid}, {"figure", Figure}, {"hourglass", Hourglass},
+      {"clock", Clock},
       {"axe", Axe},     {"hammer", Hammer},      {"pick", Pick},   {"arrow", Arrow},   {"drop", Drop},
       {"menu", Menu},   {"speed", Speed},        {"house", House}, {"x2", Times2},     {"token", Token},
       {"star", Star},   {"star_slot", StarSlot}, {"pointer", Pointer}, {"lock", Lock},

@@ -217,22 +217,29 @@ bool PaintRibbon(Canvas& c, Size size, Keys& keys, double, std::string*) {
 }
 
 // A line that parts two halves of a window: gold between ink edges, thinning towards its ends, a
-// diamond in its middle and a dot either side of it.
+// diamond in its middle and a dot either side of it. With gap=N the middle N pixels stay clear
+// for a caption laid over the line: no diamond, each half ending in its dot at the gap.
 bool PaintSeparator(Canvas& c, Size size, Keys& keys, double, std::string*) {
   const Colour colour = keys.ColourOf("colour", "f0c050");
   const double w = size.w, h = size.h, cy = h / 2;
+  const double gap = keys.Number("gap", 0, 0, w * 0.8);
   const double thick = std::max(1.0, h * 0.14);
-  const Shape line = Band({{h * 0.3, cy}, {w / 2, cy}, {w - h * 0.3, cy}}, 0.6, 0.6);
+  const double d = h * 0.42;
+  const double left = w / 2 - gap / 2, right = w / 2 + gap / 2;
+  const Shape line = gap > 0 ? Union(Band({{h * 0.3, cy}, {left, cy}}, 0.6, 0.6), Band({{right, cy}, {w - h * 0.3, cy}}, 0.6, 0.6))
+                             : Band({{h * 0.3, cy}, {w / 2, cy}, {w - h * 0.3, cy}}, 0.6, 0.6);
   const Shape body =
-      Union(Band({{h * 0.3, cy}, {w / 2, cy}}, 0.8, thick), Band({{w / 2, cy}, {w - h * 0.3, cy}}, thick, 0.8));
+      Union(Band({{h * 0.3, cy}, {left, cy}}, 0.8, thick), Band({{right, cy}, {w - h * 0.3, cy}}, thick, 0.8));
   c.Fill(Grow(body, 1.2), WithAlpha(kInk, 0.85));
   c.Fill(body, Vertical(cy - thick, cy + thick, Shade(colour, 1.2), Shade(colour, 0.75)));
   c.Fill(line, WithAlpha(kWhite, 0.3));
-  const double d = h * 0.42;
-  const Shape diamond = Polygon({{w / 2, cy - d}, {w / 2 + d * 1.2, cy}, {w / 2, cy + d}, {w / 2 - d * 1.2, cy}});
-  c.Fill(Grow(diamond, 1.5), kInk);
-  c.Fill(diamond, Linear({w / 2 - d, cy - d}, {w / 2 + d, cy + d}, Shade(colour, 1.25), Shade(colour, 0.7)));
-  for (const double x : {w / 2 - d * 2.2, w / 2 + d * 2.2}) {
+  if (gap <= 0) {
+    const Shape diamond = Polygon({{w / 2, cy - d}, {w / 2 + d * 1.2, cy}, {w / 2, cy + d}, {w / 2 - d * 1.2, cy}});
+    c.Fill(Grow(diamond, 1.5), kInk);
+    c.Fill(diamond, Linear({w / 2 - d, cy - d}, {w / 2 + d, cy + d}, Shade(colour, 1.25), Shade(colour, 0.7)));
+  }
+  const double dot = gap > 0 ? gap / 2 : d * 2.2;
+  for (const double x : {w / 2 - dot, w / 2 + dot}) {
     c.Fill(Circle(x, cy, d * 0.32 + 1.2), kInk);
     c.Fill(Circle(x, cy, d * 0.32), Shade(colour, 1.1));
   }

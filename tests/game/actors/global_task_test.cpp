@@ -389,6 +389,56 @@ TEST_F(GlobalTaskTest, WithdrawingGivesTheCostBackOverTheMainBuildingAndLeavesTh
   }
 }
 
+// People withdrawn from a job before they have set out only drop their tasks: no door opens for a
+// worker or a druid that comes out and goes straight back in.
+TEST_F(GlobalTaskTest, AJobWithdrawnBeforeItsPeopleSetOutLeavesThemInsideWithoutADoorSound) {
+  Handle<Game::Worker> second = Resident();
+  Handle<JobObject> object = Job(500, 300, 2);
+  Handle<JobObject> cast = Job(560, 300, 1);
+  cast->druidJob = 1;
+  Handle<Game::DruidHut> hut = Place<Game::DruidHut>(700, 200);
+  Handle<Game::Druid> druid = Game::Druid::Create(hut);
+  hut->PlaceAtDoor(*druid);
+  level->AddObject(druid);  // inside its hut, as a hut's druid is
+  hut->druid = druid;
+  level->druidHuts.Append(Handle<Game::MapObject>(hut));
+  Tick();
+
+  object->OrderWork();
+  cast->OrderWork();
+  workers->Update(kStep);
+  level->druidTasks->Update(kStep);
+  ASSERT_EQ(workers->queue[0]->assignedWorkers.Count(), 2);
+  ASSERT_EQ(level->druidTasks->queue[0]->assignedWorkers.Count(), 1);
+  Game::Human* const people[] = {&First(), second.Get(), druid.Get()};
+  std::vector<Point> where;
+  for (Game::Human* person : people) {
+    ASSERT_EQ(person->outside, 0);
+    ASSERT_FALSE(person->runningTasks.IsEmpty());
+    where.push_back({person->x, person->y});
+  }
+  const int32_t outs = Plays("building_ppl_out"), ins = Plays("building_ppl_in");
+
+  object->CancelWork();
+  cast->CancelWork();
+  Tick(150);  // past the half second between the two workers and the two seconds of idling
+  EXPECT_EQ(Plays("building_ppl_out"), outs);
+  EXPECT_EQ(Plays("building_ppl_in"), ins);
+  for (size_t i = 0; i < std::size(people); ++i) {
+    const Game::Human& person = *people[i];
+    EXPECT_EQ(person.outside, 0) << i;
+    EXPECT_TRUE(person.runningTasks.IsEmpty()) << i;
+    EXPECT_FALSE(person.busy) << i << ": free for the next job";
+    EXPECT_EQ(person.x, where[i].x) << i;
+    EXPECT_EQ(person.y, where[i].y) << i;
+  }
+
+  // The next job takes them out as ever.
+  object->OrderWork();
+  ASSERT_TRUE(TickUntil([&] { return First().outside && second->outside; }, 120));
+  EXPECT_GT(Plays("building_ppl_out"), outs);
+}
+
 TEST_F(GlobalTaskTest, AWorkerAboardAFerryStaysAboardUntilItDocks) {
   Handle<Game::ShuttleStation> ferry = Place<Game::ShuttleStation>(100, 600);
   for (const bool crossing : {true, false}) {

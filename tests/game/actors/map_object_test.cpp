@@ -24,11 +24,16 @@ using Game::MarkerState;
 // A map object that writes which of its commands ran.
 class RecordingObject final : public Game::MapObject {
  public:
-  void OrderWork() override { calls.push_back("OrderWork"); }
+  // Orders (work progress 0) unless told to refuse, as an OrderWork that explains why does.
+  void OrderWork() override {
+    calls.push_back("OrderWork");
+    if (!refuse) workProgress = 0.0f;
+  }
   void SendWorkers() override { calls.push_back("SendWorkers"); }
   void CancelWork() override { calls.push_back("CancelWork"); }
 
   std::vector<std::string> calls;
+  bool refuse = false;
 };
 
 class MapObjectTest : public widget_test::WidgetTest {
@@ -102,10 +107,12 @@ TEST_F(MapObjectTest, APressOrdersWithdrawsOrExplainsByTheWorkStateTheButtonAndT
     uint8_t removeRequested;
     const char* call;  // "" for none
     bool clickSound;
+    bool refused = false;  // the OrderWork refuses
   };
   const Case cases[] = {
       {"all four met", -1.0f, 0, -1, 1, 0, "OrderWork", true},
       {"not usable still orders", -1.0f, 0, -1, 0, 0, "OrderWork", true},
+      {"an order refused inside OrderWork is no click", -1.0f, 0, -1, 1, 0, "OrderWork", false, true},
       {"unreachable", -1.0f, 0, 0, 1, 0, "SendWorkers", false},
       {"unaffordable", -1.0f, 0, 1, 1, 0, "SendWorkers", false},
       {"too few people", -1.0f, 0, 2, 1, 0, "SendWorkers", false},
@@ -127,6 +134,7 @@ TEST_F(MapObjectTest, APressOrdersWithdrawsOrExplainsByTheWorkStateTheButtonAndT
     o->workProgress = c.workProgress;
     o->usable = c.usable;
     o->removeRequested = c.removeRequested;
+    o->refuse = c.refused;
     const int32_t played = SoundsPlayed();
     o->OnPress({0.0f, 0.0f}, c.button);
     EXPECT_EQ(o->calls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{});
@@ -188,12 +196,37 @@ TEST_F(MapObjectTest, JoiningAScreenBringsTheIconsAndTheRingAndOneFreePlacePerEn
   EXPECT_EQ(object->enterPointTaken[0], 0);
   EXPECT_EQ(object->enterPointTaken[1], 0);
 
-  object->tooltip = Game::PopUpWindow::CreateDefault();
-  object->tooltip->Open = 1;
   screen->RemoveObject(object);
   EXPECT_EQ(screen->objects.Count(), before);
-  EXPECT_EQ(object->tooltip->Open, 0);
   object->objectTemplate = nullptr;
+}
+
+// An object that leaves the screen takes its ten pop-ups off it too, open or closing: its own
+// update, which otherwise removes them once faded, no longer runs.
+TEST_F(MapObjectTest, LeavingTheScreenTakesEveryPopUpOffItToo) {
+  screen->AddObject(object);
+  const int32_t before = screen->objects.Count();
+  Handle<Game::PopUpWindow>* const popUps[] = {
+      &object->cantUseHint,    &object->tooltip,         &object->noPathHint,         &object->resourcesPanel,
+      &object->upgradeCostsPanel, &object->noWorkersHint, &object->noUpgradesPanel,    &object->costProfitPanel,
+      &object->workResourcesPanel, &object->noQuestPassedHint};
+  std::vector<Handle<Game::PopUpWindow>> made;
+  for (Handle<Game::PopUpWindow>* popUp : popUps) {
+    *popUp = Game::PopUpWindow::CreateDefault();
+    (*popUp)->Open = made.size() % 2 == 0 ? 1 : 0;  // open ones and fading ones
+    screen->AddObject(*popUp);
+    made.push_back(*popUp);
+  }
+  ASSERT_EQ(screen->objects.Count(), before + 10);
+
+  object->removeRequested = 1;  // as a cleared obstacle or an opened chest asks to go
+  screen->Update(0.017f);
+  EXPECT_EQ(screen->objects.IndexOf(object), -1);
+  EXPECT_EQ(screen->objects.Count(), before - 4) << "the object, its icons, its ring and its pop-ups gone";
+  for (const Handle<Game::PopUpWindow>& popUp : made) {
+    EXPECT_EQ(screen->objects.IndexOf(popUp), -1);
+  }
+  for (Handle<Game::PopUpWindow>* popUp : popUps) EXPECT_FALSE(*popUp);
 }
 
 TEST_F(MapObjectTest, ResettingThePanelsHidesTheNoIconAtOnceAndShowsTheYesIcon) {

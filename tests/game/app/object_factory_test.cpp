@@ -75,14 +75,10 @@ class OddTemplate final : public ObjectEditor {
   int32_t id;
 };
 
-template <int32_t kId, int32_t kLists, bool kReach>
-constexpr size_t IdOf(const EditorOf<kId, kLists, kReach>*) {
-  return kId;
-}
 // The maker KQ_OBJECT_CLASS(TemplateClass, Probe) would register.
 template <class TemplateClass>
 ObjectMaker ProbeMaker() {
-  return &MakeFromLayout<Probe, TemplateClass, kArgs[IdOf(static_cast<TemplateClass*>(nullptr))]>;
+  return &MakeFromLayout<Probe, TemplateClass, kArgs[TypeIdOf(static_cast<TemplateClass*>(nullptr))]>;
 }
 
 class ObjectFactoryTest : public screen_test::ScreenTest {

@@ -156,6 +156,8 @@ TEST_F(SettingsTest, RowNamesMatchExactlyAndTheLastOfTwoRowsWins) {
   EXPECT_EQ(info[ObjectKind::Tree].woodCost, 5);
   EXPECT_EQ(info[ObjectKind::Statue0].woodCost, 6);
   EXPECT_EQ(info[ObjectKind::Statue1].woodCost, 0) << "\"statue_1\" is not \"Statue_1\"";
+  EXPECT_EQ(info[ObjectKind::RoadWoods].fromSheet, 1);
+  EXPECT_EQ(info[ObjectKind::Statue1].fromSheet, 0) << "a kind the sheet lacks is marked";
 
   // The table: 147 distinct row names, spelled as the sheet spells them.
   static_assert(Game::kObjectKindCount == 32 + 12 + 103);

@@ -50,8 +50,10 @@ class HookWatcher final : public Game::GameObject {
 
 class BuildingsLevel : public people_test::PeopleLevel {
  protected:
+  // The tree booted; a fixture of its own may change files of the sample.
+  virtual game_test::SampleTree Tree() const { return game_test::SampleKit::FullSample(); }
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(BootLevel(game_test::SampleKit::FullSample()));
+    ASSERT_NO_FATAL_FAILURE(BootLevel(Tree()));
     home = Handle<Game::MainBuilding>::DynamicCast(level->mainBuilding);
     ASSERT_TRUE(home) << "the sample's level places its main building";
     MakeMap();

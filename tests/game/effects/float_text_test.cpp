@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
+#include "presentation/quad_batcher.h"
+#include "presentation/quad_batcher_testing.h"
 #include "presentation/sprite_animation.h"
 #include "tests/game/harness/game_harness.h"
 
@@ -126,6 +129,36 @@ TEST_F(FloatTextTest, TheTextStandsHalfItsWidthLeftOfTheMarkAndTheIconTwoPixelsR
   text = QuadsOf(kFontPage);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text[0].colour.a, faded);
+}
+
+// Counts the quads of the draws made while it is installed.
+struct QuadCounter final : QuadObserver {
+  void OnQuad(const DrawnQuad&) override { ++quads; }
+  int quads = 0;
+};
+
+TEST_F(FloatTextTest, AMarkWhoseIconNamesNoPictureShowsItsTextAloneWithOneLogLine) {
+  Handle<Game::FloatText> lost =
+      Game::FloatText::CreateWithIcon(u"+5%", "data\\images\\gui\\resource_icons\\no_such_icon", Game::kFloatTextYellow);
+  Handle<Game::FloatText> found = Game::FloatText::CreateWithIcon(u"+5%", Game::kTimeIcon, Game::kFloatTextYellow);
+  EXPECT_FALSE(lost->icon);
+  EXPECT_EQ(lost->width, found->width);
+  lost->ShowAt({400.0f, 300.0f});
+  found->ShowAt({400.0f, 200.0f});
+  Step(40);
+  ASSERT_EQ(lost->alpha, 1.0f);
+  // Drawn alone: the three glyphs, and the clock only beside the other.
+  for (const auto& [mark, quads] : {std::pair{lost.Get(), 3}, std::pair{found.Get(), 4}}) {
+    QuadCounter counter;
+    QuadObserver* before = SetQuadObserver(&counter);
+    QuadBatcher batcher;
+    mark->Draw(batcher);
+    SetQuadObserver(before);
+    EXPECT_EQ(counter.quads, quads) << (mark->icon ? "with its icon" : "without");
+  }
+  int lines = 0;
+  for (const std::string& line : LogLines()) lines += line.find("no_such_icon") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ TEST(Spline, FewerThanThreePointsHaveNoSegments) {
       {"two points, past the end", {{0, 0}, {30, 40}}, 60.0f, {30, 40}},
       {"two points, at the end", {{0, 0}, {30, 40}}, 50.0f, {30, 40}},
       {"two points, no number", {{0, 0}, {30, 40}}, std::nanf(""), {30, 40}},
-      {"two equal points", {{5, 5}, {5, 5}}, 0.0f, {5, 5}},
+      {"two equal points", {{5, 5}, {5, 5}}, 0.0f, {5, 5}},  // no length to divide by
+      {"two equal points, further on", {{5, 5}, {5, 5}}, 3.0f, {5, 5}},
+      {"two equal points, before the start", {{5, 5}, {5, 5}}, -3.0f, {5, 5}},
   };
   for (const Case& c : cases) {
     Handle<Spline> spline = Through(c.points);
@@ -97,6 +99,10 @@ TEST(Spline, FewerThanThreePointsHaveNoSegments) {
   EXPECT_EQ(Through({})->TotalLength(), 0.0f);
   EXPECT_EQ(Through({{0, 0}, {30, 40}})->TotalLength(), 50.0f);
   EXPECT_EQ(Through({{5, 5}, {5, 5}})->TotalLength(), 0.0f);
+  // Closed, fewer than 3 points are no curve either: the straight line.
+  Handle<Spline> closedPair = Through({{0, 0}, {30, 40}}, "isclosed=\"true\"");
+  EXPECT_EQ(closedPair->SegmentCount(), 0);
+  EXPECT_EQ(closedPair->PointAtDistance(25.0f), (Point{15, 20}));
 }
 
 TEST(Spline, OpenCurvePassesThroughItsPointsWithNaturalEnds) {
@@ -195,6 +201,36 @@ TEST(Spline, AppendAndClearRebuildEveryTime) {
   EXPECT_EQ(spline->SegmentCount(), 0);
   EXPECT_TRUE(spline->Samples().IsEmpty());
   EXPECT_EQ(spline->TotalLength(), 0.0f);
+}
+
+TEST(Spline, PointsAppendedTogetherGiveTheTablesOfPointsAppendedOneByOne) {
+  for (const std::string options : {"", "isclosed=\"true\"", "granularity=\"5\""}) {
+    SCOPED_TRACE(options);
+    Handle<Spline> one = Read(Document({}, options));
+    Handle<Spline> together = Read(Document({}, options));
+    Array<IntPoint> points;
+    for (const IntPoint& p : kFive) {
+      one->AppendPoint(p.x, p.y);
+      points.Append(p);
+    }
+    together->AppendPoint(kFive[0].x, kFive[0].y);
+    points.RemoveAt(0);
+    together->AppendPoints(points);
+    EXPECT_EQ(together->TotalLength(), one->TotalLength());
+    ASSERT_EQ(together->Samples().Count(), one->Samples().Count());
+    for (int32_t i = 0; i < one->Samples().Count(); ++i) EXPECT_EQ(together->Samples()[i], one->Samples()[i]) << i;
+    ASSERT_EQ(together->SegmentCount(), one->SegmentCount());
+    for (int32_t i = 0; i < one->SegmentCount(); ++i) {
+      EXPECT_EQ(together->SegmentLengths()[i], one->SegmentLengths()[i]) << i;
+      EXPECT_EQ(together->XCubics()[i].d, one->XCubics()[i].d) << i;
+      EXPECT_EQ(together->YCubics()[i].c, one->YCubics()[i].c) << i;
+    }
+  }
+  // Its own points once more.
+  Handle<Spline> twice = Through({{0, 0}, {10, 0}});
+  twice->AppendPoints(twice->Points());
+  EXPECT_EQ(twice->PointCount(), 4);
+  EXPECT_EQ(twice->Points()[3], (IntPoint{10, 0}));
 }
 
 TEST(Spline, CopiesEqualTheirSourceButKeepTheirOwnLinkState) {
@@ -331,7 +367,7 @@ TEST(SplineDocument, WrongValuesAreRefusedAndChangeNothing) {
 }
 
 TEST(SplineDocument, GranularityOutsideItsRangeIsLoggedAndKept) {
-  for (const char* value : {"-1", "-2147483648", "257", "4294967295"}) {
+  for (const char* value : {"-1", "-2147483648", "257"}) {
     testing_support::LogCapture log;
     Handle<Spline> spline = Through(kFive, std::string("granularity=\"") + value + "\"");
     EXPECT_EQ(spline->Granularity(), 24) << value;
@@ -339,6 +375,10 @@ TEST(SplineDocument, GranularityOutsideItsRangeIsLoggedAndKept) {
     EXPECT_TRUE(log.Contains("granularity")) << value;
   }
   EXPECT_EQ(Through(kFive, "granularity=\"256\"")->Samples().Count(), 4 * 256 + 1);
+  // Beyond 32 bits it is no number, refused as a text is.
+  for (const char* value : {"4294967295", "ten"}) {
+    EXPECT_THROW(Through(kFive, std::string("granularity=\"") + value + "\""), GameError) << value;
+  }
 }
 
 TEST(SplineDocument, BinaryValueKinds) {

@@ -1,7 +1,8 @@
 // Rain and snow in the running game: the pools (a drop below the view waits for a budget, one drop
 // in 19 a multidrop), the storm's darkening, the flakes' additive draw, a rainy and foggy lake level
 // drawn and heard whole (drops, overlay, ripples, the loop through the pause menu and away to the
-// map), and weather data that is missing or broken.
+// map), a rain's loop silent from its start and stopped with the rain, and weather data that is
+// missing or broken.
 
 #include "game/effects/weather.h"
 
@@ -297,6 +298,29 @@ TEST_F(WeatherTest, ALevelWithoutRainPlaysItsLoopSilently) {
   EXPECT_TRUE(Sounding("rain"));
   EXPECT_EQ(level->rain->Loop()->sound->volume, 0.0f);
   EXPECT_TRUE(level->rain->drops.IsEmpty());
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// A rain made on its own: its loop starts silent, before any update, and stops when the last
+// handle lets the rain go.
+TEST_F(WeatherTest, ARainsLoopStartsSilentAndStopsWithTheRain) {
+  ASSERT_NO_FATAL_FAILURE(BootWith(""));
+  const auto rainLoops = [] {
+    return std::count_if(gSoundManager->playing.begin(), gSoundManager->playing.end(),
+                         [](const SecondRef<SoundInstance>& instance) {
+                           return instance && instance->sound && instance->sound->name == "rain" &&
+                                  sndIsPlaying(instance->sound);
+                         });
+  };
+  const auto before = rainLoops();
+  Handle<Game::Rain> rain = Game::Rain::Create(100.0f);
+  ASSERT_NE(rain->Loop(), nullptr);
+  EXPECT_EQ(rain->Loop()->sound->volume, 0.0f) << "not at full volume before the first update";
+  EXPECT_EQ(rainLoops(), before + 1);
+  rain->Update(kStep);
+  EXPECT_FLOAT_EQ(rain->Loop()->sound->volume, kStep / 5.0f) << "intensity / 100 x the fade";
+  rain = nullptr;
+  EXPECT_EQ(rainLoops(), before);
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 

@@ -1,5 +1,5 @@
-// The main menu: its layout with and without a player, the play and exit buttons, the comic
-// pictures by the comics' flags, and the quit screen that exit leads to.
+// The main menu: its layout with and without a player, its frame, the play and exit buttons, the
+// comic pictures by the comics' flags, and the quit screen that exit's confirmation leads to.
 
 #include "game/frontend/main_menu.h"
 
@@ -16,6 +16,8 @@
 #include "game/app/players_file.h"
 #include "game/app/screen_registry_testing.h"
 #include "game/gui/menu_comics_object.h"
+#include "game/gui/message_box.h"
+#include "presentation/material.h"
 #include "game/gui/quit_screen.h"
 #include "game/templates/editor_registry.h"
 #include "tests/game/gui/widget_fixture.h"
@@ -69,18 +71,20 @@ TEST_F(MainMenuTest, WithoutAPlayerTheGreetingIsOneSpaceAndPlayIsDisabled) {
   EXPECT_EQ(menu->playButton->Enabled, 0);
   EXPECT_FALSE(std::filesystem::exists(PlayersFile())) << "no player, no comics, nothing saved";
 
-  // Play (256 x 66) at (384, 280), profiles, scores and exit each 66 + 10 below the one before; the
-  // crest centred by its box.
-  const Handle<Game::Button> profiles = Handle<Game::Button>::DynamicCast(menu->objects[3]);
-  const Handle<Game::Button> scores = Handle<Game::Button>::DynamicCast(menu->objects[4]);
-  const Handle<Game::Button> exit = Handle<Game::Button>::DynamicCast(menu->objects[5]);
-  ASSERT_TRUE(profiles && scores && exit);
-  EXPECT_EQ(exit->Caption, u"button exit") << "a key without a text shows the key";
-  EXPECT_EQ(scores->Caption, u"button scores");
-  EXPECT_EQ((Point{menu->playButton->x, menu->playButton->y}), (Point{384, 280}));
-  EXPECT_EQ((Point{profiles->x, profiles->y}), (Point{384, 356}));
-  EXPECT_EQ((Point{scores->x, scores->y}), (Point{384, 432}));
-  EXPECT_EQ((Point{exit->x, exit->y}), (Point{384, 508}));
+  // Play (256 x 66) at (384, 280), then profiles, mode, options, scores and exit, each 66 + 10
+  // below the one before; the crest centred by its box.
+  const struct Want {
+    const char16_t* caption;
+    float top;
+  } buttons[] = {{u"button play", 280},    {u"button profiles", 356}, {u"button mode", 432},
+                 {u"button options", 508}, {u"button scores", 584},   {u"button exit", 660}};
+  for (size_t i = 0; i < std::size(buttons); ++i) {
+    const Handle<Game::Button> button = Handle<Game::Button>::DynamicCast(menu->objects[static_cast<int32_t>(i) + 2]);
+    ASSERT_TRUE(button) << i;
+    EXPECT_EQ(button->Caption, buttons[i].caption) << "a key without a text shows the key";
+    EXPECT_EQ((Point{button->x, button->y}), (Point{384, buttons[i].top})) << i;
+  }
+  EXPECT_EQ(menu->objects[2], menu->playButton);
   EXPECT_EQ(menu->objects[1]->x, 212.0f) << "(1024 - 580) / 2 minus the box's left of 10";
 
   Click({500, 300});
@@ -112,13 +116,36 @@ TEST_F(MainMenuTest, APlayerIsGreetedAndPlayGoesToTheMap) {
   EXPECT_EQ(again->playButton->Enabled, 0);
 }
 
-TEST_F(MainMenuTest, ExitLeadsToTheQuitScreenWhichEndsTheGame) {
+// Exit asks first: its box's No leaves the menu as it was, its Yes leads to the quit screen.
+TEST_F(MainMenuTest, ExitAsksFirstAndOnlyYesLeadsToTheQuitScreenWhichEndsTheGame) {
   AddPlayer(u"Ann");  // without one the first profile's dialog would take the press
   const Handle<Game::MainMenu> menu = ShowMenu();
   ASSERT_TRUE(menu);
-  Click({500, 530});
+  const auto askToLeave = [&] {
+    Click({500, 680});  // the sixth button, 660 to 726
+    Handle<Game::MessageBox> box = Handle<Game::MessageBox>::DynamicCast(game->focusedObject);
+    EXPECT_TRUE(box && box->Opened) << "the box takes the keys";
+    if (!box) return box;
+    EXPECT_EQ(box->Text, u"message accept exit");
+    EXPECT_EQ(box->layer, 800);
+    EXPECT_GE(menu->objects.IndexOf(box), 0) << "on the menu";
+    EXPECT_EQ(game->pendingScreen, ScreenId::None) << "nothing asked yet";
+    for (int step = 0; step < 30; ++step) menu->Update(0.017f);  // shown: its buttons take presses
+    return box;
+  };
+  Handle<Game::MessageBox> box = askToLeave();
+  ASSERT_TRUE(box);
+  Click({box->x + box->NoButton->x + 10, box->y + box->NoButton->y + 10});
+  EXPECT_FALSE(box->Opened);
+  EXPECT_EQ(game->pendingScreen, ScreenId::None) << "no: the menu stays";
+  EXPECT_FALSE(game->focusedObject);
+
+  box = askToLeave();
+  ASSERT_TRUE(box);
+  Click({box->x + box->YesButton->x + 10, box->y + box->YesButton->y + 10});
   EXPECT_EQ(game->pendingScreen, ScreenId::QuitScreen);
   EXPECT_FALSE(Game::gAppState->quitRequested);
+  box = nullptr;
   StepThroughTheSwitch();
   EXPECT_TRUE(Handle<Game::QuitScreen>::DynamicCast(game->currentScreen));
   EXPECT_FALSE(Game::gAppState->quitRequested) << "the quit screen shows first";
@@ -126,6 +153,58 @@ TEST_F(MainMenuTest, ExitLeadsToTheQuitScreenWhichEndsTheGame) {
   EXPECT_TRUE(Game::gAppState->quitRequested) << "once it has faded out";
   sysFakeClockAdvance(17);
   EXPECT_TRUE(Game::GameFrame());
+}
+
+// The framed window about (337, 200, 350 x 540): over the background, under the buttons, with its
+// light added; the fixture's pieces have sizes of their own (corners 40 x 50 and 44 x 36, shadow
+// corner 30 x 32).
+TEST_F(MainMenuTest, TheFrameStandsBetweenTheBackgroundAndTheButtons) {
+  AddPlayer(u"Ann");
+  const Handle<Game::MainMenu> menu = ShowMenu();
+  ASSERT_TRUE(menu);
+  ClearQuads();
+  menu->Draw(*batcher);
+  const auto pageOf = [](const char* name) {
+    SecondRef<Image> page;
+    TextureRect tex;
+    FindSpriteAnimation(String(name))->GetFirstPieceImage(page, tex);
+    return page.Get();
+  };
+  const auto drawsOf = [&](const char* name) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < Quads().size(); ++i) {
+      if (Quads()[i].image == pageOf(name)) found.push_back(i);
+    }
+    return found;
+  };
+  const std::string folder = Game::kDialogWindowFolder;
+  const std::vector<size_t> background = drawsOf("data\\images\\mainmenu\\main_menu");
+  const std::vector<size_t> lights = drawsOf((folder + "dialog_corner_light").c_str());
+  const std::vector<size_t> topCorners = drawsOf((folder + "dialog_corner_top").c_str());
+  const std::vector<size_t> bottomCorners = drawsOf((folder + "dialog_corner_bot").c_str());
+  const std::vector<size_t> shadowCorners = drawsOf((folder + "dialog_background_shadow_corner").c_str());
+  const std::vector<size_t> plaques = drawsOf("data\\images\\gui\\large_menu_button\\normal");
+  ASSERT_EQ(background, (std::vector<size_t>{0}));
+  ASSERT_EQ(lights.size(), 4u);
+  ASSERT_EQ(topCorners.size(), 2u);
+  ASSERT_EQ(bottomCorners.size(), 2u);
+  ASSERT_EQ(shadowCorners.size(), 4u);
+  ASSERT_EQ(plaques.size(), 6u);
+  EXPECT_EQ(lights[0], 1u) << "the light first, right over the background";
+  EXPECT_EQ(Quads()[lights[0]].material, &Game::kAdditiveMaterial);
+  EXPECT_LT(bottomCorners.back(), plaques.front()) << "the buttons over the frame";
+
+  // A mirrored corner is drawn from its right edge, leftwards.
+  const QuadRect& topLeft = Quads()[topCorners[0]].rect;
+  const QuadRect& topRight = Quads()[topCorners[1]].rect;
+  EXPECT_EQ((Point{topLeft.x, topLeft.y}), (Point{337, 200}));
+  EXPECT_EQ((Point{topRight.x + topRight.width, topRight.y}), (Point{687 - 40, 200}));
+  EXPECT_EQ(topRight.width, -40.0f);
+  for (const size_t i : bottomCorners) EXPECT_EQ(Quads()[i].rect.y, 740.0f - 36.0f);
+  EXPECT_EQ(Quads()[bottomCorners[0]].rect.x, 337.0f);
+  const QuadRect& parchment = Quads()[shadowCorners[0]].rect;
+  EXPECT_EQ((Point{parchment.x, parchment.y}), (Point{339, 202})) << "the parchment 2 pixels inside";
+  EXPECT_EQ(Quads()[shadowCorners[2]].rect.y, 738.0f - 32.0f);
 }
 
 // Comic slot s gets a picture of kind s - 1: unlocked once reached and shown, revealed (and marked

@@ -1,10 +1,12 @@
 // Buttons and labels: clicks as press and release inside, the click sound, disabled buttons,
-// templates with missing pictures, the menu caption, the label's size and fade.
+// templates with missing pictures, the menu caption, the label's size and fade, and a label kept
+// to a number of lines.
 
 #include "game/gui/button.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -294,6 +296,31 @@ TEST_F(WidgetTest, ALabelIsAsLargeAsItsTextAndFadesByItsFadeTime) {
   label->Draw(*batcher);
   EXPECT_EQ(QueuedPosition(0), (Point{10, 5})) << "at whole pixels";
   EXPECT_EQ(QueuedColour(0) >> 24, 127u) << "the alpha scales the colour's own";
+}
+
+
+// Cut to a number of lines: after the last word that fits with "..." ending the last line kept;
+// inside a word only when that word alone is longer than the line (10-pixel letters and dots,
+// 6-pixel blanks, lines of 60 pixels).
+TEST_F(WidgetTest, ALabelKeptToItsLinesEndsTheLastOneInAnEllipsis) {
+  const Handle<Game::Label> label = Game::Label::Create(u"", Color{0, 0, 0, 255});
+  const struct Case {
+    const char16_t* text;
+    int32_t width, lines;
+    const char16_t* shown;
+  } cases[] = {
+      {u"ab cd", 60, 2, u"ab cd"},
+      {u"ab cd ef gh ij", 60, 2, u"ab cd ef..."},  // "gh..." would not fit the second line
+      {u"ab cd ef gh ij", 60, 0, u""},
+      {u"ab cd ef gh ij", -1, 1, u"ab cd ef gh ij"},  // one line: nothing to cut
+      {u"abcdefghij", 60, 2, u"ab..."},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    label->SetTextWithin(c.text, c.width, c.lines);
+    EXPECT_EQ(label->Text, c.shown) << "case " << i;
+    EXPECT_LE(label->height, 20.0f * static_cast<float>(std::max(c.lines, 1))) << "case " << i;
+  }
 }
 
 }  // namespace

@@ -106,9 +106,17 @@ TEST_F(LevelEndTest, ABrokenLostStarTrailLosesTheMarkWithALogLineInsteadOfStoppi
   Game::TimePanel& panel = MakePanel();
   EXPECT_NO_THROW(panel.Update(kDt));
   EXPECT_FALSE(panel.stars[0]->Shown);
-  EXPECT_TRUE(OnLevel<Game::StarLostEffect>().empty());
-  ASSERT_EQ(LogErrors().size(), 2u);
-  EXPECT_NE(LogErrors()[0].find("a lost star does not fall"), std::string::npos) << LogErrors()[0];
+  ASSERT_EQ(LogErrors().size(), 2u) << "one line for each lost mark";
+  EXPECT_NE(LogErrors()[0].find("the lost star has no trail"), std::string::npos) << LogErrors()[0];
+  const std::vector<Game::StarLostEffect*> stars = OnLevel<Game::StarLostEffect>();
+  ASSERT_EQ(stars.size(), 2u);
+  StepObjects();
+  for (const Game::StarLostEffect* star : stars) {
+    EXPECT_FALSE(star->visible);
+    EXPECT_TRUE(star->finished);
+    EXPECT_TRUE(star->removeRequested) << "over on its first step";
+  }
+  EXPECT_EQ(LogErrors().size(), 2u);
 }
 
 TEST_F(LevelEndTest, InRelaxModeThePanelShowsNothingAndEveryLevelEarnsThreeStars) {

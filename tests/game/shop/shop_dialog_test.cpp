@@ -2,17 +2,22 @@
 // cards, the cards' availability by the level's rank, the cost and profit rows of the item records
 // (which pieces show, centred, red where the stock falls short), closing by the second button and
 // Escape, a purchase through a click on a card (on the lot pressed last), the locked card and the
-// card a script locks, and the hover held to the tutorial tip's target.
+// card a script locks, the hover held to the tutorial tip's target, and a card picture missing
+// from the data.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "game/app/game.h"
 #include "game/app/objects_info.h"
+#include "game/app/screen_id.h"
 #include "game/buildings/build_place.h"
 #include "game/hud/gui.h"
 #include "game/level/level.h"
@@ -20,6 +25,7 @@
 #include "game/shop/object_shop_info.h"
 #include "game/shop/shop_button.h"
 #include "game/shop/shop_dialog.h"
+#include "presentation/sprite_animation.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 #include "tests/game/shop/shop_level.h"
@@ -134,6 +140,43 @@ TEST_F(ShopTest, TheRowsShowOnlyThePartsOfThePriceAndTheProfitsThereAreCentredOn
   EXPECT_EQ(profit[0]->Shown, 1);
   EXPECT_EQ(profit[ObjectShopInfo::kProfitSilver]->Shown, 1);
   EXPECT_EQ(profit[ObjectShopInfo::kProfitWood]->Shown, 0);
+}
+
+// Every card of the sample, as the open shop lays it out: each row of the price and the gains stays
+// inside its card, and no piece runs into the next one (a picture is drawn from its frame's
+// offset, so its whole frame counts, not only its box in the atlas).
+TEST_F(ShopTest, EveryCardsRowsStayOnTheCardAndNoIconCoversItsAmount) {
+  constexpr float kEdge = 6.0f;  // the card's rim and a little air
+  OpenShopOnLot();
+  Step(10);
+  for (int32_t page = 0; page < shop->pages.Count(); ++page) {
+    for (int32_t cell = 0; cell < shop->pages.At(page).Count(); ++cell) {
+      const ObjectShopInfo& record = Record(page, cell);
+      const float cardWidth = record.card->width;
+      for (const int32_t r : {ObjectShopInfo::kCostRow, ObjectShopInfo::kProfitRow}) {
+        const Array<Handle<Game::TextInfo>>& row = record.rows.At(r);
+        float lastRight = -1.0e6f;
+        for (int32_t i = 0; i < row.Count(); ++i) {
+          const Game::TextInfo& piece = *row[i];
+          if (!piece.Shown) continue;
+          float left = piece.OffsetX.target, right = left + piece.ContentSize().w;
+          if (piece.Picture) {
+            const SpriteAnimation& sprite = *piece.Picture->spriteAnimation;
+            left += sprite.boxLeft;
+            right = left + sprite.boxWidth;
+          } else {
+            right = left + static_cast<float>(piece.Layout->Width);
+          }
+          const std::string where = record.infoKey.CStr() + std::string(" row ") + std::to_string(r) + " piece " +
+                                    std::to_string(i);
+          EXPECT_GE(left, kEdge) << where;
+          EXPECT_LE(right, cardWidth - kEdge) << where;
+          EXPECT_GE(left, lastRight) << where << " runs into the piece before it";
+          lastRight = right;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ShopTest, AnAmountTurnsRedWhileTheStockFallsShortAndGreyAgainWhenItGrows) {
@@ -306,6 +349,36 @@ TEST_F(ShopTest, WhileATipIsShownOnlyTheControlItPointsAtGetsTheHover) {
   level->tutorial = nullptr;
   shop->OnHover(over(first));
   EXPECT_EQ(first.isHovered, 1) << "no tip: every card";
+}
+
+// The sample's shop pictures without the card's lock: the shop cannot be made, so the level is
+// refused with its reason in the log and in the message to the player, and play goes back to the
+// map.
+class ShopArtTest : public game_test::GameHarness {};
+
+TEST_F(ShopArtTest, ACardPictureMissingRefusesTheLevelAndGoesBackToTheMap) {
+  std::ifstream in(game_test::SampleKit::FullSample().base() / "data" / "images" / "shop.xml", std::ios::binary);
+  const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t from = whole.find(R"(<animation name="gui\shop\item_lock">)");
+  ASSERT_NE(from, std::string::npos) << "the lock is in the sample";
+  const std::string end = "</animation>";
+  const size_t to = whole.find(end, from);
+  ASSERT_NE(to, std::string::npos);
+  const std::string withoutLock = whole.substr(0, from) + whole.substr(to + end.size());
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample().File("data\\images\\shop.xml", withoutLock),
+                               game_test::BootTo::Screen(Game::ScreenId::Map)));
+  Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase + 2);
+  ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f && Game::gGame->pendingScreen == Game::ScreenId::None; },
+                       240, "the level or the map"));
+  ASSERT_TRUE(Game::gGame->currentScreen);
+  EXPECT_EQ(Game::gGame->currentScreen->kind, Game::ScreenKind::Map);
+  EXPECT_FALSE(Game::gGame->levelScreen);
+  const std::vector<std::string> errors = LogErrors();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_THAT(errors[0], testing::HasSubstr("level screen (id 102) cannot be shown"));
+  EXPECT_THAT(errors[0], testing::HasSubstr("item_lock"));
+  EXPECT_THAT(LogLines(), testing::Contains(testing::HasSubstr("Level 2 cannot be played")))
+      << "the message box, logged when headless";
 }
 
 }  // namespace

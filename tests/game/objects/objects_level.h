@@ -1,0 +1,224 @@
+#pragma once
+// What the tests of level objects share: the sample's first level booted whole (its real job
+// queues, workers, stock, goals and HUD; buildings_level.h), its walk map open ground unless a
+// test draws one (MakeMap, before it places anything: a new map forgets the objects registered
+// with the old one), and what no other fixture offers:
+//
+// - rows of the objects sheet made in code (MakeRow for a test class's own row, SetRow for the
+//   game's row of a kind), marked as read from the sheet;
+// - templates made in code with their enter points and blocked-point lists (MakeTemplate);
+// - a class put in the factory's place for a type id while the test runs (UseClass), and objects
+//   placed through the factory as the level's loader places them (Place): the real constructor,
+//   the factory's fill-in and ApplyPlacement, then on the level, registered, the cover passes run
+//   and the map refreshed;
+// - the level's goal item of a kind, with its target and prerequisites (Goal);
+// - a standing druid hut with its druid among the level's druid huts (DruidHutAt);
+// - a level whose loader places objects (override Tree with SampleWithPlacements, and UseClass
+//   before ObjectsLevel::SetUp boots);
+// - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock) and
+//   the sounds started (Plays).
+//
+//   class RoadObstacleTest : public objects_test::ObjectsLevel {};
+//   TEST_F(RoadObstacleTest, ...) {
+//     UseClass<MyObstacle, Game::RoadWoodsEditor>();
+//     auto& kind = MakeTemplate<Game::RoadWoodsEditor>({.enterPoints = {{-40, 0, 2}}, .blocked = {{{0, 0}}, {}}});
+//     Handle<MyObstacle> woods = Place<MyObstacle>(kind, 500, 380);
+//     woods->OnPress({}, 0);
+//     TickUntil([&] { return woods->removeRequested != 0; });
+//   }
+//
+// Every stock starts at 100 and the main building produces nothing, so that counts stay exact; the
+// level's own goals of the four resources are dropped (met by the plenty, they would count).
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/game.h"
+#include "game/app/goal_kind.h"
+#include "game/app/object_factory_testing.h"
+#include "game/app/objects_info.h"
+#include "game/buildings/build_place.h"
+#include "game/buildings/druid_hut.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/templates/editor_classes.h"
+#include "game/templates/editor_registry.h"
+#include "game/templates/game_object_editor.h"
+#include "game/templates/object_editor.h"
+#include "game/templates/type_ids.h"
+#include "tests/game/buildings/buildings_level.h"
+
+namespace objects_test {
+
+// A row of the objects sheet, in code: the Work group and the profits.
+struct RowSpec {
+  float time = 1.0f;  // "time_cost"
+  int32_t wood = 0, stone = 0, silver = 0, food = 0;
+  int32_t people = 1;  // "peopels_cost" (an empty cell of the sheet reads as 1 too)
+  int32_t woodProfit = 0, stoneProfit = 0, silverProfit = 0, foodProfit = 0;
+};
+
+// The row as the settings load would have read it.
+inline Game::ObjectInfo MakeRow(const RowSpec& spec) {
+  Game::ObjectInfo row;
+  row.timeCost = spec.time;
+  row.woodCost = spec.wood;
+  row.stoneCost = spec.stone;
+  row.silverCost = spec.silver;
+  row.foodCost = spec.food;
+  row.peopelsCost = spec.people;
+  row.woodProfit = spec.woodProfit;
+  row.stoneProfit = spec.stoneProfit;
+  row.silverProfit = spec.silverProfit;
+  row.foodProfit = spec.foodProfit;
+  row.fromSheet = 1;
+  return row;
+}
+
+// A template's points, relative to the object's position.
+struct TemplateSpec {
+  std::vector<Game::OrientedPoint> enterPoints{};
+  // One list per state, from list 0; the class's other lists stay empty. More lists than the class
+  // has are dropped.
+  std::vector<std::vector<Game::IntPoint>> blocked{};
+  float hotSpotX = 0.0f, hotSpotY = 0.0f;
+  std::string name = "Objects\\Test";
+  int32_t variant = 0;
+  int32_t lists = -1;  // the number of blocked-point lists; -1: the class's own
+};
+
+// A placement element of a level file, at (x, y) of the named template.
+inline std::string Placement(const char* objectTemplate, int32_t x, int32_t y) {
+  return "<editor name=\"" + std::string(objectTemplate) + "\" type=\"3\" x=\"" + std::to_string(x) + "\" y=\"" +
+         std::to_string(y) + "\"/>";
+}
+// The sample with level -3's layout as the sample has it (its main building and its two tutorial
+// zones) and these placements after it, made by the loader when the level loads.
+inline game_test::SampleTree SampleWithPlacements(const std::string& placements) {
+  const std::string layout =
+      "<editors><editor name=\"Levels\\level_-3\" type=\"1\">" + Placement("Objects\\MainBuilding", 170, 250) +
+      "<editor name=\"Objects\\Tutorial\\Tutorial_Zone\" type=\"3\" x=\"240\" y=\"300\" order=\"2\"/>"
+      "<editor name=\"Objects\\Tutorial\\Tutorial_Zone\" type=\"3\" x=\"420\" y=\"330\" order=\"1\"/>" +
+      placements + "</editor></editors>";
+  return game_test::SampleKit::FullSample().File("Data\\settings\\Levels\\level_-3.bin", layout);
+}
+
+class ObjectsLevel : public buildings_test::BuildingsLevel {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(BuildingsLevel::SetUp());
+    QuietHomeAndFullStock();
+    for (const Game::GoalKind kind : {Game::GoalKind::Wood, Game::GoalKind::Stone, Game::GoalKind::Silver,
+                                      Game::GoalKind::Food}) {
+      Goals().goals.At(static_cast<int32_t>(kind)).target = 0;
+    }
+  }
+  void TearDown() override {
+    BuildingsLevel::TearDown();
+    classes.clear();
+    records.clear();
+  }
+
+  // A template of class E (its type id, lists and reach flag) with these points; the fixture keeps it.
+  template <class E>
+  E& MakeTemplate(const TemplateSpec& spec) {
+    auto made = std::make_unique<E>();
+    made->name = String(spec.name.c_str());
+    made->variant = spec.variant;
+    made->HotSpotX = spec.hotSpotX;
+    made->HotSpotY = spec.hotSpotY;
+    for (const Game::OrientedPoint& point : spec.enterPoints) made->enterPoints.Append(point);
+    if (spec.lists >= 0) made->SetBlockedListCount(spec.lists);
+    for (size_t i = 0; i < spec.blocked.size() && static_cast<int32_t>(i) < made->blockedPoints.Count(); ++i) {
+      for (const Game::IntPoint& point : spec.blocked[i]) made->blockedPoints[static_cast<int32_t>(i)].Append(point);
+    }
+    E& kept = *made;
+    templates.push_back(std::move(made));
+    return kept;
+  }
+
+  // The factory makes C for E's type id while the test runs, with the arguments the id's row names.
+  template <class C, class E>
+  void UseClass() {
+    constexpr int32_t id = Game::TypeIdOf(static_cast<E*>(nullptr));
+    classes.push_back(std::make_unique<Game::ScopedObjectClass>(
+        static_cast<Game::TypeId>(id), &Game::MakeFromLayout<C, E, Game::kArgs[id]>));
+  }
+
+  // A placement record at (x, y) of the template; the fixture keeps it.
+  Game::GameObjectEditor& Record(Game::ObjectEditor& objectTemplate, int32_t x, int32_t y) {
+    records.push_back(std::make_unique<Game::GameObjectEditor>());
+    Game::GameObjectEditor& record = *records.back();
+    record.X = x;
+    record.Y = y;
+    record.objectTemplate = &objectTemplate;
+    return record;
+  }
+  // The object the factory makes of the record, placed as the loader places it (see the header
+  // comment); empty when the factory makes nothing or not a C. What the constructor throws passes on.
+  template <class C = Game::GameObject>
+  Handle<C> Place(Game::GameObjectEditor& record) {
+    Handle<Game::GameObject> made = level->CreateObjectFromEditor(record.objectTemplate, &record);
+    if (!made) return {};
+    level->AddObject(made);
+    level->RegisterObject(made);
+    level->UpdateBuildPlaces();
+    level->UpdateRoadPits();
+    level->UpdateQuestFlowers();
+    level->RefreshMap();
+    return Handle<C>::DynamicCast(made);
+  }
+  template <class C = Game::GameObject>
+  Handle<C> Place(Game::ObjectEditor& objectTemplate, int32_t x, int32_t y) {
+    return Place<C>(Record(objectTemplate, x, y));
+  }
+
+  // The game's row of the kind, as if the sheet had held it.
+  Game::ObjectInfo& SetRow(Game::ObjectKind kind, const RowSpec& spec) {
+    Game::ObjectInfo& row = Game::gGame->objectsInfo[kind];
+    row = MakeRow(spec);
+    return row;
+  }
+
+  // The level's row of the levels sheet.
+  Game::LevelInfo& Goals() const { return Game::gGame->levelsInfo.levels[level->levelIndex]; }
+  // The level's goal of the kind with that target, counting only once the prerequisites are
+  // completed; its item.
+  Handle<Game::GoalItem> Goal(Game::GoalKind kind, int32_t target,
+                              std::initializer_list<Game::GoalKind> prerequisites = {}) {
+    Game::GoalInfo& goal = Goals().goals.At(static_cast<int32_t>(kind));
+    goal.target = target;
+    goal.prerequisites.Clear();
+    for (const Game::GoalKind before : prerequisites) goal.prerequisites.Append(static_cast<int32_t>(before));
+    return Game::GoalsPanel::OfLevel()->GoalOfKind(kind);
+  }
+
+  // A standing druid hut on a lot at (x, y) whose druid is inside it, the level's first druid hut
+  // when none stood before.
+  Handle<Game::DruidHut> DruidHutAt(int32_t x, int32_t y) {
+    constexpr int32_t kStandingHut = 13;  // the lot's start building
+    auto* lotTemplate = Game::GetOrCreateEditor<Game::BuildPlaceEditor>("Objects\\BuildingPlace");
+    Game::GameObjectEditor& record = Record(*lotTemplate, x, y);
+    record.Building = kStandingHut;
+    Handle<Game::BuildPlace> lot = ::Create<Game::BuildPlace>(lotTemplate, &record);
+    level->AddObject(lot);
+    level->RegisterObject(lot);
+    for (Game::DruidHut* hut : OnLevel<Game::DruidHut>()) {
+      if (hut->buildPlace.Get() == static_cast<Game::MapObject*>(lot.Get())) {
+        level->RefreshMap();
+        return Handle<Game::DruidHut>::FromIndexCounted(hut->selfIndex);
+      }
+    }
+    ADD_FAILURE() << "the lot made no druid hut";
+    return {};
+  }
+
+  std::vector<std::unique_ptr<Game::ScopedObjectClass>> classes;
+  std::vector<std::unique_ptr<Game::GameObjectEditor>> records;
+};
+
+}  // namespace objects_test
