@@ -48,6 +48,8 @@ Handle<Task> NewTask() { return ::Create<Task>(); }
 
 }  // namespace
 
+float StepFraction(const Task& step) { return step.duration > 0.0f ? step.elapsed / step.duration : -1.0f; }
+
 bool IsSheep(const Handle<ActiveObject>& actor) { return actor && HasTypeId(*actor, TypeId::SheepEditor); }
 
 bool IsDruidHut(const MapObject* object) { return object && HasTypeId(*object, TypeId::DruidHutEditor); }

@@ -78,8 +78,6 @@ Point PictureOffset(const Animation* picture) {
   return sprite ? Point{sprite->boxLeft, sprite->boxTop} : Point{};
 }
 
-float StepFraction(const Task& step) { return step.duration > 0.0f ? step.elapsed / step.duration : -1.0f; }
-
 bool HasJustStruck(const Task& step) {
   const Handle<Human> worker = Handle<Human>::DynamicCast(step.owner);
   return worker && worker->currentAnimation && worker->currentAnimation->HasJustReachedFrame(kStrokeFrame);

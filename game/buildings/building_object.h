@@ -220,9 +220,6 @@ class BuildingObject : public MapObject, public BuildingView {
 // starts); (0, 0) without a picture.
 Point PictureOffset(const Animation* picture);
 
-// The fraction of a step: elapsed / duration, or -1 when its duration is not above 0.
-float StepFraction(const Task& step);
-
 // The frame of the "build" set at which a worker's stroke lands.
 inline constexpr int32_t kStrokeFrame = 3;
 // Whether the step's worker has just struck: its animation has just reached the stroke's frame.
