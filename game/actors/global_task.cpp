@@ -92,18 +92,6 @@ void GlobalTask::KeepPaidCost(const ObjectInfo& row, CostKind kind) {
   paidCost.silverProfit = paid.silver;
 }
 
-Handle<Task> GlobalTask::AppendTimedWork(Handle<Task> walk, const Handle<MapObject>& target, const char* action,
-                                         float seconds, Handle<Task> after) {
-  startSteps.Append(std::move(walk));
-  Handle<Task> chain = MakeStepTask({});
-  Handle<Task> work = MakeTimedActionTaskFromText({}, action, seconds);
-  work->target = target;
-  chain->steps.Append(work);
-  if (after) chain->steps.Append(std::move(after));
-  followUpTasks.Append(std::move(chain));
-  return work;
-}
-
 GlobalTaskManager::GlobalTaskManager(bool flag) { modeFlag = flag ? 1 : 0; }
 
 bool GlobalTaskManager::ModeFlagForCurrentPlayer() {

@@ -129,7 +129,7 @@ void StopTakingClicks(MapObject& object) { object.interactive = object.acceptsIn
 
 float ReportProgress(MapObject& object, const Task& step) { return object.workProgress = StepFraction(step); }
 
-void AddExperience(const char* key) {
+void AddExperience(std::string_view key) {
   if (gGame && gGame->experience) gGame->experience->AddExperience(key);
 }
 

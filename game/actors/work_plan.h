@@ -47,6 +47,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 
 #include "game/actors/global_task.h"
@@ -209,7 +210,7 @@ void StopTakingClicks(MapObject& object);
 // duration (StepFraction); the fraction, for a class that keeps a copy.
 float ReportProgress(MapObject& object, const Task& step);
 // Experience under the key; nothing without the game's experience manager.
-void AddExperience(const char* key);
+void AddExperience(std::string_view key);
 // The finish sound at the object's position, only when no tracked voice still plays (a voice is
 // not talked over; the sound is skipped, not delayed). Whether it played.
 bool PlayFinishSound(const GameObject& at, const char* name = "work_finish");
