@@ -102,7 +102,7 @@ void OrientedAnimation::Load(const String& base) {
     sprites[i] = FindSpriteAnimation(folder + kDrawn[i]);
     any = any || sprites[i];
   }
-  if (!any) ThrowGameError("%s", (String("Не найдена ориентированная анимация \"") + base + "\"").CStr());
+  if (!any) ThrowGameError("%s", (String("no direction of the animation set \"") + base + "\" is drawn").CStr());
   for (int32_t i = 0; i < 5; ++i) entries.SetPicture(i, sprites[i], 0);
   for (int32_t i = 0; i < 3; ++i) entries.SetPicture(5 + i, sprites[kMirrorOf[i]], 1);
 }

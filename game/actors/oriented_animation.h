@@ -17,7 +17,7 @@
 //   run->Draw(batcher, {actor.x, actor.y}, nullptr);
 //
 // Refused: a direction outside 0..7 (GameError; the field keeps it); a base with no direction
-// (GameError "Не найдена ориентированная анимация \"<base>\"", the set left empty).
+// (GameError "no direction of the animation set \"<base>\" is drawn", the set left empty).
 //
 // Main thread only.
 

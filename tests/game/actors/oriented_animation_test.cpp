@@ -58,7 +58,7 @@ TEST_F(OrientedSets, FiveDrawnDirectionsMakeEightTheLeftOnesMirrored) {
     none->Load("data\\nowhere");
     ADD_FAILURE() << "loaded";
   } catch (const GameError& error) {
-    EXPECT_STREQ(error.what(), "Не найдена ориентированная анимация \"data\\nowhere\"");
+    EXPECT_STREQ(error.what(), "no direction of the animation set \"data\\nowhere\" is drawn");
   }
   for (const Handle<Game::Animation>& entry : none->entries) EXPECT_FALSE(entry);
   EXPECT_EQ(none->entries.Count(), 8);
