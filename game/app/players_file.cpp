@@ -13,7 +13,7 @@
 #include "data/xml_bin_reader.h"
 #include "data/xml_bin_writer.h"
 #include "engine/app/settings.h"
-#include "engine/platform/sys_files.h"
+#include "engine/files/disk_files.h"
 #include "game/app/game.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
@@ -401,7 +401,7 @@ void WriteStats(XmlBinWriter& writer, const PlayerStats& stats) {
 
 // A file of the user's folder, as the writer names it (XmlBinWriter::Save).
 std::string UserFilePath(std::string_view name) {
-  return sysNativePath(OwnedCString::JoinPath(appGetUserFolder(), name).View());
+  return fileNativePath(OwnedCString::JoinPath(appGetUserFolder(), name).View());
 }
 
 }  // namespace
@@ -447,12 +447,12 @@ void WritePlayersDocument(XmlBinWriter& writer, const Array<Handle<Player>>& pla
 void Game::LoadPlayers() {
   const std::string path = UserFilePath(kPlayersFileName);
   std::vector<uint8_t> bytes;
-  if (!sysReadFile(path, bytes)) {
-    if (!sysFileExists(path)) {
+  if (!fileReadWhole(path, bytes)) {
+    if (!fileOnDisk(path)) {
       kqLog("profiles", "no %s yet: the game starts without profiles", kPlayersFileName);
-    } else if (sysIsFolder(path)) {
+    } else if (fileIsFolder(path)) {
       kqLog("profiles", "%s is a folder: the game starts without profiles", path.c_str());
-    } else if (sysRenameFile(path, UserFilePath(kPlayersBackupFileName))) {
+    } else if (fileRename(path, UserFilePath(kPlayersBackupFileName))) {
       // It cannot be copied, but moved aside it is out of the way of the next save.
       kqLog("profiles", "%s cannot be read; it is kept as %s and the game starts without profiles", path.c_str(),
             kPlayersBackupFileName);
@@ -465,7 +465,7 @@ void Game::LoadPlayers() {
   if (!ReadPlayersDocument(bytes.data(), bytes.size(), kPlayersFileName, document)) {
     // Kept before the first save can replace it.
     const std::string backup = UserFilePath(kPlayersBackupFileName);
-    if (sysWriteFileAtomic(backup, bytes.data(), bytes.size())) {
+    if (fileWriteAtomic(backup, bytes.data(), bytes.size())) {
       kqLog("profiles", "the unreadable %s is kept as %s; the game starts without profiles", kPlayersFileName,
             backup.c_str());
     } else {
