@@ -101,6 +101,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/actors/object_selection.h"
 #include "game/app/game_object.h"
@@ -135,6 +136,10 @@ void LayOutPanelRow(PanelRow& row, float y, float time);
 void CenterControlsHorizontally(PanelRow& row, const PopUpWindow& popUp);
 // Hides every line of the row.
 void HideControls(PanelRow& row);
+// Sizes and places the panel over the anchor, moved dy down (PopUpWindow::PlaceNear); a negative
+// time settles a new panel at once (its frame jumps to its targets and one tiny step runs, while
+// its pop-in and its lines' fade-in run as usual). Then centres the rows given that it has.
+void PlacePanelNear(PopUpWindow& popUp, GameObject& anchor, float dy, float time, std::initializer_list<int32_t> rows);
 // Above 0: the line at index shows the amount in decimal and it and the picture before it are
 // shown; else it reads "0" and both are hidden. GameError for an index outside 1..count-1.
 void SetPanelAmount(PanelRow& row, int32_t index, int32_t amount);

@@ -195,22 +195,6 @@ Handle<PopUpWindow> NewPanel(Handle<PopUpWindow>& member, float lifetime) {
   return member;
 }
 
-// Sizes and places the panel over the object, settles a new one at once (a negative time: its
-// frame jumps to its targets and one tiny step runs, while its pop-in and its lines' fade-in run
-// as usual), then centres the rows.
-void PlaceAndCentre(PopUpWindow& popUp, MapObject& o, float time, std::initializer_list<int32_t> rows) {
-  popUp.PlaceNear(Handle<GameObject>::FromIndexCounted(o.selfIndex), 0.0f, 0.0f);
-  if (time < 0.0f) {
-    for (AnimatedValue* v : {&popUp.AnimX, &popUp.AnimY, &popUp.AnimWidth, &popUp.AnimHeight}) {
-      SetAtOnce(*v, v->target);
-    }
-    popUp.Update(kFirstStep);
-  }
-  for (int32_t index : rows) {
-    if (index < popUp.Rows.Count()) CenterControlsHorizontally(popUp.Rows[index], popUp);
-  }
-}
-
 // ---- The panels' contents.
 
 void FillCostProfitRows(MapObject& o, PopUpWindow& popUp, const WString& profitTitle, const WString& costTitle) {
@@ -255,12 +239,25 @@ void ShowMissingPanel(MapObject& o, Handle<PopUpWindow>& member, const char* tit
   const Handle<PopUpWindow> popUp = member;
   if (!popUp) return;
   FillMissingRow(*popUp, needed(), time);
-  PlaceAndCentre(*popUp, o, time, {kTitleRow, kMissingRow});
+  PlacePanelNear(*popUp, o, 0.0f, time, {kTitleRow, kMissingRow});
 }
 
 }  // namespace
 
 // ---- Row operations.
+
+void PlacePanelNear(PopUpWindow& popUp, GameObject& anchor, float dy, float time, std::initializer_list<int32_t> rows) {
+  popUp.PlaceNear(Handle<GameObject>::FromIndexCounted(anchor.selfIndex), 0.0f, dy);
+  if (time < 0.0f) {
+    for (AnimatedValue* v : {&popUp.AnimX, &popUp.AnimY, &popUp.AnimWidth, &popUp.AnimHeight}) {
+      SetAtOnce(*v, v->target);
+    }
+    popUp.Update(kFirstStep);
+  }
+  for (int32_t index : rows) {
+    if (index < popUp.Rows.Count()) CenterControlsHorizontally(popUp.Rows[index], popUp);
+  }
+}
 
 void LayOutPanelRow(PanelRow& row, float y, float time) {
   float x = 0.0f;
@@ -454,7 +451,7 @@ void MapObject::ShowHintPanel(float time) {
   }
 
   if (progressBar) progressBar->Shown = progressBar->Progress > 0.0f ? 1 : 0;
-  PlaceAndCentre(*popUp, *this, time, {kTitleRow, kProfitRow, kCostRow});
+  PlacePanelNear(*popUp, *this, 0.0f, time, {kTitleRow, kProfitRow, kCostRow});
 }
 
 // ---- The demolition tooltip.
@@ -479,7 +476,7 @@ void MapObject::ShowCostProfitPanel(float time) {
                 cost.resources.silver, time);
     LayOutPanelRow(popUp->Rows.At(kCostRow), pitch.At(1 + p), time);
   }
-  PlaceAndCentre(*popUp, *this, time, {kTitleRow, kProfitRow, kCostRow});
+  PlacePanelNear(*popUp, *this, 0.0f, time, {kTitleRow, kProfitRow, kCostRow});
 }
 
 // ---- The panels of missing resources and "no upgrades".
@@ -530,7 +527,7 @@ void MapObject::ShowNoUpgradesPanel(float time) {
   const Handle<PopUpWindow> popUp = noUpgradesPanel;
   if (!popUp) return;
   LayOutPanelRow(popUp->Rows.At(1), PitchOf(*popUp).At(1), time);
-  PlaceAndCentre(*popUp, *this, time, {kTitleRow, 1});
+  PlacePanelNear(*popUp, *this, 0.0f, time, {kTitleRow, 1});
 }
 
 // ---- Closing.

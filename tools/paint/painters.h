@@ -84,6 +84,8 @@
 //   flag      a flag on a pole, its foot at the bottom, its cloth waving over the frames: colour,
 //             trim, text (a letter or two on the cloth)
 //   mappoint  a level point: kind=open|done|locked|bonus|stars, hover=1|0
+//   landmark  a landmark standing on its shadow at the bottom middle: kind=bear|gate|house|ship|
+//             statue|totem|tower|tree|white_bear|snake|chest|fight, grey=1|0 (its faded form)
 //   halo      a soft glow filling the rectangle's ellipse: colour, strength
 //   vignette  the edges darkened over reach, a gold line inset by inset
 //   compass   a compass rose
@@ -114,6 +116,8 @@
 //             level (0 .. 1; less land above 0.5), scale (units across a feature), trees, peaks
 // Marks:
 //   emblem    a round badge in a studded ring: kind=land|book, ring (its colour)
+//   quest     a story character's quest marker: a gold "!" over a glow, bobbing once over the
+//             frames, its shadow at the rectangle's bottom: colour
 //   text      a line of lettering centred in the rectangle (tools/paint/text.h): text, face (a
 //             DejaVu file name), size (the em), spacing (ems after each letter), top, bottom
 //             (the letters' colours), outline (a colour), outline_width, shadow (a colour)
