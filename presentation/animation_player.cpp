@@ -12,7 +12,7 @@ namespace Game {
 
 namespace {
 
-String NotFoundText(const String& name) { return String("Не найдена анимация \"") + name + "\""; }
+String NotFoundText(const String& name) { return String("no animation named \"") + name + "\" is registered"; }
 
 }  // namespace
 

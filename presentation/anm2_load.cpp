@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/files/disk_files.h"
 #include "engine/files/file_manager.h"
-#include "engine/platform/sys_files.h"
 #include "presentation/anm2_engine.h"
 #include "presentation/anm2_node.h"
 #include "runtime/log.h"
@@ -291,7 +291,7 @@ void N_Animation::SetFont(const char* newFont, const char* folder) {
 void N_Animation::LoadImage(bool recursive) {
   if (!image && !imageName.empty() && baseFolder) {
     const std::string path = *baseFolder + imageName;
-    if (sysIsSafeDataName(path) && Anm2FileExists(path)) {  // a refused name is logged by the check
+    if (fileIsSafeDataName(path) && Anm2FileExists(path)) {  // a refused name is logged by the check
       if (ContainsAnm2(path)) {
         const std::string folder = *baseFolder;
         Load(path, nullptr, true, folder);
@@ -331,7 +331,7 @@ void N_Animation::LoadSprite(const std::string& path) {
 void N_Animation::LoadFont(bool recursive) {
   if (!font && !fontName.empty() && baseFolder) {
     const std::string path = *baseFolder + fontName;
-    if (sysIsSafeDataName(path) && fileExists(path)) {
+    if (fileIsSafeDataName(path) && fileExists(path)) {
       font = anm2Engine().LoadFont(path);
     }
   }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/platform/sys_files.h"
+#include "engine/files/disk_files.h"
 #include "engine/sound/sound_lib.h"
 #include "presentation/anm2_engine.h"
 #include "presentation/anm2_node.h"
@@ -242,7 +242,7 @@ void N_Animation::PlaySounds(float from, float to) {
   if (kind == 1) {
     for (const N_Key* key : channels[kAnm2Sound - 1]) {
       if (!(from < key->time && key->time <= to) || key->name.empty()) continue;
-      if (!sysIsSafeDataName(key->name)) continue;  // logged by the check
+      if (!fileIsSafeDataName(key->name)) continue;  // logged by the check
       if (SoundLibItem* sound = sndLoad(key->name.c_str(), 0)) {
         sndPlay(sound, -1);
         playingSounds.Push(sound);

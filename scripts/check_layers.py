@@ -11,6 +11,8 @@
   (engine_services.cpp) are the engine's top, above every engine folder, and fill both in.
 - Only engine/platform/ includes SDL or OpenGL headers (besides the platform's own tests and the
   benchmarks that measure against SDL).
+- Above the engine (presentation/ and game/) nothing includes a header of engine/platform/: the
+  engine's own interfaces (engine/app, engine/files, ...) stand between.
 - The particle kit (engine/platform/particles/) is reached from above the engine only through the
   engine's adaptor, engine/graphics/particle_kit.h (tests, benchmarks and fuzz targets of the kit
   excepted).
@@ -97,7 +99,10 @@ def main():
                 problems.append(f"{rel}:{number}: {header} may only be included in engine/platform/")
             if m.group(1) != '"':
                 continue
-            if header.startswith("engine/platform/particles/") and not in_tests and rel.parts[0] != "engine":
+            if header.startswith("engine/platform/") and rel.parts[0] in ("presentation", "game"):
+                problems.append(f"{rel}:{number}: {header}: above the engine the platform is reached "
+                                "through the engine's own interfaces")
+            elif header.startswith("engine/platform/particles/") and not in_tests and rel.parts[0] != "engine":
                 problems.append(f"{rel}:{number}: {header}: the particle kit is reached through "
                                 "engine/graphics/particle_kit.h")
             if header.endswith("_testing.h") and not in_tests:

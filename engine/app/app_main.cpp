@@ -120,6 +120,8 @@ int RunApp(const GameRoutines& game, const char* instanceId) {
 
 }  // namespace
 
+bool appTerminationRequested() { return sysTerminationRequested() != 0; }
+
 int appMain(const GameRoutines& game, const char* instanceId) {
   sysWatchTerminationRequests();
   const int status = RunApp(game, instanceId);

@@ -16,6 +16,9 @@
 // While it runs, SIGTERM and SIGINT close the window as the player would (sys_terminate.h): the
 // game ends in order, with status 0; a second one ends the process at once.
 int appMain(const GameRoutines& game, const char* instanceId);
+// Whether the game ends on such a request (one came since appMain began watching): a routine of
+// the shut-down then waits for no answer of the player.
+bool appTerminationRequested();
 
 // True when another copy of the same game (same identifier, same user) runs: it answered and has
 // been asked to come to the front, or it holds the channel but does not answer (stuck). Otherwise

@@ -22,6 +22,10 @@ void appResetState() {
 // ---- clock ----
 
 // The system clock is already a millisecond clock; there is no timer resolution to request.
+uint32_t appGetTickCount() { return sysGetTickCount(); }
+
+double appGetTimeMs() { return sysGetTimeMs(); }
+
 void appStartClock() { appState().clockStart = sysGetTickCount(); }
 
 void appStopClock() {}
@@ -65,6 +69,10 @@ void appSetIcon(SysIcon* icon, int kind) {
   slot = icon;
   // The window shows one icon: the big one when there is one.
   sysSetWindowIcon(s.bigIcon ? s.bigIcon : s.smallIcon);
+}
+
+void appSetIconFromPixels(int width, int height, const uint8_t* rgba, int kind) {
+  appSetIcon(sysCreateIcon(width, height, rgba), kind);
 }
 
 // ---- flags ----

@@ -32,6 +32,10 @@ void appShutdown();
 void appStartClock();
 void appStopClock();
 float appGetTime();
+// The monotonic clock under it: a 32-bit millisecond tick that wraps after 2^32 ms (take unsigned
+// differences), and the same clock in fractional milliseconds. A test's fake clock moves both.
+uint32_t appGetTickCount();
+double appGetTimeMs();
 
 // The cursor: the given one (the shell owns it from now on) or, for nullptr, the standard arrow.
 void appSetCursor(SysCursor* cursor);
@@ -41,6 +45,8 @@ void appSetCursorFromFile(const char* file);
 void appShowCursor(bool show);
 // Window icons: kind 1 is the big icon, kind 0 the small one (the shell owns them from now on).
 void appSetIcon(SysIcon* icon, int kind);
+// The same from width x height RGBA pixels, rows top down; nothing when no icon can be made of them.
+void appSetIconFromPixels(int width, int height, const uint8_t* rgba, int kind);
 
 bool appIsActive();
 // [engine] "ShowFPS" as read at start-up: the graphics draw the frame-rate counter.

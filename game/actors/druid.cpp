@@ -18,24 +18,13 @@ constexpr float kBaseFrameTime = 0.05f;  // the move set's time a frame at the s
 constexpr int32_t kSpellFrame = 1;       // the cast set's frame on which a spell sounds
 constexpr int32_t kDigFrames[] = {1, 5};  // the dig set's frames on which the hands take hold
 
-// The art's view of each direction, in direction order, and whether it is its mirror image: the
-// druid is drawn facing n, nw, e, sw and s.
-struct View {
-  const char* suffix;
-  uint8_t mirrored;
-};
-constexpr View kViews[OrientedAnimation::kDirectionCount] = {
-    {"n", 0}, {"nw", 1}, {"e", 0}, {"sw", 1}, {"s", 0}, {"sw", 0}, {"e", 1}, {"nw", 0},
-};
+// The druid is drawn facing n, e, s, sw and nw; ne, se and w are nw, sw and e mirrored.
+constexpr DirectionViews kViews = DirectionViews::Mirrored(
+    {{Direction::N, "n"}, {Direction::E, "e"}, {Direction::S, "s"}, {Direction::SW, "sw"}, {Direction::NW, "nw"}});
 
 // A set of the eight views of the folder.
 Handle<OrientedAnimation> DruidSet(const char* folder) {
-  Handle<OrientedAnimation> set = OrientedAnimation::Create();
-  const String base = String(kSets) + folder + "\\";
-  for (int32_t d = 0; d < OrientedAnimation::kDirectionCount; ++d) {
-    set->entries[d] = Animation::CreateWithFlip(base + kViews[d].suffix, kViews[d].mirrored);
-  }
-  return set;
+  return OrientedAnimation::CreateFromViews(String(kSets) + folder, kViews);
 }
 
 }  // namespace

@@ -35,32 +35,25 @@ constexpr float kPlayEveryMin = 15.0f, kPlayEverySpread = 5.0f;  // its own play
 constexpr float kHoverPauseMin = 10.0f, kHoverPauseSpread = 2.0f;  // the pointer's: 10 to 12 s
 constexpr float kAfterPlayPauseMin = 5.0f, kAfterPlayPauseMax = 10.0f;
 
-// One direction's picture of a set: its name under the bear's folder, and whether it is mirrored.
-struct View {
-  const char* name;
-  uint8_t mirrored;
-};
-using Views = View[OrientedAnimation::kDirectionCount];
+// The bear runs drawn facing n, s, sw, w and nw; ne, e and se are nw, w and sw mirrored.
+constexpr DirectionViews kRun = DirectionViews::Mirrored({{Direction::N, "bear_run\\n"},
+                                                          {Direction::S, "bear_run\\s"},
+                                                          {Direction::SW, "bear_run\\sw"},
+                                                          {Direction::W, "bear_run\\w"},
+                                                          {Direction::NW, "bear_run\\nw"}});
+// It digs drawn from the south and the south-west: n, ne and e show those, se the south-west mirrored.
+constexpr DirectionViews kDig{{{"bear_dig\\s"},
+                               {"bear_dig\\sw"},
+                               {"bear_dig\\sw"},
+                               {"bear_dig\\sw", 1},
+                               {"bear_dig\\s"},
+                               {"bear_dig\\sw"},
+                               {"bear_dig\\sw"},
+                               {"bear_dig\\sw"}}};
 
-// n, ne, e, se, s, sw, w, nw.
-constexpr Views kRun = {{"bear_run\\n", 0},  {"bear_run\\nw", 1}, {"bear_run\\w", 1},  {"bear_run\\sw", 1},
-                        {"bear_run\\s", 0},  {"bear_run\\sw", 0}, {"bear_run\\w", 0},  {"bear_run\\nw", 0}};
-constexpr Views kDig = {{"bear_dig\\s", 0},  {"bear_dig\\sw", 0}, {"bear_dig\\sw", 0}, {"bear_dig\\sw", 1},
-                        {"bear_dig\\s", 0},  {"bear_dig\\sw", 0}, {"bear_dig\\sw", 0}, {"bear_dig\\sw", 0}};
-
-Handle<OrientedAnimation> BearSet(const Views& views) {
-  Handle<OrientedAnimation> set = OrientedAnimation::Create();
-  for (int32_t d = 0; d < OrientedAnimation::kDirectionCount; ++d) {
-    set->entries[d] = Animation::CreateWithFlip(String(kArt) + views[d].name, views[d].mirrored);
-  }
-  return set;
-}
+Handle<OrientedAnimation> BearSet(const DirectionViews& views) { return OrientedAnimation::CreateFromViews(kArt, views); }
 // A set of one picture in every direction.
-Handle<OrientedAnimation> BearSet(const char* name) {
-  Views views;
-  for (View& view : views) view = {name, 0};
-  return BearSet(views);
-}
+Handle<OrientedAnimation> BearSet(const char* name) { return BearSet(DirectionViews::One(name)); }
 
 void Stop(ResourceRef<SoundInstance>& loop) {
   if (!loop) return;

@@ -45,8 +45,6 @@ const char* AnnouncementOf(const GlobalTask& job) {
   return job.druidJob ? "druid_onmyway" : "worker_onmyway";
 }
 
-bool TrackedSoundsDone() { return !gGame || !gGame->ambientSound || gGame->ambientSound->AreTrackedSoundsDone(); }
-
 // The index of the first job of `list` on `object`, or -1.
 int32_t FindJob(const Array<Handle<GlobalTask>>& list, const Handle<MapObject>& object) {
   for (int32_t i = 0; i < list.Count(); ++i) {
@@ -92,18 +90,6 @@ void GlobalTask::KeepPaidCost(const ObjectInfo& row, CostKind kind) {
   paidCost.woodProfit = paid.wood;
   paidCost.stoneProfit = paid.stone;
   paidCost.silverProfit = paid.silver;
-}
-
-Handle<Task> GlobalTask::AppendTimedWork(Handle<Task> walk, const Handle<MapObject>& target, const char* action,
-                                         float seconds, Handle<Task> after) {
-  startSteps.Append(std::move(walk));
-  Handle<Task> chain = MakeStepTask({});
-  Handle<Task> work = MakeTimedActionTaskFromText({}, action, seconds);
-  work->target = target;
-  chain->steps.Append(work);
-  if (after) chain->steps.Append(std::move(after));
-  followUpTasks.Append(std::move(chain));
-  return work;
 }
 
 GlobalTaskManager::GlobalTaskManager(bool flag) { modeFlag = flag ? 1 : 0; }
@@ -172,7 +158,7 @@ void GlobalTaskManager::DispatchCurrentTask() {
   for (int32_t k = 0; k < job->assignedWorkers.Count(); ++k) {
     job->assignedWorkers[k]->QueueTask(job->followUpTasks.At(k));
   }
-  if (const char* voice = AnnouncementOf(*job); voice && TrackedSoundsDone()) {
+  if (const char* voice = AnnouncementOf(*job); voice && AmbientSoundManager::TrackedSoundsDone()) {
     const Human& first = *job->assignedWorkers.At(0);
     if (const SecondRef<SoundEffect> sound = GetSound(voice)) sound->PlayAt({first.x, first.y}, false);
   }

@@ -2,14 +2,10 @@
 // The level's job queues. When the player orders work on a map object (build, repair, gather,
 // cast), the object pays the cost and files a job, a Game::GlobalTask, with one of the level's two
 // queues, a Game::GlobalTaskManager: the workers' or the druids' (LevelServices::WorkerTasks,
-// DruidTasks). The orderer fills the job:
-//
-//   Handle<Game::GlobalTask> job = Game::GlobalTask::Create();
-//   job->object = self;  job->workersWanted = info.peopelsCost;   // "peopels_cost"
-//   job->KeepPaidCost(info);                                      // what a withdrawal gives back
-//   for (each wanted worker) { job->startSteps.Append(walk);  job->followUpTasks.Append(work); }
-//   (or, for the usual walk and timed action: job->AppendTimedWork(walk, self, "build", seconds))
-//   level->WorkerTasks()->QueueTask(job);
+// DruidTasks). The map objects file their jobs through the work order (work_plan.h), which fills
+// the job: its object, the workers wanted ("peopels_cost"), the paid cost (KeepPaidCost: what a
+// withdrawal gives back), one start step (a walk) and one follow-up chain per wanted worker. The
+// level's own jobs (the cheering at the end of a level) are filed directly.
 //
 // The queue serves its jobs strictly in filing order, one step at a time (Update):
 // - staffing (RequestWorkers): the job at the head asks the level for the nearest free workers (or
@@ -63,11 +59,6 @@ class GlobalTask final : public BaseClass {
   void KeepPaidCost(const ObjectInfo& row, bool demolition = false);
   // The same for the row's cost of any kind (a factory's collect).
   void KeepPaidCost(const ObjectInfo& row, CostKind kind);
-  // One wanted worker's part of the usual job: `walk` as its start step, then the timed `action` of
-  // `seconds` on `target` and, when given, the step `after` (a carry home, a walk back inside).
-  // Returns the action, whose callbacks the caller binds.
-  Handle<Task> AppendTimedWork(Handle<Task> walk, const Handle<MapObject>& target, const char* action,
-                               float seconds, Handle<Task> after = {});
 
   // Fields, in order.
   Handle<MapObject> object{};  // what the job works on

@@ -8,9 +8,7 @@ namespace Game {
 
 namespace {
 
-// The drawn directions, entries 0 to 4, and the entry each mirrored one copies (entries 5 to 7).
-constexpr const char* kDrawn[] = {"n", "ne", "e", "se", "s"};
-constexpr int32_t kMirrorOf[] = {3, 2, 1};  // sw of se, w of e, nw of ne
+constexpr const char* kDirectionNames[kDirectionCount] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
 
 }  // namespace
 
@@ -18,13 +16,11 @@ constexpr int32_t kMirrorOf[] = {3, 2, 1};  // sw of se, w of e, nw of ne
 
 void DirectionPlayers::Make(int32_t direction) const {
   if (!pending_[direction]) return;
-  Handle<Animation>& player = players_[direction];
-  player = Animation::MakeForSprite(pictures_[direction], flips_[direction]);  // a missing picture: a player of none
+  const int32_t first = sharedWith_[direction];
+  Handle<Animation> player = Animation::MakeForSprite(pictures_[first], flips_[first]);  // a missing picture: a player of none
   if (frameTime >= 0.0f) player->frameTime = frameTime;
-  pictures_[direction] = nullptr;
-  pending_[direction] = 0;
-  if (!onePlayer_) return;
   for (int32_t d = 0; d < kCount; ++d) {
+    if (!pending_[d] || sharedWith_[d] != first) continue;
     players_[d] = player;
     pictures_[d] = nullptr;
     pending_[d] = 0;
@@ -56,22 +52,27 @@ void DirectionPlayers::Clear() {
     players_[d] = nullptr;
     pictures_[d] = nullptr;
     flips_[d] = pending_[d] = 0;
+    sharedWith_[d] = d;
   }
   frameTime = -1.0f;
-  onePlayer_ = false;
 }
 
-void DirectionPlayers::SetPicture(int32_t direction, const SecondRef<SpriteAnimation>& picture, uint8_t flipX) {
-  players_[direction] = nullptr;
-  pictures_[direction] = picture;
-  flips_[direction] = flipX;
-  pending_[direction] = 1;
-  onePlayer_ = false;
-}
-
-void DirectionPlayers::SetOnePicture(const SecondRef<SpriteAnimation>& picture) {
-  for (int32_t d = 0; d < kCount; ++d) SetPicture(d, picture, 0);
-  onePlayer_ = true;
+void DirectionPlayers::SetPictures(const SecondRef<SpriteAnimation> (&pictures)[kCount],
+                                   const uint8_t (&flipX)[kCount]) {
+  for (int32_t d = 0; d < kCount; ++d) {
+    players_[d] = nullptr;
+    pictures_[d] = pictures[d];
+    flips_[d] = flipX[d];
+    pending_[d] = 1;
+    sharedWith_[d] = d;
+    if (!pictures[d]) continue;
+    for (int32_t earlier = 0; earlier < d; ++earlier) {
+      if (pictures[earlier] == pictures[d] && flipX[earlier] == flipX[d]) {
+        sharedWith_[d] = earlier;
+        break;
+      }
+    }
+  }
 }
 
 // ---- The set.
@@ -79,6 +80,13 @@ void DirectionPlayers::SetOnePicture(const SecondRef<SpriteAnimation>& picture) 
 OrientedAnimation::OrientedAnimation() { ResetToEightEmpty(); }
 
 Handle<OrientedAnimation> OrientedAnimation::Create() { return ::Create<OrientedAnimation>(); }
+
+Handle<OrientedAnimation> OrientedAnimation::CreateFromViews(const String& base, const DirectionViews& views,
+                                                             MissingView missing) {
+  Handle<OrientedAnimation> set = Create();
+  set->SetViews(base, views, missing);
+  return set;
+}
 
 Handle<OrientedAnimation> OrientedAnimation::CreateFromFolder(const String& base) {
   Handle<OrientedAnimation> set = Create();
@@ -90,22 +98,32 @@ Handle<OrientedAnimation> OrientedAnimation::CreateActionSet() { return CreateFr
 
 void OrientedAnimation::ResetToEightEmpty() { entries.Clear(); }
 
-void OrientedAnimation::Load(const String& base) {
+void OrientedAnimation::SetViews(const String& base, const DirectionViews& views, MissingView missing) {
   ResetToEightEmpty();
   clock = 0.0f;
-  direction = 4;
+  direction = static_cast<int32_t>(Direction::S);
   String folder = base;
   if (folder.IsEmpty() || folder[folder.Length() - 1] != '\\') folder.AppendChar('\\');
-  SecondRef<SpriteAnimation> sprites[5];
+  SecondRef<SpriteAnimation> pictures[kDirectionCount];
+  uint8_t flips[kDirectionCount]{};
   bool any = false;
-  for (int32_t i = 0; i < 5; ++i) {
-    sprites[i] = FindSpriteAnimation(folder + kDrawn[i]);
-    any = any || sprites[i];
+  for (int32_t d = 0; d < kDirectionCount; ++d) {
+    const DirectionView& view = views.views[d];
+    if (!view.picture && missing == MissingView::Refused) {
+      ThrowGameError("the animation set \"%s\" has no view facing %s", base.CStr(), kDirectionNames[d]);
+    }
+    const String name = folder + (view.picture ? view.picture : "");
+    if (view.picture) pictures[d] = FindSpriteAnimation(name);
+    // Refused: the animation's own error, naming the picture.
+    if (!pictures[d] && missing == MissingView::Refused) Animation::Make(name);
+    flips[d] = view.mirrored;
+    any = any || pictures[d];
   }
-  if (!any) ThrowGameError("%s", (String("Не найдена ориентированная анимация \"") + base + "\"").CStr());
-  for (int32_t i = 0; i < 5; ++i) entries.SetPicture(i, sprites[i], 0);
-  for (int32_t i = 0; i < 3; ++i) entries.SetPicture(5 + i, sprites[kMirrorOf[i]], 1);
+  if (!any) ThrowGameError("%s", (String("no direction of the animation set \"") + base + "\" is drawn").CStr());
+  entries.SetPictures(pictures, flips);
 }
+
+void OrientedAnimation::Load(const String& base) { SetViews(base, kFiveDrawnViews, MissingView::DrawsNothing); }
 
 // Both touch only the players made so far: one made later starts reset, at the set's frame time.
 void OrientedAnimation::Reset() {

@@ -8,28 +8,24 @@
 #include "game/actors/map_object.h"
 #include "game/actors/map_points.h"
 #include "game/app/game_screen.h"
+#include "game/app/object_type.h"
 #include "game/app/level_services.h"
 #include "game/templates/object_editor.h"
-#include "game/templates/type_ids.h"
 
 namespace Game {
 
 namespace {
 
-bool HasTypeId(const GameObject& object, TypeId id) {
-  return object.objectTemplate && object.objectTemplate->GetTypeId() == static_cast<int32_t>(id);
-}
-
 // Targets at which any number of walkers may stand on one enter point.
 bool SharesEnterPoints(const GameObject& target) {
-  return HasTypeId(target, TypeId::DruidHutEditor) || HasTypeId(target, TypeId::SheepEndZoneEditor);
+  return IsOfType(target, TypeId::DruidHutEditor) || IsOfType(target, TypeId::SheepEndZoneEditor);
 }
 
 // The level's ferries.
 Array<Handle<GameObject>> Ferries(const GameScreen& level) {
   Array<Handle<GameObject>> ferries;
   for (const Handle<GameObject>& object : level.objects) {
-    if (object && HasTypeId(*object, TypeId::ShuttleStationEditor) && dynamic_cast<FerryLink*>(object.Get())) {
+    if (object && IsOfType(*object, TypeId::ShuttleStationEditor) && dynamic_cast<FerryLink*>(object.Get())) {
       ferries.Append(object);
     }
   }
@@ -48,9 +44,11 @@ Handle<Task> NewTask() { return ::Create<Task>(); }
 
 }  // namespace
 
-bool IsSheep(const Handle<ActiveObject>& actor) { return actor && HasTypeId(*actor, TypeId::SheepEditor); }
+float StepFraction(const Task& step) { return step.duration > 0.0f ? step.elapsed / step.duration : -1.0f; }
 
-bool IsDruidHut(const MapObject* object) { return object && HasTypeId(*object, TypeId::DruidHutEditor); }
+bool IsSheep(const Handle<ActiveObject>& actor) { return actor && IsOfType(*actor, TypeId::SheepEditor); }
+
+bool IsDruidHut(const MapObject* object) { return object && IsOfType(*object, TypeId::DruidHutEditor); }
 
 // ---- Construction.
 

@@ -82,6 +82,9 @@ class Task final : public BaseClass {
   MethodCallback onChainEnd{};
 };
 
+// The fraction of a step: elapsed / duration, or -1 when its duration is not above 0.
+float StepFraction(const Task& step);
+
 // True for a non-empty handle to a sheep (its template is the sheep's, type id 132).
 bool IsSheep(const Handle<ActiveObject>& actor);
 // True for a druid hut (its template is the hut's, type id 38); false for null.

@@ -43,13 +43,14 @@ String SetName(const char* name) { return String(kSets) + name; }
 
 // A set showing one player in all eight directions, made when the set is first shown.
 Handle<OrientedAnimation> OnePlayerSet(const char* name, float frameTime = 0.0f) {
-  Handle<OrientedAnimation> set = OrientedAnimation::Create();
-  const SecondRef<SpriteAnimation> picture = FindSpriteAnimation(SetName(name));
-  if (!picture) Animation::Make(SetName(name));  // throws the missing picture's error
-  set->entries.SetOnePicture(picture);
-  if (frameTime > 0.0f) set->entries.frameTime = frameTime;
+  Handle<OrientedAnimation> set = OrientedAnimation::CreateFromViews(kSets, DirectionViews::One(name));
+  if (frameTime > 0.0f) set->SetFrameTime(frameTime);
   return set;
 }
+
+// Idle: facing right (ne to s) the picture as drawn, facing left and away mirrored.
+constexpr DirectionViews kIdle{
+    {{"idle", 1}, {"idle"}, {"idle"}, {"idle"}, {"idle"}, {"idle", 1}, {"idle", 1}, {"idle", 1}}};
 
 }  // namespace
 
@@ -76,12 +77,8 @@ void Worker::AddAnimations() {
     return add(key, OrientedAnimation::CreateFromFolder(SetName(name)));
   };
 
-  // Idle: facing right the picture as drawn, facing left (and away) mirrored, at a random phase
-  // so that people standing together do not breathe as one.
-  Handle<OrientedAnimation> idle = OrientedAnimation::Create();
-  const Handle<Animation> right = Animation::Make(SetName("idle"));
-  const Handle<Animation> left = Animation::CreateWithFlip(SetName("idle"), 1);
-  for (int32_t d = 0; d < OrientedAnimation::kDirectionCount; ++d) idle->entries[d] = d >= 1 && d <= 4 ? right : left;
+  // Idle at a random phase, so that people standing together do not breathe as one.
+  Handle<OrientedAnimation> idle = OrientedAnimation::CreateFromViews(kSets, kIdle);
   idle->clock = RandomFloat(0.0f, 1.0f);
   add("idle", idle);
 

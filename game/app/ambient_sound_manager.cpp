@@ -78,6 +78,10 @@ bool AmbientSoundManager::ObjectSoundsHeld() {
   return gGame && gGame->ambientSound && gGame->ambientSound->objectSoundsHeld;
 }
 
+bool AmbientSoundManager::TrackedSoundsDone() {
+  return !gGame || !gGame->ambientSound || gGame->ambientSound->AreTrackedSoundsDone();
+}
+
 void AmbientSoundManager::StartLevel(Handle<Metadata::LevelSoundSettings> settings) {
   StopAll();
   fadeVolume = 0.0f;

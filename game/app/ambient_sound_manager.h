@@ -52,6 +52,9 @@ class AmbientSoundManager final : public GameObject {
   // Whether every tracked work sound has finished: false while the level's goals are all met;
   // otherwise finished sounds leave the list and the result is whether it is empty.
   bool AreTrackedSoundsDone();
+  // AreTrackedSoundsDone of the game's manager; true without a game or manager. A voice is not
+  // talked over: the sounds that wait for it ask this.
+  static bool TrackedSoundsDone();
 
   void Update(float dt) override;
 

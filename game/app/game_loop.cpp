@@ -3,7 +3,6 @@
 #include "engine/app/app_events.h"
 #include "engine/app/window.h"
 #include "engine/graphics/gr_device.h"
-#include "engine/platform/sys_time.h"
 #include "game/app/app_state.h"
 #include "game/app/game.h"
 #include "game/app/game_object.h"
@@ -87,7 +86,7 @@ void OnButton(bool press, int32_t button, int32_t packed) {
     if (const Handle<GameScreen> screen = InputScreen()) screen->OnRelease(p, touchId);
     return;
   }
-  const double now = sysGetTimeMs();
+  const double now = appGetTimeMs();
   const int32_t x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
   const PressRecord& last = s.lastPress;
   const bool doubleClick = now - last.time < kDoubleClickMs && last.button == touchId && last.x == x && last.y == y;
@@ -129,7 +128,7 @@ void ResetAppState() {
   s = AppState{};
   s.modeApplied = modeApplied;
   s.displayModeListener = listener;
-  s.lastStepTime = sysGetTickCount();
+  s.lastStepTime = appGetTickCount();
 }
 
 void SetDisplayModeListener(int32_t target, void (*notify)(BaseClass& target, bool fullScreen)) {
@@ -151,7 +150,7 @@ bool GameFrame() {
 
 void RunFixedSteps() {
   AppState& s = *gAppState;
-  const uint32_t now = sysGetTickCount();
+  const uint32_t now = appGetTickCount();
   int steps = 0;
   while (static_cast<uint32_t>(now - s.lastStepTime) >= kStepMs) {
     if (steps == kMaxStepsPerFrame) {

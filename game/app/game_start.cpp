@@ -5,7 +5,6 @@
 #include "engine/app/window.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/particle_kit.h"
-#include "engine/platform/sys_window.h"
 #include "game/app/app_state.h"
 #include "game/app/game.h"
 #include "game/app/game_loop.h"
@@ -35,7 +34,7 @@ constexpr int kBigIcon = 1;
 void SetWindowIcon() {
   const std::vector<uint8_t> pixels = LoadProgramIcon(kWindowIconId);
   if (pixels.empty()) return;
-  appSetIcon(sysCreateIcon(kProgramIconSize, kProgramIconSize, pixels.data()), kBigIcon);
+  appSetIconFromPixels(kProgramIconSize, kProgramIconSize, pixels.data(), kBigIcon);
 }
 
 int Frame() { return GameFrame() ? 1 : 0; }

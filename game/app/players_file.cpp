@@ -12,10 +12,10 @@
 
 #include "data/xml_bin_reader.h"
 #include "data/xml_bin_writer.h"
+#include "engine/app/app_main.h"
 #include "engine/app/message_box.h"
 #include "engine/app/settings.h"
-#include "engine/platform/sys_files.h"
-#include "engine/platform/sys_terminate.h"
+#include "engine/files/disk_files.h"
 #include "game/app/game.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
@@ -404,7 +404,7 @@ void WriteStats(XmlBinWriter& writer, const PlayerStats& stats) {
 
 // A file of the user's folder, as the writer names it (XmlBinWriter::Save).
 std::string UserFilePath(std::string_view name) {
-  return sysNativePath(OwnedCString::JoinPath(appGetUserFolder(), name).View());
+  return fileNativePath(OwnedCString::JoinPath(appGetUserFolder(), name).View());
 }
 
 // The first free name for the copy of an unreadable players.xml: "players.xml.bak", then
@@ -415,7 +415,7 @@ std::string FreeBackupPath() {
     const std::string name = n == 0 ? std::string(kPlayersBackupFileName)
                                     : std::string(kPlayersFileName) + "." + std::to_string(n) + ".bak";
     const std::string path = UserFilePath(name);
-    if (!sysFileExists(path)) return path;
+    if (!fileOnDisk(path)) return path;
   }
   return {};
 }
@@ -481,15 +481,15 @@ void WritePlayersDocument(XmlBinWriter& writer, const Array<Handle<Player>>& pla
 void Game::LoadPlayers() {
   const std::string path = UserFilePath(kPlayersFileName);
   std::vector<uint8_t> bytes;
-  if (!sysReadFile(path, bytes)) {
-    if (!sysFileExists(path)) {
+  if (!fileReadWhole(path, bytes)) {
+    if (!fileOnDisk(path)) {
       kqLog("profiles", "no %s yet: the game starts without profiles", kPlayersFileName);
-    } else if (sysIsFolder(path)) {
+    } else if (fileIsFolder(path)) {
       kqLog("profiles", "%s is a folder: the game starts without profiles", path.c_str());
     } else {
       // It cannot be copied, but moved aside it is out of the way of the next save.
       const std::string backup = FreeBackupPath();
-      KeptUnreadable(path, backup, !backup.empty() && sysRenameFile(path, backup));
+      KeptUnreadable(path, backup, !backup.empty() && fileRename(path, backup));
     }
     return;
   }
@@ -497,7 +497,7 @@ void Game::LoadPlayers() {
   if (!ReadPlayersDocument(bytes.data(), bytes.size(), kPlayersFileName, document)) {
     // Kept before the first save can replace it.
     const std::string backup = FreeBackupPath();
-    KeptUnreadable(path, backup, !backup.empty() && sysWriteFileAtomic(backup, bytes.data(), bytes.size()));
+    KeptUnreadable(path, backup, !backup.empty() && fileWriteAtomic(backup, bytes.data(), bytes.size()));
     return;
   }
   for (const Handle<Player>& p : document.players) players.Append(p);
@@ -519,7 +519,7 @@ bool Game::SavePlayers() {
                                appGetUserFolder() + ". Check that the folder can be written to and that the disk "
                                "is not full.";
       // A game ending on a termination request waits for no answer.
-      if (sysTerminationRequested() != 0) {
+      if (appTerminationRequested()) {
         kqLog("profiles", "%s", text.c_str());
       } else {
         TellPlayer(text);

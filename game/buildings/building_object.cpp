@@ -7,6 +7,7 @@
 #include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/actors/oriented_animation.h"
+#include "game/actors/work_plan.h"
 #include "game/actors/worker.h"
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
@@ -77,8 +78,6 @@ Point PictureOffset(const Animation* picture) {
   const SpriteAnimation* sprite = picture ? picture->spriteAnimation.Get() : nullptr;
   return sprite ? Point{sprite->boxLeft, sprite->boxTop} : Point{};
 }
-
-float StepFraction(const Task& step) { return step.duration > 0.0f ? step.elapsed / step.duration : -1.0f; }
 
 bool HasJustStruck(const Task& step) {
   const Handle<Human> worker = Handle<Human>::DynamicCast(step.owner);
@@ -267,6 +266,30 @@ Point BuildingObject::HotSpot() const {
 
 // ---- Jobs.
 
+namespace {
+
+// The buildings order on the row they hold (WorkPlan::sheetRowOnly).
+constexpr WorkPlan<BuildingObject> kConstruction{.sheetRowOnly = 0,
+                                                 .action = "build",
+                                                 .onStart = nullptr,
+                                                 .onProgress = &BuildingObject::OnBuildProgress,
+                                                 .onFinish = &BuildingObject::OnConstructionFinished};
+constexpr WorkPlan<BuildingObject> kRepair{.sheetRowOnly = 0,
+                                           .action = "build",
+                                           .onStart = nullptr,
+                                           .onProgress = &BuildingObject::OnBuildProgress,
+                                           .onFinish = &BuildingObject::OnRepairFinished};
+// The workers carry what the building gives back home.
+constexpr WorkPlan<BuildingObject> kDemolition{.cost = CostKind::Demolition,
+                                               .sheetRowOnly = 0,
+                                               .action = "demolish",
+                                               .onStart = &BuildingObject::OnDemolitionStarted,
+                                               .onProgress = &BuildingObject::OnDemolitionProgress,
+                                               .onFinish = &BuildingObject::OnDemolitionFinished,
+                                               .after = WorkAfter::CarryHome};
+
+}  // namespace
+
 void BuildingObject::OrderWork() {
   LevelServices* level = TheLevel();
   if (level && level->DemolitionMode()) return OrderDemolition();
@@ -278,56 +301,14 @@ void BuildingObject::OrderWork() {
   }
 }
 
-void BuildingObject::OrderConstruction() { OrderJob(Job::Construction); }
-void BuildingObject::OrderRepair() { OrderJob(Job::Repair); }
+void BuildingObject::OrderConstruction() { OrderStandardWork(*this, kConstruction); }
+void BuildingObject::OrderRepair() { OrderStandardWork(*this, kRepair); }
 
 void BuildingObject::OrderDemolition() {
   if (HudServices* hud = TheHud()) hud->EndDemolitionMode();
   demolishing = 1;
   loadIcon = Animation::MakeFromCString(kBuildsLoadIcon);
-  OrderJob(Job::Demolition);
-}
-
-void BuildingObject::OrderJob(Job job) {
-  LevelServices* level = TheLevel();
-  GlobalTaskManager* queue = level ? level->WorkerTasks() : nullptr;
-  if (!objectInfo || !queue) return;
-  const ObjectInfo& row = *objectInfo;
-  const bool demolition = job == Job::Demolition;
-  const Handle<MapObject> self = Handle<MapObject>::FromIndexCounted(selfIndex);
-  const Handle<MapObject> home = Handle<MapObject>::DynamicCast(level->MainBuilding());
-
-  ResetPanels();
-  workProgress = 0.0f;
-  level->PayCost(objectInfo, demolition ? CostKind::Demolition : CostKind::Work, level->MainBuilding());
-
-  Handle<GlobalTask> order = GlobalTask::Create();
-  order->object = self;
-  order->KeepPaidCost(row, demolition);
-  order->workersWanted = demolition ? row.demolitionPeopelsCost : row.peopelsCost;
-  for (int32_t i = 0; i < order->workersWanted; ++i) {
-    Handle<Task> work = order->AppendTimedWork(MakeTargetTask({}, self), self, demolition ? "demolish" : "build",
-                                               demolition ? row.demolitionTimeCost : row.timeCost,
-                                               demolition && home ? MakeCarryTask({}, home) : Handle<Task>());
-    if (i == 0) {
-      switch (job) {
-        case Job::Construction:
-          work->onProgress = MethodCallback::Bind(selfIndex, &BuildingObject::OnBuildProgress);
-          work->onFinish = MethodCallback::Bind(selfIndex, &BuildingObject::OnConstructionFinished);
-          break;
-        case Job::Repair:
-          work->onProgress = MethodCallback::Bind(selfIndex, &BuildingObject::OnBuildProgress);
-          work->onFinish = MethodCallback::Bind(selfIndex, &BuildingObject::OnRepairFinished);
-          break;
-        case Job::Demolition:
-          work->onStart = MethodCallback::Bind(selfIndex, &BuildingObject::OnDemolitionStarted);
-          work->onProgress = MethodCallback::Bind(selfIndex, &BuildingObject::OnDemolitionProgress);
-          work->onFinish = MethodCallback::Bind(selfIndex, &BuildingObject::OnDemolitionFinished);
-          break;
-      }
-    }
-  }
-  queue->QueueTask(std::move(order));
+  OrderStandardWork(*this, kDemolition);
 }
 
 void BuildingObject::CancelWork() {

@@ -12,7 +12,8 @@
 //   demolition ordered / running    demolishing, build 1 falling to 0 with the "demolish" step
 //   removed                         removeRequested: the screen takes it off; the object lives on
 //
-// Jobs (OrderConstruction, OrderRepair, OrderDemolition): the panels reset and work 0, the row's
+// Jobs (OrderConstruction, OrderRepair, OrderDemolition), each a plan of the work order
+// (game/actors/work_plan.h) on the row the building holds: the panels reset and work 0, the row's
 // Work (construction, repair) or Demolition cost paid over the main building, then one job in the
 // level's workers' queue: per worker a walk to the building and a timed "build" (time_cost) or
 // "demolish" (demolition_time_cost, then a carry home) at it; only the first worker's step calls
@@ -205,9 +206,6 @@ class BuildingObject : public MapObject, public BuildingView {
   Matrix3 BeginPulse(QuadBatcher& batcher, float pulseTime) const;
 
  private:
-  // The pattern of the three jobs: `chain(worker k)` gives worker k's steps after the walk.
-  enum class Job { Construction, Repair, Demolition };
-  void OrderJob(Job job);
   // Frees the lot: no building, usable, highlighted, its places free.
   void FreeLot();
   // The building leaves play: the lot freed, removed, not demolishing, OnDemolished.
@@ -219,9 +217,6 @@ class BuildingObject : public MapObject, public BuildingView {
 // The top left of an animation's drawn box relative to its origin (where an icon's picture
 // starts); (0, 0) without a picture.
 Point PictureOffset(const Animation* picture);
-
-// The fraction of a step: elapsed / duration, or -1 when its duration is not above 0.
-float StepFraction(const Task& step);
 
 // The frame of the "build" set at which a worker's stroke lands.
 inline constexpr int32_t kStrokeFrame = 3;

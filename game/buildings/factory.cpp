@@ -4,10 +4,9 @@
 #include <utility>
 
 #include "engine/sound/sound_lib.h"
-#include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
+#include "game/actors/work_plan.h"
 #include "game/actors/worker.h"
-#include "game/app/expirience_manager.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
@@ -27,9 +26,17 @@ constexpr Color kUnknownColour{191, 0, 0, 255};  // the dark red of the hints
 
 LevelServices* TheLevel() { return CurrentLevel().services; }
 
-void AddExperience(const char* key) {
-  if (gGame && gGame->experience) gGame->experience->AddExperience(key);
-}
+// Every worker's step reports, also one of no time, which ends at once and delivers; the row is
+// the factory's as it stands (WorkPlan::sheetRowOnly). The action, its enter point and its time are
+// the order's.
+constexpr WorkPlan<Factory> kCollect{.cost = CostKind::Collect,
+                                     .sheetRowOnly = 0,
+                                     .onStart = &Factory::OnCollectStarted,
+                                     .onProgress = &Factory::OnCollectProgress,
+                                     .onFinish = &Factory::OnCollectFinished,
+                                     .startOn = WorkUnits::Every,
+                                     .reportOn = WorkUnits::Every,
+                                     .after = WorkAfter::CarryHome};
 
 void AddGoalProgress(const Handle<GoalItem>& goal, int32_t selfIndex) {
   if (goal) goal->AddProgress(1, Handle<GameObject>::FromIndexCounted(selfIndex));
@@ -139,35 +146,12 @@ void Factory::OrderWork() {
 void Factory::OrderCollect() { OrderCollectAt("action", -1); }
 
 void Factory::OrderCollectAt(const char* action, int32_t enterPoint) {
-  LevelServices* level = TheLevel();
-  GlobalTaskManager* queue = level ? level->WorkerTasks() : nullptr;
-  if (!objectInfo || !queue) return;
-  const ObjectInfo& row = *objectInfo;
-  const Handle<MapObject> self = Handle<MapObject>::FromIndexCounted(selfIndex);
-  const Handle<MapObject> home = Handle<MapObject>::DynamicCast(level->MainBuilding());
-
-  ResetPanels();
-  workProgress = 0.0f;
-  loadIcon = Animation::MakeFromCString(kCollectIcon);
-  level->PayCost(objectInfo, CostKind::Collect, level->MainBuilding());
-
-  Handle<GlobalTask> order = GlobalTask::Create();
-  order->object = self;
-  order->workersWanted = row.People(CostKind::Collect);
-  order->KeepPaidCost(row, CostKind::Collect);
+  WorkPlan<Factory> plan = kCollect;
+  plan.action = action;
+  plan.enterPoint = enterPoint;
   // Fixed now: a bonus that starts or ends during the work does not change it.
-  const float seconds = row.timeCollectCost / LevelResourceGenerationSpeed;
-  for (int32_t i = 0; i < order->workersWanted; ++i) {
-    Handle<Task> walk = MakeTargetTask({}, self);
-    if (enterPoint >= 0) walk->enterPointIndex = enterPoint;
-    Handle<Task> work = order->AppendTimedWork(std::move(walk), self, action, seconds,
-                                               home ? MakeCarryTask({}, home) : Handle<Task>());
-    // Every worker's step reports, also one of no time, which ends at once and delivers.
-    work->onStart = MethodCallback::Bind(selfIndex, &Factory::OnCollectStarted);
-    work->onProgress = MethodCallback::Bind(selfIndex, &Factory::OnCollectProgress);
-    work->onFinish = MethodCallback::Bind(selfIndex, &Factory::OnCollectFinished);
-  }
-  queue->QueueTask(std::move(order));
+  if (objectInfo) plan.duration = WorkDuration::Seconds(objectInfo->timeCollectCost / LevelResourceGenerationSpeed);
+  if (OrderStandardWork(*this, plan)) loadIcon = Animation::MakeFromCString(kCollectIcon);
 }
 
 // ---- The workers' hooks.

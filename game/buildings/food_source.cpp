@@ -4,12 +4,11 @@
 #include <cmath>
 #include <utility>
 
-#include "game/actors/global_task.h"
 #include "game/actors/human.h"
 #include "game/actors/level_map.h"
 #include "game/actors/object_selection.h"
+#include "game/actors/work_plan.h"
 #include "game/actors/worker.h"
-#include "game/app/expirience_manager.h"
 #include "game/app/game.h"
 #include "game/app/level_services.h"
 #include "game/app/resource_kinds.h"
@@ -25,6 +24,13 @@ namespace Game {
 namespace {
 
 constexpr Color kWhite{255, 255, 255, 255};
+
+// The gather, on the row the source holds (WorkPlan::sheetRowOnly); the food is carried home.
+constexpr WorkPlan<FoodSource> kGather{.sheetRowOnly = 0,
+                                       .onStart = nullptr,
+                                       .onProgress = &FoodSource::OnGatherProgress,
+                                       .onFinish = &FoodSource::OnGathered,
+                                       .after = WorkAfter::CarryHome};
 
 }  // namespace
 
@@ -49,36 +55,10 @@ void FoodSource::ApplyPlacement() {
 
 // ---- The gather.
 
-void FoodSource::OrderWork() {
-  LevelServices* level = CurrentLevel().services;
-  GlobalTaskManager* queue = level ? level->WorkerTasks() : nullptr;
-  if (!objectInfo || !queue) return;
-  const ObjectInfo& row = *objectInfo;
-  const Handle<MapObject> self = Handle<MapObject>::FromIndexCounted(selfIndex);
-  const Handle<MapObject> home = Handle<MapObject>::DynamicCast(level->MainBuilding());
-
-  ResetPanels();
-  workProgress = 0.0f;
-  level->PayCost(objectInfo, CostKind::Work, level->MainBuilding());
-
-  Handle<GlobalTask> job = GlobalTask::Create();
-  job->object = self;
-  job->workersWanted = row.peopelsCost;
-  job->KeepPaidCost(row);
-  for (int32_t i = 0; i < job->workersWanted; ++i) {
-    Handle<Task> gather = job->AppendTimedWork(MakeTargetTask({}, self), self, "action", row.timeCost,
-                                               home ? MakeCarryTask2({}, home) : Handle<Task>());
-    if (i == 0) {
-      gather->onProgress = MethodCallback::Bind(selfIndex, &FoodSource::OnGatherProgress);
-      gather->onFinish = MethodCallback::Bind(selfIndex, &FoodSource::OnGathered);
-    }
-  }
-  queue->QueueTask(std::move(job));
-}
+void FoodSource::OrderWork() { OrderStandardWork(*this, kGather); }
 
 void FoodSource::OnGatherProgress(Handle<Task> step) {
-  workProgress = step->duration > 0.0f ? step->elapsed / step->duration : -1.0f;
-  fullness = 1.0f - workProgress;
+  fullness = 1.0f - ReportProgress(*this, *step);
   regrowTimer = objectInfo ? objectInfo->timeUpdate : 0.0f;
 }
 
@@ -88,7 +68,7 @@ void FoodSource::OnGathered(Handle<Task> step) {
   if (const Handle<Worker> worker = Handle<Worker>::DynamicCast(step->owner); worker && objectInfo) {
     worker->CollectResources(*objectInfo, Handle<MapObject>::FromIndexCounted(selfIndex), true);
   }
-  if (gGame && gGame->experience) gGame->experience->AddExperience("action_gather_food");
+  AddExperience("action_gather_food");
   justGathered = 1;
 }
 

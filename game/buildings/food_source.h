@@ -3,7 +3,8 @@
 // the fishing net (game/buildings/fishing_net.h), the berry bush, the bird's nest and the mushrooms.
 // Each class sets the row of its kind and its two pictures; the base carries the rule of the game:
 //
-// - A source is full at first. A press on a full source orders a gather (OrderWork): the row's Work
+// - A source is full at first. A press on a full source orders a gather (OrderWork, through the work
+//   order of game/actors/work_plan.h, on the row the source holds): the row's Work
 //   costs are paid (their red "-N" marks rise at the main building) and a job for its
 //   "peopels_cost" workers is queued with the level's workers: each walks to the source, does
 //   "action" there for the row's "time_cost" seconds (the generation-speed bonus does not shorten

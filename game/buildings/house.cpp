@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "data/metadata/metadata.h"
-#include "game/actors/global_task.h"
 #include "game/actors/human.h"
 #include "game/actors/level_map.h"
+#include "game/actors/work_plan.h"
 #include "game/actors/worker.h"
-#include "game/app/expirience_manager.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/goal_kind.h"
@@ -43,6 +42,20 @@ constexpr int32_t kSecondUpgradeGoal = static_cast<int32_t>(GoalKind::UpgradeHou
 
 LevelServices* TheLevel() { return CurrentLevel().services; }
 
+// The houses order on the row they hold (WorkPlan::sheetRowOnly): the upgrade on the next row.
+constexpr WorkPlan<House> kUpgrade{.row = &MapObject::upgradeInfo,
+                                   .sheetRowOnly = 0,
+                                   .action = "build",
+                                   .onStart = &House::OnUpgradeStarted,
+                                   .onProgress = &House::OnUpgradeProgress,
+                                   .onFinish = &House::OnUpgraded};
+constexpr WorkPlan<House> kCollect{.cost = CostKind::Collect,
+                                   .sheetRowOnly = 0,
+                                   .onStart = nullptr,
+                                   .onProgress = &House::OnCollectProgress,
+                                   .onFinish = &House::OnCollected,
+                                   .after = WorkAfter::CarryHome};
+
 bool DemolitionMode() {
   LevelServices* level = TheLevel();
   return level && level->DemolitionMode();
@@ -51,10 +64,6 @@ bool DemolitionMode() {
 bool GoalsMet() {
   LevelServices* level = TheLevel();
   return level && level->GoalsMet();
-}
-
-void Earn(const std::string& key) {
-  if (gGame && gGame->experience) gGame->experience->AddExperience(key);
 }
 
 // The settings row of a type at a level (1..3).
@@ -266,57 +275,14 @@ void House::OrderWork() {
 }
 
 void House::OrderUpgrade() {
-  LevelServices* services = TheLevel();
-  GlobalTaskManager* queue = services ? services->WorkerTasks() : nullptr;
-  if (!upgradeInfo || !queue) return;
-  const ObjectInfo& next = *upgradeInfo;
-  const Handle<MapObject> self = Handle<MapObject>::FromIndexCounted(selfIndex);
-
-  workProgress = 0.0f;
-  loadIcon = Animation::MakeFromCString(kBuildsLoadIcon);
-  services->PayCost(upgradeInfo, CostKind::Work, services->MainBuilding());
-
-  Handle<GlobalTask> job = GlobalTask::Create();
-  job->object = self;
-  job->KeepPaidCost(next);
-  job->workersWanted = next.peopelsCost;
-  for (int32_t i = 0; i < job->workersWanted; ++i) {
-    Handle<Task> work = job->AppendTimedWork(MakeTargetTask({}, self), self, "build", next.timeCost);
-    if (i == 0) {
-      work->onStart = MethodCallback::Bind(selfIndex, &House::OnUpgradeStarted);
-      work->onProgress = MethodCallback::Bind(selfIndex, &House::OnUpgradeProgress);
-      work->onFinish = MethodCallback::Bind(selfIndex, &House::OnUpgraded);
-    }
-  }
-  queue->QueueTask(std::move(job));
+  if (OrderStandardWork(*this, kUpgrade)) loadIcon = Animation::MakeFromCString(kBuildsLoadIcon);
 }
 
 void House::OrderCollect() {
-  LevelServices* services = TheLevel();
-  GlobalTaskManager* queue = services ? services->WorkerTasks() : nullptr;
-  if (!objectInfo || !queue) return;
-  const ObjectInfo& row = *objectInfo;
-  const Handle<MapObject> self = Handle<MapObject>::FromIndexCounted(selfIndex);
-  const Handle<MapObject> home = Handle<MapObject>::DynamicCast(services->MainBuilding());
-
-  ResetPanels();
-  workProgress = 0.0f;
-  loadIcon = Animation::MakeFromCString(kGrabLoadIcon);
-  services->PayCost(objectInfo, CostKind::Collect, services->MainBuilding());
-
-  Handle<GlobalTask> job = GlobalTask::Create();
-  job->object = self;
-  job->KeepPaidCost(row, CostKind::Collect);  // what a withdrawal gives back
-  job->workersWanted = row.People(CostKind::Collect);
-  for (int32_t i = 0; i < job->workersWanted; ++i) {
-    Handle<Task> work = job->AppendTimedWork(MakeTargetTask({}, self), self, "action", row.timeCollectCost,
-                                             home ? MakeCarryTask({}, home) : Handle<Task>());
-    if (i == 0) {
-      if (row.timeCollectCost > 0.0f) work->onProgress = MethodCallback::Bind(selfIndex, &House::OnCollectProgress);
-      work->onFinish = MethodCallback::Bind(selfIndex, &House::OnCollected);
-    }
-  }
-  queue->QueueTask(std::move(job));
+  WorkPlan<House> plan = kCollect;
+  // A collect of no time ends at once: its progress would only report -1 before the finish.
+  if (objectInfo && !(objectInfo->timeCollectCost > 0.0f)) plan.onProgress = nullptr;
+  if (OrderStandardWork(*this, plan)) loadIcon = Animation::MakeFromCString(kGrabLoadIcon);
 }
 
 // ---- The first worker's callbacks.
@@ -346,11 +312,11 @@ void House::OnUpgraded(Handle<Task> /*step*/) {
   const Handle<GameObject> self = Handle<GameObject>::FromIndexCounted(selfIndex);
   const std::string number = std::to_string(type + 1);
   if (level == 1) {
-    Earn("action_upgrade_house" + number + "_2");
+    AddExperience("action_upgrade_house" + number + "_2");
     if (goalItem) goalItem->AddProgress(1, self);
     goalItem = GoalOf(kSecondUpgradeGoal + type);
   } else if (level == 2) {
-    Earn("action_upgrade_house" + number + "_3");
+    AddExperience("action_upgrade_house" + number + "_3");
     if (goalItem) goalItem->AddProgress(1, self);
     goalItem = nullptr;
   }
@@ -375,14 +341,14 @@ void House::OnCollected(Handle<Task> step) {
   if (const Handle<Worker> worker = Handle<Worker>::DynamicCast(step->owner)) {
     worker->CollectResources(row, Handle<MapObject>::FromIndexCounted(selfIndex), true);
   }
-  Earn("action_collect_resources");
+  AddExperience("action_collect_resources");
 }
 
 void House::OnBuilt() {
   BuildingObject::OnBuilt();
   const std::string number = std::to_string(type + 1);
   infoKey = String(("house" + number + " info").c_str());
-  Earn("action_build_house" + number);
+  AddExperience("action_build_house" + number);
   if (const Handle<GoalItem> goal = GoalOf(kBuildGoal + type)) {
     goal->AddProgress(1, Handle<GameObject>::FromIndexCounted(selfIndex));
   }
@@ -392,7 +358,7 @@ void House::OnBuilt() {
 
 void House::OnDemolished() {
   BuildingObject::OnDemolished();
-  Earn("action_demolish_house" + std::to_string(type + 1));
+  AddExperience("action_demolish_house" + std::to_string(type + 1));
   if (const Handle<GoalItem> goal = GoalOf(kDestroyGoal + type)) {
     goal->AddProgress(1, Handle<GameObject>::FromIndexCounted(selfIndex));
   }

@@ -3,22 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/actors/global_task.h"
-#include "game/actors/level_map.h"
-#include "game/app/ambient_sound_manager.h"
+#include "game/actors/work_plan.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
-#include "game/app/level_services.h"
 #include "game/app/object_factory.h"
 #include "game/app/objects_info.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/templates/game_object_editor.h"
-#include "presentation/game_sound.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
 #include "runtime/color.h"
-#include "runtime/method_callback.h"
 
 namespace Game {
 
@@ -28,6 +23,15 @@ namespace {
 
 constexpr int32_t kPatchLayer = 1;
 constexpr uint32_t kRepairedBlocking = 1;  // the template's second blocked-point set
+
+// The workers carry their material to the hole; the row is the hole's as it stands
+// (WorkPlan::sheetRowOnly).
+constexpr WorkPlan<KeepWallHole> kRepair{.sheetRowOnly = 0,
+                                         .walk = WorkWalk::Carry,
+                                         .action = "build",
+                                         .onStart = &KeepWallHole::OnRepairStarted,
+                                         .onProgress = &KeepWallHole::OnRepairProgress,
+                                         .onFinish = &KeepWallHole::OnRepairFinished};
 
 struct HoleLook {
   const char* wall;
@@ -101,53 +105,24 @@ void KeepWallHole::ApplyPlacement() {
 // ---- The repair.
 
 void KeepWallHole::OrderWork() {
-  LevelServices* level = CurrentLevel().services;
-  GlobalTaskManager* queue = level ? level->WorkerTasks() : nullptr;
-  if (!objectInfo || !queue || repairProgress >= 1.0f) return;
-  const ObjectInfo& row = *objectInfo;
-  const Handle<MapObject> self = Handle<MapObject>::FromIndexCounted(selfIndex);
-
-  ResetPanels();
-  workProgress = 0.0f;
-  level->PayCost(objectInfo, CostKind::Work, level->MainBuilding());
-
-  Handle<GlobalTask> job = GlobalTask::Create();
-  job->object = self;
-  job->workersWanted = row.peopelsCost;
-  job->KeepPaidCost(row);
-  for (int32_t i = 0; i < job->workersWanted; ++i) {
-    Handle<Task> build = job->AppendTimedWork(MakeCarryTask2({}, self), self, "build", row.timeCost);
-    if (i == 0) {
-      build->onStart = MethodCallback::Bind(selfIndex, &KeepWallHole::OnRepairStarted);
-      build->onProgress = MethodCallback::Bind(selfIndex, &KeepWallHole::OnRepairProgress);
-      build->onFinish = MethodCallback::Bind(selfIndex, &KeepWallHole::OnRepairFinished);
-    }
-  }
-  queue->QueueTask(std::move(job));
+  if (repairProgress < 1.0f) OrderStandardWork(*this, kRepair);
 }
 
 void KeepWallHole::OnRepairStarted(Handle<Task> /*step*/) {
-  interactive = acceptsInput = highlightsOnHover = 0;
+  StopTakingClicks(*this);
   usable = 0;
   buildDust->Start(0.0f);
 }
 
-void KeepWallHole::OnRepairProgress(Handle<Task> step) {
-  repairProgress = workProgress = step->duration > 0.0f ? step->elapsed / step->duration : -1.0f;
-}
+void KeepWallHole::OnRepairProgress(Handle<Task> step) { repairProgress = ReportProgress(*this, *step); }
 
 void KeepWallHole::OnRepairFinished(Handle<Task> /*step*/) {
   workProgress = -1.0f;
   repairProgress = 1.0f;
-  if (goalItem) goalItem->AddProgress(1, Handle<GameObject>::FromIndexCounted(selfIndex));
-  goalItem = nullptr;
+  CountGoal(*this, Handle<GameObject>::FromIndexCounted(selfIndex));
   hasGoal = 0;
-  variant = kRepairedBlocking;
-  if (LevelMap* map = CurrentLevel().map) map->Refresh(true, false);
-  const bool quiet = !gGame || !gGame->ambientSound || gGame->ambientSound->AreTrackedSoundsDone();
-  if (quiet) {
-    if (const SecondRef<SoundEffect> sound = GetSound("work_finish")) sound->PlayAt({x, y}, false);
-  }
+  SetBlockedCells(*this, kRepairedBlocking);
+  PlayFinishSound(*this);
   buildDust->Stop();
 }
 

@@ -5,9 +5,9 @@
 
 #include "data/metadata/metadata.h"
 #include "engine/sound/sound_lib.h"
-#include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/actors/oriented_animation.h"
+#include "game/actors/work_plan.h"
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
@@ -33,6 +33,17 @@ constexpr Point kFlagOffset{-15.0f, -35.0f};
 constexpr Color kWhite{255, 255, 255, 255};
 
 Level* TheLevelScreen() { return gGame ? dynamic_cast<Level*>(gGame->levelScreen.Get()) : nullptr; }
+
+// The upgrade, on the next row as it stands (WorkPlan::sheetRowOnly): each worker builds at a door
+// of its own, then walks back in.
+constexpr WorkPlan<MainBuilding> kUpgrade{.row = &MapObject::upgradeInfo,
+                                          .sheetRowOnly = 0,
+                                          .action = "build",
+                                          .onStart = &MainBuilding::OnUpgradeStarted,
+                                          .onProgress = &MainBuilding::OnUpgradeProgress,
+                                          .onFinish = &MainBuilding::OnUpgraded,
+                                          .after = WorkAfter::BackToObject,
+                                          .extend = &MainBuilding::WalkToDoor};
 
 }  // namespace
 
@@ -154,34 +165,13 @@ void MainBuilding::ShowUpgradeIcon(bool show) {
 
 void MainBuilding::OrderWork() {
   LevelServices* services = CurrentLevel().services;
-  GlobalTaskManager* queue = services ? services->WorkerTasks() : nullptr;
-  if (!CanUpgrade() || !queue) return SendWorkers();
-  const ObjectInfo& next = *upgradeInfo;
-  const Handle<MapObject> self = Handle<MapObject>::FromIndexCounted(selfIndex);
+  if (!CanUpgrade() || !services || !services->WorkerTasks()) return SendWorkers();
+  OrderStandardWork(*this, kUpgrade);
+}
 
-  ResetPanels();
-  workProgress = 0.0f;
-  services->PayCost(upgradeInfo, CostKind::Work, self);
-
-  Handle<GlobalTask> job = GlobalTask::Create();
-  job->object = self;
-  job->KeepPaidCost(next);
-  job->workersWanted = next.peopelsCost;
-  const int32_t doors = objectTemplate ? objectTemplate->enterPoints.Count() : 0;
-  for (int32_t i = 0; i < job->workersWanted; ++i) {
-    // To enter point i, staying outside when it arrives.
-    Handle<Task> walk = MakeTargetTask({}, self);
-    if (i < doors) walk->enterPointIndex = i;
-    walk->workStep = 1;
-    // Then home, and in.
-    Handle<Task> work = job->AppendTimedWork(std::move(walk), self, "build", next.timeCost, MakeTargetTask({}, self));
-    if (i == 0) {
-      work->onStart = MethodCallback::Bind(selfIndex, &MainBuilding::OnUpgradeStarted);
-      work->onProgress = MethodCallback::Bind(selfIndex, &MainBuilding::OnUpgradeProgress);
-      work->onFinish = MethodCallback::Bind(selfIndex, &MainBuilding::OnUpgraded);
-    }
-  }
-  queue->QueueTask(std::move(job));
+void MainBuilding::WalkToDoor(int32_t worker, Task& walk, Task& /*chain*/) {
+  if (objectTemplate && worker < objectTemplate->enterPoints.Count()) walk.enterPointIndex = worker;
+  walk.workStep = 1;
 }
 
 void MainBuilding::OnUpgradeStarted(Handle<Task> /*step*/) {
@@ -206,7 +196,7 @@ void MainBuilding::OnUpgraded(Handle<Task> /*step*/) {
   RestartUpgradeParticles();
   if (completedSound) completedSound->PlayAt({x, y}, false);
   SelectUpgradeInfo();
-  if (gGame && gGame->experience) gGame->experience->AddExperience("action_upgrade_main_building");
+  AddExperience("action_upgrade_main_building");
   PlayTracked("base_upgrade_finish");
   if (goalItem) goalItem->AddProgress(1, Handle<GameObject>::FromIndexCounted(selfIndex));
 }

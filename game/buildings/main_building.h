@@ -94,6 +94,9 @@ class MainBuilding final : public BuildingObject, public WorkerHome {
   // "max main building level" of the level's row: 1 .. 6.
   int32_t MaxLevel() const;
 
+  // Each upgrading worker's walk: to enter point k while the template has one, staying outside
+  // when it arrives.
+  void WalkToDoor(int32_t worker, Task& walk, Task& chain);
   // The first worker's upgrade callbacks.
   void OnUpgradeStarted(Handle<Task> step);
   void OnUpgradeProgress(Handle<Task> step);

@@ -1,6 +1,6 @@
 #include "game/frontend/player_dialog.h"
 
-#include "engine/platform/sys_keys.h"
+#include "engine/app/keys.h"
 #include "game/app/app_state.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"

@@ -1,6 +1,6 @@
 #include "game/frontend/scores_dialog.h"
 
-#include "engine/platform/sys_keys.h"
+#include "engine/app/keys.h"
 #include "game/app/game.h"
 #include "presentation/resource_caches.h"
 #include "runtime/method_callback.h"

@@ -1,6 +1,6 @@
 #include "game/gui/list_view.h"
 
-#include "engine/platform/sys_keys.h"
+#include "engine/app/keys.h"
 #include "game/app/game.h"
 #include "game/gui/frame_pieces.h"
 #include "runtime/geometry.h"

@@ -1,6 +1,6 @@
 #include "game/gui/message_box.h"
 
-#include "engine/platform/sys_keys.h"
+#include "engine/app/keys.h"
 #include "game/app/game.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"

@@ -1,6 +1,6 @@
 #include "game/gui/mode_dialog.h"
 
-#include "engine/platform/sys_keys.h"
+#include "engine/app/keys.h"
 #include "game/app/game.h"
 #include "game/app/player.h"
 #include "runtime/geometry.h"

@@ -1,6 +1,6 @@
 #include "game/gui/pause_menu.h"
 
-#include "engine/platform/sys_keys.h"
+#include "engine/app/keys.h"
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"

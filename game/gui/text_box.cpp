@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/sys_keys.h"
+#include "engine/app/keys.h"
 #include "game/app/app_state.h"
 #include "game/app/game.h"
 #include "presentation/quad_batcher.h"

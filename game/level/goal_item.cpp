@@ -253,4 +253,11 @@ void GoalItem::Draw(QuadBatcher& batcher) {
   batcher.DrawTextLayout(text, left + sprite.boxWidth + kTokenGap, kLineY, colour);
 }
 
+void CountGoal(MapObject& object, Handle<GameObject> who) {
+  if (object.goalItem) object.goalItem->AddProgress(1, std::move(who));
+  object.goalItem = nullptr;
+}
+
+bool GoalOpen(const Handle<GoalItem>& goal) { return goal && goal->PrerequisitesCompleted() && !goal->IsCompleted(); }
+
 }  // namespace Game

@@ -50,6 +50,7 @@ class GameScreen;
 class GoalInfo;
 class GoalsPanel;
 class Level;
+class MapObject;
 
 // What an object is to the goal walk, when it serves goals by its class.
 enum class GoalRole : int32_t {
@@ -144,5 +145,12 @@ class GoalItem final : public Control {
   uint8_t effectFired{};
   Handle<Animation> token{};  // "data\images\gui\menu_achieve\goal_token"
 };
+
+// One more for the object's goal item (from `who`: the object, or the main building), then the
+// item is let go, so that the object counts once. Nothing without one.
+void CountGoal(MapObject& object, Handle<GameObject> who);
+// A goal that can still be served now: held, its prerequisites completed and not completed itself.
+// An empty item is no open goal.
+bool GoalOpen(const Handle<GoalItem>& goal);
 
 }  // namespace Game

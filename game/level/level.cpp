@@ -6,9 +6,9 @@
 #include "game/actors/level_map.h"
 #include "game/app/game.h"
 #include "game/app/levels_info.h"
+#include "game/app/object_type.h"
 #include "game/app/screen_registry.h"
 #include "game/templates/object_editor.h"
-#include "game/templates/type_ids.h"
 #include "runtime/error.h"
 #include "runtime/random.h"
 
@@ -69,7 +69,7 @@ void Level::RegisterObject(Handle<GameObject> object) {
   if (!objectTemplate) return;
   if (LevelMap* map = levelMap.Get()) map->Register(object);
   // The factory makes only main buildings of type 11 (the type table fixes the class per id).
-  if (objectTemplate->GetTypeId() == static_cast<int32_t>(TypeId::MainBuildingEditor)) {
+  if (IsOfType(*object, TypeId::MainBuildingEditor)) {
     mainBuilding = std::move(object);
   }
 }

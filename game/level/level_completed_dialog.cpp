@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "engine/platform/sys_keys.h"
+#include "engine/app/keys.h"
 #include "engine/sound/sound_lib.h"
 #include "game/app/expirience_manager.h"
 #include "game/app/game.h"

@@ -12,12 +12,12 @@
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
+#include "game/app/object_type.h"
 #include "game/effects/firework.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
 #include "game/level/tutorial_services.h"
 #include "game/templates/game_object_editor.h"
-#include "game/templates/type_ids.h"
 #include "presentation/game_sound.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
@@ -31,7 +31,7 @@ constexpr const char* kMusic = "data\\music\\Music_Level_Completed.ogg";
 constexpr const char* kJingle = "game_finished";
 
 bool IsHouse(const MapObject& object) {
-  return object.objectTemplate && object.objectTemplate->GetTypeId() == static_cast<int32_t>(TypeId::HouseEditor);
+  return IsOfType(object, TypeId::HouseEditor);
 }
 
 // A building's door: its placement's point (its truncated position without one), plus its lot's

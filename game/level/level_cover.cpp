@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/actors/map_object.h"
+#include "game/app/object_type.h"
 #include "game/level/cover_view.h"
 #include "game/level/level.h"
 #include "game/templates/object_editor.h"
-#include "game/templates/type_ids.h"
 #include "runtime/geometry.h"
 
 namespace Game {
@@ -29,11 +29,6 @@ constexpr Kinds kPitCovers = {TypeId::RoadWoodsEditor, TypeId::RoadSnowEditor, T
 constexpr Kinds kPuddleCovers = {TypeId::WallHoleLakeEditor};
 constexpr Kinds kFlowerCovers = {TypeId::TreeEditor, TypeId::RoadWoodsEditor, TypeId::RoadSnowEditor,
                                  TypeId::RoadThornsEditor};
-
-// The object's kind: its template's type id; -1 without a template.
-int32_t KindOf(const GameObject& object) {
-  return object.objectTemplate ? object.objectTemplate->GetTypeId() : -1;
-}
 
 bool IsOneOf(int32_t kind, Kinds kinds) {
   for (const TypeId k : kinds) {
@@ -54,7 +49,7 @@ Rect TouchRect(const GameObject& o) {
 Rect CoverRect(const GameObject& o) {
   const ObjectEditor& t = *o.objectTemplate;
   const Rect r = t.TouchWidth == 0.0f && t.TouchHeight == 0.0f ? OwnRect(o) : TouchRect(o);
-  if (KindOf(o) != static_cast<int32_t>(TypeId::TreeEditor)) return r;
+  if (TypeIdOf(o) != static_cast<int32_t>(TypeId::TreeEditor)) return r;
   return {r.x + 0.25f * r.width, r.y + r.height - 0.25f * r.height, 0.5f * r.width, 0.25f * r.height};
 }
 
@@ -83,7 +78,7 @@ std::vector<Cover> CoversOn(const Array<Handle<GameObject>>& objects, Kinds cove
   std::vector<Cover> found;
   for (const Handle<GameObject>& object : objects) {
     if (!object) continue;
-    const int32_t kind = KindOf(*object);
+    const int32_t kind = TypeIdOf(*object);
     if (!IsOneOf(kind, covers) || !CoversNow(*object)) continue;
     found.push_back({object.Get(), kind, CoverRect(*object)});
   }
@@ -95,7 +90,7 @@ std::vector<Cover> CoversOn(const Array<Handle<GameObject>>& objects, Kinds cove
 void PassObstacles(const Array<Handle<GameObject>>& objects, TypeId targetKind, Kinds covers) {
   const std::vector<Cover> found = CoversOn(objects, covers);
   for (const Handle<GameObject>& target : objects) {
-    if (!target || KindOf(*target) != static_cast<int32_t>(targetKind)) continue;
+    if (!target || TypeIdOf(*target) != static_cast<int32_t>(targetKind)) continue;
     auto* covered = dynamic_cast<CoveredObstacle*>(target.Get());
     if (!covered) continue;
     const Rect area = TargetRect(*target);
@@ -121,7 +116,7 @@ void PassObstacles(const Array<Handle<GameObject>>& objects, TypeId targetKind, 
 void Level::UpdateBuildPlaces() {
   const std::vector<Cover> found = CoversOn(objects, kLotCovers);
   for (const Handle<GameObject>& target : objects) {
-    if (!target || KindOf(*target) != static_cast<int32_t>(TypeId::BuildPlaceEditor)) continue;
+    if (!target || TypeIdOf(*target) != static_cast<int32_t>(TypeId::BuildPlaceEditor)) continue;
     auto* lot = dynamic_cast<CoveredLot*>(target.Get());
     if (!lot || !lot->IsOpenLot()) continue;  // a standing building keeps its lot as it is
     const Rect area = TargetRect(*target);

@@ -19,6 +19,7 @@
 
 #include "game/actors/level_map.h"
 #include "game/app/game.h"
+#include "game/app/object_type.h"
 #include "game/app/player.h"
 #include "game/effects/layout_objects.h"
 #include "game/gui/load_button.h"
@@ -31,7 +32,6 @@
 #include "game/templates/game_object_editor.h"
 #include "game/templates/level_editor.h"
 #include "game/templates/object_editor.h"
-#include "game/templates/type_ids.h"
 #include "presentation/game_sound.h"
 #include "presentation/map_grid.h"
 
@@ -269,9 +269,7 @@ Point Level::SnapPosition(Handle<GameObject> object, const Point& p) {
 
 bool Level::AddToLayout(Handle<GameObject> object) {
   if (!object) return false;
-  const ObjectEditor* objectTemplate = object->objectTemplate;
-  const bool isMainBuilding =
-      objectTemplate && objectTemplate->GetTypeId() == static_cast<int32_t>(TypeId::MainBuildingEditor);
+  const bool isMainBuilding = IsOfType(*object, TypeId::MainBuildingEditor);
   if (isMainBuilding && mainBuilding) return false;
   if (layout) AppendPlacement(*layout, *object);
   RegisterObject(std::move(object));

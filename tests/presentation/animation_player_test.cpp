@@ -128,7 +128,7 @@ TEST_F(AnimationPlayer, AnUnknownNameThrowsAndLeavesNoObject) {
     Game::Animation::Make("data\\nothing");
     FAIL() << "no throw";
   } catch (const GameError& e) {
-    EXPECT_STREQ(e.what(), "Не найдена анимация \"data\\nothing\"");
+    EXPECT_STREQ(e.what(), "no animation named \"data\\nothing\" is registered");
   }
   EXPECT_EQ(HandleTable::liveCount, live);
 }

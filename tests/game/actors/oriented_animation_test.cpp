@@ -1,9 +1,11 @@
-// Game::OrientedAnimation: sets of eight directions from five drawn ones, one shared clock.
+// Game::OrientedAnimation: the one builder of sets of eight directions from drawn and mirrored
+// views, the workers' five drawn directions, one shared clock.
 #include "game/actors/oriented_animation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "runtime/error.h"
 #include "tests/presentation/sprite_animation_fixture.h"
@@ -58,10 +60,83 @@ TEST_F(OrientedSets, FiveDrawnDirectionsMakeEightTheLeftOnesMirrored) {
     none->Load("data\\nowhere");
     ADD_FAILURE() << "loaded";
   } catch (const GameError& error) {
-    EXPECT_STREQ(error.what(), "Не найдена ориентированная анимация \"data\\nowhere\"");
+    EXPECT_STREQ(error.what(), "no direction of the animation set \"data\\nowhere\" is drawn");
   }
   for (const Handle<Game::Animation>& entry : none->entries) EXPECT_FALSE(entry);
   EXPECT_EQ(none->entries.Count(), 8);
+}
+
+TEST_F(OrientedSets, EachDirectionShowsItsViewMirroredOrNotAndLikeViewsShareOnePlayer) {
+  using Game::Direction;
+  using Game::DirectionViews;
+  using Game::MissingView;
+  for (const char* d : {"n", "e", "s", "sw", "nw"}) Load(std::string("data\\druid\\") + d + ".xml", sprite_test::Frames(d, 4));
+  EXPECT_EQ(Game::MirrorOf(Direction::N), Direction::N);
+  EXPECT_EQ(Game::MirrorOf(Direction::NE), Direction::NW);
+  EXPECT_EQ(Game::MirrorOf(Direction::E), Direction::W);
+  EXPECT_EQ(Game::MirrorOf(Direction::SE), Direction::SW);
+  EXPECT_EQ(Game::MirrorOf(Direction::S), Direction::S);
+
+  struct Case {
+    const char* what;
+    const char* base;
+    DirectionViews views;
+    MissingView missing;
+    const char* shows[8];   // n .. nw: the picture under the base, "~" mirrored, "" none
+    int32_t sharedWith[8];  // the first direction with the same player
+  };
+  const Case cases[] = {
+      {"five drawn", "data\\walk", Game::kFiveDrawnViews, MissingView::DrawsNothing,
+       {"n", "ne", "e", "se", "s", "~se", "~e", "~ne"}, {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"drawn the other way round",
+       "data\\druid\\",
+       DirectionViews::Mirrored({{Direction::N, "n"}, {Direction::E, "e"}, {Direction::S, "s"},
+                                 {Direction::SW, "sw"}, {Direction::NW, "nw"}}),
+       MissingView::Refused,
+       {"n", "~nw", "e", "~sw", "s", "sw", "~e", "nw"},
+       {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"one view", "data\\walk", DirectionViews::One("s"), MissingView::Refused,
+       {"s", "s", "s", "s", "s", "s", "s", "s"}, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a table of its own", "data\\walk",
+       DirectionViews{{{"e", 1}, {"e"}, {"e"}, {"se", 1}, {"e"}, {"e", 1}, {"se", 1}, {"e", 1}}}, MissingView::Refused,
+       {"~e", "e", "e", "~se", "e", "~e", "~se", "~e"}, {0, 1, 1, 3, 1, 0, 3, 0}},
+      {"a mirror not drawn shows nothing", "data\\walk", DirectionViews::Mirrored({{Direction::NE, "ne"}}),
+       MissingView::DrawsNothing, {"", "ne", "", "", "", "", "", "~ne"}, {0, 1, 2, 3, 4, 5, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Handle<OrientedAnimation> set = OrientedAnimation::CreateFromViews(c.base, c.views, c.missing);
+    EXPECT_EQ(set->direction, 4);
+    for (int32_t d = 0; d < 8; ++d) {
+      const std::string shows = c.shows[d];
+      const bool mirrored = !shows.empty() && shows[0] == '~';
+      std::string folder = c.base;
+      if (folder.back() != '\\') folder += '\\';
+      const SpriteAnimation* expected =
+          shows.empty() ? nullptr : Find((folder + (mirrored ? shows.substr(1) : shows)).c_str()).Get();
+      EXPECT_EQ(Sprite(*set, d), expected) << d;
+      EXPECT_EQ(set->entries[d]->flipX, mirrored ? 1 : 0) << d;
+      EXPECT_EQ(set->entries[d], set->entries[c.sharedWith[d]]) << d;
+      if (c.sharedWith[d] == d) {
+        for (int32_t e = 0; e < d; ++e) EXPECT_NE(set->entries[e], set->entries[d]) << d << " shares with " << e;
+      }
+    }
+  }
+
+  // A character's own art refuses a view whose picture is missing, and a direction without one.
+  const std::pair<DirectionViews, const char*> refused[] = {
+      {DirectionViews::One("w"), "no animation named \"data\\druid\\w\" is registered"},
+      {DirectionViews::Mirrored({{Direction::N, "n"}, {Direction::SW, "sw"}}),
+       "the animation set \"data\\druid\" has no view facing ne"},
+  };
+  for (const auto& [views, message] : refused) {
+    try {
+      OrientedAnimation::CreateFromViews("data\\druid", views);
+      ADD_FAILURE() << message;
+    } catch (const GameError& error) {
+      EXPECT_STREQ(error.what(), message);
+    }
+  }
 }
 
 TEST_F(OrientedSets, TurningKeepsTheCyclesPhaseAndOnlyTheShownPlayerSteps) {

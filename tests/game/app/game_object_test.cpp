@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/app/game.h"
+#include "game/app/object_type.h"
+#include "game/templates/editor_classes.h"
 #include "game/templates/object_editor.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -32,6 +37,26 @@ TEST(GameObject, ANewObjectTakesTheGamesSerialAndShowsNoPressHighlight) {
   EXPECT_EQ(game->fade, -1.0f);
   EXPECT_EQ(game->pendingScreen, -65536);
   Game::gGame = nullptr;
+}
+
+TEST(GameObject, AnObjectIsOfItsTemplatesTypeAndOneWithoutATemplateOfNoneSaidOnce) {
+  Game::HouseEditor house;
+  Handle<Plain> built = Create<Plain>();
+  built->objectTemplate = &house;
+  EXPECT_EQ(Game::TypeIdOf(*built), static_cast<int32_t>(Game::TypeId::HouseEditor));
+  EXPECT_TRUE(Game::IsOfType(*built, Game::TypeId::HouseEditor));
+  EXPECT_FALSE(Game::IsOfType(*built, Game::TypeId::DruidHutEditor));
+
+  testing_support::LogCapture log;
+  for (int32_t i = 0; i < 2; ++i) {
+    Handle<Plain> bare = Create<Plain>();
+    EXPECT_EQ(Game::TypeIdOf(*bare), -1);
+    EXPECT_FALSE(Game::IsOfType(*bare, Game::TypeId::HouseEditor));
+  }
+  // Said the first time in the process only (an earlier test may have met one already).
+  int32_t said = 0;
+  for (const std::string& line : log.Lines()) said += line.find("made without a template") != std::string::npos;
+  EXPECT_LE(said, 1);
 }
 
 TEST(GameObject, HitTestsIncludeTheLeftAndTopEdgesOnly) {

@@ -155,6 +155,8 @@ TEST_F(FoodSourceTest, AGatherForTwoWorkersDeliversOnceAtTheEndOfTheFirstWorkers
   Press(*source);
   ASSERT_EQ(Jobs().queue.Count(), 1);
   EXPECT_EQ(Jobs().queue[0]->workersWanted, 2);
+  EXPECT_EQ(Jobs().queue[0]->followUpTasks[1]->steps[0]->currentTarget, Handle<Game::MapObject>(source))
+      << "the gather's sound is the source's (a bush's berries)";
 
   ASSERT_GT(TickUntil([&] { return source->gathered == 1; }), 0);
   EXPECT_EQ(Stock(ResourceKind::Food), food + 7) << "delivered as the step ends";

@@ -139,6 +139,7 @@ TEST_F(HouseTest, WithABatchWaitingTheIconIsGreyThoughAffordableAndAPressCollect
   const Game::Task& action = *job.followUpTasks[0]->steps[0];
   EXPECT_EQ(action.action.Std(), "action");
   EXPECT_EQ(action.duration, row.timeCollectCost);
+  EXPECT_EQ(action.currentTarget, Handle<Game::MapObject>(house)) << "a building's collect is not heard as a grab";
   EXPECT_EQ(job.followUpTasks[0]->steps[1]->action.Std(), "carry") << "then home";
   EXPECT_EQ(Stock(ResourceKind::Wood), wood) << "the collect, not the upgrade, is paid";
   EXPECT_EQ(house->level, 1);

@@ -15,13 +15,11 @@ namespace {
 
 using FrontPixels = game_test::SampleGlGame;
 
-struct Rgb {
-  int r, g, b;
-};
+using Rgb = FrontPixels::Pixel;
 
+// The colour at (x, y) of the whole wide frame (x from 0).
 Rgb At(const std::vector<uint32_t>& px, int x, int y) {
-  const uint32_t argb = px[static_cast<size_t>(y) * FrontPixels::kWideWidth + static_cast<size_t>(x)];
-  return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
+  return FrontPixels::PixelAt(px, static_cast<float>(x - FrontPixels::kBand), static_cast<float>(y));
 }
 
 // The first column of row y whose colour does not fit, or -1.

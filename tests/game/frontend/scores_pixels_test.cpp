@@ -19,10 +19,6 @@
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
 class ScoresPixels : public game_test::SampleGlGame {
  protected:
   void SetUp() override {
@@ -35,10 +31,6 @@ class ScoresPixels : public game_test::SampleGlGame {
     game->stringsInfo.ReadSheet(translation, "");
   }
   // The pixel at (x, y) of the 1024 view.
-  static Rgb At(const std::vector<uint32_t>& px, float x, float y) {
-    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(static_cast<int>(x) + kBand)];
-    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
-  }
   void AddProfile(const char16_t* name, int32_t relax) {
     const Handle<Game::Player> player = Game::Player::Create();
     player->name = WString(name);
@@ -69,14 +61,14 @@ TEST_F(ScoresPixels, TheListFieldAndTheMirroredArrowStandOverTheMenu) {
   const std::vector<uint32_t> px = Frame(screen, "scores_dialog");
 
   // Below the rows, inside the field's background: its cream face.
-  const Rgb field = At(px, 229 + 50 + 237, 141 + 135 + 250);
+  const Pixel field = PixelAt(px, 229 + 50 + 237, 141 + 135 + 250);
   EXPECT_GT(field.r, 220);
   EXPECT_GT(field.g, 210);
   EXPECT_GT(field.b, 180);
   // The OK button, 9 pixels above the dialog's lower edge, stands on the parchment: beside it, level
   // with its lower part, the parchment shows, not the frame's bottom beam.
   const Game::Button& ok = *dialog->okButton;
-  const Rgb besideOk = At(px, dialog->x + ok.x - 20, dialog->y + ok.y + ok.height - 12);
+  const Pixel besideOk = PixelAt(px, dialog->x + ok.x - 20, dialog->y + ok.y + ok.height - 12);
   EXPECT_GT(besideOk.r + besideOk.g + besideOk.b, 480) << besideOk.r << "," << besideOk.g << "," << besideOk.b;
   // Each column of the left arrow is the mirrored column of the right one (enabled both: normal).
   dialog->SetMode(1);
@@ -86,14 +78,14 @@ TEST_F(ScoresPixels, TheListFieldAndTheMirroredArrowStandOverTheMenu) {
   int differing = 0;
   for (float dx = 0; dx < left.width; dx += 1.0f) {
     for (float dy = 4; dy < left.height - 4; dy += 3.0f) {
-      const Rgb a = At(normal, dialog->x + left.x + dx, top + dy);
-      const Rgb b = At(normal, dialog->x + right.x + right.width - 1 - dx, top + dy);
+      const Pixel a = PixelAt(normal, dialog->x + left.x + dx, top + dy);
+      const Pixel b = PixelAt(normal, dialog->x + right.x + right.width - 1 - dx, top + dy);
       if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2) ++differing;
     }
   }
   EXPECT_EQ(differing, 0);
   // The gold arrow in the middle of the left plaque, its point to the left.
-  const Rgb arrow = At(normal, dialog->x + left.x + left.width / 2, top + left.height / 2 - 2);
+  const Pixel arrow = PixelAt(normal, dialog->x + left.x + left.width / 2, top + left.height / 2 - 2);
   EXPECT_GT(arrow.r, arrow.b + 60) << "gold, not parchment";
 }
 

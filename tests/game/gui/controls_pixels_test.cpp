@@ -20,19 +20,10 @@ namespace {
 
 using ControlPixels = game_test::SampleGlGame;
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb At(const std::vector<uint32_t>& px, float x, float y) {
-  const size_t i = static_cast<size_t>(y) * ControlPixels::kWideWidth + static_cast<size_t>(x) + ControlPixels::kBand;
-  return {static_cast<int>((px[i] >> 16) & 0xFF), static_cast<int>((px[i] >> 8) & 0xFF),
-          static_cast<int>(px[i] & 0xFF)};
-}
+using Rgb = ControlPixels::Pixel;
 
 bool Gold(Rgb c) { return c.r > 150 && c.r > c.b + 60; }
 
-bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 constexpr Color kParchment{236, 224, 196, 255};
 
@@ -90,16 +81,16 @@ TEST_F(ControlPixels, TheSampleControlsStandWhereTheirLayoutsPutThem) {
   const std::vector<uint32_t> px = Frame(screen, "sample_controls");
 
   // The check mark, green, in the middle of the big box.
-  const Rgb check = At(px, big->x + 20, big->y + 20);
+  const Rgb check = ControlPixels::PixelAt(px, big->x + 20, big->y + 20);
   EXPECT_GT(check.g, check.r) << "the green tick";
   // The slider's fill gold up to 60 % of its track, the track beyond it not.
   const float track = slider->x + slider->BeginImage->spriteAnimation->boxWidth;
   const float fillWidth = slider->FullImage->spriteAnimation->boxWidth;
   const float middle = slider->y + slider->height / 2;
-  EXPECT_TRUE(Gold(At(px, track + fillWidth * 0.3f, middle)));
-  EXPECT_FALSE(Gold(At(px, track + fillWidth * 0.9f, middle)));
+  EXPECT_TRUE(Gold(ControlPixels::PixelAt(px, track + fillWidth * 0.3f, middle)));
+  EXPECT_FALSE(Gold(ControlPixels::PixelAt(px, track + fillWidth * 0.9f, middle)));
   // The tab page's blue-grey over the parchment, away from its frame and its card.
-  const Rgb page = At(px, shop->x + 100, shop->y + 450);
+  const Rgb page = ControlPixels::PixelAt(px, shop->x + 100, shop->y + 450);
   EXPECT_NEAR(page.r, (169 * 230 + kParchment.r * 25) / 255, 3);
   EXPECT_NEAR(page.g, (182 * 230 + kParchment.g * 25) / 255, 3);
   EXPECT_NEAR(page.b, (185 * 230 + kParchment.b * 25) / 255, 3);
@@ -108,8 +99,8 @@ TEST_F(ControlPixels, TheSampleControlsStandWhereTheirLayoutsPutThem) {
   bonus->Load = 0.0f;
   const std::vector<uint32_t> empty = Frame(screen, "sample_controls_empty_ring");
   const Point swept{bonus->x + 36, 733}, unswept{bonus->x + 10, 726};
-  EXPECT_FALSE(Same(At(px, swept.x, swept.y), At(empty, swept.x, swept.y)));
-  EXPECT_TRUE(Same(At(px, unswept.x, unswept.y), At(empty, unswept.x, unswept.y)));
+  EXPECT_FALSE(ControlPixels::SamePixel(ControlPixels::PixelAt(px, swept.x, swept.y), ControlPixels::PixelAt(empty, swept.x, swept.y)));
+  EXPECT_TRUE(ControlPixels::SamePixel(ControlPixels::PixelAt(px, unswept.x, unswept.y), ControlPixels::PixelAt(empty, unswept.x, unswept.y)));
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 using FieldPixels = game_test::SampleGlGame;
 
 int Brightness(const std::vector<uint32_t>& px, int x, int y) {
-  const uint32_t argb = px[static_cast<size_t>(y) * FieldPixels::kWideWidth + static_cast<size_t>(x + FieldPixels::kBand)];
-  return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF)) / 3;
+  const FieldPixels::Pixel p = FieldPixels::PixelAt(px, static_cast<float>(x), static_cast<float>(y));
+  return (p.r + p.g + p.b) / 3;
 }
 
 TEST_F(FieldPixels, AListScrolledToItsSelectedRowAndAFocusedTextBoxWithASelection) {

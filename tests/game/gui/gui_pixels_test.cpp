@@ -22,10 +22,6 @@
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
 class GuiPixels : public game_test::SampleGlGame {
  protected:
   void SetUp() override {
@@ -35,12 +31,6 @@ class GuiPixels : public game_test::SampleGlGame {
     game->defaultFont = GetFont("Data\\Fonts\\font.font");
   }
   // The pixel at (x, y) of the 1024 view.
-  static Rgb At(const std::vector<uint32_t>& px, float x, float y) {
-    const int column = static_cast<int>(x) + kBand;  // x from -171: no negative float to size_t
-    const uint32_t argb = px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(column)];
-    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-            static_cast<int>(argb & 0xFF)};
-  }
 };
 
 TEST_F(GuiPixels, AMessageBoxAndATipShowTheirFramesOverTheMenu) {
@@ -89,15 +79,15 @@ TEST_F(GuiPixels, AMessageBoxAndATipShowTheirFramesOverTheMenu) {
   box->Appear = 0.0f;
   const std::vector<uint32_t> without = Frame(screen, "gui_frames_without_box");
   for (const Point p : {Point{-160, 10}, Point{600, 20}, Point{1180, 700}}) {
-    const Rgb dark = At(px, p.x, p.y), light = At(without, p.x, p.y);
+    const Pixel dark = PixelAt(px, p.x, p.y), light = PixelAt(without, p.x, p.y);
     EXPECT_NEAR(dark.g, light.g / 2, 2) << "the backdrop halves the picture at " << p.x << "," << p.y;
   }
-  const Rgb parchment = At(px, box->x + box->width / 2, box->y + 100);
+  const Pixel parchment = PixelAt(px, box->x + box->width / 2, box->y + 100);
   EXPECT_GT(parchment.r, 180) << "the parchment in the middle of the box";
   EXPECT_GT(parchment.r, parchment.b);
-  const Rgb wood = At(px, box->x + 4, box->y + box->height / 2);
+  const Pixel wood = PixelAt(px, box->x + 4, box->y + box->height / 2);
   EXPECT_LT(wood.r, parchment.r) << "the darker wood of the side";
-  const Rgb tipMiddle = At(without, tip->x + 14, tip->y + tip->height - 16);
+  const Pixel tipMiddle = PixelAt(without, tip->x + 14, tip->y + tip->height - 16);
   EXPECT_GT(tipMiddle.r, 200) << "the tip's parchment, with the box and its backdrop gone";
 }
 

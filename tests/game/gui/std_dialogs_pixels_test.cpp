@@ -43,10 +43,6 @@ class StdDialogPixels : public game_test::SampleGlGame {
   void Settle() {
     for (int i = 0; i < 60; ++i) screen->Update(0.017f);
   }
-  // The red of the pixel at (x, y) of the 1024 view.
-  static int Red(const std::vector<uint32_t>& px, float x, float y) {
-    return static_cast<int>((px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(x) + kBand] >> 16) & 0xFF);
-  }
   Handle<Game::GameScreen> screen;
 };
 
@@ -57,8 +53,8 @@ TEST_F(StdDialogPixels, ThePauseMenuShowsItsWindowAndButtons) {
   pause->Show();
   Settle();
   const std::vector<uint32_t> px = Frame(screen, "pause_menu");
-  EXPECT_GT(Red(px, 512, 300), 180) << "the parchment between the crest and the buttons";
-  EXPECT_LT(Red(px, 100, 700), Red(px, 512, 300)) << "the dimmed level around it";
+  EXPECT_GT(PixelAt(px, 512, 300).r, 180) << "the parchment between the crest and the buttons";
+  EXPECT_LT(PixelAt(px, 100, 700).r, PixelAt(px, 512, 300).r) << "the dimmed level around it";
 }
 
 TEST_F(StdDialogPixels, TheModeAndOptionsDialogsShowTheirControls) {
@@ -68,7 +64,7 @@ TEST_F(StdDialogPixels, TheModeAndOptionsDialogsShowTheirControls) {
   mode->Show();
   Settle();
   const std::vector<uint32_t> modes = Frame(screen, "mode_dialog");
-  EXPECT_GT(Red(modes, 772, 484), 180) << "the parchment";
+  EXPECT_GT(PixelAt(modes, 772, 484).r, 180) << "the parchment";
   // In the sample's words every description stays on the parchment, clear of the right beam, and
   // the title stands on the top band like the other dialogs' titles.
   const float beam = mode->pieces.sideTop->spriteAnimation->boxWidth;
@@ -79,7 +75,7 @@ TEST_F(StdDialogPixels, TheModeAndOptionsDialogsShowTheirControls) {
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->Text, u"Mode");  // what the menu button that opens it says
   EXPECT_LE(title->y + title->height, mode->pieces.cornerTop->spriteAnimation->boxHeight) << "on the band";
-  EXPECT_GT(Red(modes, 212 + title->x + title->width / 2, 234 + title->y + title->height / 2), 150) << "lit letters";
+  EXPECT_GT(PixelAt(modes, 212 + title->x + title->width / 2, 234 + title->y + title->height / 2).r, 150) << "lit letters";
   mode->Hide();
   mode->Appear = 0.0f;
 
@@ -88,7 +84,7 @@ TEST_F(StdDialogPixels, TheModeAndOptionsDialogsShowTheirControls) {
   options->Show();
   Settle();
   const std::vector<uint32_t> px = Frame(screen, "options_dialog");
-  EXPECT_GT(Red(px, 734, 514), 180) << "the parchment";
+  EXPECT_GT(PixelAt(px, 734, 514).r, 180) << "the parchment";
 }
 
 }  // namespace

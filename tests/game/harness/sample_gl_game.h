@@ -60,6 +60,23 @@ class SampleGlGame : public gr_test::GlGraphics {
  public:
   static constexpr int kWideWidth = 1366, kHeight = 768, kBand = 171;
 
+  struct Pixel {
+    int r, g, b;
+  };
+  // The colour of a read-back frame at (x, y) of the 1024 game view (x from -171).
+  static Pixel PixelAt(const std::vector<uint32_t>& px, float x, float y) {
+    const uint32_t argb = ArgbAt(px, static_cast<int>(x), static_cast<int>(y));
+    return {Red(argb), Green(argb), Blue(argb)};
+  }
+  static bool SamePixel(Pixel a, Pixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+  // The colour (ARGB) at a point of the 1024 game view of a frame read back, and its channels.
+  static uint32_t ArgbAt(const std::vector<uint32_t>& px, int x, int y) {
+    return px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(x + kBand)];
+  }
+  static int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
+  static int Green(uint32_t argb) { return (argb >> 8) & 0xFF; }
+  static int Blue(uint32_t argb) { return argb & 0xFF; }
+
  protected:
   void SetUp() override {
     sysSetProgramFolder(testing_support::SampleDir().string());
@@ -99,22 +116,6 @@ class SampleGlGame : public gr_test::GlGraphics {
     return px;
   }
 
-  struct Pixel {
-    int r, g, b;
-  };
-  // The colour of a read-back frame at (x, y) of the 1024 game view (x from -171).
-  static Pixel PixelAt(const std::vector<uint32_t>& px, float x, float y) {
-    const uint32_t argb = ArgbAt(px, static_cast<int>(x), static_cast<int>(y));
-    return {Red(argb), Green(argb), Blue(argb)};
-  }
-  static bool SamePixel(Pixel a, Pixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-  // The colour (ARGB) at a point of the 1024 game view of a frame read back, and its channels.
-  static uint32_t ArgbAt(const std::vector<uint32_t>& px, int x, int y) {
-    return px[static_cast<size_t>(y) * kWideWidth + static_cast<size_t>(x + kBand)];
-  }
-  static int Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
-  static int Green(uint32_t argb) { return (argb >> 8) & 0xFF; }
-  static int Blue(uint32_t argb) { return argb & 0xFF; }
   // The mean of r + g + b over the play area of a read-back frame: the 1024 game view between the
   // HUD's bars (y 60 to 700).
   static double PlayAreaBrightness(const std::vector<uint32_t>& px) {

@@ -219,11 +219,15 @@ TEST_F(WorkOrderTest, ThePlanNamesTheWalkTheQueueTheTrailingStepAndWhoseStepsCal
   // A walk back to the object instead, and the druids' queue with a fixed time.
   Handle<TestWork> other = Work(600, 200, {{-40, 0, 2}}, {.time = 2.0f});
   other->druidJob = 1;
-  other->plan = {.queue = WorkQueue::Druids, .duration = WorkDuration::Seconds(3.0f), .after = WorkAfter::BackToObject};
+  other->plan = {.queue = WorkQueue::Druids,
+                 .enterPoint = 0,
+                 .duration = WorkDuration::Seconds(3.0f),
+                 .after = WorkAfter::BackToObject};
   other->OrderWork();
   ASSERT_EQ(level->druidTasks->queue.Count(), 1);
   const Game::GlobalTask& druids = *level->druidTasks->queue[0];
   EXPECT_EQ(druids.druidJob, 1);
+  EXPECT_EQ(druids.startSteps[0]->enterPointIndex, 0) << "the plan's enter point";
   EXPECT_EQ(druids.followUpTasks[0]->steps[0]->duration, 3.0f);
   EXPECT_EQ(druids.followUpTasks[0]->steps[1]->target, Handle<Game::MapObject>(other));
 }
@@ -401,6 +405,10 @@ TEST_F(WorkOrderTest, NegativeCostsArePaidAsTheyStandAndARowTheSheetLacksIsRefus
   EXPECT_TRUE(Says(rowless->cantUseHint, "cant use that"));
   EXPECT_EQ(Plays("waypoint_click"), clicks);
   EXPECT_EQ(CountWith(LogErrors(), "has no row of the objects sheet"), 1);
+  rowless->plan.sheetRowOnly = 0;  // a building's plan takes the row it holds
+  rowless->OrderWork();
+  EXPECT_TRUE(rowless->ordered);
+  EXPECT_EQ(Stock(ResourceKind::Wood), 102);
 
   EXPECT_EQ(Game::SheetRow(Game::ObjectKind::RoadWoods), &Game::gGame->objectsInfo[Game::ObjectKind::RoadWoods]);
   try {
