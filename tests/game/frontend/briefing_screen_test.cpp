@@ -8,8 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@ namespace {
 using game_test::BootTo;
 using game_test::GameHarness;
 using game_test::SampleKit;
+using game_test::WithoutAnimations;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -59,22 +59,6 @@ Game::LevelInfo& RowOf(int32_t level) {
   return sheet.levels[Game::BriefingRow(level)];
 }
 
-// The sample's file of that data name with the animations of those names taken out.
-std::string WithoutAnimations(const char* file, const std::vector<const char*>& names) {
-  std::ifstream in(SampleKit::FullSample().base() / file, std::ios::binary);
-  std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  for (const char* name : names) {
-    const size_t from = whole.find(std::string("<animation name=\"") + name + "\">");
-    const size_t to = whole.find("</animation>", from);
-    if (from == std::string::npos || to == std::string::npos) {
-      ADD_FAILURE() << name << " is not in " << file;
-      continue;
-    }
-    whole.erase(from, to + std::string("</animation>").size() - from);
-  }
-  return whole;
-}
-
 TEST_F(BriefingTest, EachLevelTakesItsRowOfTheLevelsSheet) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
   Game::LevelsInfo& sheet = Game::gGame->levelsInfo;
@@ -93,7 +77,8 @@ TEST_F(BriefingTest, EachLevelTakesItsRowOfTheLevelsSheet) {
 }
 
 // Every level of the sample has its briefing: subtitle, description, picture, and a chapter and
-// level number to show (a missing text would show its key).
+// level number to show (a missing text would show its key). A row without goals stands for a level
+// the sample has not made yet: it has its numbers only.
 TEST_F(BriefingTest, EverySampleLevelHasItsTextsPictureAndNumbers) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
   const Game::LevelsInfo& sheet = Game::gGame->levelsInfo;
@@ -101,12 +86,14 @@ TEST_F(BriefingTest, EverySampleLevelHasItsTextsPictureAndNumbers) {
   for (int32_t row = 0; row < sheet.Count(); ++row) {
     const int32_t level = row < 3 ? row - 3 : row - 2;
     SCOPED_TRACE(level);
+    EXPECT_GE(sheet.At(row).chapter, 0);
+    EXPECT_GE(sheet.At(row).levelNumbering, 1);
+    const auto& goals = sheet.At(row).goals;
+    if (std::none_of(goals.begin(), goals.end(), [](const Game::GoalInfo& goal) { return goal.target > 0; })) continue;
     for (const std::string key : {"briefing header subtitle level ", "briefing level "}) {
       EXPECT_TRUE(Game::gGame->stringsInfo.texts.Find(key + std::to_string(level))) << key;
     }
     EXPECT_TRUE(FindSpriteAnimation(Game::BriefingPictureName(level)));
-    EXPECT_GE(sheet.At(row).chapter, 0);
-    EXPECT_GE(sheet.At(row).levelNumbering, 1);
   }
   EXPECT_EQ(Game::BriefingPictureName(1), "data\\images\\levels\\level_01\\briefing");
   EXPECT_EQ(Game::BriefingPictureName(-3), "data\\images\\levels\\level_-3\\briefing");
