@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -68,7 +69,8 @@ std::string Quote(std::basic_string_view<C> text) {
 }
 std::string Quote(std::u16string_view text) { return Quote<char16_t>(text); }
 
-// Decimal digits with an optional leading '-'; wraps like the 32-bit original instead of overflowing.
+// Decimal digits with an optional leading '-'. A value outside the 32-bit range is refused as a
+// non-number is: counted in 64 bits, it never wraps into a wrong number.
 template <class C>
 int32_t DecimalToInt(std::basic_string_view<C> s) {
   size_t i = 0;
@@ -77,13 +79,18 @@ int32_t DecimalToInt(std::basic_string_view<C> s) {
     negative = true;
     i = 1;
   }
-  uint32_t value = 0;
+  const int64_t limit = negative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
+  int64_t value = 0;
+  bool tooLarge = false;
   for (; i < s.size(); ++i) {
     const C u = s[i];
     if (u < C('0') || u > C('9')) ThrowGameError("text: \"%s\" is not an integer", Quote(s).c_str());
-    value = value * 10u + static_cast<uint32_t>(u - C('0'));
+    // Once past the limit it stays there: the rest is only checked for digits.
+    if (!tooLarge) value = value * 10 + static_cast<int64_t>(u - C('0'));
+    tooLarge = tooLarge || value > limit;
   }
-  return static_cast<int32_t>(negative ? 0u - value : value);
+  if (tooLarge) ThrowGameError("text: \"%s\" lies outside the 32-bit integer range", Quote(s).c_str());
+  return static_cast<int32_t>(negative ? -value : value);
 }
 
 template <class Text, class IsBlank>

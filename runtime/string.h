@@ -93,7 +93,7 @@ class String {
   // before start. A range that leaves the text throws GameError and changes nothing.
   void RemoveRange(int32_t start, int32_t count);
   // Decimal digits with an optional leading '-' ("" and "-" give 0; no '+', no blanks); anything
-  // else throws GameError. Values beyond 32 bits wrap.
+  // else throws GameError, and so does a value outside the 32-bit range.
   int32_t ToInt() const;
 
   // Two strings compare as they are; without this exact match, String == String would reach the
@@ -172,7 +172,7 @@ class WString {
   String ToString() const { return String::FromWString(*this); }
 
   // Decimal digits with an optional leading '-' ("" and "-" give 0; no '+', no blanks); anything
-  // else throws GameError. Values beyond 32 bits wrap.
+  // else throws GameError, and so does a value outside the 32-bit range.
   int32_t ToInt() const;
   // The C library's conversion in the "C" locale, after the first ',' (only) became '.': leading
   // blanks skipped, the longest number prefix converted, no number gives 0.

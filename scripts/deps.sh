@@ -13,8 +13,8 @@ packages=(
   libogg-dev libvorbis-dev
   # data sources for our own generators
   unicode-data fonts-dejavu-core fonts-dejavu-extra
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (an X server and its input tool: the game played as a child process)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
   # reference library the resource-pack benchmark measures against
   libzip-dev
 )

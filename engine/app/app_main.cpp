@@ -13,6 +13,7 @@
 #include "engine/app/window_state.h"
 #include "engine/platform/sys_folders.h"
 #include "engine/platform/sys_instance.h"
+#include "engine/platform/sys_terminate.h"
 #include "engine/platform/sys_window.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
@@ -90,9 +91,9 @@ bool RunGame(const char* routine, F&& run) {
   return false;
 }
 
-}  // namespace
-
-int appMain(const GameRoutines& game, const char* instanceId) {
+// The program's run: the single-instance check, the window, the game's start-up, frames and
+// shut-down, the engine's shut-down.
+int RunApp(const GameRoutines& game, const char* instanceId) {
   if (appCheckSingleInstance(instanceId)) return 0;
   AppCreateResult created = AppCreateResult::Ok;
   // appCreateWindow ends by calling the game's activation routine.
@@ -115,4 +116,13 @@ int appMain(const GameRoutines& game, const char* instanceId) {
   });
   appShutdown();
   return ok && done ? 0 : 1;
+}
+
+}  // namespace
+
+int appMain(const GameRoutines& game, const char* instanceId) {
+  sysWatchTerminationRequests();
+  const int status = RunApp(game, instanceId);
+  sysStopWatchingTerminationRequests();
+  return status;
 }

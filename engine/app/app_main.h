@@ -13,6 +13,8 @@
 // done routine and appShutdown. Returns the process's exit status: 0, or 1 when game.ini names no
 // game, the window cannot be made or a routine of the game fails (game_interface.h says how).
 // `instanceId` is the game's own identifier (36 characters, hyphenated GUID form).
+// While it runs, SIGTERM and SIGINT close the window as the player would (sys_terminate.h): the
+// game ends in order, with status 0; a second one ends the process at once.
 int appMain(const GameRoutines& game, const char* instanceId);
 
 // True when another copy of the same game (same identifier, same user) runs: it answered and has

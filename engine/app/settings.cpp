@@ -150,6 +150,11 @@ void cfgSetInt(std::string_view section, std::string_view key, int32_t value, bo
 void fileSetupResourcePack() {
   if (!cfgGetBool("resource_pack", "use", false)) return;
   const std::string file = iniGetString("game.ini", "resource_pack", "file", "");
+  // The pack's name is a data name like any other: it may not leave the program folder.
+  if (!file.empty() && !sysIsSafeDataName(file)) {
+    kqLog("files", "game.ini [resource_pack] file is refused: the data is read without a pack");
+    return;
+  }
   cFileManager::Instance()->OpenPack(file.empty() ? "data.zip" : file, 0, 0);
 }
 

@@ -50,7 +50,8 @@ std::string cfgGetString(std::string_view section, std::string_view key, std::st
 void cfgSetInt(std::string_view section, std::string_view key, int32_t value, bool save);
 
 // Opens the configured resource pack at start-up: when [resource_pack] use is on (game.ini's
-// layers), the pack game.ini [resource_pack] file names, or "data.zip".
+// layers), the pack game.ini [resource_pack] file names, or "data.zip". The name is a data name
+// (sysIsSafeDataName): an absolute one or one with ".." is refused with a line, and no pack opens.
 void fileSetupResourcePack();
 
 // "KQEngine.ini" [KQEngine] key.

@@ -493,10 +493,16 @@ class GlDevice final : public core::DeviceCore {
   // The swap waits for the display's refresh (swap interval 1). Where the driver does not wait (a
   // software driver, a display without vertical sync), the rest of the refresh period is waited
   // out here, so that the game never draws faster than the display shows. Not on the drivers
-  // without a display (offscreen, dummy), where frames are only read back.
+  // without a display (offscreen, dummy), where frames are only read back: there the swap of the
+  // off-screen surface hands nothing to the driver, so the frame is flushed here. Unflushed, a
+  // software driver gathered frame after frame into one growing scene until it stalled (llvmpipe
+  // after some 1.5 s of the splash screen drawn unpaced).
   void SwapAtDisplayRate() {
     SDL_GL_SwapWindow(window_);
-    if (!paced_) return;
+    if (!paced_) {
+      glFlush();
+      return;
+    }
     const uint64_t now = SDL_GetPerformanceCounter();
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     if (lastSwap_ != 0 && frequency != 0) {

@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -19,6 +20,7 @@
 #include "engine/platform/sys_folders.h"
 #include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_keys.h"
+#include "engine/platform/sys_terminate.h"
 #include "engine/platform/sys_time.h"
 #include "engine/platform/sys_window_sdl.h"
 #include "runtime/log.h"
@@ -227,7 +229,7 @@ bool ForThisWindow(uint32_t windowId) { return windowId == 0 || windowId == W().
 
 void Translate(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: Post(wm::kClose, 0, 0); break;  // a termination request (SIGTERM, SIGINT)
+    case SDL_QUIT: Post(wm::kClose, 0, 0); break;  // SDL's own quit request (the signals: sys_terminate.h)
     case SDL_WINDOWEVENT:
       if (ForThisWindow(e.window.windowID)) OnWindowEvent(e.window);
       break;
@@ -264,6 +266,12 @@ void Translate(const SDL_Event& e) {
 // queue the engine was written for.
 void Pump() {
   WindowState& s = W();
+  // A termination request closes the window, as the player would.
+  if (const int sig = s.window ? sysTakeTerminationRequest() : 0) {
+    kqLog("window", "%s asks the game to end: it closes", sig == SIGINT ? "SIGINT" : "SIGTERM");
+    Post(wm::kClose, 0, 0);
+    return;
+  }
   if (s.window) {
     SDL_Event e;
     while (s.queue.empty() && SDL_PollEvent(&e)) Translate(e);

@@ -8,9 +8,9 @@
 //
 // Each answer has the value of an object that does not have the property, so a class overrides only
 // what it holds:
-// - buildings: broken (stands as a ruin to be repaired), being demolished, the build progress
-//   (0 before building, 1 standing) and the building place it stands on; whether it takes a collect
-//   order now and how far its production period has run; the druid of a druid hut;
+// - buildings: broken (stands as a ruin to be repaired), unfinished, being demolished, the build
+//   progress (0 before building, 1 standing) and the building place it stands on; whether it
+//   takes a collect order now and how far its production period has run; the druid of a druid hut;
 // - a bridge, the broken tower and the ferry: the repair progress (0 while unrepaired);
 // - the rope bridge and the pontoon: the number of stages finished;
 // - the worker zone of the level-completed scene says so;
@@ -38,6 +38,12 @@ class BuildingView {
   virtual bool IsBroken() const { return false; }
   virtual bool IsBeingDemolished() const { return false; }
   virtual float BuildProgress() const { return 1.0f; }
+  // Unfinished: not broken, not wholly built and no job on it (a construction withdrawn after it
+  // had started). Its next work is to go on building it, for the Work row.
+  virtual bool IsUnfinished() const { return false; }
+  // Broken or unfinished: a press orders building work (repair or construction), and the Work
+  // row is what it costs.
+  bool NeedsBuilding() const { return IsBroken() || IsUnfinished(); }
   // The building place (a Game::BuildPlace) it stands on; empty for none.
   virtual Handle<MapObject> BuildingPlace() const { return {}; }
   // Whether the building takes a collect order now (a factory with products and no collection

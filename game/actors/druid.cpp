@@ -147,6 +147,10 @@ void Druid::OnJobFinished(Handle<Task> step) {
 }
 
 void Druid::OnIdle() {
+  if (HasNotSetOut()) {
+    Human::OnIdle();  // withdrawn before it left: it only drops its tasks
+    return;
+  }
   const Handle<MapObject> home = Home();
   if (hut || !home) {
     Human::OnIdle();  // the tasks dropped, busy while carrying

@@ -13,7 +13,8 @@
 //   on arrival and goes in. Home is the hut, or the main building for a druid without one (its hut
 //   gone, or let go by ReleaseReferences); a druid without a hut that ends a job at somebody's hut
 //   heads for the main building at once. On a level without either it drops its tasks and stays
-//   outside, as the worker does.
+//   outside, as the worker does. A job withdrawn before the druid has set out leaves it inside
+//   with its tasks dropped.
 // - Animation sets, under "Data\Images\druid\": "idle" (the folder "stand"; the set at
 //   construction, its clock started at a random time in 0..1), "move" ("run"; 0.05 s a frame at a
 //   walk speed of 175, 175 / speed x 0.05 s at any other), "cast" and "dig"; and the magic overlay

@@ -126,6 +126,14 @@ bool Human::IsCarrying() const {
 
 void Human::ClearCarried() { ClearLoad(carried); }
 
+bool Human::HasNotSetOut() const {
+  if (outside) return false;
+  if (runningTasks.IsEmpty()) return true;
+  const Task* step = runningTasks[0].Get();
+  while (!step->steps.IsEmpty()) step = step->steps[0].Get();
+  return !step->started;
+}
+
 Handle<MapObject> Human::LevelMainBuilding() {
   LevelServices* level = CurrentLevel().services;
   return level ? Handle<MapObject>::DynamicCast(level->MainBuilding()) : Handle<MapObject>();

@@ -22,7 +22,8 @@
 //   bag goes.
 // - Idling. Left outside with no task and not busy, it runs OnIdle 2 seconds (and one update) after
 //   its last task ended, once per task handed over: the tasks are dropped and the human stays busy
-//   while it carries anything; the worker and the druid take it home from there.
+//   while it carries anything; the worker and the druid take it home from there. A job withdrawn
+//   before the human has set out (HasNotSetOut) only drops its tasks: it is home already.
 //
 // Subclasses fill the empty hooks (MarkBusy's and GoHome's steps, OnJobStarted, OnJobFinished);
 // buildings and level objects call CollectResources, the main building and the factories move
@@ -105,6 +106,9 @@ class Human : public ActiveObject {
 
   // Whether any of the eight amounts of the load is above 0.
   bool IsCarrying() const;
+  // Inside and not yet set out on the job handed over: no step of it has started (a human inside
+  // a factory, at work there, has).
+  bool HasNotSetOut() const;
   // The main building of the level shown (LevelServices::MainBuilding); empty without one.
   static Handle<MapObject> LevelMainBuilding();
 

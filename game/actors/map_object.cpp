@@ -23,6 +23,14 @@ void RestOnLastFrame(InfoIcon& icon) {
 
 GameScreen* CurrentScreen() { return gGame ? gGame->currentScreen.Get() : nullptr; }
 
+// The ten pop-up members, const with a const object.
+template <class Object>
+auto PopUpMembers(Object& o) {
+  return std::array{&o.cantUseHint,     &o.tooltip,           &o.noPathHint,         &o.resourcesPanel,
+                    &o.upgradeCostsPanel, &o.noWorkersHint,  &o.noUpgradesPanel,    &o.costProfitPanel,
+                    &o.workResourcesPanel, &o.noQuestPassedHint};
+}
+
 }  // namespace
 
 void MapObject::Init() {
@@ -72,7 +80,8 @@ void MapObject::AttachToScreen(Handle<GameScreen> /*screen*/) {
 }
 
 void MapObject::DetachFromScreen(Handle<GameScreen> /*screen*/) {
-  HideHintPanels();
+  // Its pop-ups go with it: only its own update takes them off once faded, and that runs no more.
+  for (Handle<PopUpWindow>* popUp : PopUpMembers(*this)) RemovePopUp(*popUp);
   if (GameScreen* screen = CurrentScreen()) {
     screen->RemoveObject(yesIcon);
     screen->RemoveObject(noIcon);
@@ -111,9 +120,10 @@ void MapObject::OnMouseLeave() {
 }
 
 std::array<PopUpWindow*, 10> MapObject::PopUps() const {
-  return {cantUseHint.Get(),     tooltip.Get(),         noPathHint.Get(),      resourcesPanel.Get(),
-          upgradeCostsPanel.Get(), noWorkersHint.Get(), noUpgradesPanel.Get(), costProfitPanel.Get(),
-          workResourcesPanel.Get(), noQuestPassedHint.Get()};
+  std::array<PopUpWindow*, 10> popUps{};
+  const auto members = PopUpMembers(*this);
+  for (size_t i = 0; i < members.size(); ++i) popUps[i] = members[i]->Get();
+  return popUps;
 }
 
 void MapObject::HideHintPanels() {

@@ -32,9 +32,10 @@
 // - input: in the level's demolition mode the object takes the pointer (acceptsInput) and lights
 //   up under it (highlightsOnHover) when it is demolishable, otherwise when it is interactive;
 // - with an objectInfo, whether its work could be ordered now (affordable, enoughPeople, from the
-//   level's stock and people): a building in demolition mode its demolition, a broken one its
-//   repair (its own Work costs), the main building its upgrade (nothing to check without one), a
-//   factory its collect, a house its collect while produce waits in ownInfo, else its upgrade;
+//   level's stock and people): a building in demolition mode its demolition, a broken or
+//   unfinished one its repair or construction (its own Work costs), the main building its
+//   upgrade (nothing to check without one), a factory its collect, a house its collect while
+//   produce waits in ownInfo, else its upgrade;
 //   any other object its work (a druid job counts druids), in demolition mode its demolition;
 // - the ring's colour: red unreachable or unusable, yellow quest not passed or unaffordable,
 //   blue too few people, yellow a fully upgraded building with nothing to collect, else green;
@@ -57,11 +58,11 @@
 // Info panels (map_object_panels.cpp): framed pop-ups over the object, each made on first use,
 // put on the game's current screen, and refreshed every step while open by the per-step update:
 // - tooltip (hover, no time limit): the name (infoKey's text, green), a profit row and a cost row,
-//   with the object's progress bar under them. A broken building shows only its own costs under
-//   "cost info"; one that can be collected (a house with produce waiting in ownInfo, a factory
-//   whose CanCollect holds) what it yields (the produce, the factory's profits) over the collect
-//   costs; another building its profits over its next upgrade's costs ("upgrade info"), nothing
-//   at its last level, its bar at its generation progress; in demolition mode, and for any other
+//   with the object's progress bar under them. A broken or unfinished building shows only its own
+//   costs under "cost info"; one that can be collected (a house with produce waiting in ownInfo, a
+//   factory whose CanCollect holds) what it yields (the produce, the factory's profits) over the
+//   collect costs; another building its profits over its next upgrade's costs ("upgrade info"),
+//   nothing at its last level, its bar at its generation progress; in demolition mode, and for any other
 //   object, its profits and costs. Titles are chosen when it is built, amounts at every refresh;
 //   a class whose FillResourcePanel leaves out rows or lines has those rows skipped.
 // - costProfitPanel (demolition mode, no time limit): the name, the demolition profits and costs.
@@ -88,8 +89,9 @@
 //   mode the work panel, over the demolition costs) while the short resources' counters flash,
 //   their sources glow and the largest shortfall is spoken; too few people, "no workers" as above;
 //   else, without an upgrade, "no upgrades".
-// The costs named for a building are its repair's when broken, its collect's when it has produce
-// or a factory's output waiting, else its next upgrade's (none at its last level: the panel alone).
+// The costs named for a building are its repair's or construction's when broken or unfinished, its
+// collect's when it has produce or a factory's output waiting, else its next upgrade's (none at its
+// last level: the panel alone).
 // A voice plays only when the last one of its slot has ended (PlayVoiceOnce). A hint already open
 // is opened again, its 3 s not restarted.
 //
@@ -99,6 +101,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/actors/object_selection.h"
 #include "game/app/game_object.h"
@@ -133,6 +136,10 @@ void LayOutPanelRow(PanelRow& row, float y, float time);
 void CenterControlsHorizontally(PanelRow& row, const PopUpWindow& popUp);
 // Hides every line of the row.
 void HideControls(PanelRow& row);
+// Sizes and places the panel over the anchor, moved dy down (PopUpWindow::PlaceNear); a negative
+// time settles a new panel at once (its frame jumps to its targets and one tiny step runs, while
+// its pop-in and its lines' fade-in run as usual). Then centres the rows given that it has.
+void PlacePanelNear(PopUpWindow& popUp, GameObject& anchor, float dy, float time, std::initializer_list<int32_t> rows);
 // Above 0: the line at index shows the amount in decimal and it and the picture before it are
 // shown; else it reads "0" and both are hidden. GameError for an index outside 1..count-1.
 void SetPanelAmount(PanelRow& row, int32_t index, int32_t amount);
@@ -162,7 +169,8 @@ class MapObject : public GameObject {
   // Adds yesIcon, noIcon and selectionMarker to the game's current screen, then one 0 in
   // enterPointTaken per enter point of the template (none without one).
   void AttachToScreen(Handle<GameScreen> screen) override;
-  // Closes the hints, then takes the icons and the ring off the game's current screen.
+  // Takes its pop-ups, the icons and the ring off the game's current screen (the pop-up members
+  // empty).
   void DetachFromScreen(Handle<GameScreen> screen) override;
   // The touch id is the button: 0 left, -1 right (see the header comment).
   void OnPress(const Point& p, int32_t button) override;

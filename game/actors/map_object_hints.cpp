@@ -52,8 +52,8 @@ void Open(Handle<PopUpWindow>& member, Show show) {
 }
 
 // The costs an unaffordable click is refused for outside demolition mode; false when there are none
-// to name (a building that is neither broken nor collects and has no upgrade). `produce`: a house's
-// produce waits in ownInfo.
+// to name (a building that is neither broken nor unfinished nor collects and has no upgrade).
+// `produce`: a house's produce waits in ownInfo.
 bool RefusedCosts(const MapObject& o, bool produce, ResourceAmounts& costs) {
   const auto* building = o.isBuilding ? dynamic_cast<const BuildingView*>(&o) : nullptr;
   if (!building) {
@@ -64,7 +64,7 @@ bool RefusedCosts(const MapObject& o, bool produce, ResourceAmounts& costs) {
   const BuildingClass kind = building->Class();
   const bool collects = (kind == BuildingClass::House && produce) ||
                         (kind == BuildingClass::Factory && const_cast<BuildingView*>(building)->CanCollect());
-  if (building->IsBroken() && o.objectInfo) {
+  if (building->NeedsBuilding() && o.objectInfo) {
     costs = o.objectInfo->Cost(CostKind::Work);
   } else if (collects && o.objectInfo) {
     costs = o.objectInfo->Cost(CostKind::Collect);

@@ -71,7 +71,8 @@ WString Text(std::string_view key) { return gGame ? gGame->stringsInfo.GetText(k
 
 // ---- What the object is, for the panels; asked anew at every call.
 
-enum class Shape { NotBuilding, Broken, CollectableHouse, CollectableFactory, Upgradable, Building };
+// ToBuild: broken or unfinished, its next work is building it for the Work row.
+enum class Shape { NotBuilding, ToBuild, CollectableHouse, CollectableFactory, Upgradable, Building };
 
 bool HasProduceWaiting(const MapObject& o) {
   const Resources waiting = o.ownInfo.Profit();
@@ -82,7 +83,7 @@ bool HasProduceWaiting(const MapObject& o) {
 Shape ShapeOf(MapObject& o) {
   BuildingView* building = o.isBuilding ? dynamic_cast<BuildingView*>(&o) : nullptr;
   if (!building) return Shape::NotBuilding;
-  if (building->IsBroken()) return Shape::Broken;
+  if (building->NeedsBuilding()) return Shape::ToBuild;
   if (HasProduceWaiting(o)) return Shape::CollectableHouse;
   if (building->CanCollect()) return Shape::CollectableFactory;
   return o.upgradeInfo ? Shape::Upgradable : Shape::Building;
@@ -194,22 +195,6 @@ Handle<PopUpWindow> NewPanel(Handle<PopUpWindow>& member, float lifetime) {
   return member;
 }
 
-// Sizes and places the panel over the object, settles a new one at once (a negative time: its
-// frame jumps to its targets and one tiny step runs, while its pop-in and its lines' fade-in run
-// as usual), then centres the rows.
-void PlaceAndCentre(PopUpWindow& popUp, MapObject& o, float time, std::initializer_list<int32_t> rows) {
-  popUp.PlaceNear(Handle<GameObject>::FromIndexCounted(o.selfIndex), 0.0f, 0.0f);
-  if (time < 0.0f) {
-    for (AnimatedValue* v : {&popUp.AnimX, &popUp.AnimY, &popUp.AnimWidth, &popUp.AnimHeight}) {
-      SetAtOnce(*v, v->target);
-    }
-    popUp.Update(kFirstStep);
-  }
-  for (int32_t index : rows) {
-    if (index < popUp.Rows.Count()) CenterControlsHorizontally(popUp.Rows[index], popUp);
-  }
-}
-
 // ---- The panels' contents.
 
 void FillCostProfitRows(MapObject& o, PopUpWindow& popUp, const WString& profitTitle, const WString& costTitle) {
@@ -254,12 +239,25 @@ void ShowMissingPanel(MapObject& o, Handle<PopUpWindow>& member, const char* tit
   const Handle<PopUpWindow> popUp = member;
   if (!popUp) return;
   FillMissingRow(*popUp, needed(), time);
-  PlaceAndCentre(*popUp, o, time, {kTitleRow, kMissingRow});
+  PlacePanelNear(*popUp, o, 0.0f, time, {kTitleRow, kMissingRow});
 }
 
 }  // namespace
 
 // ---- Row operations.
+
+void PlacePanelNear(PopUpWindow& popUp, GameObject& anchor, float dy, float time, std::initializer_list<int32_t> rows) {
+  popUp.PlaceNear(Handle<GameObject>::FromIndexCounted(anchor.selfIndex), 0.0f, dy);
+  if (time < 0.0f) {
+    for (AnimatedValue* v : {&popUp.AnimX, &popUp.AnimY, &popUp.AnimWidth, &popUp.AnimHeight}) {
+      SetAtOnce(*v, v->target);
+    }
+    popUp.Update(kFirstStep);
+  }
+  for (int32_t index : rows) {
+    if (index < popUp.Rows.Count()) CenterControlsHorizontally(popUp.Rows[index], popUp);
+  }
+}
 
 void LayOutPanelRow(PanelRow& row, float y, float time) {
   float x = 0.0f;
@@ -390,14 +388,14 @@ void MapObject::ShowHintPanel(float time) {
   if (time < 0.0f) {
     Handle<PopUpWindow> popUp = NewPanel(tooltip, PopUpWindow::kNoTimeLimit);
     popUp->Buttons.Append(Handle<Control>(progressBar));
-    const bool brokenOnly = shape == Shape::Broken;
+    const bool costsOnly = shape == Shape::ToBuild;
     const bool upgrade = shape == Shape::Upgradable;
     if (shape == Shape::Upgradable || shape == Shape::Building) {
       if (BuildingView* building = dynamic_cast<BuildingView*>(this)) {
         progressBar->Progress = building->GenerationProgress();
       }
     }
-    FillResourcePanel(brokenOnly ? WString() : Text("profit info"), Text(upgrade ? "upgrade info" : "cost info"));
+    FillResourcePanel(costsOnly ? WString() : Text("profit info"), Text(upgrade ? "upgrade info" : "cost info"));
     popUp->Open = 1;
   }
   const Handle<PopUpWindow> popUp = tooltip;
@@ -425,7 +423,7 @@ void MapObject::ShowHintPanel(float time) {
       LayOutPanelRow(*row, pitch.At(rows), time);
     };
     switch (shape) {
-      case Shape::Broken:
+      case Shape::ToBuild:
         hiddenRow(profits, 1);
         costRow(WorkCost(info), 1);
         break;
@@ -453,7 +451,7 @@ void MapObject::ShowHintPanel(float time) {
   }
 
   if (progressBar) progressBar->Shown = progressBar->Progress > 0.0f ? 1 : 0;
-  PlaceAndCentre(*popUp, *this, time, {kTitleRow, kProfitRow, kCostRow});
+  PlacePanelNear(*popUp, *this, 0.0f, time, {kTitleRow, kProfitRow, kCostRow});
 }
 
 // ---- The demolition tooltip.
@@ -478,7 +476,7 @@ void MapObject::ShowCostProfitPanel(float time) {
                 cost.resources.silver, time);
     LayOutPanelRow(popUp->Rows.At(kCostRow), pitch.At(1 + p), time);
   }
-  PlaceAndCentre(*popUp, *this, time, {kTitleRow, kProfitRow, kCostRow});
+  PlacePanelNear(*popUp, *this, 0.0f, time, {kTitleRow, kProfitRow, kCostRow});
 }
 
 // ---- The panels of missing resources and "no upgrades".
@@ -487,11 +485,11 @@ void MapObject::ShowResourcesPanel(float time) {
   if (!objectInfo) return;
   ShowMissingPanel(*this, resourcesPanel, "no resources info", kDarkRed, time, [this]() -> Resources {
     const ObjectInfo& info = *objectInfo;
-    // In demolition mode a building counts as a broken one.
+    // In demolition mode a building counts as one to build.
     const Shape shape = ShapeOf(*this);
     if (shape != Shape::NotBuilding && DemolitionMode()) return WorkCost(info).resources;
     switch (shape) {
-      case Shape::Broken:
+      case Shape::ToBuild:
       case Shape::NotBuilding:
         return WorkCost(info).resources;
       case Shape::CollectableHouse:
@@ -529,7 +527,7 @@ void MapObject::ShowNoUpgradesPanel(float time) {
   const Handle<PopUpWindow> popUp = noUpgradesPanel;
   if (!popUp) return;
   LayOutPanelRow(popUp->Rows.At(1), PitchOf(*popUp).At(1), time);
-  PlaceAndCentre(*popUp, *this, time, {kTitleRow, 1});
+  PlacePanelNear(*popUp, *this, 0.0f, time, {kTitleRow, 1});
 }
 
 // ---- Closing.

@@ -116,8 +116,8 @@ void MapObject::UpdateRequirements(LevelServices* level, bool demolition) {
   const BuildingClass family = view ? view->Class() : BuildingClass::Other;
   if (demolition) {
     check(objectInfo, CostKind::Demolition, CostKind::Demolition);
-  } else if (view && view->IsBroken()) {
-    check(objectInfo, CostKind::Work, CostKind::Work);
+  } else if (view && view->NeedsBuilding()) {
+    check(objectInfo, CostKind::Work, CostKind::Work);  // its repair or its construction
   } else if (family == BuildingClass::MainBuilding) {
     if (upgradeInfo) check(upgradeInfo, CostKind::Work, CostKind::Work);
   } else if (family == BuildingClass::Factory) {
@@ -150,8 +150,8 @@ MarkerState MapObject::ChooseMarkerState(bool demolition) const {
   if (!enoughPeople) return MarkerState::NoWorkers;
   if (view && !HasProduce()) {
     const BuildingClass family = view->Class();
-    const bool fullyUpgraded = !upgradeInfo && (family == BuildingClass::MainBuilding ||
-                                                 (family == BuildingClass::House && !view->IsBroken()));
+    const bool fullyUpgraded = !upgradeInfo && !view->NeedsBuilding() &&
+                               (family == BuildingClass::MainBuilding || family == BuildingClass::House);
     if (fullyUpgraded) return MarkerState::Blocked;
   }
   return MarkerState::Available;

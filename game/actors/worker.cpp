@@ -171,7 +171,9 @@ void Worker::OnJobFinished(Handle<Task> step) {
 }
 
 void Worker::OnIdle() {
+  const bool stillHome = HasNotSetOut();
   Human::OnIdle();
+  if (stillHome) return;  // nothing to walk back: no door opens
   const Handle<MapObject> home = LevelMainBuilding();
   if (home) SetOffHome(home);  // without one, nowhere to go: it stays outside
 }

@@ -10,7 +10,8 @@
 //   (WorkerHome::WorkerGoesIn) and hands its load to the stock; work at the main building (an
 //   upgrade) leaves it outside. Left outside with nothing to do, two seconds after its last task it
 //   walks home by itself, frees the places held at the main building's door as it sets off, goes in
-//   and delivers. On a level without a main building it drops its tasks and stays outside.
+//   and delivers. On a level without a main building it drops its tasks and stays outside. A job
+//   withdrawn before the worker has set out leaves it inside with its tasks dropped.
 // - Loads. Starting a "build", "demolish", "action" or "axe" step empties the load without
 //   delivering it (what was carried went into the work); "pick" keeps it.
 // - Animation sets, under "Data\Images\skarnd\": "move" (the folder "run") and "carry" step in

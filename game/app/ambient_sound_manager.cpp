@@ -195,6 +195,14 @@ void AmbientSoundManager::ResumeSounds() {
   }
 }
 
+bool PauseLevelScreen(bool pause) {
+  const Handle<GameScreen> level = gGame ? gGame->levelScreen : Handle<GameScreen>();
+  if (!level || (level->paused != 0) == pause) return false;
+  level->paused = pause ? 1 : 0;
+  if (gGame->ambientSound) gGame->ambientSound->PauseAmbience(pause);
+  return true;
+}
+
 bool AmbientSoundManager::AreTrackedSoundsDone() {
   const Handle<GameScreen> screen = CurrentScreen();
   LevelServices* level = screen ? screen->AsLevel() : nullptr;

@@ -76,6 +76,12 @@ class AmbientSoundManager final : public GameObject {
   void TryAnimalCall(const Handle<Metadata::AnimalSound>& animal, const char* effect, float dt);
 };
 
+// The pause of the game's level screen, with its ambient loop: pausing a level screen not paused
+// yet sets its flag and pauses the loop; resuming a paused one clears the flag and resumes the
+// loop. Nothing without a level screen or when the flag is already as asked; the loop is left
+// alone without a manager. Whether the flag changed.
+bool PauseLevelScreen(bool pause);
+
 // The name of the effect an ambient kind plays, null for "None" and unknown kinds.
 const char* AmbientEffectName(MetadataNative::AmbientKind kind);
 // The music file of a music kind, null for "None" and unknown kinds.

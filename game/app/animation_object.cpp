@@ -29,12 +29,16 @@ void PlaceOverPicture(GameObject& object, const Animation* picture) {
   object.height = sprite->boxHeight;
 }
 
+Point PlacementPoint(const GameObject& object) {
+  const GameObjectEditor* record = object.placement;
+  return record ? Point{static_cast<float>(record->X), static_cast<float>(record->Y)} : Point{object.x, object.y};
+}
+
 void AnimationObject::ApplyPlacement() { PlaceOverPicture(*this, animation.Get()); }
 
 void AnimationObject::Draw(QuadBatcher& batcher) {
   if (!animation) return;
-  const Point at = placement ? Point{static_cast<float>(placement->X), static_cast<float>(placement->Y)} : Point{x, y};
-  animation->Draw(batcher, at, colour);
+  animation->Draw(batcher, PlacementPoint(*this), colour);
 }
 
 }  // namespace Game

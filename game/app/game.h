@@ -70,10 +70,14 @@ class Game : public BaseClass {
   Handle<Player> currentPlayer{};   // the profile in use; empty when there is none
   Array<Handle<Player>> players{};  // every profile, in the order of "players.xml"
   // Reads "players.xml" from the user's folder into players and currentPlayer, once at start-up.
+  // A file that cannot be read is kept under the first free backup name and the player is told
+  // where (players_file.h).
   void LoadPlayers();
   // Rewrites "players.xml" whole. A failure is logged and leaves the profiles in memory and the
-  // old file as it was; false then.
+  // old file as it was; false then. The first failure of a run also tells the player, once, that
+  // the progress cannot be saved and which folder the game cannot write to.
   bool SavePlayers();
+  bool saveFailureTold = false;  // the player has been told that the profiles cannot be saved
   // The window mode start-up asks for: the current profile's, full screen without one.
   bool StartupFullScreen() const;
   // Makes the current profile's volumes take effect (0.5 and 1.0 without one).

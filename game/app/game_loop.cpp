@@ -75,8 +75,14 @@ void OnPointerHover(const Point& p) {
 void OnButton(bool press, int32_t button, int32_t packed) {
   AppState& s = *gAppState;
   const int32_t touchId = button == appevent::kLeftButton ? 0 : -1;
+  const bool anyHeld = s.leftHeld || s.rightHeld;
   (button == appevent::kLeftButton ? s.leftHeld : s.rightHeld) = press;
   const Point p = PointerPoint(packed);
+  // A press goes to the object of the last hover pass. The pointer may have come to the press
+  // without a move the game saw (it rested there while the window appeared or changed its mode,
+  // or the window system sent no move first): the press reports where the pointer is, as a move
+  // would have, so that the hover pass knows it before the press is handed on.
+  if (press && !anyHeld && !(p.x == s.pointerPosition.x && p.y == s.pointerPosition.y)) OnPointerHover(p);
   if (!press) {
     if (const Handle<GameScreen> screen = InputScreen()) screen->OnRelease(p, touchId);
     return;

@@ -12,7 +12,10 @@
 //   window event   maximised: full screen (from windowed only); activity: AppState::inactive
 //   press/release  buttons 1 and 2 are the pointer (touch ids 0 and -1); any other code is a key.
 //                  A press of the same button at the same point within 500 ms of the previous
-//                  press is also a double click. In wide mode x loses the view offset.
+//                  press is also a double click. In wide mode x loses the view offset. A press
+//                  with no button held, away from pointerPosition, is first a hover there: the
+//                  pointer may reach a press with no move reported (resting while the window
+//                  appeared or changed its mode), and the press goes to the hovered object.
 //   move           to OnMove for each held button, else the hover (pointerPosition)
 //   wheel          whole notches of 120, toward zero
 //   character      to the focused object, then (units up to 128) the typed-code matcher

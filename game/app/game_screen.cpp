@@ -61,6 +61,7 @@ Handle<GameObject> GameScreen::AddObject(Handle<GameObject> object) {
 void GameScreen::RemoveObjectAt(int32_t i) {
   const Handle<GameObject> object = objects.At(i);  // GameError outside the list
   objects.RemoveAt(i);
+  if (i <= updateAt_) --updateAt_;  // the update pass goes on after the object it is at
   for (Array<Handle<GameObject>>* list : objectLists) {
     if (!list) continue;
     const int32_t at = list->IndexOf(object);
@@ -164,8 +165,14 @@ void GameScreen::Update(float dt) {
       shaking = 0;
     }
   }
-  for (int32_t i = 0; i < objects.Count(); ++i) {  // objects appended meanwhile are updated too
-    const Handle<GameObject> object = objects[i];
+  // updateAt_ follows the object being updated when removals move it down the list, so that the
+  // pass goes on after it whatever its update took out; objects appended meanwhile are updated too.
+  struct PassEnd {
+    int32_t& cursor;
+    ~PassEnd() { cursor = kNotUpdating; }
+  } passEnd{updateAt_};
+  for (updateAt_ = 0; updateAt_ < objects.Count(); ++updateAt_) {
+    const Handle<GameObject> object = objects[updateAt_];
     if (!object || (paused && !object->updatesWhilePaused)) continue;
     if (object == hoveredObject && object->highlightsOnHover) {
       object->highlight = std::fmin(object->highlight + kHighlightRate * dt, 1.0f);
@@ -184,11 +191,8 @@ void GameScreen::Update(float dt) {
     }
     object->hasBeenUpdated = 1;
     if (!object->removeRequested) continue;
-    // The object's update may have removed others from the list: remove it where it now is.
-    const int32_t at = i < objects.Count() && objects[i] == object ? i : objects.IndexOf(object);
-    if (at < 0) continue;
-    RemoveObjectAt(at);
-    if (at <= i) --i;
+    // Where it now is (its update may have taken it out itself); the removal steps the cursor back.
+    if (updateAt_ >= 0 && updateAt_ < objects.Count() && objects[updateAt_] == object) RemoveObjectAt(updateAt_);
   }
 }
 

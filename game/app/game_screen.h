@@ -12,9 +12,11 @@
 // - Update. Each step every object is updated once (objects added during the pass too; while the
 //   screen is paused only those that update while paused), its hover highlight rises 5 per second
 //   while hovered, holds 0.75 s after a press and falls 5 per second otherwise; an object that set
-//   removeRequested is removed right after its own update. An update that finds a table of the
-//   runtime full (TableFullError) ends there: what it would have made is left out (LogLeftOut) and
-//   the pass goes on with the next object.
+//   removeRequested is removed right after its own update. An update that removes other objects
+//   (before or after it) or itself moves the pass with it: every object left is still updated
+//   once in the step. An update that finds a table of the runtime full (TableFullError) ends
+//   there: what it would have made is left out (LogLeftOut) and the pass goes on with the next
+//   object.
 // - Draw. Objects are sorted into draw order (game_object.h; the list stays sorted from frame to
 //   frame, so only what moved is moved) and drawn front-most last; a draw that finds a table full
 //   is left out for that frame; an object never updated, or asking to go, is not drawn; a flipped
@@ -131,6 +133,10 @@ class GameScreen : public BaseClass {
   void SortIntoDrawOrder();
 
  private:
+  static constexpr int32_t kNotUpdating = -1;
+  // During Update the index of the object being updated, moved down by removals before or at it;
+  // kNotUpdating outside the pass.
+  int32_t updateAt_ = kNotUpdating;
   struct DrawSlot {
     float key;
     int32_t serial;

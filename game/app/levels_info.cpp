@@ -77,6 +77,20 @@ int32_t DigitValue(std::u16string_view text, size_t i) {
   return distance % 10;
 }
 
+// Why a level clock cannot work with these star times, or "": in each mode the three limits must
+// be above 0 and rise from three stars to one.
+String StarTimesRefusal(const std::array<float, kStarTimeCount>& times) {
+  constexpr const char* kModes[] = {"normal", "hardcore"};
+  for (int32_t mode = 0; mode < 2; ++mode) {
+    const float* t = &times[static_cast<size_t>(mode) * 3];
+    if (t[0] > 0.0f && t[0] < t[1] && t[1] < t[2]) continue;
+    const auto whole = [](float v) { return std::to_string(static_cast<int32_t>(v)); };
+    return String("its star times of the " + std::string(kModes[mode]) + " mode (" + whole(t[0]) + ", " + whole(t[1]) +
+                  ", " + whole(t[2]) + ") are refused: they must be above 0 and rise, time1 < time2 < time3");
+  }
+  return {};
+}
+
 bool IsOrderTag(std::u16string_view prefix) {
   return prefix == u"#" || prefix == u"N" || prefix == u"n" || prefix == u"\u2116";
 }
@@ -93,6 +107,7 @@ int32_t KindWithOrder(const FixedArray<GoalInfo>& goals, int32_t order) {
 
 void LevelInfo::Reset() {
   stale = false;
+  refusal = String();
   woodStart = stoneStart = silverStart = foodStart = 0;
   starTimes.fill(5.0f);
   goals.AllocateZeroed(GoalKindNames->Count());
@@ -103,6 +118,12 @@ const LevelInfo& LevelsInfo::At(int32_t record) const {
     ThrowGameError("levels: there is no level record %d; the sheet \"levels\" gave %d", record, levels.Count());
   }
   return levels[record];
+}
+
+const LevelInfo& LevelsInfo::PlayableAt(int32_t record) const {
+  const LevelInfo& level = At(record);
+  if (!level.refusal.IsEmpty()) ThrowGameError("%s", level.refusal.CStr());
+  return level;
 }
 
 void LevelsInfo::ReadSheet(const SettingsWorkbook& settings) {
@@ -135,6 +156,8 @@ void LevelsInfo::ReadRow(const SheetReader& sheet, int32_t row, LevelInfo& recor
   for (int32_t i = 0; i < kStarTimeCount; ++i) {
     record.starTimes[i] = static_cast<float>(sheet.IntCell(row, columns[kStarTimeColumn[i]], 0));
   }
+  record.refusal = StarTimesRefusal(record.starTimes);
+  if (!record.refusal.IsEmpty()) sheet.LogFault(row, kMissingColumn, record.refusal.Std() + "; the level cannot be played");
   if (record.goals.Count() < kGoalKindCount) {
     const std::string why = "the level record holds " + std::to_string(record.goals.Count()) +
                             " goals, fewer than the " + std::to_string(kGoalKindCount) + " goal kinds";

@@ -8,6 +8,10 @@
 // -3, -2 and -1, row 3 is level 1 and each further row the next level; the row's name must be
 // there for the row to count but is not read, so two rows named alike are two levels. Every value
 // is an integer cell (settings_sheet.h); the star times are whole seconds ("90.5" is refused).
+// Star times that no level clock can work with are refused with one line: in each mode the three
+// must be above 0 and rise, time1 < time2 < time3 (an empty cell counts as 0). The record of such
+// a row stays in its place, so that the later rows keep their levels, but its level cannot be
+// played: PlayableAt refuses it.
 //
 // A goal cell reads as: an optional target, then numbers tagged by what precedes them. "25" is a
 // goal of 25 whose order number (its place in the goals panel) is 10000 plus its column's index;
@@ -119,6 +123,7 @@ class LevelInfo : public BaseClass {
   // time limits in seconds, of the normal mode, then of the hardcore mode.
   std::array<float, kStarTimeCount> starTimes{};
   bool stale{};  // set while a load runs, for records that no row reaches
+  String refusal;  // why the row's level cannot be played; empty for a playable level
 };
 
 class LevelsInfo : public BaseClass {
@@ -128,6 +133,8 @@ class LevelsInfo : public BaseClass {
   int32_t Count() const { return levels.Count(); }
   // Record `record` (0 for level -3, 3 for level 1); GameError outside 0 .. Count() - 1.
   const LevelInfo& At(int32_t record) const;
+  // At, for a level about to be shown: GameError with the reason for a refused row too.
+  const LevelInfo& PlayableAt(int32_t record) const;
 
   // Reads the sheet "levels" of the settings workbook: one record per row, in row order; the
   // records that a row reaches again are read anew, the others removed. Without the sheet no

@@ -12,8 +12,10 @@
 
 #include "data/xml_bin_reader.h"
 #include "data/xml_bin_writer.h"
+#include "engine/app/message_box.h"
 #include "engine/app/settings.h"
 #include "engine/platform/sys_files.h"
+#include "engine/platform/sys_terminate.h"
 #include "game/app/game.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
@@ -43,6 +45,7 @@ constexpr std::string_view kUnlockedPrefix = "comics_unlocked_";
 constexpr std::string_view kFirstShownPrefix = "comics_first_shown_";
 
 constexpr size_t kLeftOutNamesLength = 2000;  // the names of the profiles left out, in one log line
+constexpr int32_t kMaxBackupNumber = 999;     // players.xml.999.bak is the last copy kept
 
 // What a name means; the index is the mode of a stats element or the slot or flag of an attribute.
 enum class Key : uint8_t {
@@ -404,6 +407,37 @@ std::string UserFilePath(std::string_view name) {
   return sysNativePath(OwnedCString::JoinPath(appGetUserFolder(), name).View());
 }
 
+// The first free name for the copy of an unreadable players.xml: "players.xml.bak", then
+// "players.xml.1.bak" up to "players.xml.999.bak", so that no older copy is ever replaced; ""
+// when all are taken.
+std::string FreeBackupPath() {
+  for (int32_t n = 0; n <= kMaxBackupNumber; ++n) {
+    const std::string name = n == 0 ? std::string(kPlayersBackupFileName)
+                                    : std::string(kPlayersFileName) + "." + std::to_string(n) + ".bak";
+    const std::string path = UserFilePath(name);
+    if (!sysFileExists(path)) return path;
+  }
+  return {};
+}
+
+// A message for the player (headless: a log line).
+void TellPlayer(const std::string& text) { appMessageBox(text, "Player profiles", kMbOk | kMbIconWarning); }
+
+// Says where the unreadable file went, in the log and to the player.
+void KeptUnreadable(const std::string& path, const std::string& backup, bool kept) {
+  if (kept) {
+    kqLog("profiles", "%s cannot be read; it is kept as %s and the game starts without profiles", path.c_str(),
+          backup.c_str());
+    TellPlayer("Your player profiles cannot be read. The file is kept as " + backup +
+               "; the game starts without profiles.");
+  } else {
+    kqLog("profiles", "%s cannot be read nor kept aside%s; the game starts without profiles", path.c_str(),
+          backup.empty() ? " (every backup name is taken)" : "");
+    TellPlayer("Your player profiles cannot be read, and no copy of " + path +
+               " could be kept; the game starts without profiles.");
+  }
+}
+
 }  // namespace
 
 bool ReadPlayersDocument(const void* data, size_t size, const String& source, PlayersDocument& out) {
@@ -452,26 +486,18 @@ void Game::LoadPlayers() {
       kqLog("profiles", "no %s yet: the game starts without profiles", kPlayersFileName);
     } else if (sysIsFolder(path)) {
       kqLog("profiles", "%s is a folder: the game starts without profiles", path.c_str());
-    } else if (sysRenameFile(path, UserFilePath(kPlayersBackupFileName))) {
-      // It cannot be copied, but moved aside it is out of the way of the next save.
-      kqLog("profiles", "%s cannot be read; it is kept as %s and the game starts without profiles", path.c_str(),
-            kPlayersBackupFileName);
     } else {
-      kqLog("profiles", "%s cannot be read nor kept aside; the game starts without profiles", path.c_str());
+      // It cannot be copied, but moved aside it is out of the way of the next save.
+      const std::string backup = FreeBackupPath();
+      KeptUnreadable(path, backup, !backup.empty() && sysRenameFile(path, backup));
     }
     return;
   }
   PlayersDocument document;
   if (!ReadPlayersDocument(bytes.data(), bytes.size(), kPlayersFileName, document)) {
     // Kept before the first save can replace it.
-    const std::string backup = UserFilePath(kPlayersBackupFileName);
-    if (sysWriteFileAtomic(backup, bytes.data(), bytes.size())) {
-      kqLog("profiles", "the unreadable %s is kept as %s; the game starts without profiles", kPlayersFileName,
-            backup.c_str());
-    } else {
-      kqLog("profiles", "the unreadable %s could not be kept as %s; the game starts without profiles",
-            kPlayersFileName, backup.c_str());
-    }
+    const std::string backup = FreeBackupPath();
+    KeptUnreadable(path, backup, !backup.empty() && sysWriteFileAtomic(backup, bytes.data(), bytes.size()));
     return;
   }
   for (const Handle<Player>& p : document.players) players.Append(p);
@@ -487,6 +513,18 @@ bool Game::SavePlayers() {
   } catch (const std::exception& e) {
     // Saves run in input handlers and at shut-down: nothing may leave them.
     kqLog("profiles", "the profiles were not saved (%s); the game keeps them and the old file stays", e.what());
+    if (!saveFailureTold) {
+      saveFailureTold = true;
+      const std::string text = "Your progress cannot be saved: the game cannot write to its folder " +
+                               appGetUserFolder() + ". Check that the folder can be written to and that the disk "
+                               "is not full.";
+      // A game ending on a termination request waits for no answer.
+      if (sysTerminationRequested() != 0) {
+        kqLog("profiles", "%s", text.c_str());
+      } else {
+        TellPlayer(text);
+      }
+    }
     return false;
   }
 }

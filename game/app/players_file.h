@@ -22,7 +22,9 @@
 // What it refuses, one log line each:
 // - a document that cannot be read at all (a broken binary form, a text-parse error, a tree cut
 //   short, a root other than "players"): no profile is taken from it, and Game::LoadPlayers keeps
-//   a copy as "players.xml.bak" before anything can overwrite it;
+//   a copy before anything can overwrite it, as "players.xml.bak" or, when that name is taken, as
+//   the first free one of "players.xml.1.bak" .. "players.xml.999.bak" (an older copy is never
+//   replaced), and tells the player where it is;
 // - a value of the wrong kind or no number, a slot or flag index that is no decimal number or lies
 //   outside 0..46 or 0..5: that attribute alone is skipped;
 // - values out of range are clamped: "SelectedMode" 0..2 (else normal), ratings -1..3, volumes

@@ -84,6 +84,7 @@ bool Game::ChangeScreen(int32_t id) {
         level->RefreshMap();
       }
     }
+    kqLog("screens", "the %s screen (id %d) is shown", ScreenKindName(request.kind), id);
   } catch (const GameError& error) {
     // The screen that failed goes first; the overlay stays black until the recovery screen comes.
     levelScreen = nullptr;
@@ -96,10 +97,9 @@ bool Game::ChangeScreen(int32_t id) {
     }
     kqLogError("screens", "the %s screen (id %d) cannot be shown: %s; going to screen %d", ScreenKindName(request.kind),
                id, error.what(), recovery);
-    if (request.kind == ScreenKind::Level) {
+    if (request.kind == ScreenKind::Level || request.kind == ScreenKind::Briefing) {
       // The player is told why the level did not open (headless, the box only goes to the log).
-      const std::string text = "Level " + std::to_string(id - ScreenId::LevelScreenBase) +
-                               " cannot be played: " + error.what();
+      const std::string text = "Level " + std::to_string(request.levelNumber) + " cannot be played: " + error.what();
       appMessageBox(text, "Level", kMbOk | kMbIconError);
     }
     RequestScreen(recovery);

@@ -270,14 +270,12 @@ Point BuildingObject::HotSpot() const {
 void BuildingObject::OrderWork() {
   LevelServices* level = TheLevel();
   if (level && level->DemolitionMode()) return OrderDemolition();
+  if (IsUnfinished()) return OrderConstruction();
   if (broken) {
     auto* lot = dynamic_cast<BuildPlaceLink*>(buildPlace.Get());
     if (lot && !lot->IsAvailable()) return SendWorkers();
     if (CanBuild()) OrderRepair();
-    return;
   }
-  // A construction withdrawn after it started is ordered again.
-  if (buildProgress < 1.0f && workProgress < 0.0f) OrderConstruction();
 }
 
 void BuildingObject::OrderConstruction() { OrderJob(Job::Construction); }

@@ -18,10 +18,14 @@
 // "demolish" (demolition_time_cost, then a carry home) at it; only the first worker's step calls
 // back, so it alone drives the progress and the payout. The payout of a demolition is the row's
 // four demolition profits plus what the building still holds (ownInfo's profits), handed to that
-// worker through CollectResources. A press on a building that is neither broken nor finished and
-// has no job (a construction withdrawn after it had started, as the blizzard does) orders its
-// construction again: the Work cost is paid again (the withdrawal refunded it) and the build runs
-// its full time from 0.
+// worker through CollectResources.
+//
+// Unfinished (IsUnfinished): not broken, build progress below 1 and no job, what a construction
+// withdrawn after it had started leaves (the blizzard withdraws one). Every building class's
+// OrderWork checks it before its own work (collect, upgrade), and the map object's checks read the
+// Work row for it as for a broken building: a press orders the construction again, the Work cost
+// paid again (the withdrawal refunded it), the build running its full time from 0. The druid hut
+// takes presses while broken or unfinished.
 //
 // CancelWork withdraws the building's job (the queue gives the cost back); a construction that no
 // worker had started gives the building up (removed, OnDemolished); the cancelled hook fires.
@@ -90,8 +94,8 @@ class BuildingObject : public MapObject, public BuildingView {
   // Position from the placement record (plus the lot's, snapped); size of the finished picture.
   void ApplyPlacement() override;
   void Draw(QuadBatcher& batcher) override;
-  // Demolition in demolition mode, else repair of a broken building, else the construction of an
-  // unfinished one that has no job (see the header comment).
+  // Demolition in demolition mode, else the construction of an unfinished building, else the
+  // repair of a broken one (see the header comment).
   void OrderWork() override;
   void CancelWork() override;
 
@@ -102,6 +106,7 @@ class BuildingObject : public MapObject, public BuildingView {
 
   // BuildingView.
   bool IsBroken() const override { return broken != 0; }
+  bool IsUnfinished() const override { return !broken && buildProgress < 1.0f && workProgress < 0.0f; }
   bool IsBeingDemolished() const override { return demolishing != 0; }
   float BuildProgress() const override { return buildProgress; }
   Handle<MapObject> BuildingPlace() const override { return buildPlace; }

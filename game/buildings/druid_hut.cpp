@@ -68,7 +68,7 @@ void DruidHut::ReleaseReferences() {
 
 void DruidHut::Update(float dt) {
   BuildingObject::Update(dt);
-  interactive = broken;
+  interactive = NeedsBuilding() ? 1 : 0;  // only while there is building work to order
 }
 
 void DruidHut::Draw(QuadBatcher& batcher) {

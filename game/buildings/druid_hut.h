@@ -15,8 +15,9 @@
 //   none.
 // - Demolished (OnDemolished), the hut leaves the level's druid huts and takes its druid off the
 //   screen; the druid is homeless and no longer picked for jobs.
-// - Clicks: the hut takes them only while broken (the repair); a standing hut ignores them, though
-//   the demolition mode still reaches it. For the goal walk it is a druid hut, broken or not.
+// - Clicks: the hut takes them only while broken or unfinished (the repair, the construction
+//   resumed); a standing hut ignores them, though the demolition mode still reaches it. For the
+//   goal walk it is a druid hut, broken or not.
 // - Drawing: the building base's, its snow, moss and decoration covers, its ice.
 //
 // The hut and its druid hold each other; ReleaseReferences lets go of the druid.
@@ -49,7 +50,7 @@ class DruidHut : public BuildingObject, public GoalTargetView {
   // The building's, then, when the hut stands, its druid on the screen.
   void AttachToScreen(Handle<GameScreen> screen) override;
   void ReleaseReferences() override;
-  // The building's step; clicks only while broken.
+  // The building's step; clicks only while broken or unfinished.
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
 

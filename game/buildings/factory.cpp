@@ -127,6 +127,7 @@ void Factory::OrderWork() {
   if (!usable) return SendWorkers();
   LevelServices* level = TheLevel();
   if (level && level->DemolitionMode()) return OrderDemolition();
+  if (IsUnfinished()) return OrderConstruction();
   if (broken) {
     // Unlike the building base, a factory does not ask its lot first.
     if (CanBuild()) OrderRepair();

@@ -24,9 +24,9 @@
 // delivering as usual.
 //
 // A press (OrderWork): an unusable factory answers with the refused click ("cant use that"); in the
-// HUD's demolition mode it orders its demolition; a broken one its repair (whatever its lot says);
-// else a collect while none runs. An unusable factory's ring is red every step and its tooltip
-// says only "unknown building".
+// HUD's demolition mode it orders its demolition; an unfinished one its construction; a broken one
+// its repair (whatever its lot says); else a collect while none runs. An unusable factory's ring
+// is red every step and its tooltip says only "unknown building".
 //
 // Boost particles sparkle over an idle, fully built, unbroken factory while the generation factor
 // is above 1, and stop otherwise.

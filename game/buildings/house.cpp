@@ -255,7 +255,7 @@ void House::OrderWork() {
   const auto* lot = dynamic_cast<const BuildingView*>(buildPlace.Get());
   if (buildPlace && !(lot && lot->IsHighlighted())) return SendWorkers();
   // A broken house is repaired; one whose construction was withdrawn is built again.
-  if (broken || buildProgress < 1.0f) return BuildingObject::OrderWork();
+  if (NeedsBuilding()) return BuildingObject::OrderWork();
   if (!HasPending()) {
     if (!CanUpgrade()) return SendWorkers();
     ShowUpgradeIcon(true);

@@ -102,7 +102,7 @@ void BriefingScreen::Init(int32_t levelNumber) {
     background = OptionalPicture(picture);
     if (background) background->spriteAnimation->useAtlas = 0;  // a whole-screen picture keeps its own page
   }
-  const LevelInfo& row = gGame->levelsInfo.At(BriefingRow(level));  // a level without a row has no briefing
+  const LevelInfo& row = gGame->levelsInfo.PlayableAt(BriefingRow(level));  // no briefing without a playable row
   const ResourceRef<BitmapFont> titleFont(GetFont(kTitleFont));
   const ResourceRef<BitmapFont> textFont(GetFont(kTextFont));
   back = OptionalPicture("data\\images\\gui\\briefing\\back");

@@ -9,11 +9,9 @@ namespace Game {
 
 namespace {
 
-constexpr const char* kHeaderFont = "Data\\Fonts\\georgia.font";
 constexpr const char* kTextField = "data\\images\\gui\\dialog_window\\text_field_";
 constexpr const char* kModeKeys[kGameModeCount] = {"mode relax", "mode normal", "mode hardcore"};
 
-constexpr Color kWhite{255, 255, 255, 255};
 constexpr float kHeaderTop = 20.0f;
 constexpr float kModeTitleTop = 85.0f;
 constexpr float kArrowInset = 75.0f;
@@ -49,8 +47,7 @@ ScoresDialog::ScoresDialog() {
   height = kRect.height;
   listRect = kListRect;
 
-  headerLabel = Children.Add(Label::CreateWithFont(Text("scores header"), GetFont(kHeaderFont), kWhite));
-  headerLabel->SetPosition({CentredLeft(headerLabel->width), kHeaderTop});
+  headerLabel = AddDialogTitle(*this, Text("scores header"), kHeaderTop);
 
   const ResourceRef<BitmapFont> titleFont = GetFont(kMenuCaptionFont);
   for (int32_t m = 0; m < kGameModeCount; ++m) {

@@ -9,6 +9,7 @@
 #include "game/app/screen_registry.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
+#include "runtime/error.h"
 #include "runtime/geometry.h"
 #include "runtime/log.h"
 
@@ -78,12 +79,19 @@ void StartScreen::Update(float dt) {
     bar->SetProgress(EasedLoadingProgress(loadFraction));
     target = TruncToInt32(static_cast<float>(pageNames.Count()) * loadFraction);
   }
-  // A page that exists but cannot be read throws out of here: the game stops on it now, with the
-  // picture's name, instead of going on without a page of its main sets.
-  for (; nextPage < target; ++nextPage) {
-    ResourceRef<Image> page(GetImage(pageNames.At(nextPage)));
-    if (gGame) gGame->preloadedImages.Append(std::move(page));
+  for (; nextPage < target; ++nextPage) PreloadPage(pageNames.At(nextPage));
+}
+
+void StartScreen::PreloadPage(const String& name) {
+  ResourceRef<Image> page;
+  try {
+    page = GetImage(name);
+  } catch (const GameError& error) {
+    // Not preloaded, the page is only read again when a sprite first needs it.
+    kqLog("screens", "start screen: the page \"%s\" is skipped: %s", name.CStr(), error.what());
+    return;
   }
+  if (page && gGame) gGame->preloadedImages.Append(std::move(page));
 }
 
 void StartScreen::OnPress(const Point& p, int32_t touchId) {

@@ -16,8 +16,7 @@
 //
 // A missing picture or crest animation is logged and the screen goes on without it; a bar that
 // cannot be made throws GameError out of the constructor (the screen switch then goes elsewhere).
-// A page that exists but cannot be loaded throws GameError out of Update: the game ends there with
-// the page's name rather than run on without it.
+// A page that exists but cannot be loaded is skipped with one line naming it.
 
 #include <cstdint>
 
@@ -58,6 +57,10 @@ class StartScreen final : public GameScreen {
   float loadFraction{};  // 0..1, the linear share of the loading time passed
 
  private:
+  // Loads one page into the image cache and keeps it on the game object; a page that cannot be
+  // read is left out with a line.
+  void PreloadPage(const String& name);
+
   void LeaveWhenReady();
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // Game::Commix: the screen that plays a comic, for the story comics (3001 - 3006) and the comics
 // replayed from the main menu (4001 - 4006). The comic is a keyframe animation (".anm2") whose
-// play tracks are its pages; the screen runs its clock from 0, starts its sound keys, draws it over
-// the 1024 x 768 view with the wooden side pieces beside it for wide displays, and shows two
-// dialog buttons at (860, 675), one under the other:
+// play tracks are its pages, read as comic_pages.h says; the screen runs its clock from 0, starts
+// its sound keys, draws it over the 1024 x 768 view with the wooden side pieces beside it for wide
+// displays, and shows two dialog buttons at (860, 675), one under the other:
 //
 // - "next_animation" jumps to the start of the next page, or on the last page to the end;
 // - "skip" ends the comic at the next update, whatever page shows.
@@ -61,7 +61,6 @@ class Commix final : public GameScreen {
 
  private:
   void Init(const String& comicFile, int32_t nextScreenId);
-  Handle<Button> AddButton(const char* captionKey, void (Commix::*handler)(Handle<Button>), float top);
 };
 
 }  // namespace Game

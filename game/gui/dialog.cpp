@@ -6,8 +6,11 @@
 #include "game/app/game_screen.h"
 #include "game/app/tween_curves.h"
 #include "game/gui/frame_pieces.h"
+#include "game/gui/label.h"
+#include "presentation/material.h"
 #include "presentation/modulate_color.h"
 #include "presentation/quad_batcher.h"
+#include "presentation/resource_caches.h"
 #include "runtime/curves.h"
 #include "runtime/geometry.h"
 
@@ -24,6 +27,13 @@ constexpr Color kWhite{255, 255, 255, 255};
 }  // namespace
 
 WString DialogText(const char* key) { return gGame ? gGame->stringsInfo.GetText(key) : WString::FromString(key); }
+
+Handle<Label> AddDialogTitle(Dialog& dialog, const WString& text, float top) {
+  constexpr Color kWhite{255, 255, 255, 255};
+  const Handle<Label> title = dialog.Children.Add(Label::CreateWithFont(text, GetFont(kTitleFont), kWhite));
+  title->SetPosition({static_cast<float>(NearestPixel((dialog.width - title->width) * 0.5f)), top});
+  return title;
+}
 
 Dialog::Dialog() {
   pieces = WindowPieces::Load();
@@ -74,7 +84,7 @@ void Dialog::Update(float dt) {
 
 void Dialog::Draw(QuadBatcher& batcher) {
   if (Appear == 0.0f) return;
-  if (isModal) batcher.DrawFullImage({}, kWideScreen, Color::ScaleAlpha(kBlack, Appear * 0.5f));
+  if (isModal) DrawBackdrop(batcher);
 
   const Color savedTint = batcher.tint;
   batcher.tint = ModulateColor(savedTint, Color::ScaleAlpha(kWhite, EaseSineInOut(Appear)));
@@ -90,6 +100,10 @@ void Dialog::Draw(QuadBatcher& batcher) {
 
   batcher.projection = savedProjection;
   batcher.tint = savedTint;
+}
+
+void Dialog::DrawBackdrop(QuadBatcher& batcher) const {
+  batcher.DrawFullImage({}, kWideScreen, Color::ScaleAlpha(kBlack, Appear * 0.5f));
 }
 
 void Dialog::DrawWindow(QuadBatcher& batcher, const QuadRect& r, Color light) {

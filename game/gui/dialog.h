@@ -41,9 +41,17 @@
 
 namespace Game {
 
+inline constexpr const char* kTitleFont = "Data\\Fonts\\georgia.font";  // the dialogs' white titles
+
+class Dialog;
+class Label;
+
 // The text of a key in the game's text table, for a dialog's captions; the key itself while there
 // is no game (a dialog made by a test without one).
 WString DialogText(const char* key);
+// A dialog's title on the frame's top band: the text in kTitleFont, white, centred on the dialog
+// (to the nearest pixel, an exact half down) with its top at `top`, added to the children.
+Handle<Label> AddDialogTitle(Dialog& dialog, const WString& text, float top);
 
 class Dialog : public Control {
  public:
@@ -68,6 +76,9 @@ class Dialog : public Control {
   uint8_t Animated = 1;      // clear: every update ends the fade at once
 
  protected:
+  // A modal dialog's backdrop: the whole wide screen (-171, 0, 1366 x 768) in black at alpha
+  // trunc(Appear x 0.5 x 255).
+  void DrawBackdrop(QuadBatcher& batcher) const;
   // The window without its backdrop, zoom and children: the light pass (in `light`, additive), the
   // parchment and the frame about the rectangle r.
   void DrawWindow(QuadBatcher& batcher, const QuadRect& r, Color light);

@@ -56,7 +56,7 @@ void InfoIcon::OnRelease(const Point& p, int32_t button) {
 }
 
 void InfoIcon::OnHover(const Point& p) {
-  if (const Handle<GameObject> target = Target) target->OnHover(p);
+  if (const Handle<GameObject> target = Target; target && PassesHover) target->OnHover(p);
 }
 
 void InfoIcon::OnDoubleClick(const Point& p) {
@@ -64,11 +64,11 @@ void InfoIcon::OnDoubleClick(const Point& p) {
 }
 
 void InfoIcon::OnMouseEnter() {
-  if (const Handle<GameObject> target = Target) target->OnMouseEnter();
+  if (const Handle<GameObject> target = Target; target && PassesHover) target->OnMouseEnter();
 }
 
 void InfoIcon::OnMouseLeave() {
-  if (const Handle<GameObject> target = Target) target->OnMouseLeave();
+  if (const Handle<GameObject> target = Target; target && PassesHover) target->OnMouseLeave();
 }
 
 void InfoIcon::Show(float delay) {

@@ -3,7 +3,7 @@
 // work and resource marks over map objects, the melting mark over a frozen building, the time
 // panel's stars). An icon is a plain game object on the level screen, bound to a target object to
 // which it hands every pointer event it gets, unchanged, so that clicking the icon is clicking the
-// object:
+// object (an icon with PassesHover clear keeps the hover, enter and leave to itself):
 //
 //   Handle<Game::InfoIcon> mark = Game::InfoIcon::FromImage("data\\images\\gui\\icons\\load");
 //   mark->Target = self;                 // counted; dropped when the icon leaves its screen
@@ -84,6 +84,7 @@ class InfoIcon : public GameObject {
   float Delay{};    // seconds to wait before fading; -1 for none
   float Waited{};   // 0..Delay
   uint8_t Fading{};  // the alpha is between 0 and 1
+  uint8_t PassesHover = 1;  // hands hover, enter and leave on to its target; presses always go
 
  protected:
   // The picture in white at `alpha` at the nearest whole pixel of (x, y); nothing without one.

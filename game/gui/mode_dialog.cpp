@@ -17,6 +17,7 @@ constexpr int32_t kRelaxWrap = 400;
 constexpr float kLabelGap = 100.0f;      // the labels start this far right of the relax box's width
 constexpr float kButtonsBelow = 75.0f;   // below the hardcore box's top
 constexpr float kButtonsInset = 50.0f;
+constexpr float kTitleTop = 20.0f;  // on the frame's top band, as the menu's other dialogs' titles
 
 }  // namespace
 
@@ -66,6 +67,7 @@ ModeDialog::ModeDialog() {
   CancelButton->Caption = DialogText("button cancel");
   CancelButton->OnClick = MethodCallback::Bind(selfIndex, &ModeDialog::OnCancel);
   CancelButton->SetPosition({width - kButtonsInset - CancelButton->width, buttonsTop});
+  AddDialogTitle(*this, DialogText("button mode"), kTitleTop);
   isModal = 1;
   SelectCurrentMode();
 }

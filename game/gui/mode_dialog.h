@@ -3,7 +3,9 @@
 // 600 x 300 dialog at (212, 234) with three big check boxes that act as one radio group, "mode
 // relax", "mode normal" and "mode hardcore" at x 50 and y 50, 100 and 150, each followed by its
 // description in a black label ("<mode> <description ... mode>") centred on its box, and "button
-// ok" (x 50) and "button cancel" (right edge at 550) 75 pixels below the last box.
+// ok" (x 50) and "button cancel" (right edge at 550) 75 pixels below the last box. Last comes its
+// title on the frame's top band, like the other dialogs of the menu: the text of "button mode" (the
+// menu's name for this choice), white, centred, its top at 20.
 //
 //   Handle<Game::ModeDialog> modes = Game::ModeDialog::Create();   // made once by the main menu
 //   screen->AddObject(modes);

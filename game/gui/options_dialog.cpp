@@ -26,7 +26,6 @@ constexpr float kRowGap = 20.0f;
 constexpr float kSideInset = 45.0f;
 constexpr float kButtonsGap = 40.0f;
 constexpr float kButtonsInset = 90.0f;
-constexpr Color kWhite{255, 255, 255, 255};
 constexpr int kEffectsGroup = 0;  // the sound library's groups
 constexpr int kMusicGroup = 1;
 
@@ -64,8 +63,7 @@ OptionsDialog::OptionsDialog() {
   const float effects = player ? player->effectsVolume : (gSoundManager ? gSoundManager->effectsVolume : 1.0f);
   const float music = player ? player->musicVolume : (gSoundManager ? gSoundManager->musicVolume : 0.5f);
 
-  const Handle<Label> title = Children.Add(Label::CreateWithFont(DialogText("button options"), GetFont(kTitleFont), kWhite));
-  title->SetPosition({Nearest((W - title->width) * 0.5f), kTitleTop});
+  const Handle<Label> title = AddDialogTitle(*this, DialogText("button options"), kTitleTop);
   float A = title->height + kRowGap + kTitleTop;
 
   // A volume slider at the right and its label at the left, centred on it.

@@ -33,8 +33,6 @@
 
 namespace Game {
 
-inline constexpr const char* kTitleFont = "Data\\Fonts\\georgia.font";
-
 class OptionsDialog : public Dialog {
  public:
   OptionsDialog();

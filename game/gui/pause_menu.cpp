@@ -81,12 +81,8 @@ void PauseMenu::Show() {
   Dialog::Show();
   SetButtonsAppearing(1);
   if (!gGame) return;
-  const Handle<AmbientSoundManager> ambient = gGame->ambientSound;
-  if (const Handle<GameScreen> level = gGame->levelScreen; level && !level->paused) {
-    level->paused = 1;
-    if (ambient) ambient->PauseAmbience(true);
-  }
-  if (ambient) {
+  PauseLevelScreen(true);
+  if (const Handle<AmbientSoundManager> ambient = gGame->ambientSound) {
     ambient->objectSoundsHeld = true;
     ambient->UpdateObjectSounds(true);
   }
@@ -97,12 +93,8 @@ void PauseMenu::Hide() {
   Dialog::Hide();
   SetButtonsAppearing(0);
   if (!gGame) return;
-  const Handle<AmbientSoundManager> ambient = gGame->ambientSound;
-  if (const Handle<GameScreen> level = gGame->levelScreen; level && level->paused) {
-    level->paused = 0;
-    if (ambient) ambient->PauseAmbience(false);
-  }
-  if (ambient) {
+  PauseLevelScreen(false);
+  if (const Handle<AmbientSoundManager> ambient = gGame->ambientSound) {
     ambient->objectSoundsHeld = false;
     ambient->ResumeSounds();
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/app/game.h"
+#include "game/app/game_screen.h"
 #include "game/app/tween_curves.h"
 #include "game/gui/frame_pieces.h"
 #include "game/templates/object_editor.h"
@@ -63,6 +65,7 @@ PopUpWindow::PopUpWindow(float lifetime, uint8_t withCloseButton) {
   layer = kLayer;
   AnimX = AnimY = AnimWidth = AnimHeight = Parked();
   acceptsInput = withCloseButton ? 1 : 0;
+  updatesWhilePaused = 1;  // only to finish a pop-out (Update)
 }
 
 template <class F>
@@ -189,6 +192,15 @@ void PopUpWindow::OnHover(const Point& p) {
 
 void PopUpWindow::Update(float dt) {
   const bool rising = Open && !Closing;
+  const GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr;
+  if (screen && screen->paused) {
+    // The pause stops the window where it is, except that one closing pops out: it must not stay
+    // under the pause menu for want of the few steps its pop-out takes.
+    if (rising || Appear == 0.0f) return;
+    Appear = std::max(Appear - kPopRate * dt, 0.0f);
+    if (Appear == 0.0f && Closing) Open = Closing = 0;
+    return;
+  }
   Appear = std::clamp(Appear + (rising ? kPopRate : -kPopRate) * dt, 0.0f, 1.0f);
   if (Appear == 0.0f && Closing) Open = Closing = 0;
 

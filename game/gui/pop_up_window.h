@@ -26,11 +26,12 @@
 //
 // Open pops the window in (Appear up at 20 per second), Closing pops it out at once with its lines
 // frozen and, once it is gone, clears both flags. A Lifetime other than -99 (kNoTimeLimit) counts
-// down in every update and clears Open when it runs out. Drawn at the pop curve's scale about its
-// centre, alpha eased with Appear, on layer 502: the frame (its stored corner and side pieces are
-// the right side's, the left side mirrors them; the three shadow pieces are held, never drawn), the
-// lines (texts on whole pixels below the close button, pictures where their offsets say), then the
-// controls in the window's colour.
+// down in every update and clears Open when it runs out. While the current screen is paused the
+// window stands still (its lifetime too), except that a closing one still pops out. Drawn at the
+// pop curve's scale about its centre, alpha eased with Appear, on layer 502: the frame (its stored
+// corner and side pieces are the right side's, the left side mirrors them; the three shadow pieces
+// are held, never drawn), the lines (texts on whole pixels below the close button, pictures where
+// their offsets say), then the controls in the window's colour.
 //
 // Input reaches it only while acceptsInput is set, which Create and CreateDefault leave clear (the
 // owner sets it) and a window with a close button sets: a press goes to the close button when it

@@ -1,5 +1,6 @@
 #include "game/gui/text_info.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "presentation/modulate_color.h"
@@ -32,7 +33,13 @@ Handle<TextInfo> TextInfo::MakeAmountText(ResourceRef<BitmapFont> font, Point po
 }
 
 PieceSize TextInfo::ContentSize() const {
-  if (Picture) return SizeOf(*Picture);
+  if (Picture) {
+    PieceSize size = SizeOf(*Picture);
+    if (const SpriteAnimation* sprite = Picture->spriteAnimation.Get()) {
+      size.w = std::max({size.w + std::max(sprite->boxLeft, 0.0f), sprite->realWidth});
+    }
+    return size;
+  }
   if (Layout) return {static_cast<float>(Layout->Width), static_cast<float>(Layout->Height)};
   return {};
 }

@@ -77,7 +77,9 @@ class TextInfo : public BaseClass {
   static Handle<TextInfo> MakeSilverIcon(Point position) { return Make(kSilverIcon, position); }
   static Handle<TextInfo> MakePeoplesIcon(Point position) { return Make(kPeoplesIcon, position); }
 
-  // The content a layout measures: the picture's box, else the laid-out text's size; 0 x 0 for
+  // The content a layout measures: the laid-out text's size, or a picture's height and the width it
+  // takes from the line's place, its whole frame (a picture drawn from its atlas box sits that box's
+  // offset into the frame; measured by the box alone it would reach into the next line); 0 x 0 for
   // a line with neither.
   PieceSize ContentSize() const;
 

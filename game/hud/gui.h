@@ -102,6 +102,7 @@ class GUI final : public GameObject, public HudServices {
   TimePanelServices* Timer() override;
   void FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) override;
   bool OnEscape() override;
+  bool PauseMenuShown() override { return pauseMenu && pauseMenu->Opened; }
   GameObject* Shop() override { return shop.Get(); }
   bool ShopOpen() override { return shop && shop->Opened; }
   void HideShop() override {

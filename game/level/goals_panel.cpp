@@ -1,5 +1,6 @@
 #include "game/level/goals_panel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/app/game.h"
@@ -126,6 +127,12 @@ void GoalsPanel::Update(float dt) {
   }
   if (Level* level = Level::Played()) level->won = allDone && !noGoals;
 
+  // The summary first: the goals start after it.
+  const WString text = SummaryText();
+  summary = text.IsEmpty() ? Handle<FormattedText>() : FormattedText::Create(text.View(), DefaultFont());
+  const float summaryEnd = summary ? kSummaryLeft + static_cast<float>(summary->Width) : 0.0f;
+  const float firstX = std::max(kFirstItemX, summaryEnd + kSummaryGap);
+
   // Each listed item heads from where it stands for its place, anew at every step.
   float place = 0.0f;
   for (const Handle<GoalItem>& item : items) {
@@ -134,7 +141,7 @@ void GoalsPanel::Update(float dt) {
     place += static_cast<float>(item->text->Width) + kItemGap;
   }
   for (const Handle<GoalItem>& item : items) {
-    if (item->shown) item->position.AnimateTo(item->position.target + kFirstItemX);
+    if (item->shown) item->position.AnimateTo(item->position.target + firstX);
   }
 }
 
@@ -145,9 +152,7 @@ void GoalsPanel::Draw(QuadBatcher& batcher) {
     panelImage->DrawRotated(batcher, -side, static_cast<float>(kScreenHeight) - h,
                             static_cast<float>(kScreenWidth) + 2.0f * side, h, 0.0f, Point{0.0f, 0.0f}, kWhite);
   }
-  if (openCount == 0) return;
-  const WString summary = SummaryText();
-  batcher.DrawTextLayout(FormattedText::Create(summary.View(), DefaultFont()), -side, GoalItem::kLineY, kWhite);
+  if (openCount != 0 && summary) batcher.DrawTextLayout(summary, kSummaryLeft - side, GoalItem::kLineY, kWhite);
 }
 
 }  // namespace Game

@@ -16,11 +16,13 @@
 // until its effect arrives), lists at most three goals, the first open ones in order whose
 // prerequisites are completed, and sets the level's `won` when every goal of the level is
 // completed; a level without goals is never won here. Listed items glide to x 256 + the widths of
-// the listed items before them (40 between each).
+// the listed items before them (40 between each); a summary reaching past 256 - 20 moves them on,
+// to 20 after its end, so that no goal is written over it.
 //
 // Draw: "panel_jobs" stretched over the whole bottom band (x -side .. 1024 + side, its own height
-// up from 768), then, while a goal is open, the summary at (-side, 748) in white: the level's
-// header, " | ", the translated "goals summary", " ", completed, "/", all, ": ".
+// up from 768), then, while a goal is open, the summary at (12 - side, 748) in white, clear of the
+// screen's edge: the level's header, " | ", the translated "goals summary", " ", completed, "/",
+// all, ": ". The step lays it out; the draw draws that layout.
 //
 // The panel holds the level's time panel (made by the HUD, which the panel may not see) and puts
 // it on the screen when it is put there itself; the screen steps it. The three experience pictures
@@ -54,6 +56,8 @@ class GoalsPanel final : public Control {
   static constexpr int32_t kListed = 3;
   static constexpr float kFirstItemX = 256.0f;
   static constexpr float kItemGap = 40.0f;
+  static constexpr float kSummaryLeft = 12.0f;  // from the screen's left edge
+  static constexpr float kSummaryGap = 20.0f;   // at least, from the summary to the first goal
 
   // The items go on `level`; the panel keeps `timePanel` (may be empty).
   GoalsPanel(const Handle<GameScreen>& level, Handle<GameObject> timePanel);
@@ -88,6 +92,7 @@ class GoalsPanel final : public Control {
   FixedArray<int32_t> kindIndex{};       // per kind: its item's place in items
   int32_t openCount{};                   // as counted by the last update
   int32_t completedCount{};
+  Handle<FormattedText> summary{};       // the last update's summary line; empty with no goal open
 };
 
 }  // namespace Game

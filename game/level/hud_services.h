@@ -4,8 +4,8 @@
 // (level_hooks.h), by dynamic_cast. It carries no data.
 //
 // It grows with the level's users of the HUD: the stock's counters, the goals panel, the time
-// panel, the flashing of missing resources, the demolition mode and Escape now; the bonus panel,
-// the tutorial gate and the shop as they come.
+// panel, the flashing of missing resources, the demolition mode, the pause menu and Escape now;
+// the bonus panel, the tutorial gate and the shop as they come.
 
 #include "game/level/value_object.h"
 
@@ -46,6 +46,8 @@ class HudServices {
   // their flashing, two pulses; the same set while a flash runs only restarts its count.
   virtual void FlashMissingResources(bool /*food*/, bool /*wood*/, bool /*stone*/, bool /*silver*/,
                                      bool /*people*/) {}
+  // Whether the pause menu is shown (false while the HUD has not made it).
+  virtual bool PauseMenuShown() { return false; }
   // Escape on the level: true when the HUD took it (the demolition mode ended, the pause menu
   // opened or closed); false leaves it to the focused object.
   virtual bool OnEscape() { return false; }

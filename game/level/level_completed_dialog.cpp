@@ -23,7 +23,6 @@ namespace Game {
 
 namespace {
 
-constexpr const char* kTitleFont = "Data\\Fonts\\georgia.font";
 constexpr const char* kCaptionFont = "Data\\Fonts\\condara18bold.font";
 constexpr const char* kValueFont = "Data\\Fonts\\arial17.font";
 constexpr Color kWhite{255, 255, 255, 255};
@@ -82,7 +81,9 @@ TimePanelServices* TimePanelOf(Level& level) {
 LevelCompletedDialog::LevelCompletedDialog() { Init(TheLevel()); }
 
 void LevelCompletedDialog::Init(Level& level) {
-  SetPosition({134.0f, 234.0f});
+  // Centred on the 1024 view, which a wide display centres in turn: x round(234.5); the drop
+  // starts 1000 above y 234 and comes to rest at 134, the middle of the height.
+  SetPosition({Round((1024.0f - kWidth) / 2.0f), 234.0f});
   width = kWidth;
   height = kHeight;
   isModal = 1;
@@ -100,9 +101,7 @@ void LevelCompletedDialog::Init(Level& level) {
   fieldBackground = Animation::MakeFromCString("data\\images\\gui\\dialog_window\\text_field_background");
   countSound = GetSound("points_count");
 
-  const Handle<Label> title =
-      AddLabel(*this, DialogText("level completed header"), kTitleFont, kWhite, 0.0f, kTitleY);
-  title->x = Centred(title->width);
+  AddDialogTitle(*this, DialogText("level completed header"), kTitleY);
   separatorAt = {Centred(SizeOr0(separator, true)), kSeparatorY};
   for (Handle<LevelCompletedStarSlot>& slot : starSlots) slot = LevelCompletedStarSlot::Create();
 

@@ -10,10 +10,10 @@
 //   - unlocking: a level below 40 opens the next slot; a level of a chapter (1..40) whose ten
 //     levels all have 3 stars opens the chapter's bonus level 41 + chapter; 41..44 open nothing;
 //   - "players.xml" is written, before the dialog is seen.
-// On screen it drops from 1000 pixels above and bounces to rest with its top at y 134 (x 134),
-// then counts the points up with "points_count" (at least one point a step, both counters ending
-// together) and plays "game_star_1".."_3" once both have finished; meanwhile the time panel counts
-// the remaining time and sends its stars into the three star slots (level_completed_star.h).
+// On screen it drops from 1000 pixels above and bounces to rest with its top at y 134, centred (x
+// 234), then counts the points up with "points_count" (at least one point a step, both counters
+// ending together) and plays "game_star_1".."_3" once both have finished; meanwhile the time panel
+// counts the remaining time and sends its stars into the three star slots (level_completed_star.h).
 //
 // Next (the big button, or Enter at any time) goes to the world map, or after levels 10, 20, 30
 // and 40 to the story comics 3 to 6, marking them unlocked ("comics_unlocked_2".."_5"), and saves

@@ -20,6 +20,7 @@
 #include "game/actors/level_map.h"
 #include "game/app/game.h"
 #include "game/app/player.h"
+#include "game/effects/layout_objects.h"
 #include "game/gui/load_button.h"
 #include "game/gui/text_info.h"
 #include "game/level/goal_item.h"
@@ -272,26 +273,13 @@ bool Level::AddToLayout(Handle<GameObject> object) {
   const bool isMainBuilding =
       objectTemplate && objectTemplate->GetTypeId() == static_cast<int32_t>(TypeId::MainBuildingEditor);
   if (isMainBuilding && mainBuilding) return false;
-  if (layout && object->placement) {
-    // The layout owns its records: it takes a copy, which the object is placed by from now on.
-    layout->placements.Append(std::make_unique<GameObjectEditor>(*object->placement));
-    object->placement = layout->placements[layout->placements.Count() - 1].get();
-  }
+  if (layout) AppendPlacement(*layout, *object);
   RegisterObject(std::move(object));
   return true;
 }
 
 bool Level::RemoveFromLayout(Handle<GameObject> object) {
-  GameObjectEditor* record = object ? object->placement : nullptr;
-  if (!record || !layout) return false;
-  for (int32_t i = 0; i < layout->placements.Count(); ++i) {
-    if (layout->placements[i].get() != record) continue;
-    // The object lets go of its record before the record is freed.
-    object->placement = nullptr;
-    layout->placements.RemoveAt(i);
-    return true;
-  }
-  return false;
+  return object && layout && RemovePlacement(*layout, *object);
 }
 
 }  // namespace Game

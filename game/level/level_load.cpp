@@ -1,20 +1,19 @@
 // Game::Level::Load: the level's files, walk map, water, ground, placed objects and weather, in the
 // loader's order.
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "data/metadata/metadata.h"
+#include "engine/files/file_manager.h"
 #include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/expirience_manager.h"
 #include "game/app/game.h"
 #include "game/app/level_services.h"
-#include "game/effects/edit_particles_object.h"
+#include "game/effects/layout_objects.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
 #include "game/level/lightning.h"
@@ -37,7 +36,6 @@ constexpr float kRipplesLead = 10.0f;  // seconds the ripples run ahead at load
 constexpr int32_t kCalmRipplesLevel = 4;
 constexpr float kCalmRipplesStrength = 0.3f;
 constexpr int32_t kWaterTargetSide = 512;
-constexpr float kPlacedEffectLead = 5.0f;  // seconds a placed particle effect runs ahead at load
 // Registry entries kept free for play (sounds, pictures and effects made while the level runs)
 // when the lightnings of the weather are counted against the registry.
 constexpr int32_t kRegistryReserve = 512;
@@ -66,9 +64,12 @@ void Level::Load() {
 void Level::LoadParts() {
   levelTime = 0.0f;
   const Files files = FileNames(levelNumber);
+  if (gGame) gGame->levelsInfo.PlayableAt(files.row);  // a refused row is no level to play
   LoadLevelMetadata(levelNumber);
   levelIndex = files.row;
   clock = 0.0f;
+  // Without its placements a level has no main building and can never be won.
+  if (!fileExists(files.level)) ThrowGameError("its level file \"%s\" is missing", files.level.CStr());
   TheEditorRegistry().LoadFile(files.level);
   layout = GetOrCreateEditor<LevelEditor>(files.layout);
   const MetadataNative::Level& record = MetadataNative::gMetadata->Level;
@@ -143,45 +144,8 @@ void Level::LoadGround(const Files& files) {
 }
 
 void Level::CreatePlacedObjects() {
-  // The placements whose object fails while it is built, one entry per template: how many, and the
-  // first one's place and reason.
-  struct LeftOut {
-    String templateName;
-    int32_t count = 0;
-    int32_t x = 0, y = 0;
-    std::string reason;
-  };
-  std::vector<LeftOut> leftOut;
-  // By index: the layout belongs to the registry, and nothing here may hold on to its storage.
-  for (int32_t i = 0; i < layout->placements.Count(); ++i) {
-    GameObjectEditor* record = layout->placements[i].get();
-    Handle<GameObject> object;
-    try {
-      object = CreateObjectFromEditor(record->objectTemplate, record);
-    } catch (const TableFullError& error) {
-      ThrowTableFull("its %d placements do not fit (%d made): %s", layout->placements.Count(), i, error.what());
-    } catch (const GameError& error) {
-      const String name = record->objectTemplate ? record->objectTemplate->name : String();
-      auto same = std::find_if(leftOut.begin(), leftOut.end(), [&](const LeftOut& e) { return e.templateName == name; });
-      if (same == leftOut.end()) same = leftOut.insert(leftOut.end(), LeftOut{name, 0, record->X, record->Y, error.what()});
-      ++same->count;
-      continue;
-    }
-    if (!object) continue;  // no class for its template (the factory says so once per type)
-    AddObject(object);
-    RegisterObject(object);
-    // A placed effect stands in full from the first frame.
-    if (auto* effect = dynamic_cast<EditParticlesObject*>(object.Get())) effect->Update(kPlacedEffectLead);
-  }
-  for (const LeftOut& e : leftOut) {
-    if (e.count == 1) {
-      kqLogError("level", "level %d: the object of \"%s\" at (%d, %d) cannot be made, so it is left out: %s",
-                 levelNumber, e.templateName.CStr(), e.x, e.y, e.reason.c_str());
-    } else {
-      kqLogError("level", "level %d: %d objects of \"%s\" cannot be made, so they are left out (the first at (%d, %d)): %s",
-                 levelNumber, e.count, e.templateName.CStr(), e.x, e.y, e.reason.c_str());
-    }
-  }
+  CreateLayoutObjects(*this, *layout, {"level", "level " + std::to_string(levelNumber)},
+                      [this](const Handle<GameObject>& made) { RegisterObject(made); });
 }
 
 void Level::SetUpWeather() {

@@ -19,9 +19,8 @@ namespace {
 constexpr float kWorldWidth = 1024.0f;
 constexpr float kWorldHeight = 768.0f;
 
-// Whether the object's rectangle (its template's touch rectangle when that has a size) lies on the
-// screen. The height alone is compared with the screen's, not the bottom edge: a tall object low on
-// the screen still counts.
+// Whether the object's rectangle (its template's touch rectangle when that has a size) lies wholly
+// on the screen, each edge inside it.
 bool StandsOnScreen(const GameObject& o) {
   float left = o.x, top = o.y, width = o.width, height = o.height;
   if (const ObjectEditor* t = o.objectTemplate; t && t->TouchWidth != 0.0f && t->TouchHeight != 0.0f) {
@@ -30,7 +29,7 @@ bool StandsOnScreen(const GameObject& o) {
     width = t->TouchWidth;
     height = t->TouchHeight;
   }
-  return left > 0.0f && left + width < kWorldWidth && top > 0.0f && height < kWorldHeight;
+  return left > 0.0f && left + width < kWorldWidth && top > 0.0f && top + height < kWorldHeight;
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // of every record class.
 //
 // A per-class template is a Game::ObjectEditor that answers its own type id and whose constructor
-// gives the blocked-point table its number of empty lists and sets the reachability flag; nothing
-// else differs. All are one class template over (id, lists, reach), instantiated once per row of
+// gives the blocked-point table its number of empty lists and sets the reachability flag (and, for
+// the map attractions and the placed particle effects, the map-placeable flag); nothing else
+// differs. All are one class template over (id, lists, reach), instantiated once per row of
 // type_ids.def, so each is a run-time type of its own (get-or-create tells templates apart by
 // type, the object factory by id):
 //
@@ -19,6 +20,7 @@
 
 #include "game/templates/game_object_editor.h"
 #include "game/templates/object_editor.h"
+#include "game/templates/type_ids.h"
 
 namespace Game {
 
@@ -30,6 +32,11 @@ class EditorOf final : public ObjectEditor {
   EditorOf() {
     if (Lists > 0) SetBlockedListCount(Lists);
     checksReachability = Reach ? 1 : 0;
+    // The world map's layout takes the attractions and the placed particle effects.
+    mapPlaceable = Id == static_cast<int32_t>(TypeId::MapAttractionEditor) ||
+                           Id == static_cast<int32_t>(TypeId::EditParticlesObjectEditor)
+                       ? 1
+                       : 0;
   }
   int32_t GetTypeId() const override { return Id; }
 };

@@ -5,6 +5,7 @@
 #include "engine/files/file_manager.h"
 #include "game/templates/level_editor.h"
 #include "runtime/error.h"
+#include "runtime/log.h"
 
 namespace Game {
 
@@ -48,10 +49,17 @@ int32_t EditorRegistry::LoadFile(const String& path) {
   if (const int32_t known = FindFile(path); known >= 0) return known;
   const int32_t index = loadedFiles.Count();
   loadedFiles.Append(path);
-  if (!fileExists(path)) return index;
+  if (!fileExists(path)) {
+    kqLogError("templates", "%s is missing: nothing of it can be placed", path.CStr());
+    return index;
+  }
   try {
     EditorsXmlReader reader(path);
     ReadRecords(reader);
+    if (reader.unknownTypeRecords > 0) {
+      kqLogError("templates", "%s: %d record%s of a type the game does not know left out", path.CStr(),
+                 reader.unknownTypeRecords, reader.unknownTypeRecords == 1 ? "" : "s");
+    }
   } catch (const GameError& error) {
     // The caller reports it once: the message names the file, the record and the attribute.
     ThrowGameError("templates: %s: %s; the rest of the file is not read", path.CStr(), error.what());
@@ -65,6 +73,7 @@ void EditorRegistry::ReadRecords(EditorsXmlReader& reader) {
     if (!reader.IsStartOf(EditorsXmlReader::kEditor)) continue;
     const EditorsXmlReader::RecordHeader header = reader.ReadHeader();
     const EditorCreator create = header.name.IsEmpty() ? nullptr : FindCreator(header.type);
+    if (header.type > 0 && !FindCreator(header.type)) ++reader.unknownTypeRecords;
     if (!create) continue;  // its children may be records of their own
     std::unique_ptr<Editor> record = create();
     reader.ReadRecord(*record, header.name);

@@ -49,7 +49,8 @@ class EditorRegistry {
   // else the next position, recorded whether the file exists or not. Every "editor" element at any
   // depth with a name and a type that has a creator becomes a record under its name; an element
   // that does not is skipped and the walk goes on into its children; the elements inside a record
-  // are that record's.
+  // are that record's. The records of a type above 0 that no class answers are counted and named
+  // in one log line per file.
   int32_t LoadFile(const String& path);
   // The position of the path in loadedFiles (exact comparison), or -1.
   int32_t FindFile(std::string_view path) const;

@@ -87,6 +87,9 @@ class EditorsXmlReader : public XmlBinReader {
   // What the layouts read through: the registry whose type and name maps resolve their entries.
   // Set by the registry before it walks a document.
   EditorRegistry* registry = nullptr;
+  // The records of a type above 0 that has no class (a file of a newer game, a broken one), which
+  // the registry's walk skips; it names the count.
+  int32_t unknownTypeRecords = 0;
   // The id of each name, -1 until the document announces it.
   int32_t ids[kNameCount];
 

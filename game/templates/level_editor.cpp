@@ -8,6 +8,7 @@
 #include "game/templates/object_editor.h"
 #include "game/templates/type_ids.h"
 #include "runtime/error.h"
+#include "runtime/log.h"
 
 namespace Game {
 
@@ -20,14 +21,36 @@ void LevelEditor::Load(EditorsXmlReader& reader) {
     if (!reader.IsStartOf(EditorsXmlReader::kEditor)) continue;
     const EditorsXmlReader::RecordHeader header = reader.ReadHeader();
     const EditorCreator create = registry->FindCreator(header.type);
-    if (!create) continue;  // its children are read as records of the layout
+    if (!create) {
+      // Its children are read as records of the layout; a record of a type no class makes is dropped.
+      if (header.type > 0) {
+        kqLogError("templates", "%s: the record \"%s\" is of type %d, which nothing makes; it is left out",
+                   reader.Source().CStr(), header.name.CStr(), header.type);
+      }
+      continue;
+    }
     std::unique_ptr<Editor> record = create();
     auto* placement = dynamic_cast<GameObjectEditor*>(record.get());
     if (placement && !header.name.IsEmpty()) {
       placement->objectTemplate = dynamic_cast<ObjectEditor*>(registry->FindEditor(header.name));
     }
     reader.ReadRecord(*record, header.name);
-    if (placement) placements.Append(std::unique_ptr<GameObjectEditor>(static_cast<GameObjectEditor*>(record.release())));
+    if (!placement) {
+      kqLogError("templates", "%s: the record \"%s\" of type %d is no placement; it is left out", reader.Source().CStr(),
+                 header.name.CStr(), header.type);
+      continue;
+    }
+    if (!placement->objectTemplate) {
+      // Kept for the layout's own save, but nothing is made of it.
+      if (header.name.IsEmpty()) {
+        kqLogError("templates", "%s: the placement at (%d, %d) names no template; it is left out", reader.Source().CStr(),
+                   placement->X, placement->Y);
+      } else {
+        kqLogError("templates", "%s: the placement at (%d, %d) names \"%s\", which is no object template; it is left out",
+                   reader.Source().CStr(), placement->X, placement->Y, header.name.CStr());
+      }
+    }
+    placements.Append(std::unique_ptr<GameObjectEditor>(static_cast<GameObjectEditor*>(record.release())));
   }
 }
 

@@ -7,7 +7,10 @@
 // type of 0 or less or without a creator is skipped and the walk goes on into its children. A
 // placement record (type 3 or 4) is linked by its "name" to the registered template of that name
 // when that is an object template (else its objectTemplate stays null and the factory makes no
-// object of it), loaded and kept; a record of any other class is loaded and dropped.
+// object of it), loaded and kept; a record of any other class is loaded and dropped. Each
+// placement that makes nothing (no name, a name that is no object template) and each record
+// dropped (a type above 0 that nothing makes, a class that is no placement) is named in one line
+// of the error path, with its file.
 //
 // Saving writes one "editor" element per placement, named after its template's name, "" for a
 // placement without a template (editors_xml_writer.h).

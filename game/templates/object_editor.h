@@ -21,7 +21,7 @@
 //               and is ignored
 //   other elements are skipped unread.
 // Saving writes every attribute above and one element per point (editors_xml_writer.h); name,
-// resourceName, variant and checksReachability are not part of the record's element.
+// resourceName, variant, checksReachability and mapPlaceable are not part of the record's element.
 
 #include <cstdint>
 
@@ -60,6 +60,7 @@ class ObjectEditor : public Editor {
   float TouchHeight{};
   int32_t variant{};                // the form number (picture, angle, colour, season); catalogue
   uint8_t checksReachability{};     // objects register for the level map's reachability pass
+  uint8_t mapPlaceable{};           // the world map's layout takes its objects (attractions, placed effects)
   FixedArray<Array<IntPoint>> blockedPoints{};  // one list per object state; cells relative to its position
   Array<OrientedPoint> workerPoints{};
   Array<OrientedPoint> enterPoints{};  // where workers go to work on the object; a building's door first

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -188,8 +189,10 @@ TEST(StringToInt, DigitsWithAnOptionalMinus) {
   EXPECT_EQ(String("").ToInt(), 0);
   EXPECT_EQ(String("-").ToInt(), 0);
   EXPECT_EQ(String("-42").ToInt(), -42);
-  EXPECT_EQ(String("4294967297").ToInt(), 1) << "wraps";
-  for (const char* bad : {" 1", "+1", "1.0", "1-"}) EXPECT_THROW(String(bad).ToInt(), GameError) << bad;
+  EXPECT_EQ(String("-2147483648").ToInt(), INT32_MIN);
+  for (const char* bad : {" 1", "+1", "1.0", "1-", "2147483648", "4294967297"}) {
+    EXPECT_THROW(String(bad).ToInt(), GameError) << bad;
+  }
 }
 
 TEST(PrepareTextGlyph, FillsTheItemFromItsGlyphAndTheFontsPage) {

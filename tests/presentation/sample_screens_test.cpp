@@ -185,6 +185,10 @@ TEST_F(SampleScreens, EveryPictureOfTheRoadIsAnAnimationWithItsPages) {
   for (int n = 1; n <= 11; ++n) names.push_back("data\\images\\map\\labels\\english\\" + std::to_string(n));
   add("data\\images\\map\\big_map_point\\", {"yellow", "yellow_selected", "green", "green_selected", "red",
                                              "red_selected", "star", "bonus", "bonus_selected"});
+  add("data\\images\\map\\big_map_objects\\",
+      {"bear", "bear_gray", "gate", "gate_gray", "house", "house_gray", "ship", "statue", "statue_gray", "totem",
+       "totem_gray", "tower", "tower_gray", "tree", "tree_gray", "white_bear", "white_bear_gray", "snake", "chest",
+       "fight"});
   add("data\\images\\", {"Flag"});
   add("data\\images\\gui\\npcdialog\\", {"frame"});
   add("data\\images\\levels\\level_-3\\", {"briefing"});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "runtime/char_class.h"
 #include "runtime/error.h"
@@ -140,9 +141,18 @@ TEST(String, IntegerConversion) {
   EXPECT_EQ(WString(u"0017").ToInt(), 17);
   EXPECT_EQ(WString(u"").ToInt(), 0);
   EXPECT_EQ(WString(u"-").ToInt(), 0);
-  EXPECT_EQ(WString(u"4294967297").ToInt(), 1);  // wraps instead of overflowing
-  for (const char16_t* bad : {u"4 2", u"+4", u" 4", u"4a", u"\u0664"}) {
+  EXPECT_EQ(WString(u"2147483647").ToInt(), INT32_MAX);
+  EXPECT_EQ(WString(u"-2147483648").ToInt(), INT32_MIN);
+  EXPECT_EQ(WString(u"-0002147483648").ToInt(), INT32_MIN);
+  EXPECT_EQ(String("-2147483648").ToInt(), INT32_MIN);
+  // Outside the 32-bit range is refused as a non-number is, never wrapped.
+  for (const char16_t* bad : {u"4 2", u"+4", u" 4", u"4a", u"\u0664", u"2147483648", u"-2147483649", u"4294967296",
+                              u"4294967297", u"99999999999", u"184467440737095516160", u"99999999999999999999999x"}) {
     EXPECT_THROW(WString(bad).ToInt(), GameError) << WString(bad).ToString().CStr();
+    EXPECT_THROW(WString(bad).ToIntOrDefault(9), GameError) << WString(bad).ToString().CStr();
+  }
+  for (const char* bad : {"2147483648", "4294967296", "99999999999"}) {
+    EXPECT_THROW(String(bad).ToInt(), GameError) << bad;
   }
   EXPECT_EQ(WString(u" 3 ; 4 ").ToIntPair(), (IntPair{3, 4}));
   EXPECT_THROW(WString(u"3").ToIntPair(), GameError);

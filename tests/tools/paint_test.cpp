@@ -174,6 +174,9 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
       "flag text=4",
       "mappoint kind=bonus hover=1",
       "mappoint kind=stars",
+      "landmark",
+      "landmark kind=ship",
+      "landmark kind=white_bear grey=1",
       "halo",
       "vignette reach=20",
       "compass",
@@ -201,6 +204,32 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
     const Rendered r = Render("picture 64 64\nlayer " + name + " 0 0 64 64" + rest + "\n");
     ASSERT_TRUE(r.ok) << layer << ": " << r.error;
     EXPECT_GT(Inked(r.picture), 40) << layer;
+  }
+}
+
+// A landmark's grey form keeps its shape and loses its colours: the same pixels covered, the mean
+// spread between the strongest and the weakest channel much smaller.
+TEST(Painters, ALandmarksGreyFormIsItsShapeWithoutColour) {
+  const auto colourfulness = [](const Picture& p) {
+    double spread = 0;
+    int n = 0;
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        const uint8_t* px = p.At(x, y);
+        if (px[3] < 200) continue;
+        spread += std::max({px[0], px[1], px[2]}) - std::min({px[0], px[1], px[2]});
+        ++n;
+      }
+    }
+    return n ? spread / n : 0.0;
+  };
+  for (const char* kind : {"bear", "gate", "house", "statue", "totem", "tower", "tree"}) {
+    const std::string layer = std::string("picture 64 64\nlayer landmark 0 0 64 64 kind=") + kind;
+    const Rendered coloured = Render(layer + "\n");
+    const Rendered grey = Render(layer + " grey=1\n");
+    ASSERT_TRUE(coloured.ok && grey.ok) << kind << ": " << coloured.error << grey.error;
+    EXPECT_EQ(Inked(grey.picture), Inked(coloured.picture)) << kind;
+    EXPECT_LT(colourfulness(grey.picture), colourfulness(coloured.picture) * 0.5) << kind;
   }
 }
 

@@ -169,9 +169,9 @@ void DrawFallenPlanks(Canvas& c, double width, double ground, double s, double l
 
 bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, double phase, std::string* error) {
   for (const std::vector<Painter>* family :
-       {&WorkerPainters(), &DruidPainters(), &HutPainters(), &BearPainters(), &FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(),
+       {&WorkerPainters(), &DruidPainters(), &HutPainters(), &BearPainters(), &FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(), &LandmarkPainters(),
         &BuildingPainters(), &HousePainters(), &FarmPainters(), &MillPainters(), &FoodPainters(), &LandPainters(),
-        &MarkPainters(), &KeepsakePainters(), &WeatherPainters(), &TreasurePainters()}) {
+        &MarkPainters(), &KeepsakePainters(), &WeatherPainters(), &CrossingPainters(), &TreasurePainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;
       const Point saved = canvas.Origin();

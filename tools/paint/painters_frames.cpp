@@ -113,7 +113,7 @@ bool PaintWindow(Canvas& c, Size size, Keys& keys, double, std::string*) {
   }
   c.Fill(Intersect(inner, Rect({0, h - bottom - rise, w, rise}, 0)), [=](double, double y) {
     const double t = (y - (h - bottom - rise)) / rise;
-    return WithAlpha(kInk, 0.03 + 0.16 * t * t);
+    return WithAlpha(kInk, 0.012 + 0.178 * t * t);
   });
   c.Fill(Subtract(outline, inner), kInk);
   for (const double x0 : {0.0, w - side}) {
@@ -142,12 +142,12 @@ bool PaintWindow(Canvas& c, Size size, Keys& keys, double, std::string*) {
     }
   }
   if (plates) {
+    // One size on all four corners: on a thin bottom beam the lower plates reach up the sides.
     const double s = std::min({top, side * 2.4, w / 3}) * 0.8;
-    const double sb = std::min({bottom, side * 2.4, w / 3}) * 0.8;
     Plate(c, {3, 3, s, s});
     Plate(c, {w - 3 - s, 3, s, s});
-    Plate(c, {3, h - 3 - sb, sb, sb});
-    Plate(c, {w - 3 - sb, h - 3 - sb, sb, sb});
+    Plate(c, {3, h - 3 - s, s, s});
+    Plate(c, {w - 3 - s, h - 3 - s, s, s});
   }
   return true;
 }

@@ -19,32 +19,6 @@ constexpr Colour kGreen{96, 176, 60, 1};
 constexpr Colour kBlue{70, 140, 214, 1};
 constexpr Colour kSilver{200, 208, 216, 1};
 
-// What the glyphs draw with: plain, or greyed for the disabled forms.
-struct Pen {
-  Canvas& c;
-  bool grey = false;
-  double line = 1.5;  // the ink outline
-
-  Colour Tone(Colour col) const { return grey ? Greyed(col) : col; }
-  Paint Tone(Paint p) const {
-    if (!grey) return p;
-    return [p](double x, double y) { return Greyed(p(x, y)); };
-  }
-  void Fill(const Shape& s, Colour col) const { c.Fill(s, Tone(col)); }
-  void Fill(const Shape& s, const Paint& p) const { c.Fill(s, Tone(p)); }
-  // The shape in its ink outline, filled lighter at the top.
-  void Solid(const Shape& s, Colour col) const {
-    c.Fill(Grow(s, line), Tone(kInk));
-    const Box b = s.bounds;
-    c.Fill(s, Tone(Vertical(b.y, b.y + b.h, Shade(col, 1.18), Shade(col, 0.78))));
-  }
-  // A soft highlight near the top left of a shape.
-  void Shine(const Shape& s, double alpha = 0.35) const {
-    const Box b = s.bounds;
-    c.Fill(Intersect(s, Ellipse(b.x + b.w * 0.35, b.y + b.h * 0.25, b.w * 0.3, b.h * 0.18)), WithAlpha(kWhite, alpha));
-  }
-};
-
 using Glyph = void (*)(const Pen& p, Box b);
 
 Point At(Box b, double fx, double fy) { return {b.x + b.w * fx, b.y + b.h * fy}; }

@@ -31,6 +31,7 @@ const std::vector<Painter>& InterfacePainters();  // painters_interface.cpp
 const std::vector<Painter>& FramePainters();      // painters_frames.cpp
 const std::vector<Painter>& IconPainters();       // painters_icons.cpp
 const std::vector<Painter>& MapPainters();        // painters_map.cpp
+const std::vector<Painter>& LandmarkPainters();   // painters_landmarks.cpp
 const std::vector<Painter>& BuildingPainters();   // painters_buildings.cpp
 const std::vector<Painter>& HousePainters();      // painters_houses.cpp
 const std::vector<Painter>& FarmPainters();       // painters_farms.cpp
@@ -40,6 +41,7 @@ const std::vector<Painter>& MarkPainters();       // painters_marks.cpp
 const std::vector<Painter>& KeepsakePainters();   // painters_keepsakes.cpp
 const std::vector<Painter>& WeatherPainters();    // painters_weather.cpp
 const std::vector<Painter>& TreasurePainters();   // painters_treasures.cpp
+const std::vector<Painter>& CrossingPainters();   // painters_crossings.cpp
 
 // The key "seed" (default 1): what picks a painter's random choices.
 inline uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }
@@ -81,6 +83,33 @@ inline constexpr Colour kSteel{180, 188, 196, 1};
 inline constexpr Colour kSkin{238, 196, 156, 1};
 inline constexpr Colour kHair{112, 70, 34, 1};
 inline constexpr Colour kTunic{60, 120, 200, 1};
+
+// What glyphs and landmarks draw with: plain, or greyed (the disabled icons, the map's landmarks
+// before their level is won).
+struct Pen {
+  Canvas& c;
+  bool grey = false;
+  double line = 1.5;  // the ink outline
+
+  Colour Tone(Colour col) const { return grey ? Greyed(col) : col; }
+  Paint Tone(Paint p) const {
+    if (!grey) return p;
+    return [p](double x, double y) { return Greyed(p(x, y)); };
+  }
+  void Fill(const Shape& s, Colour col) const { c.Fill(s, Tone(col)); }
+  void Fill(const Shape& s, const Paint& p) const { c.Fill(s, Tone(p)); }
+  // The shape in its ink outline, filled lighter at the top.
+  void Solid(const Shape& s, Colour col) const {
+    c.Fill(Grow(s, line), Tone(kInk));
+    const Box b = s.bounds;
+    c.Fill(s, Tone(Vertical(b.y, b.y + b.h, Shade(col, 1.18), Shade(col, 0.78))));
+  }
+  // A soft highlight near the top left of a shape.
+  void Shine(const Shape& s, double alpha = 0.35) const {
+    const Box b = s.bounds;
+    c.Fill(Intersect(s, Ellipse(b.x + b.w * 0.35, b.y + b.h * 0.25, b.w * 0.3, b.h * 0.18)), WithAlpha(kWhite, alpha));
+  }
+};
 
 // The figures' own (painters_worker.cpp). A figure's facing on the screen: x to the right, y
 // towards the viewer.

@@ -1,4 +1,4 @@
-// Marks: round badges and lettering, for logos.
+// Marks: round badges and lettering, for logos; the quest marker over the story characters.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -114,12 +114,40 @@ bool PaintText(Canvas& c, Size size, Keys& keys, double, std::string* error) {
   return true;
 }
 
+// The quest marker: a gold "!" in an ink outline over a soft golden glow, bobbing once a loop (a
+// tenth of the height up and down); its shadow on the ground below shrinks as it rises.
+bool PaintQuest(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
+  const Colour colour = keys.ColourOf("colour", "f6c640");
+  const double w = size.w, h = size.h;
+  const double lift = 0.5 + 0.5 * std::sin(phase);  // 0 down .. 1 up
+  const double cx = w / 2, top = h * (0.12 - 0.1 * lift);
+  const double line = std::max(1.0, w * 0.06);
+  const double barTop = top + h * 0.04, barBottom = top + h * 0.52;
+  const Shape bar = Polygon({{cx - w * 0.16, barTop},
+                             {cx + w * 0.16, barTop},
+                             {cx + w * 0.07, barBottom},
+                             {cx - w * 0.07, barBottom}});
+  const double dotY = top + h * 0.64, dotR = w * 0.1;
+  const Shape dot = Circle(cx, dotY, dotR);
+  const double shadowR = w * (0.24 - 0.06 * lift);
+  c.Soft(Ellipse(cx, h * 0.93, shadowR, shadowR * 0.3), w * 0.06, kShadow);
+  c.Soft(Circle(cx, top + h * 0.36, w * 0.34), w * 0.2, WithAlpha(colour, 0.45));
+  for (const Shape& part : {bar, dot}) c.Fill(Grow(part, line), kInk);
+  const Paint gold = Vertical(top, top + h * 0.74, Shade(colour, 1.25), Shade(colour, 0.8));
+  c.Fill(bar, gold);
+  c.Fill(dot, gold);
+  c.Fill(Capsule({cx - w * 0.08, barTop + h * 0.03}, {cx - w * 0.04, barTop + h * 0.3}, w * 0.025),
+         WithAlpha(kWhite, 0.55));
+  return true;
+}
+
 }  // namespace
 
 const std::vector<Painter>& MarkPainters() {
   static const std::vector<Painter> painters = {
       {"emblem", PaintEmblem},
       {"text", PaintText},
+      {"quest", PaintQuest},
   };
   return painters;
 }

@@ -26,6 +26,8 @@ constexpr const char* kMinimalSources[] = {
     "data/splines",
     "data/images/startscreen/start_screen_bar",  // the start screen's bar, which the splash leads to
 };
+constexpr const char* kMinimalTemplateFiles[] = {"data/settings/editors.bin.xml", "data/settings/texts.bin.xml",
+                                                  "data/settings/objects.bin.xml"};
 constexpr const char* kMinimalFonts[] = {"data\\fonts\\font.font", "data\\fonts\\condara18bold.font"};
 
 // A folder of the process, removed with its contents when the process ends.
@@ -78,6 +80,10 @@ std::string BuildMinimal(const fs::path& sources, const fs::path& work, const fs
     if (ec) return "cannot copy " + from.string() + ": " + ec.message();
   }
   std::string fonts, error;
+  // The template files, empty: a start without them is a data fault the game reports.
+  for (const char* relative : kMinimalTemplateFiles) {
+    if (!toolfiles::WriteFile(recipe / "tree" / relative, "<Editors/>\n", &error)) return error;
+  }
   if (!toolfiles::ReadText(sources / "fonts.txt", 1 << 20, &fonts, &error)) return error;
   if (!toolfiles::WriteFile(recipe / "fonts.txt", SelectFontLines(fonts), &error)) return error;
   if (!sampledata::Build(recipe, out)) return "the sample-data builder failed (see the log)";

@@ -13,7 +13,8 @@
 // Two bases:
 // - SampleKit::Minimal(): the smallest tree the game starts on without an error line: "game.ini",
 //   the menu music, the cursor, the default font, the six splines, the settings and text workbooks,
-//   the sound script, "data\directories.xml", and the start screen's bar with its label's font (the
+//   the three template files (empty), the sound script, "data\directories.xml", and the start
+//   screen's bar with its label's font (the
 //   splash leads there at once; the start screen goes on without its picture and crest, with a
 //   line in the log). It is made by the sample-data builder
 //   (tools/sampledata) from the same sources as the sample campaign, once per process, into a

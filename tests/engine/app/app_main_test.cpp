@@ -1,19 +1,10 @@
 #include "engine/app/app_main.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/app/app_services.h"
@@ -28,6 +19,7 @@
 #include "runtime/handle_table.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/engine/platform/stuck_instance.h"
+#include "tests/support/game_process.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -37,68 +29,12 @@ using testing_support::ReadFile;
 
 // ---- the whole program, twice ----
 
-// The game program, started in a folder with its own user folders; its log goes to a file.
-class GameProcess {
+// The game program in the environment's folders, its log in a file there.
+class GameProcess : public testing_support::GameProcess {
  public:
-  GameProcess(const EngineEnv& env, const std::string& logName) : log_(env.root() + "/" + logName) {
-    const std::string program = (testing_support::BinaryDir() / "game").string();
-    std::vector<std::string> vars = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "KQ_HEADLESS=1",
-                                     "XDG_DATA_HOME=" + env.roaming(), "XDG_STATE_HOME=" + env.local(),
-                                     "HOME=" + env.root()};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
-      if (const char* value = std::getenv(name)) vars.push_back(std::string(name) + "=" + value);
-    }
-    std::vector<char*> envp;
-    for (std::string& v : vars) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, env.program().c_str());
-    posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~GameProcess() {
-    if (pid_ > 0 && !exited_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  GameProcess(const GameProcess&) = delete;
-  GameProcess& operator=(const GameProcess&) = delete;
-
-  bool started() const { return pid_ > 0; }
-  std::string Log() const { return ReadFile(log_); }
-
-  // Waits until the log holds `text`; false after the time.
-  bool WaitForLog(const std::string& text, int ms = 10000) const {
-    for (int waited = 0; waited < ms; waited += 20) {
-      if (Log().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-
-  // Waits for the process to end; its exit status, or -1 when it did not end in time.
-  int WaitForExit(int ms = 10000) {
-    for (int waited = 0; waited < ms; waited += 20) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-
-  void Terminate() const { ::kill(pid_, SIGTERM); }
-
- private:
-  std::string log_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
+  GameProcess(const EngineEnv& env, const std::string& logName)
+      : testing_support::GameProcess({env.program(), env.roaming(), env.local(), env.root()},
+                                     env.root() + "/" + logName) {}
 };
 
 // What the game program logs once it has started (on the sample data).

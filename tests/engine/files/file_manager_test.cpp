@@ -251,6 +251,30 @@ TEST_F(FileManager, TheStartUpPackAndTheIniFilesInsideIt) {
   EXPECT_FALSE(cFileManager::Instance()->PacksOn());
 }
 
+// The pack's name goes through the data-name check: nothing outside the program folder is opened,
+// not even a real pack.
+TEST_F(FileManager, AStartUpPackNamedOutsideTheProgramFolderIsRefused) {
+  const testing_support::TempDir outside;
+  const std::string elsewhere = outside.str() + "/pack.zip";
+  const std::string names[] = {elsewhere, "../" + fs::path(env.program()).filename().string() + "/res/pack.zip",
+                               "res\\..\\..\\pack.zip"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EngineEnv fresh;
+    fresh.WriteProgramFile("game.ini", "[resource_pack]\nuse=1\nfile=" + name + "\n");
+    fs::create_directories(fresh.program() + "/res");
+    const std::vector<ZipMember> members = {{"data/sound.ini", "[main]\nvolume=80\n"}};
+    ASSERT_TRUE(WriteZip(fresh.program() + "/res/pack.zip", members));
+    ASSERT_TRUE(WriteZip(elsewhere, members));
+    testing_support::LogCapture log;
+    fileSetupResourcePack();
+    EXPECT_FALSE(cFileManager::Instance()->PacksOn());
+    EXPECT_EQ(iniGetInt("data\\sound.ini", "main", "volume", 0), 0) << "nothing read from it";
+    EXPECT_TRUE(log.Contains("refused data name"));
+    EXPECT_TRUE(log.Contains("game.ini [resource_pack] file is refused"));
+  }
+}
+
 TEST_F(FileManager, LoadingStopsAtAShortReadAndMissingFilesGiveNothing) {
   std::vector<uint8_t> out{1, 2, 3};
   EXPECT_EQ(fileLoad("data\\missing.bin", out), 0u);

@@ -1,10 +1,12 @@
 #include "engine/platform/sys_window.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <vector>
 
 #include "engine/platform/sys_keys.h"
+#include "engine/platform/sys_terminate.h"
 #include "engine/platform/sys_time_testing.h"
 #include "tests/engine/platform/sdl_inject.h"
 
@@ -212,6 +214,40 @@ TEST_F(Window, WindowEventsBecomeActivationSizeAndCloseMessages) {
   EXPECT_EQ(seen[0].message, wm::kClose);
   EXPECT_EQ(seen[1].message, wm::kDestroy);
   EXPECT_FALSE(sysWindowExists());
+}
+
+// SIGTERM and SIGINT close the window as the player would; the second request ends the process at
+// once; a signal the process was started with ignored stays ignored.
+TEST_F(Window, ATerminationRequestClosesTheWindowAndASecondOneEndsTheProcess) {
+  struct sigaction ignored {};
+  ignored.sa_handler = SIG_IGN;
+  struct sigaction before {}, termBefore {};
+  ASSERT_EQ(::sigaction(SIGINT, &ignored, &before), 0);
+  ::sigaction(SIGTERM, nullptr, &termBefore);
+  sysWatchTerminationRequests();
+  struct sigaction now {};
+  ::sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN) << "started with SIGINT ignored (nohup, a background job)";
+
+  EXPECT_TRUE(Pump().empty());
+  ::raise(SIGTERM);
+  EXPECT_EQ(sysTerminationRequested(), SIGTERM);
+  std::vector<SysMessage> seen = Pump();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].message, wm::kClose);
+  EXPECT_EQ(seen[1].message, wm::kDestroy);
+  EXPECT_FALSE(sysWindowExists());
+  EXPECT_EQ(sysTakeTerminationRequest(), 0) << "taken once";
+  EXPECT_EQ(sysTerminationRequested(), SIGTERM) << "and remembered";
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::raise(SIGTERM), ::testing::KilledBySignal(SIGTERM), "");
+
+  sysStopWatchingTerminationRequests();
+  EXPECT_EQ(sysTerminationRequested(), 0);
+  ::sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, termBefore.sa_handler) << "the action from before comes back";
+  ::sigaction(SIGINT, &before, nullptr);
 }
 
 TEST_F(Window, QueuedMessagesGoWithTheWindowButTheQuitMessageStays) {

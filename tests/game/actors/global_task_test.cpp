@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "game/objects/pontoon.h"
 #include "game/objects/rope_bridge.h"
 #include "game/objects/shuttle_station.h"
+#include "game/templates/editor_registry.h"
+#include "game/templates/game_object_editor.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "tests/game/actors/people_level.h"
@@ -113,6 +116,20 @@ class GlobalTaskTest : public people_test::PeopleLevel {
     level->AddObject(made);
     return made;
   }
+  // An object the factory makes of the sample's template of that name at (x, y), on the level (the
+  // crossings, which only their templates make).
+  template <class T>
+  Handle<T> FromTemplate(const char* name, int32_t x, int32_t y) {
+    records.push_back(std::make_unique<Game::GameObjectEditor>());
+    Game::GameObjectEditor& record = *records.back();
+    record.X = x;
+    record.Y = y;
+    Handle<T> made = Handle<T>::DynamicCast(
+        level->CreateObjectFromEditor(Game::TheEditorRegistry().FindEditor(name), &record));
+    EXPECT_TRUE(made) << name;
+    if (made) level->AddObject(made);
+    return made;
+  }
   Handle<JobObject> Job(float x, float y, int32_t people, int32_t wood = 0, int32_t stone = 0) {
     Handle<JobObject> object = Place<JobObject>(x, y);
     object->row.peopelsCost = people;
@@ -166,6 +183,7 @@ class GlobalTaskTest : public people_test::PeopleLevel {
 
   Handle<Game::MainBuilding> home;
   Game::GlobalTaskManager* workers = nullptr;
+  std::vector<std::unique_ptr<Game::GameObjectEditor>> records;
 };
 
 // ---- Staffing in filing order.
@@ -389,6 +407,56 @@ TEST_F(GlobalTaskTest, WithdrawingGivesTheCostBackOverTheMainBuildingAndLeavesTh
   }
 }
 
+// People withdrawn from a job before they have set out only drop their tasks: no door opens for a
+// worker or a druid that comes out and goes straight back in.
+TEST_F(GlobalTaskTest, AJobWithdrawnBeforeItsPeopleSetOutLeavesThemInsideWithoutADoorSound) {
+  Handle<Game::Worker> second = Resident();
+  Handle<JobObject> object = Job(500, 300, 2);
+  Handle<JobObject> cast = Job(560, 300, 1);
+  cast->druidJob = 1;
+  Handle<Game::DruidHut> hut = Place<Game::DruidHut>(700, 200);
+  Handle<Game::Druid> druid = Game::Druid::Create(hut);
+  hut->PlaceAtDoor(*druid);
+  level->AddObject(druid);  // inside its hut, as a hut's druid is
+  hut->druid = druid;
+  level->druidHuts.Append(Handle<Game::MapObject>(hut));
+  Tick();
+
+  object->OrderWork();
+  cast->OrderWork();
+  workers->Update(kStep);
+  level->druidTasks->Update(kStep);
+  ASSERT_EQ(workers->queue[0]->assignedWorkers.Count(), 2);
+  ASSERT_EQ(level->druidTasks->queue[0]->assignedWorkers.Count(), 1);
+  Game::Human* const people[] = {&First(), second.Get(), druid.Get()};
+  std::vector<Point> where;
+  for (Game::Human* person : people) {
+    ASSERT_EQ(person->outside, 0);
+    ASSERT_FALSE(person->runningTasks.IsEmpty());
+    where.push_back({person->x, person->y});
+  }
+  const int32_t outs = Plays("building_ppl_out"), ins = Plays("building_ppl_in");
+
+  object->CancelWork();
+  cast->CancelWork();
+  Tick(150);  // past the half second between the two workers and the two seconds of idling
+  EXPECT_EQ(Plays("building_ppl_out"), outs);
+  EXPECT_EQ(Plays("building_ppl_in"), ins);
+  for (size_t i = 0; i < std::size(people); ++i) {
+    const Game::Human& person = *people[i];
+    EXPECT_EQ(person.outside, 0) << i;
+    EXPECT_TRUE(person.runningTasks.IsEmpty()) << i;
+    EXPECT_FALSE(person.busy) << i << ": free for the next job";
+    EXPECT_EQ(person.x, where[i].x) << i;
+    EXPECT_EQ(person.y, where[i].y) << i;
+  }
+
+  // The next job takes them out as ever.
+  object->OrderWork();
+  ASSERT_TRUE(TickUntil([&] { return First().outside && second->outside; }, 120));
+  EXPECT_GT(Plays("building_ppl_out"), outs);
+}
+
 TEST_F(GlobalTaskTest, AWorkerAboardAFerryStaysAboardUntilItDocks) {
   Handle<Game::ShuttleStation> ferry = Place<Game::ShuttleStation>(100, 600);
   for (const bool crossing : {true, false}) {
@@ -417,14 +485,14 @@ TEST_F(GlobalTaskTest, DispatchAnnouncesARepairABuildingADruidJobOrAnyOtherJob) 
   Handle<Game::BuildingObject> demolished = Place<Game::BuildingObject>(500, 300);
   demolished->broken = 1;
   demolished->demolishing = 1;
-  Handle<Game::Bridge> bridge = Place<Game::Bridge>(500, 300);
-  Handle<Game::Bridge> halfBridge = Place<Game::Bridge>(500, 300);
+  Handle<Game::Bridge> bridge = FromTemplate<Game::Bridge>("Objects\\Bridge_30", 500, 300);
+  Handle<Game::Bridge> halfBridge = FromTemplate<Game::Bridge>("Objects\\Bridge_30", 500, 300);
   halfBridge->repairProgress = 0.5f;
   Handle<Game::BrokenTower> tower = Place<Game::BrokenTower>(500, 300);
   Handle<Game::ShuttleStation> ferry = Place<Game::ShuttleStation>(500, 300);
-  Handle<Game::RopeBridge> ropeBridge = Place<Game::RopeBridge>(500, 300);
+  Handle<Game::RopeBridge> ropeBridge = FromTemplate<Game::RopeBridge>("Objects\\RopeBridge_30", 500, 300);
   ropeBridge->stageCounter = 3;
-  Handle<Game::Pontoon> pontoon = Place<Game::Pontoon>(500, 300);
+  Handle<Game::Pontoon> pontoon = FromTemplate<Game::Pontoon>("Objects\\Pontoon_30", 500, 300);
   pontoon->stageCounter = 2;
   Handle<JobObject> cast = Job(500, 300, 1);
   cast->druidJob = 1;

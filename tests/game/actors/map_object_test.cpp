@@ -196,12 +196,37 @@ TEST_F(MapObjectTest, JoiningAScreenBringsTheIconsAndTheRingAndOneFreePlacePerEn
   EXPECT_EQ(object->enterPointTaken[0], 0);
   EXPECT_EQ(object->enterPointTaken[1], 0);
 
-  object->tooltip = Game::PopUpWindow::CreateDefault();
-  object->tooltip->Open = 1;
   screen->RemoveObject(object);
   EXPECT_EQ(screen->objects.Count(), before);
-  EXPECT_EQ(object->tooltip->Open, 0);
   object->objectTemplate = nullptr;
+}
+
+// An object that leaves the screen takes its ten pop-ups off it too, open or closing: its own
+// update, which otherwise removes them once faded, no longer runs.
+TEST_F(MapObjectTest, LeavingTheScreenTakesEveryPopUpOffItToo) {
+  screen->AddObject(object);
+  const int32_t before = screen->objects.Count();
+  Handle<Game::PopUpWindow>* const popUps[] = {
+      &object->cantUseHint,    &object->tooltip,         &object->noPathHint,         &object->resourcesPanel,
+      &object->upgradeCostsPanel, &object->noWorkersHint, &object->noUpgradesPanel,    &object->costProfitPanel,
+      &object->workResourcesPanel, &object->noQuestPassedHint};
+  std::vector<Handle<Game::PopUpWindow>> made;
+  for (Handle<Game::PopUpWindow>* popUp : popUps) {
+    *popUp = Game::PopUpWindow::CreateDefault();
+    (*popUp)->Open = made.size() % 2 == 0 ? 1 : 0;  // open ones and fading ones
+    screen->AddObject(*popUp);
+    made.push_back(*popUp);
+  }
+  ASSERT_EQ(screen->objects.Count(), before + 10);
+
+  object->removeRequested = 1;  // as a cleared obstacle or an opened chest asks to go
+  screen->Update(0.017f);
+  EXPECT_EQ(screen->objects.IndexOf(object), -1);
+  EXPECT_EQ(screen->objects.Count(), before - 4) << "the object, its icons, its ring and its pop-ups gone";
+  for (const Handle<Game::PopUpWindow>& popUp : made) {
+    EXPECT_EQ(screen->objects.IndexOf(popUp), -1);
+  }
+  for (Handle<Game::PopUpWindow>* popUp : popUps) EXPECT_FALSE(*popUp);
 }
 
 TEST_F(MapObjectTest, ResettingThePanelsHidesTheNoIconAtOnceAndShowsTheYesIcon) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -119,10 +120,11 @@ class MapObjectUpdateTest : public widget_test::WidgetTest {
     WidgetTest::TearDown();
   }
 
-  // An object of class T with `info` as its row, reachable, on the level.
+  // An object of class T with `info` as its row, reachable, on the level; a building standing.
   template <class T>
   Handle<T> Make(const Game::ObjectInfo* info = nullptr) {
     Handle<T> made = Create<T>();
+    if constexpr (std::is_base_of_v<Game::BuildingObject, T>) made->buildProgress = 1.0f;
     made->objectInfo = info ? info : &row;
     made->reachable = 1;
     made->x = 100.0f;
@@ -201,6 +203,11 @@ TEST_F(MapObjectUpdateTest, EachClassChecksTheCostsOfItsOwnWorkInEachMode) {
     b->upgradeInfo = &upgrade;  // repaired first: its own costs
     return Handle<Game::MapObject>(b);
   };
+  // Built to 0.4 and left so (a construction withdrawn): its construction is its work.
+  const auto unfinished = [this](auto made) {
+    made->buildProgress = 0.4f;
+    return Handle<Game::MapObject>(made);
+  };
   const auto withUpgrade = [this](auto made) {
     made->upgradeInfo = &upgrade;
     return Handle<Game::MapObject>(made);
@@ -239,6 +246,12 @@ TEST_F(MapObjectUpdateTest, EachClassChecksTheCostsOfItsOwnWorkInEachMode) {
       {"house with an upgrade", [&] { return withUpgrade(Make<House>()); }, false, {Of::Upgrade, CostKind::Work},
        {Of::Upgrade, CostKind::Work}},
       {"house at its last level", [this] { return Handle<Game::MapObject>(Make<House>()); }, false, none, none},
+      {"unfinished factory", [&] { return unfinished(Make<Factory>()); }, false, {Of::Own, CostKind::Work},
+       {Of::Own, CostKind::Work}},
+      {"unfinished house at its last level", [&] { return unfinished(Make<House>()); }, false,
+       {Of::Own, CostKind::Work}, {Of::Own, CostKind::Work}},
+      {"unfinished house, demolition", [&] { return unfinished(Make<House>()); }, true,
+       {Of::Own, CostKind::Demolition}, {Of::Own, CostKind::Demolition}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -104,6 +104,7 @@ TEST_F(LoopTest, ADoubleClickIsTheSameButtonAndPointWithin500Milliseconds) {
       {100, appevent::kRightButton, 11, false}, {100, appevent::kLeftButton, 11, false},
   };
   int i = 0;
+  int lastX = -1;
   for (const Press& p : presses) {
     sysFakeClockAdvance(p.after);
     log.clear();
@@ -111,7 +112,11 @@ TEST_F(LoopTest, ADoubleClickIsTheSameButtonAndPointWithin500Milliseconds) {
     OnWindowMessage(appevent::kRelease, p.button, At(p.x, 20));
     const std::string id = p.button == appevent::kLeftButton ? " 0" : " -1";
     const std::string where = std::to_string(p.x) + ",20" + id;
-    Strings expected{"screen Press " + where};
+    // A press away from the last hover point is first a hover there (the pointer came unseen).
+    Strings expected;
+    if (p.x != lastX) expected.push_back("screen Hover " + std::to_string(p.x) + ",20 0");
+    lastX = p.x;
+    expected.push_back("screen Press " + where);
     if (p.doubleClick) expected.push_back("screen DoubleClick " + where);
     expected.push_back("screen Release " + where);
     EXPECT_EQ(log, expected) << "press " << i++;
@@ -126,10 +131,11 @@ TEST_F(LoopTest, MovesGoToEachHeldButtonAndOtherwiseToTheHover) {
   OnWindowMessage(appevent::kMove, 0, At(5, 6));
   OnWindowMessage(appevent::kRelease, appevent::kRightButton, At(5, 6));
   OnWindowMessage(appevent::kMove, 0, At(7, 8));
-  EXPECT_EQ(log, (Strings{"screen Press 1,2 0", "screen Press 1,2 -1", "screen Move 3,4 0", "screen Move 3,4 -1",
-                          "screen Release 3,4 0", "screen Move 5,6 -1", "screen Release 5,6 -1",
-                          "screen Hover 7,8 0"}));
-  EXPECT_EQ(gAppState->pointerPosition, (Point{7, 8})) << "only a move without buttons sets it";
+  EXPECT_EQ(log, (Strings{"screen Hover 1,2 0", "screen Press 1,2 0", "screen Press 1,2 -1", "screen Move 3,4 0",
+                          "screen Move 3,4 -1", "screen Release 3,4 0", "screen Move 5,6 -1",
+                          "screen Release 5,6 -1", "screen Hover 7,8 0"}))
+      << "the first press, with no button held, is a hover first; the second, with one held, is not";
+  EXPECT_EQ(gAppState->pointerPosition, (Point{7, 8})) << "only a move or a press without buttons held sets it";
 }
 
 TEST_F(LoopTest, ALeftPressDuringAFadeIsDroppedButItsMovesComeAfterTheFade) {

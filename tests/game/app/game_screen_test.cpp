@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "game/actors/level_map.h"
 #include "game/app/level_services.h"
@@ -215,18 +219,73 @@ TEST_F(ScreenTest, TheUpdatePassRemovesInTheSameStepAndUpdatesWhatIsAddedDuringI
   EXPECT_EQ(DrawnNames(), (Strings{"spawner", "child"}));
 }
 
-TEST_F(ScreenTest, AnObjectThatRemovesAnEarlierOneAndItselfIsTheOneThatGoes) {
-  Handle<Probe> first = Add("first", 0, 0, 10, 10);
-  Handle<Probe> second = Add("second", 0, 20, 10, 10);
-  Handle<Probe> third = Add("third", 0, 40, 10, 10);
-  second->onUpdate = [this, first](Probe& self) {
-    screen->RemoveObject(first);
-    self.removeRequested = 1;
+// Whatever an update takes out of the list before or after the object, the pass goes on from where
+// the object now stands: every object left is updated once in the step, and one added in the step
+// is drawn in the frame after it.
+TEST_F(ScreenTest, AnUpdateThatRemovesOtherObjectsSkipsNoneOfTheRest) {
+  using Probes = std::map<std::string, Handle<Probe>>;
+  struct Case {
+    const char* what;
+    const char* by;  // whose update it is
+    std::function<void(Probe& self, const Probes& all)> update;
+    Strings updated;  // in order
+    Strings left;     // sorted
   };
-  screen->Update(0.017f);
-  ASSERT_EQ(screen->objects.Count(), 1);
-  EXPECT_EQ(screen->objects[0], third);
-  EXPECT_EQ(Of("third"), (Strings{"Attach"})) << "the list moved under the pass: third waits a step";
+  const Case cases[] = {
+      {"an earlier one and itself", "b",
+       [this](Probe& self, const Probes& all) {
+         screen->RemoveObject(all.at("a"));
+         self.removeRequested = 1;
+       },
+       {"a", "b", "c", "d"}, {"c", "d"}},
+      {"itself, directly", "b",
+       [this](Probe& self, const Probes&) {
+         screen->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(self.selfIndex));
+       },
+       {"a", "b", "c", "d"}, {"a", "c", "d"}},
+      {"two earlier ones, adding one", "c",
+       [this](Probe&, const Probes& all) {
+         screen->RemoveObject(all.at("a"));
+         screen->RemoveObject(all.at("b"));
+         Add("child", 0, 80, 10, 10);
+       },
+       {"a", "b", "c", "d", "child"}, {"c", "child", "d"}},
+      {"an earlier one, the last adding one", "d",
+       [this](Probe&, const Probes& all) {
+         screen->RemoveObject(all.at("a"));
+         Add("child", 0, 80, 10, 10);
+       },
+       {"a", "b", "c", "d", "child"}, {"b", "c", "child", "d"}},
+      {"a later one", "b", [this](Probe&, const Probes& all) { screen->RemoveObject(all.at("c")); },
+       {"a", "b", "d"}, {"a", "b", "d"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen = Create<Game::GameScreen>();
+    Probes all;
+    float y = 0.0f;
+    for (const char* name : {"a", "b", "c", "d"}) {
+      all[name] = Add(name, 0, y, 10, 10);
+      y += 20.0f;
+    }
+    all.at(c.by)->onUpdate = [&c, &all, once = false](Probe& self) mutable {
+      if (!once) c.update(self, all);
+      once = true;
+    };
+    TakeLog();
+    screen->Update(0.017f);
+    Strings updated;
+    for (const std::string& line : TakeLog()) {
+      const size_t at = line.rfind(" Update");
+      if (at != std::string::npos && at + 7 == line.size()) updated.push_back(line.substr(0, at));
+    }
+    EXPECT_EQ(updated, c.updated);
+    draws.clear();
+    screen->Draw(*batcher);
+    Strings drawn = DrawnNames();
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, c.left) << "each one left is drawn";
+  }
 }
 
 TEST_F(ScreenTest, WhilePausedOnlyObjectsThatUpdateWhilePausedChange) {

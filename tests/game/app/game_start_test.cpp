@@ -170,6 +170,16 @@ TEST_F(GameStart, AMissingSplineIsLoggedAndStaysInItsPlaceEmpty) {
   EXPECT_THAT(LogErrors()[0], testing::HasSubstr("star_path.xml"));
 }
 
+// Without a template file every level would stand empty: the start goes on and says so.
+TEST_F(GameStart, AMissingTemplateFileIsLoggedAndTheStartGoesOn) {
+  for (const char* file : {"Data\\settings\\editors.bin", "Data\\settings\\texts.bin", "Data\\settings\\objects.bin"}) {
+    SCOPED_TRACE(file);
+    ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::Minimal().Without(file)));
+    EXPECT_THAT(LogErrors(), ElementsAre(testing::HasSubstr(std::string(file) + " is missing")));
+    End();
+  }
+}
+
 // The data tree's list: files of a folder before its sub-folders', depth first, the extension exact.
 constexpr const char* kListedTree = R"(<directories>
   <directory name="data">

@@ -176,6 +176,59 @@ TEST_F(SettingsTest, ValueCellsAndTheirDefaults) {
   ExpectLoadFailure({"sheet \"levels\"", "data row 1 \"-3\"", "column \"time1\"", "\"90.5\" is not an integer"});
 }
 
+// Star times no level clock can work with refuse their row with one line: the record keeps its
+// place (the rows after it keep their levels) and its level cannot be played.
+TEST_F(SettingsTest, StarTimesThatDoNotRiseFromAbove0RefuseTheirRowWithOneLine) {
+  struct Case {
+    const char* what;
+    std::array<const char*, 6> times;  // time1 .. time3, then time1_hardcore .. time3_hardcore
+    const char* refused;                // what the line says; nullptr for a playable row
+  };
+  const Case cases[] = {
+      {"rising", {"60", "90", "120", "45", "70", "100"}, nullptr},
+      {"rising by one", {"1", "2", "3", "1", "2", "3"}, nullptr},
+      {"0 and below", {"0", "-10", "-20", "45", "70", "100"}, "normal mode (0, -10, -20)"},
+      {"a first time of 0", {"0", "90", "120", "45", "70", "100"}, "normal mode (0, 90, 120)"},
+      {"below 0, rising", {"-30", "-20", "-10", "45", "70", "100"}, "normal mode (-30, -20, -10)"},
+      {"two alike", {"60", "60", "120", "45", "70", "100"}, "normal mode (60, 60, 120)"},
+      {"falling", {"120", "90", "60", "45", "70", "100"}, "normal mode (120, 90, 60)"},
+      {"the hardcore mode's", {"60", "90", "120", "45", "100", "70"}, "hardcore mode (45, 100, 70)"},
+      {"empty cells", {"", "", "", "", "", ""}, "normal mode (0, 0, 0)"},
+  };
+  const std::vector<std::string> header(std::begin(Game::kLevelColumns) + 4, std::begin(Game::kLevelColumns) + 10);
+  std::vector<settings_test::Row> rows;
+  for (const Case& c : cases) {
+    settings_test::Cells cells;
+    for (size_t i = 0; i < 6; ++i) cells[header[i]] = c.times[i];
+    rows.push_back({c.what, cells});
+  }
+  WriteSettings({MakeSheet("levels", header, rows)});
+  game->LoadSettings();
+  ASSERT_EQ(game->levelsInfo.Count(), static_cast<int32_t>(std::size(cases))) << "every row keeps its place";
+  for (int32_t row = 0; row < game->levelsInfo.Count(); ++row) {
+    const Case& c = cases[row];
+    SCOPED_TRACE(c.what);
+    const std::string where = "data row " + std::to_string(row + 1) + " \"" + c.what + "\"";
+    if (!c.refused) {
+      EXPECT_NO_THROW(game->levelsInfo.PlayableAt(row));
+      EXPECT_EQ(LogLinesWith(where), 0);
+      continue;
+    }
+    EXPECT_EQ(LogLinesWith(where), 1) << "one line";
+    EXPECT_EQ(LogLinesWith(where + ": its star times of the " + c.refused +
+                           " are refused: they must be above 0 and rise, time1 < time2 < time3; the level cannot "
+                           "be played"),
+              1);
+    try {
+      game->levelsInfo.PlayableAt(row);
+      ADD_FAILURE() << "played";
+    } catch (const GameError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.refused), std::string::npos) << error.what();
+    }
+    EXPECT_NO_THROW(game->levelsInfo.At(row)) << "the record itself stays readable";
+  }
+}
+
 TEST_F(SettingsTest, RowsAreLevelsByPositionAndASecondLoadKeepsOneRecordPerRow) {
   const auto rows = [](int n) {
     std::vector<settings_test::Row> out;

@@ -50,8 +50,7 @@ TEST_F(LoadGameData, TheSampleTreeLoadsWhole) {
 
   EXPECT_TRUE(FindSpriteAnimation("data\\images\\skarnd\\run\\e"));
 
-  // The spreadsheets: the objects, the levels (the six first of them read here), the texts, the
-  // experience points.
+  // The spreadsheets: the objects, the levels from the first six on, the texts, the experience points.
   const Game::Game& game = *Game::gGame;
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::Tree].woodProfit, 10);
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::House1].timeCollectCost, 1.5f);

@@ -86,6 +86,14 @@ void ExpectSameProfile(const Player& a, const Player& b) {
   }
 }
 
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines) {
+    if (line.find(text) != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
+
 const char* Name(const Handle<Player>& p) {
   static std::string text;
   text = p ? p->name.ToString().Std() : "(none)";
@@ -449,18 +457,27 @@ TEST_F(PlayersFile, AnUnreadableFileIsKeptAsABackupAndTheGameStartsWithoutProfil
       {"another root", "<profiles><player name=\"a\"/></profiles>", "the root element is <profiles>"},
       {"an empty file", "", "no <players> element"},
   };
+  // Every bad start keeps its own copy: the first as players.xml.bak, the next ones numbered.
+  WriteUserFile("players.xml.bak", "an older backup");
+  std::vector<std::string> kept = {"players.xml.bak"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteUserFile("players.xml.bak", "an older backup");
     log.Clear();
     Handle<Game::Game> g = LoadText(c.bytes);
     EXPECT_TRUE(g->players.IsEmpty());
     EXPECT_FALSE(g->currentPlayer);
-    EXPECT_EQ(ReadUserFile("players.xml.bak"), c.bytes) << "the backup replaces the older one";
+    const std::string backup = "players.xml." + std::to_string(kept.size()) + ".bak";
+    kept.push_back(backup);
+    EXPECT_EQ(ReadUserFile(backup), c.bytes);
     EXPECT_EQ(ReadUserFile("players.xml"), c.bytes) << "loading changes nothing";
     EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
-    EXPECT_TRUE(log.Contains("is kept as"));
+    const std::vector<std::string> told = LinesWith(log.Lines(), "message box \"Player profiles\"");
+    ASSERT_EQ(told.size(), 1u) << "one message";
+    EXPECT_NE(told[0].find("cannot be read. The file is kept as " + UserPath(backup).string()), std::string::npos)
+        << told[0];
   }
+  EXPECT_EQ(ReadUserFile("players.xml.bak"), "an older backup") << "no older copy is replaced";
+  for (size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(ReadUserFile(kept[i]), cases[i - 1].bytes) << kept[i];
 }
 
 TEST_F(PlayersFile, NoFileMeansAFirstStart) {
@@ -512,11 +529,18 @@ TEST_F(PlayersFile, AFailedSaveIsLoggedAndKeepsTheProfilesAndTheOldFile) {
   {
     UnwritableFolder guard(appGetUserFolder());
     EXPECT_FALSE(game->SavePlayers());
+    EXPECT_FALSE(game->SavePlayers());
     game->SavePlayersAtShutdown(false);  // nothing leaves the shut-down save either
   }
   EXPECT_EQ(ReadUserFile("players.xml"), before);
   EXPECT_EQ(game->players.Count(), 2);
   EXPECT_TRUE(log.Contains("the profiles were not saved"));
+  // The player is told once, at the first failure, where the folder is.
+  const std::vector<std::string> told = LinesWith(log.Lines(), "message box \"Player profiles\"");
+  ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
+  EXPECT_NE(told[0].find("Your progress cannot be saved: the game cannot write to its folder " + appGetUserFolder()),
+            std::string::npos)
+      << told[0];
 
   ASSERT_TRUE(game->SavePlayers()) << "a later save succeeds";
   EXPECT_EQ(Reload()->players.Count(), 2);

@@ -242,6 +242,40 @@ TEST_F(FoodSourceTest, TheLevelPointsOutAFoodSourceOnlyWhileItIsFull) {
   }
 }
 
+// A source is pointed out only while its rectangle (its template's touch rectangle when that has a
+// size) lies wholly on the screen: its bottom edge above 768, not only its height below it.
+TEST_F(FoodSourceTest, TheLevelPointsOutOnlyASourceWhollyOnTheScreen) {
+  Handle<TestSource> source = Source();  // at (320, 420)
+  source->objectTemplate->SetBlockedListCount(1);
+  source->objectTemplate->blockedPoints[0].Append(MetadataNative::IntPoint{0, -10});
+  level->levelMap->Register(source);
+  Tick();
+  ASSERT_EQ(source->reachable, 1);
+  Game::ObjectEditor& shape = *source->objectTemplate;
+  const struct Case {
+    float width, height;                      // the source's own
+    float touchY, touchWidth, touchHeight;    // its template's touch rectangle; no size: none
+    bool pointed;
+  } cases[] = {
+      {40.0f, 340.0f, 0.0f, 0.0f, 0.0f, true},     // bottom at 760
+      {40.0f, 348.0f, 0.0f, 0.0f, 0.0f, false},    // bottom at 768
+      {40.0f, 400.0f, 0.0f, 0.0f, 0.0f, false},    // runs off the bottom, though shorter than the screen
+      {40.0f, 400.0f, -20.0f, 40.0f, 300.0f, true},  // the touch rectangle ends at 700
+      {40.0f, 30.0f, 100.0f, 40.0f, 300.0f, false},  // the touch rectangle runs off at 820
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.height << " touch " << c.touchY << "+" << c.touchHeight);
+    source->width = c.width;
+    source->height = c.height;
+    shape.TouchY = c.touchY;
+    shape.TouchWidth = c.touchWidth;
+    shape.TouchHeight = c.touchHeight;
+    const int32_t before = source->pointedOut;
+    level->PointOutResourceSources(true, false, false, false);
+    EXPECT_EQ(source->pointedOut - before, c.pointed ? 1 : 0);
+  }
+}
+
 // ---- The fishing net.
 
 TEST_F(FoodSourceTest, EachVariantLoadsItsDirectionMirroredOrNotAndItsSeasonsFish) {

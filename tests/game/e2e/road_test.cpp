@@ -105,12 +105,7 @@ TEST_F(RoadTest, TheSampleGameOpensWithBothLogosThenTheStartScreenAndAKeyLeadsTo
 // into level -3.
 TEST_F(RoadTest, AFirstPlayerGoesFromStartUpOverTheMapTheFirstComicAndTheBriefingIntoLevelMinus3) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
-  ASSERT_TRUE(RunUntil(
-      [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::Start && Game::gGame->fade < 0.0f; }, 700,
-      "the start screen"));
-  const auto start = Handle<Game::StartScreen>::DynamicCast(Game::gGame->currentScreen);
-  ASSERT_TRUE(start);
-  ASSERT_TRUE(RunUntil([&] { return start->bar->Progress >= 1.0f; }, 300, "a full bar"));
+  ASSERT_TRUE(RunToFullStartScreen());
   Key(' ');
   ASSERT_TRUE(RunUntil(
       [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::MainMenu && Game::gGame->fade < 0.0f; },

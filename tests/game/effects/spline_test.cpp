@@ -367,7 +367,7 @@ TEST(SplineDocument, WrongValuesAreRefusedAndChangeNothing) {
 }
 
 TEST(SplineDocument, GranularityOutsideItsRangeIsLoggedAndKept) {
-  for (const char* value : {"-1", "-2147483648", "257", "4294967295"}) {
+  for (const char* value : {"-1", "-2147483648", "257"}) {
     testing_support::LogCapture log;
     Handle<Spline> spline = Through(kFive, std::string("granularity=\"") + value + "\"");
     EXPECT_EQ(spline->Granularity(), 24) << value;
@@ -375,6 +375,10 @@ TEST(SplineDocument, GranularityOutsideItsRangeIsLoggedAndKept) {
     EXPECT_TRUE(log.Contains("granularity")) << value;
   }
   EXPECT_EQ(Through(kFive, "granularity=\"256\"")->Samples().Count(), 4 * 256 + 1);
+  // Beyond 32 bits it is no number, refused as a text is.
+  for (const char* value : {"4294967295", "ten"}) {
+    EXPECT_THROW(Through(kFive, std::string("granularity=\"") + value + "\""), GameError) << value;
+  }
 }
 
 TEST(SplineDocument, BinaryValueKinds) {

@@ -69,6 +69,10 @@ TEST_F(FrontPixels, TheStartScreensPictureFillsTheWideViewAndTheFullBarStandsOnI
       At(px, left + static_cast<int>(start->bar->width) / 4, top + static_cast<int>(start->bar->height) / 2);
   const Rgb meadow = At(px, left - 20, top);
   EXPECT_TRUE(fill.r != meadow.r || fill.g != meadow.g || fill.b != meadow.b);
+  // The label over the full bar is black, blinking: the fill under it is light, so that the
+  // letters read even half faded.
+  const double light = 0.299 * fill.r + 0.587 * fill.g + 0.114 * fill.b;
+  EXPECT_GT(light, 175.0) << fill.r << "," << fill.g << "," << fill.b;
 }
 
 }  // namespace

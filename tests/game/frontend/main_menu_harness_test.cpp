@@ -234,4 +234,27 @@ TEST_F(MenuGame, ExitFromTheMainMenuEndsTheGameAndTheShutDownSavesTheProfiles) {
   EXPECT_EQ(saved.current, saved.players[0]);
 }
 
+// A player with a profile: the key on the full start screen, then one click on Play, the pointer
+// having come there with no move the game saw (it rested on the start screen's corner last; the
+// window system need not report a move before a press). The press is where the pointer is.
+TEST_F(GameHarness, TheFirstClickOnPlayAfterTheStartScreenOpensTheMap) {
+  PutUserFile("players.xml", R"(<players currentplayer="Ann"><player name="Ann" fullscreen="0"/></players>)");
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
+  ASSERT_TRUE(RunToFullStartScreen());
+  Move(20, 740);
+  Key(' ');
+  ASSERT_TRUE(RunUntil(
+      [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::MainMenu && Game::gGame->fade < 0.0f; },
+      120, "the main menu"));
+  Step(30);
+  const Game::Button& play = *Game::gGame->mainMenu->playButton;
+  ASSERT_EQ(play.Enabled, 1);
+  Click(static_cast<int>(play.x + play.width / 2), static_cast<int>(play.y + play.height / 2));
+  EXPECT_EQ(Game::gGame->pendingScreen, Game::ScreenId::Map) << "the first click is taken";
+  ASSERT_TRUE(RunUntil(
+      [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::Map && Game::gGame->fade < 0.0f; }, 120,
+      "the world map"));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
 }  // namespace

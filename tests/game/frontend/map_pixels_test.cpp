@@ -1,10 +1,14 @@
 // The world map, the comic screen and the briefing on the OpenGL device, read back: each stands on
-// its own picture across the wide view, with its buttons or bar where the player looks for them.
-// The frames are left in test_output for the eye.
+// its own picture across the wide view, with its buttons or bar where the player looks for them;
+// the map's points in the colours of their state, its landmarks grey or coloured, a point's pop-up
+// over it. The frames are left in test_output for the eye.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "game/app/goal_kind.h"
@@ -12,8 +16,10 @@
 #include "game/app/strings_info.h"
 #include "game/frontend/briefing_screen.h"
 #include "game/frontend/map.h"
+#include "game/frontend/map_attraction.h"
 #include "game/gui/commix.h"
 #include "tests/game/harness/sample_gl_game.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace {
 
@@ -28,25 +34,82 @@ class MapPixels : public game_test::SampleGlGame {
   }
 };
 
-TEST_F(MapPixels, TheMapShowsTheOpenPointsAndItsButtonsOnTheIslands) {
-  if (IsSkipped()) return;
-  const Handle<Game::Player> player = Game::Player::Create();
-  for (int32_t slot = 0; slot <= 5; ++slot) player->GetLevelStats(slot)->rating = slot < 5 ? 2 : 0;
-  game->currentPlayer = player;
-  const Handle<Game::Map> map = Create<Game::Map>();
-  map->Update(1.0f);  // every object updated once, the selected point down
-  const std::vector<uint32_t> px = Frame(map, "map");
-  game->currentPlayer = nullptr;
+class SampleMapPixels : public game_test::SampleGlPlayedLevel {
+ protected:
+  void TearDown() override {
+    map = nullptr;
+    SampleGlPlayedLevel::TearDown();
+  }
+  // The sample's map for Ann, who has won every level up to 12 (level 12 with three stars) and has
+  // level 13 open; the map is the game's current screen, stepped once.
+  void OpenMap() {
+    LoadGame();
+    for (int32_t slot = 0; slot <= 14; ++slot) game->currentPlayer->GetLevelStats(slot)->rating = slot < 14 ? 2 : 3;
+    game->currentPlayer->GetLevelStats(15)->rating = 0;
+    map = Create<Game::Map>();
+    game->currentScreen = map;
+    map->Update(1.0f);
+  }
+  Handle<Game::Map> map;
+};
 
-  // The sea in the wide view's left band, a point over it, and the start button below.
+// The landmark of that kind on the map.
+const Game::MapAttraction& Landmark(const Game::Map& map, const char* kind) {
+  const std::string name = std::string("Objects\\MapAttractions\\") + kind;
+  for (const Game::MapAttraction* a : game_test::ObjectsOn<Game::MapAttraction>(map)) {
+    if (a->objectTemplate->name == name) return *a;
+  }
+  throw std::runtime_error("no landmark " + name);
+}
+
+TEST_F(SampleMapPixels, TheMapShowsItsPointsLandmarksAndButtonsAndAPopUpOverAPoint) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(OpenMap());
+  const std::vector<uint32_t> px = Frame(map, "map");
+  game->currentScreen = map;
   const Pixel sea = PixelAt(px, -160, 10);
   EXPECT_GT(sea.b, sea.r) << "the background's sea";
-  const Game::Button& first = *map->points[0];
-  EXPECT_FALSE(SamePixel(PixelAt(px, first.x + 4, first.y + first.height / 2),
-                         PixelAt(px, first.x - 4, first.y + first.height / 2)))
-      << "the point stands out of the map";
   const Game::Button& start = *map->startButton;
   EXPECT_FALSE(SamePixel(PixelAt(px, start.x + 20, start.y + start.height / 2), sea));
+
+  // The gem of a point, below left of its middle (clear of the tick and the lock): green for a
+  // level won, yellow for the open one, red for a locked one.
+  const auto gem = [&](int32_t level) {
+    const Point at = Game::PlacementPoint(*map->points[Game::LevelSlotForLevel(level)]);
+    return PixelAt(px, at.x + 24 - 7, at.y + 24 + 6);
+  };
+  const Pixel won = gem(11), open = gem(13), locked = gem(20);
+  EXPECT_GT(won.g, won.r + 30) << "won: green";
+  EXPECT_GT(locked.r, locked.g + 60) << "locked: red";
+  EXPECT_GT(open.r, 150) << "open: yellow";
+  EXPECT_GT(open.g, 120);
+  EXPECT_LT(open.b, open.g - 60);
+
+  // The house of level 2, won, under its red roof; the statue of level 15 still grey.
+  const Point house = Game::PlacementPoint(Landmark(*map, "house"));
+  const Pixel roof = PixelAt(px, house.x + 32, house.y + 28);
+  EXPECT_GT(roof.r, roof.g + 60) << "in colour";
+  const Point statue = Game::PlacementPoint(Landmark(*map, "statue"));
+  const Pixel figure = PixelAt(px, statue.x + 28, statue.y + 33);
+  EXPECT_LT(std::abs(figure.r - figure.b), 40) << "grey";
+
+  // The pop-up over a won point, and the red line over a locked one.
+  const Game::MapPoint& wonPoint = *map->points[14];
+  map->OnHover({wonPoint.x + wonPoint.width / 2, wonPoint.y + wonPoint.height / 2});
+  for (int i = 0; i < 30; ++i) map->Update(0.017f);
+  ASSERT_TRUE(wonPoint.headerPopUp);
+  const Game::PopUpWindow& popUp = *wonPoint.headerPopUp;
+  const std::vector<uint32_t> hovered = Frame(map, "map_hover_won");
+  game->currentScreen = map;
+  const Pixel inside = PixelAt(hovered, popUp.x + popUp.width / 2, popUp.y + 8);
+  EXPECT_GT(inside.r, 200) << "the pop-up's parchment over the map";
+  EXPECT_GT(inside.g, 180);
+  const Game::MapPoint& lockedPoint = *map->points[20];
+  map->OnHover({lockedPoint.x + lockedPoint.width / 2, lockedPoint.y + lockedPoint.height / 2});
+  for (int i = 0; i < 30; ++i) map->Update(0.017f);
+  ASSERT_TRUE(lockedPoint.lockedPopUp);
+  Frame(map, "map_hover_locked");
+  game->currentScreen = map;
 }
 
 TEST_F(MapPixels, TheComicShowsItsSidePiecesAndButtonsAndTheBriefingItsBarOnTheBackground) {

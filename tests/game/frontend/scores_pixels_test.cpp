@@ -73,6 +73,11 @@ TEST_F(ScoresPixels, TheListFieldAndTheMirroredArrowStandOverTheMenu) {
   EXPECT_GT(field.r, 220);
   EXPECT_GT(field.g, 210);
   EXPECT_GT(field.b, 180);
+  // The OK button, 9 pixels above the dialog's lower edge, stands on the parchment: beside it, level
+  // with its lower part, the parchment shows, not the frame's bottom beam.
+  const Game::Button& ok = *dialog->okButton;
+  const Rgb besideOk = At(px, dialog->x + ok.x - 20, dialog->y + ok.y + ok.height - 12);
+  EXPECT_GT(besideOk.r + besideOk.g + besideOk.b, 480) << besideOk.r << "," << besideOk.g << "," << besideOk.b;
   // Each column of the left arrow is the mirrored column of the right one (enabled both: normal).
   dialog->SetMode(1);
   const std::vector<uint32_t> normal = Frame(screen, "scores_dialog_normal");

@@ -175,23 +175,26 @@ TEST_F(StartScreenTest, PagesAreCollectedUpToTheFirstMissingNumber) {
   }
 }
 
-// A page that exists but is no picture stops the game there, naming it: the pages before it are
-// kept, nothing after it is loaded.
-TEST_F(StartScreenTest, APageThatCannotBeReadEndsTheGameWithItsName) {
+// A page that exists but is no picture is skipped with one line naming it: the pages around it are
+// loaded and the screen goes on.
+TEST_F(StartScreenTest, APageThatCannotBeReadIsSkippedWithOneLine) {
   SampleTree tree = WithPages(SampleKit::Minimal(), kTestPages, {0, 2});
   ASSERT_NO_FATAL_FAILURE(Boot(tree.File("data\\images\\test\\page_01.png", "not a picture")));
   const Handle<Game::StartScreen> screen = Create<Game::StartScreen>();
   screen->CollectPages(String(kTestPages));
   ASSERT_EQ(screen->pageNames.Count(), 3);
   const int32_t before = Preloaded();
-  try {
-    screen->Update(5.0f);
-    ADD_FAILURE() << "the broken page went unnoticed";
-  } catch (const GameError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("data\\images\\test\\page_01.png"));
+  EXPECT_NO_THROW(screen->Update(5.0f));
+  EXPECT_EQ(screen->nextPage, 3);
+  ASSERT_EQ(Preloaded() - before, 2);
+  EXPECT_EQ(Game::gGame->preloadedImages[before].Get(), GetImage(screen->pageNames[0]).Get());
+  EXPECT_EQ(Game::gGame->preloadedImages[before + 1].Get(), GetImage(screen->pageNames[2]).Get());
+  int skipped = 0;
+  for (const std::string& line : LogLines()) {
+    if (line.find("start screen") != std::string::npos && line.find("page_01.png") != std::string::npos) ++skipped;
   }
-  EXPECT_EQ(Preloaded() - before, 1);
-  EXPECT_THAT(LogLines(), testing::Contains(HasSubstr("page_01.png: not a PNG file")));
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(screen->bar->Progress, 1.0f);
 }
 
 // The sample's bar (300 wide) and crest, then pictures of other sizes: a bar of 301 and a crest

@@ -118,6 +118,13 @@ TEST_F(IconTest, OnlyAShownBoundIconIsHitAndItHandsEveryPointerEventToItsTargetU
   EXPECT_EQ(target->seen, (std::vector<std::string>{"enter", "hover 110.5,120 0", "press 110.5,120 0",
                                                     "double 110.5,120 0", "move 111,121 0", "release 112,122 0",
                                                     "leave"}));
+  // One that keeps the hover to itself (a quest marker) still hands on the presses.
+  target->seen.clear();
+  icon->PassesHover = 0;
+  Press({110.5f, 120});
+  Release({110.5f, 120});
+  Hover({400, 400});
+  EXPECT_EQ(target->seen, (std::vector<std::string>{"press 110.5,120 0", "release 110.5,120 0"}));
   screen->RemoveObject(icon);
   EXPECT_FALSE(icon->Target) << "taken off its screen, it lets its target go";
   icon->Target = target;

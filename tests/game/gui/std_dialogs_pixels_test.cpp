@@ -11,7 +11,9 @@
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/app/player.h"
+#include "game/app/settings_sheet.h"
 #include "game/app/tween_curves.h"
+#include "game/gui/label.h"
 #include "game/gui/mode_dialog.h"
 #include "game/gui/options_dialog.h"
 #include "game/gui/pause_menu.h"
@@ -26,6 +28,9 @@ class StdDialogPixels : public game_test::SampleGlGame {
     SampleGlGame::SetUp();
     if (!game) return;
     InitTweenCurves();
+    Game::SettingsWorkbook translation("data\\translation.ods");  // the dialogs in their own words
+    translation.Open();
+    game->stringsInfo.ReadSheet(translation, "");
     game->defaultFont = GetFont("Data\\Fonts\\font.font");
     game->currentPlayer = Game::Player::Create();
     screen = Create<Game::GameScreen>();
@@ -64,6 +69,17 @@ TEST_F(StdDialogPixels, TheModeAndOptionsDialogsShowTheirControls) {
   Settle();
   const std::vector<uint32_t> modes = Frame(screen, "mode_dialog");
   EXPECT_GT(Red(modes, 772, 484), 180) << "the parchment";
+  // In the sample's words every description stays on the parchment, clear of the right beam, and
+  // the title stands on the top band like the other dialogs' titles.
+  const float beam = mode->pieces.sideTop->spriteAnimation->boxWidth;
+  for (const Game::Label* label : {mode->RelaxLabel.Get(), mode->NormalLabel.Get(), mode->HardcoreLabel.Get()}) {
+    EXPECT_LE(label->x + label->width, mode->width - beam - 5.0f) << static_cast<int>(label->y);
+  }
+  const auto* title = dynamic_cast<const Game::Label*>(mode->Children.At(mode->Children.Count() - 1).Get());
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->Text, u"Mode");  // what the menu button that opens it says
+  EXPECT_LE(title->y + title->height, mode->pieces.cornerTop->spriteAnimation->boxHeight) << "on the band";
+  EXPECT_GT(Red(modes, 212 + title->x + title->width / 2, 234 + title->y + title->height / 2), 150) << "lit letters";
   mode->Hide();
   mode->Appear = 0.0f;
 

@@ -31,6 +31,7 @@
 #include "game/app/game_screen.h"
 #include "game/app/game_start.h"
 #include "game/app/screen_registry.h"
+#include "game/frontend/start_screen.h"
 #include "presentation/resource_caches.h"
 #include "runtime/curves.h"
 #include "runtime/error.h"
@@ -167,6 +168,17 @@ void GameHarness::Step(int frames) {
     Game::GameFrame();
     ASSERT_EQ(Game::gAppState->lastStepTime, sysGetTickCount()) << "frame " << i << " ran one fixed step";
   }
+}
+
+bool GameHarness::RunToFullStartScreen() {
+  if (!RunUntil(
+          [] { return Game::gGame->currentScreen->kind == Game::ScreenKind::Start && Game::gGame->fade < 0.0f; },
+          700, "the start screen")) {
+    return false;
+  }
+  const auto start = Handle<Game::StartScreen>::DynamicCast(Game::gGame->currentScreen);
+  EXPECT_TRUE(start) << "the start screen is a StartScreen";
+  return start && RunUntil([&] { return start->bar->Progress >= 1.0f; }, 300, "a full bar");
 }
 
 bool GameHarness::RunUntil(const std::function<bool()>& done, int maxSteps, std::string_view what) {

@@ -110,6 +110,9 @@ class GameHarness : public ::testing::Test {
   // Steps until `done` holds, at most `maxSteps` frames; on the time running out a failure that
   // names `what` and the game's state. Whether `done` held.
   bool RunUntil(const std::function<bool()>& done, int maxSteps, std::string_view what);
+  // From start-up over the logos to the start screen, faded in, with its loading bar full: a key
+  // or a press then leads to the main menu. Whether it got there (else a failure says where not).
+  bool RunToFullStartScreen();
 
   // Input, as the engine's window procedure hands it on (engine/app/app_events.h).
   void Send(int32_t message, int32_t argument, int32_t value);

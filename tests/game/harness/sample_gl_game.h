@@ -211,6 +211,15 @@ class SampleGlPlayedLevel : public SampleGlGame {
   // The game's data as its start-up loads it, a current player (with tips when asked), and level
   // n loaded from its files as the game's current and level screen.
   void LoadLevel(int32_t n, bool showTips = true) {
+    LoadGame(showTips);
+    level = Create<Game::Level>(n);
+    game->currentScreen = level;
+    game->levelScreen = level;
+    level->Load();
+    level->RefreshMap();  // as the screen switch does
+  }
+  // The game's data as its start-up loads it and a current player, Ann (with tips when asked).
+  void LoadGame(bool showTips = true) {
     sndSetOutput(AudioOutput::Manual);
     game->LoadSplines();
     InitTweenCurves();
@@ -224,11 +233,6 @@ class SampleGlPlayedLevel : public SampleGlGame {
     player->showTips = showTips;
     game->players.Append(player);
     game->currentPlayer = player;
-    level = Create<Game::Level>(n);
-    game->currentScreen = level;
-    game->levelScreen = level;
-    level->Load();
-    level->RefreshMap();  // as the screen switch does
   }
   // n steps of the level.
   void StepLevel(int n) {

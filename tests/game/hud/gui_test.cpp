@@ -216,6 +216,57 @@ TEST_F(GuiTest, EscapeEndsTheDemolitionModeFirstThenOpensAndClosesThePauseMenu) 
   EXPECT_FALSE(gui->pauseMenu->Opened);
 }
 
+// The tooltip of a tree closes when the pointer leaves it (or the pause menu takes the hover) and
+// pops out within 0.05 s; the pause must not freeze it half way under the menu. What is still
+// open stands still under the pause, its time left too.
+TEST_F(GuiTest, UnderThePauseMenuAClosingTooltipStillPopsOutAndAnOpenHintWaits) {
+  Game::MapObject* tree = nullptr;
+  for (Game::MapObject* object : OnLevel<Game::MapObject>()) {
+    if (object->objectInfo && object->interactive && object->reachable && object->y > 150.0f) {
+      tree = object;
+      break;
+    }
+  }
+  ASSERT_NE(tree, nullptr);
+  const int x = static_cast<int>(tree->x + tree->width / 2), y = static_cast<int>(tree->y + tree->height / 2);
+  struct Case {
+    const char* what;
+    bool leaveFirst;  // the pointer leaves the tree just before Escape
+    int stepsBetween;
+  };
+  for (const Case c : {Case{"left in the same frame", true, 0}, Case{"left a step before", true, 1},
+                       Case{"still on the tree", false, 0}}) {
+    Move(x, y);
+    Step(20);
+    ASSERT_TRUE(tree->tooltip) << c.what;
+    ASSERT_EQ(tree->tooltip->Appear, 1.0f) << c.what;
+    if (c.leaveFirst) Move(5, 740);
+    Step(c.stepsBetween);
+    Key(27);
+    Step(5);
+    ASSERT_TRUE(gui->pauseMenu && gui->pauseMenu->Opened) << c.what;
+    ASSERT_EQ(level->paused, 1) << c.what;
+    EXPECT_EQ(tree->tooltip ? tree->tooltip->Appear : 0.0f, 0.0f) << c.what << ": gone from under the menu";
+    Key(27);
+    Step(10);
+  }
+
+  const Handle<Game::PopUpWindow> hint = Game::PopUpWindow::Create(3.0f);
+  level->AddObject(hint);
+  hint->Open = 1;
+  Step(5);
+  const float left = hint->Lifetime;
+  Key(27);
+  Step(200);
+  EXPECT_EQ(hint->Open, 1) << "a pause of 3.4 s does not use up its 3 s";
+  EXPECT_EQ(hint->Lifetime, left);
+  EXPECT_EQ(hint->Appear, 1.0f);
+  Key(27);
+  Step(200);
+  EXPECT_EQ(hint->Open, 0) << "its time runs again after the pause";
+  level->RemoveObject(hint);
+}
+
 // ---- The corner buttons and the demolition mode.
 
 TEST_F(GuiTest, OnAWideDisplayTheCornerButtonsSitAtThePhysicalCorners) {

@@ -1,6 +1,6 @@
 // The goals band on the OpenGL device, read back: the sample's band picture across the whole wide
-// view, the summary from its left edge and the listed goals with their gold tokens from x 256. The
-// frame is left in test_output for the eye.
+// view, the summary just inside its left edge and the listed goals with their gold tokens after it.
+// The frame is left in test_output for the eye.
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -121,6 +123,11 @@ class GoalsTest : public GameHarness {
     return goal;
   }
   GoalItem& Item(GoalKind kind) { return *panel->GoalOfKind(kind); }
+  // Where the first listed goal stands: 256, or 20 after the summary's end when that reaches
+  // further (the summary stands 12 in from the screen's edge).
+  float FirstGoalX() const {
+    return std::max(256.0f, 12.0f + static_cast<float>(panel->summary->Width) + 20.0f);
+  }
   static void Add(GoalItem& item, int32_t amount) { item.AddProgress(amount, Handle<Game::GameObject>()); }
 
   int32_t Effects() const {
@@ -364,8 +371,9 @@ TEST_F(GoalsTest, ThreeGoalsAreListedInOrderAndTheLastConfirmationWinsTheLevel) 
   EXPECT_EQ(panel->GoalOfKind(GoalKind::Wood), panel->items[4]);
   GoalItem& silver = Item(GoalKind::Silver);
   const float silverPlace = silver.position.Current();
-  EXPECT_FLOAT_EQ(Item(GoalKind::Stone).position.Current(), 256.0f) << "settled at once by the sort";
-  EXPECT_FLOAT_EQ(silverPlace, 256.0f + static_cast<float>(Item(GoalKind::Stone).text->Width) + 40.0f);
+  const float first = FirstGoalX();
+  EXPECT_FLOAT_EQ(Item(GoalKind::Stone).position.Current(), first) << "settled at once by the sort";
+  EXPECT_FLOAT_EQ(silverPlace, first + static_cast<float>(Item(GoalKind::Stone).text->Width) + 40.0f);
 
   // Order 2 completed: 1, 3 and 4 listed, 3 gliding into 2's place.
   Add(silver, 1);
@@ -377,7 +385,7 @@ TEST_F(GoalsTest, ThreeGoalsAreListedInOrderAndTheLastConfirmationWinsTheLevel) 
   EXPECT_THAT(Listed(), ElementsAre(1, 3, 9));
   GoalItem& food = Item(GoalKind::Food);
   Step();
-  EXPECT_LT(food.position.Current(), 256.0f + static_cast<float>(Item(GoalKind::Stone).text->Width + silver.text->Width) + 80.0f);
+  EXPECT_LT(food.position.Current(), first + static_cast<float>(Item(GoalKind::Stone).text->Width + silver.text->Width) + 80.0f);
   EXPECT_GT(food.position.Current(), silverPlace);
   ASSERT_TRUE(RunUntil([&] { return food.position.Current() - silverPlace < 0.5f; }, 400, "the glide"));
 
@@ -402,6 +410,35 @@ TEST_F(GoalsTest, ThreeGoalsAreListedInOrderAndTheLastConfirmationWinsTheLevel) 
       120, "the last confirmation"));
   EXPECT_TRUE(level->won);
   EXPECT_TRUE(panel->SummaryText().Std().empty());
+}
+
+// A long summary ("Chapter 1 - Level 12 | Goals 0/1: ") reaches past 256: the first goal stands 20
+// after its end instead of under its last letters; a short one leaves it at 256.
+TEST_F(GoalsTest, TheFirstGoalStandsClearOfTheSummaryWhateverItsLength) {
+  Goal(GoalKind::Wood, 3, 1);
+  const struct Case {
+    const char* what;
+    int32_t chapter, number;
+    const char16_t* goals;  // the text of "goals summary"
+  } cases[] = {{"a chapter level", 1, 12, u"Goals"}, {"a short summary", 0, 1, u"G"}};
+  const auto setText = [](const char* key, const char16_t* text) {
+    auto& texts = Game::gGame->stringsInfo.texts;
+    const int32_t at = texts.IndexOf(key);
+    if (at >= 0) texts.RemoveAt(at);
+    texts.Insert(String(key), Game::StringInfo(WString(text)));
+  };
+  for (const Case& c : cases) {
+    Row().chapter = c.chapter;
+    Row().levelNumbering = c.number;
+    setText("goals summary", c.goals);
+    setText("tutorial", c.chapter == 0 ? u"T" : u"Tutorial");
+    panel->SortGoals();
+    ASSERT_TRUE(panel->summary) << c.what;
+    const float summaryEnd = 12.0f + static_cast<float>(panel->summary->Width);
+    const float at = Item(GoalKind::Wood).position.Current();
+    EXPECT_GE(at, summaryEnd + 20.0f) << c.what;
+    EXPECT_EQ(at, std::max(256.0f, summaryEnd + 20.0f)) << c.what;
+  }
 }
 
 TEST_F(GoalsTest, WhileTheScreenIsPausedTheCountsStandStillAndTheLinesFadeOn) {
@@ -452,7 +489,7 @@ TEST_F(GoalsTest, TheTimePanelComesAndGoesWithTheGoalsPanel) {
   EXPECT_GE(level->objects.IndexOf(time), 0);
 }
 
-TEST_F(GoalsTest, OnAWideDisplayTheBandAndTheSummaryReachTheLeftEdge) {
+TEST_F(GoalsTest, OnAWideDisplayTheBandReachesTheLeftEdgeAndTheSummaryStandsJustInside) {
   Goal(GoalKind::Wood, 3, 1);
   panel->SortGoals();
   struct Quads final : QuadObserver {
@@ -475,8 +512,8 @@ TEST_F(GoalsTest, OnAWideDisplayTheBandAndTheSummaryReachTheLeftEdge) {
   EXPECT_FLOAT_EQ(band.y + band.height, 768.0f);
   const Handle<Game::FormattedText> summary = Game::FormattedText::Create(panel->SummaryText().View(), Game::DefaultFont());
   ASSERT_GT(summary->Items.Count(), 0);
-  EXPECT_FLOAT_EQ(quads.seen[1].rect.x, -171.0f + static_cast<float>(summary->Items[0].x))
-      << "the summary's first letter, from the left edge";
+  EXPECT_FLOAT_EQ(quads.seen[1].rect.x, -171.0f + 12.0f + static_cast<float>(summary->Items[0].x))
+      << "the summary's first letter, 12 in from the left edge";
   EXPECT_FLOAT_EQ(quads.seen[1].rect.y, 748.0f + static_cast<float>(summary->Items[0].y));
 }
 

@@ -170,7 +170,7 @@ TEST_F(LevelCompletedDialogTest, TheDialogBouncesToRestThenTheCountSendsTheStars
   }
   ASSERT_TRUE(dialog.landed);
   EXPECT_EQ(rebounds, (std::vector<float>{750.0f, 375.0f, 187.5f}));
-  EXPECT_EQ(dialog.x, 134.0f);
+  EXPECT_EQ(dialog.x, 234.0f) << "centred on the view: round((1024 - 555) / 2)";
   EXPECT_GE(dialog.y, 134.0f);
   EXPECT_LE(dialog.y, 134.0f + 187.5f * kDt) << "at rest, or the pixels the last step overshot";
   EXPECT_EQ(dialog.starSlots[1]->y, dialog.y + 85.0f);

@@ -88,6 +88,17 @@ TEST_F(LevelEndPixels, TheDialogRestsWithTheEarnedStarsLitOverTheTimePanel) {
     const auto [cx, cy] = centre(*dialog.starSlots[i]);
     EXPECT_EQ(gold(PixelAt(px, cx, cy)), i < 2) << "slot " << i;
   }
+  // In the middle of the wide display: as much of the black level shows left of the frame and its
+  // glow as right of it.
+  const size_t middle = static_cast<size_t>(dialog.y + dialog.height / 2.0f) * kWideWidth;
+  const auto lit = [&](int x) {
+    const uint32_t argb = px[middle + static_cast<size_t>(x)];
+    return Red(argb) + Green(argb) + Blue(argb) > 30;
+  };
+  int left = 0, right = kWideWidth - 1;
+  while (left < right && !lit(left)) ++left;
+  while (right > left && !lit(right)) --right;
+  EXPECT_NEAR(left, kWideWidth - 1 - right, 2) << "the dialog spans " << left << ".." << right;
 }
 
 TEST_F(LevelEndPixels, TheTitleRestsWhiteOnItsLineAmidTheFireworks) {

@@ -55,6 +55,9 @@ constexpr const char* kTilePage = "data\\images\\levels\\level_-3\\ground_tiles_
 // The level the game shows, or null.
 Game::Level* ShownLevel() { return Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get(); }
 
+// The world map is shown again, its fade over.
+bool BackOnTheMap() { return Game::gGame->fade < 0.0f && Game::gGame->currentScreen->kind == Game::ScreenKind::Map; }
+
 // A level file holding the layout of level `number` (two digits) with these placement elements.
 std::string LevelFile(const std::string& number, const std::string& placements) {
   return "<editors><editor name=\"Levels\\level_" + number + "\" type=\"1\">" + placements + "</editor></editors>";
@@ -147,7 +150,8 @@ TEST_P(LevelNumberTest, ALevelReadsTheFilesOfItsNumberAndTakesItsRowOfTheLevelsS
   EXPECT_EQ(level->layout->placements.Count(), 1) << "the layout of the file";
   ASSERT_TRUE(level->levelMap);
   EXPECT_EQ(level->levelMap->mapFileName, String("Data\\images\\levels\\level_" + nn + ".map"));
-  EXPECT_THAT(LogErrors(), IsEmpty());
+  EXPECT_THAT(LogErrors(), testing::ElementsAre(HasSubstr("the placement at (1, 2) names \"Objects\\Nothing\", which "
+                                                          "is no object template; it is left out")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, LevelNumberTest,
@@ -485,13 +489,67 @@ TEST_F(LevelTest, APlacementWhoseObjectFailsIsLeftOutAndTheRestLoad) {
   EXPECT_EQ(placed[1]->x, 700.0f);
 
   const std::vector<std::string> errors = LogErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_THAT(errors[0], HasSubstr("\"Objects\\Trees\\Oak\" at (400, 300)"));
-  EXPECT_THAT(errors[0], HasSubstr("the animation \"trunk\" is missing"));
+  ASSERT_EQ(errors.size(), 2u) << testing::PrintToString(errors);
+  EXPECT_THAT(errors[0], HasSubstr("level_-3.bin: the placement at (1, 1) names \"Objects\\NoSuchThing\""));
+  EXPECT_THAT(errors[1], HasSubstr("\"Objects\\Trees\\Oak\" at (400, 300)"));
+  EXPECT_THAT(errors[1], HasSubstr("the animation \"trunk\" is missing"));
   const std::vector<std::string> lines = LogLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "factory: type 8 RoadWoodsEditor -> RoadWoods has no class yet; placement skipped"),
             1);
+}
+
+// Every placement the layout cannot use is named in a line of its own; the others load.
+TEST_F(LevelTest, EachPlacementLeftOutAtLoadIsLoggedAndTheOthersLoad) {
+  const std::string placements = Placement("Objects\\MainBuilding", 170, 250) + Placement("Objects\\NoSuchThing", 1, 2) +
+                                 Placement("", 3, 4) + Placement("..\\..\\Objects\\MainBuilding", 5, 6) +
+                                 "<editor name=\"Objects\\MainBuilding\" type=\"99\" x=\"7\" y=\"8\"/>"
+                                 "<editor name=\"x\" type=\"200\"/>";
+  ASSERT_NO_FATAL_FAILURE(
+      Boot(SampleKit::FullSample().File("Data\\settings\\Levels\\level_-3.bin", LevelFile("-3", placements)),
+           BootTo::Level(-3)));
+  Game::Level* level = ShownLevel();
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->mainBuilding) << "the usable placement stands";
+  EXPECT_THAT(LogErrors(),
+              testing::ElementsAre(HasSubstr("at (1, 2) names \"Objects\\NoSuchThing\", which is no object template"),
+                                   HasSubstr("at (3, 4) names no template"),
+                                   HasSubstr("at (5, 6) names \"..\\..\\Objects\\MainBuilding\", which is no object"),
+                                   HasSubstr("the record \"Objects\\MainBuilding\" of type 99 is no placement"),
+                                   HasSubstr("the record \"x\" is of type 200, which nothing makes")));
+}
+
+// Without its placements a level could never be won: it is refused, and the player told why.
+TEST_F(LevelTest, ALevelWithoutItsLevelFileIsRefusedBackToTheMapWithItsReason) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample().Without("Data\\settings\\Levels\\level_01.bin"),
+                               BootTo::Screen(Game::ScreenId::Map)));
+  Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase + 1);
+  ASSERT_TRUE(RunUntil(BackOnTheMap, 120, "the refusal back to the map"));
+  EXPECT_EQ(ShownLevel(), nullptr);
+  EXPECT_THAT(LogErrors(), testing::ElementsAre(HasSubstr(
+                               "its level file \"Data\\settings\\Levels\\level_01.bin\" is missing; going to screen 2000")));
+  EXPECT_THAT(LogLines(), testing::Contains(HasSubstr("Level 1 cannot be played: its level file")));
+}
+
+// A level whose row of the levels sheet was refused (its star times) is not played: neither its
+// briefing nor the level opens, and the player is told why.
+TEST_F(LevelTest, ALevelWhoseRowWasRefusedIsNotPlayedAndThePlayerIsToldWhy) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
+  Game::gGame->levelsInfo.levels[3].refusal = "its star times of the normal mode (0, -10, -20) are refused";
+  for (const int32_t screen : {1, Game::ScreenId::LevelScreenBase + 1}) {  // the briefing, the level
+    SCOPED_TRACE(screen);
+    Game::gGame->RequestScreen(screen);
+    ASSERT_TRUE(RunUntil(BackOnTheMap, 120, "the refusal back to the map"));
+    EXPECT_EQ(ShownLevel(), nullptr);
+  }
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("Level 1 cannot be played: its star times of the normal mode") !=
+                                   std::string::npos;
+                          }),
+            2)
+      << "the message box of each, logged when headless";
 }
 
 TEST_F(LevelTest, RegisteredObjectsJoinTheWalkMapAndTheLastMainBuildingWins) {

@@ -25,6 +25,7 @@
 #include "game/shop/object_shop_info.h"
 #include "game/shop/shop_button.h"
 #include "game/shop/shop_dialog.h"
+#include "presentation/sprite_animation.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 #include "tests/game/shop/shop_level.h"
@@ -139,6 +140,43 @@ TEST_F(ShopTest, TheRowsShowOnlyThePartsOfThePriceAndTheProfitsThereAreCentredOn
   EXPECT_EQ(profit[0]->Shown, 1);
   EXPECT_EQ(profit[ObjectShopInfo::kProfitSilver]->Shown, 1);
   EXPECT_EQ(profit[ObjectShopInfo::kProfitWood]->Shown, 0);
+}
+
+// Every card of the sample, as the open shop lays it out: each row of the price and the gains stays
+// inside its card, and no piece runs into the next one (a picture is drawn from its frame's
+// offset, so its whole frame counts, not only its box in the atlas).
+TEST_F(ShopTest, EveryCardsRowsStayOnTheCardAndNoIconCoversItsAmount) {
+  constexpr float kEdge = 6.0f;  // the card's rim and a little air
+  OpenShopOnLot();
+  Step(10);
+  for (int32_t page = 0; page < shop->pages.Count(); ++page) {
+    for (int32_t cell = 0; cell < shop->pages.At(page).Count(); ++cell) {
+      const ObjectShopInfo& record = Record(page, cell);
+      const float cardWidth = record.card->width;
+      for (const int32_t r : {ObjectShopInfo::kCostRow, ObjectShopInfo::kProfitRow}) {
+        const Array<Handle<Game::TextInfo>>& row = record.rows.At(r);
+        float lastRight = -1.0e6f;
+        for (int32_t i = 0; i < row.Count(); ++i) {
+          const Game::TextInfo& piece = *row[i];
+          if (!piece.Shown) continue;
+          float left = piece.OffsetX.target, right = left + piece.ContentSize().w;
+          if (piece.Picture) {
+            const SpriteAnimation& sprite = *piece.Picture->spriteAnimation;
+            left += sprite.boxLeft;
+            right = left + sprite.boxWidth;
+          } else {
+            right = left + static_cast<float>(piece.Layout->Width);
+          }
+          const std::string where = record.infoKey.CStr() + std::string(" row ") + std::to_string(r) + " piece " +
+                                    std::to_string(i);
+          EXPECT_GE(left, kEdge) << where;
+          EXPECT_LE(right, cardWidth - kEdge) << where;
+          EXPECT_GE(left, lastRight) << where << " runs into the piece before it";
+          lastRight = right;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ShopTest, AnAmountTurnsRedWhileTheStockFallsShortAndGreyAgainWhenItGrows) {

@@ -70,6 +70,11 @@ TEST_F(ShopPixels, TheHousesPageShowsOpenCardsWhereTheLayoutPutsThemAndALockedCa
   EXPECT_TRUE(std::abs(grey.r - grey.b) < 24 && grey.r < 160) << grey.r << "," << grey.g << "," << grey.b;
   const Pixel lock = PixelAt(px, lockedX + cardW * 0.5f, lockedY + cardH * 0.5f - 12.0f);
   EXPECT_TRUE(lock.r > 180 && lock.r > lock.b + 60) << lock.r << "," << lock.g << "," << lock.b;
+  // Its light grey "From level 3 onwards" reads on the tile: the tile beside the line (left of the
+  // text, at the text's height) is far darker than the text's own colour.
+  const Pixel tile = PixelAt(px, lockedX + 8.0f, lockedY + cardH - 20.0f);
+  const int text = 173 + 177 + 169;
+  EXPECT_GE(text - (tile.r + tile.g + tile.b), 200) << tile.r << "," << tile.g << "," << tile.b;
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// GameProcess: the game program (the build's `game`) started as a child process, in a program
+// folder of the test's, with user folders of its own; its stderr (the log) goes to a file. The
+// child gets only the environment given here: the headless drivers, the engine's headless switch,
+// its XDG folders and HOME, the sanitizers' options of the test run, and the test's extra
+// variables, which replace a default of the same name (SDL_VIDEODRIVER=x11, DISPLAY=...). SIGINT
+// and SIGTERM start with their default actions, as for a program started from a terminal.
+// A child still running when the object goes is killed.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct GameFolders {
+  std::string program;  // the current folder: game.ini and data/
+  std::string roaming;  // XDG_DATA_HOME
+  std::string local;    // XDG_STATE_HOME
+  std::string home;     // HOME
+};
+
+class GameProcess {
+ public:
+  GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv = {});
+  ~GameProcess();
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  std::string Log() const;
+
+  // Waits until the log holds `text`; false after the time.
+  bool WaitForLog(const std::string& text, int ms = 10000) const;
+
+  // Waits for the process to end: its exit status, 128 + the signal that ended it, or -1 when it
+  // did not end in time.
+  int WaitForExit(int ms = 10000);
+
+  void Signal(int sig) const;
+  void Terminate() const;  // SIGTERM, as a desktop asks a program to end
+
+ private:
+  std::string log_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+}  // namespace testing_support
