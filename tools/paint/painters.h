@@ -140,6 +140,11 @@
 //             of different lengths), colour, seed
 //   flake     a six-armed snow crystal in a soft glow: colour
 //   puff      a soft round cloud, densest in its middle: colour, seed
+// Treasures, filling the rectangle:
+//   chest     a treasure chest from the front, its foot on the bottom edge, its lid hinged at the
+//             back: over the frames it opens, frame i of steps (default 6) i / (steps - 1) open
+//   questitem a reward: kind=food_token|wood_token|stone_token|silver_token|gate_key|gem_green|
+//             gem_yellow|ring
 
 #include <map>
 #include <set>

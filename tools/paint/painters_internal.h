@@ -41,6 +41,7 @@ const std::vector<Painter>& LandPainters();       // painters_land.cpp
 const std::vector<Painter>& MarkPainters();       // painters_marks.cpp
 const std::vector<Painter>& KeepsakePainters();   // painters_keepsakes.cpp
 const std::vector<Painter>& WeatherPainters();    // painters_weather.cpp
+const std::vector<Painter>& TreasurePainters();   // painters_treasures.cpp
 const std::vector<Painter>& CrossingPainters();   // painters_crossings.cpp
 
 // The key "seed" (default 1): what picks a painter's random choices.
