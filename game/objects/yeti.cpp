@@ -1,6 +1,5 @@
 #include "game/objects/yeti.h"
 
-#include "game/actors/task.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "runtime/color.h"
@@ -62,10 +61,7 @@ void Yeti::Update(float dt) {
   if (standing) standing->Update(dt);
 }
 
-bool Yeti::IsWalking() const {
-  const Task* step = LiveStep();
-  return step && step->walking;
-}
+bool Yeti::IsWalking() const { return !runningTasks.IsEmpty(); }
 
 Point Yeti::Anchor() const {
   const SpriteAnimation* box = idlePower ? idlePower->spriteAnimation.Get() : nullptr;

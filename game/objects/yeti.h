@@ -46,7 +46,8 @@ class Yeti final : public ActiveObject {
   // Nothing: the map object draws the yeti.
   void Draw(QuadBatcher& /*batcher*/) override {}
 
-  // Whether the yeti walks now: its current step is a walk, or its walk has not ended yet.
+  // Whether the yeti walks now: it has a walk to go (its tasks are only walks), so it does not
+  // stand for a step between a walk to its waypoint and the walk home after it.
   bool IsWalking() const;
   // The walking set's frame while it walks, else the standing picture, at the anchor.
   void DrawFigure(QuadBatcher& batcher) const;

@@ -130,7 +130,7 @@ void YetiMapObject::OrderWork() {
 
 void YetiMapObject::OnFed(Handle<Task> /*step*/) {
   workProgress = -1.0f;
-  if (homeward || !yeti) return;
+  if (homeward || !yeti || !waypoint) return;
   const Handle<YetiWaypoint> next = FindNextWaypoint();
   if (goalItem) {
     LevelServices* level = CurrentLevel().services;
