@@ -1,5 +1,6 @@
 // Level 13 read back: the snowy valley with the yeti standing on the road at its first waypoint,
-// the stones before its cave up the branch and the heap of snow where the snowman will stand.
+// the stones before its cave up the branch and the heap of snow where the snowman will stand; then
+// the yeti walking on east (the snowman's next stage fading in over the heap, for the eye).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -34,6 +35,24 @@ TEST_F(WinterQuestsLevelPixels, TheYetiTheStonesAndTheSnowHeapStandWherePlaced) 
   const Pixel heap = PixelAt(frame, static_cast<float>(snowman.placement->X), static_cast<float>(snowman.placement->Y) - 15.0f);
   EXPECT_GT(heap.r, 180);
   EXPECT_GT(heap.b, 200);
+}
+
+TEST_F(WinterQuestsLevelPixels, TheFedYetiWalksOnInItsWalkingPictures) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(LoadLevel(13));
+  level->Update(kStep);
+  Game::YetiMapObject& yeti = *game_test::ObjectsOn<Game::YetiMapObject>(*level).at(0);
+  yeti.OnFed({});  // as if fed: on to the second waypoint
+  for (int i = 0; i < 60; ++i) level->Update(kStep);
+  ASSERT_TRUE(yeti.yeti->IsWalking());
+  Game::SnowMan& snowman = *game_test::ObjectsOn<Game::SnowMan>(*level).at(0);
+  snowman.stageFraction = 0.4f;
+  const std::vector<uint32_t> frame = Frame(level, "level_13_walking");
+  const Point anchor = yeti.yeti->Anchor();
+  EXPECT_GT(anchor.x, static_cast<float>(yeti.placement->X) + 40.0f) << "a second of walking east";
+  const Pixel fur = PixelAt(frame, anchor.x, anchor.y - 60.0f);
+  EXPECT_GT(fur.r, 180) << "its white fur, walking";
+  EXPECT_GT(fur.b, 200);
 }
 
 }  // namespace
