@@ -83,6 +83,8 @@ TEST_F(WinterQuestsLevelTest, AScriptedPlayerFeedsTheYetiClearsItsCaveAndBuildsT
   Handle<Game::GoalItem> built = goals->GoalOfKind(Game::GoalKind::BuildSnowman);
   ASSERT_TRUE(fed && cleared && built);
 
+  // The stones leave the screen once cleared: held here while the script looks at them.
+  Handle<Game::YetiCaveObstacle> pile = Handle<Game::YetiCaveObstacle>::FromIndexCounted(stones[0]->selfIndex);
   int32_t presses = 0;
   std::vector<int32_t> waypointOrders;
   const auto won = [level] { return static_cast<bool>(level->completion); };
@@ -90,8 +92,8 @@ TEST_F(WinterQuestsLevelTest, AScriptedPlayerFeedsTheYetiClearsItsCaveAndBuildsT
     if (!yeti.homeward && Orderable(yeti)) {
       Press(yeti);
       ++presses;
-    } else if (!stones.empty() && stones[0]->fade == 0.0f && Orderable(*stones[0])) {
-      Press(*stones[0]);
+    } else if (pile->fade == 0.0f && Orderable(*pile)) {
+      Press(*pile);
       ++presses;
     } else if (snowman.stage < Game::SnowMan::kFinished && Orderable(snowman)) {
       Press(snowman);
@@ -123,6 +125,7 @@ TEST_F(WinterQuestsLevelTest, AScriptedPlayerFeedsTheYetiClearsItsCaveAndBuildsT
   EXPECT_NEAR(feet.y, cave.y + 12.0f, 12.0f);
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
   fed = cleared = built = nullptr;
+  pile = nullptr;
   End();
 }
 
