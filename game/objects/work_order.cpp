@@ -152,6 +152,14 @@ bool PlayFinishSound(const GameObject& at, const char* name) {
   return true;
 }
 
+void PlaySoundAt(const GameObject& at, const char* name) {
+  if (const SecondRef<SoundEffect> sound = GetSound(String(name))) sound->PlayAt({at.x, at.y}, false);
+}
+
+bool ReachedFrame(const Animation& animation, int32_t frame) {
+  return animation.currentFrame == frame && animation.previousFrame == frame - 1;
+}
+
 void SetBlockedCells(GameObject& object, uint32_t variant) {
   object.variant = variant;
   if (LevelMap* map = CurrentLevel().map) map->Refresh(true, false);
