@@ -107,8 +107,8 @@ void BearObstacle::Draw(QuadBatcher& batcher) {
     const bool pointedOut = (pulse1 >= 0.0f && pulse2 <= 0.0f) || (pulse2 >= 0.0f && pulse1 <= 0.0f);
     if (!pointedOut) return;
   }
-  const Color colour{255, 255, 255, FractionAlpha(alpha)};
-  picture->Draw(batcher, {x, y}, colour);
+  // From the placement's point: the pictures' own offsets put the seat's box on the rectangle.
+  picture->Draw(batcher, PlacementPoint(*this), Color{255, 255, 255, FractionAlpha(alpha)});
 }
 
 // ---- The feeding.
