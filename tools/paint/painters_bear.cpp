@@ -9,7 +9,9 @@
 // (polar) bear ("fur=white"), sitting and breathing ("seat"), eating with its head down in a
 // trough ("eat") and sitting up with its head raised and its mouth open ("growl", the roar at the
 // middle of the loop). Beside it, the feeding trough ("trough"): a wooden trough ("part=trough"),
-// and the food heaped in it ("part=food"), drawn over the trough when it is full.
+// and the food heaped in it ("part=food"), drawn over the trough when it is full. For the ground of
+// those levels: a bear's cave ("cave"), a rocky hill with a dark mouth, and a band of boulders
+// ("rocks", "count" of them) that closes a pass; both with snow on top ("snow=1").
 //
 // The bear is painted into a rectangle 80 units wide (the figure's scale follows its width),
 // standing on a line 4 units above the bottom in the middle.
@@ -174,6 +176,13 @@ void Bear(Canvas& c, Size size, Facing facing, const Pose& pose, bool shadow, bo
     return Point{top.x + facing.x * swing * 5 * k, b.ground - 1 * k - std::max(0.0, swing) * 2 * k};
   };
   for (int l = -1; l <= 1; l += 2) {
+    if (pose.rest) {
+      // Sitting on its haunches, the hind feet forward.
+      const Point haunch{b.centre.x + l * 8 * k, b.ground - 7 * k};
+      Outlined(c, Ellipse(haunch.x, haunch.y, 8 * k, 6.5 * k), Rounded(Shade(b.fur, 0.92), haunch.x, haunch.y, 8 * k, 6.5 * k));
+      c.Fill(Ellipse(haunch.x + facing.x * 5 * k, b.ground - 1.5 * k, 4 * k, 2 * k), Shade(b.fur, 0.6));
+      continue;
+    }
     const Point top = legTop(-1, l * 0.8);
     Leg(c, b, top, foot(top, -pose.stretch));
   }
@@ -186,7 +195,7 @@ void Bear(Canvas& c, Size size, Facing facing, const Pose& pose, bool shadow, bo
       // Sitting: the fore paws up, batting at the air in turn.
       const Point shoulder{b.centre.x + l * 7 * k + facing.x * 3 * k, b.centre.y - 6 * k};
       if (pose.rest) {
-        Leg(c, b, shoulder, {shoulder.x + l * 2 * k + facing.x * 5 * k, b.ground - 2 * k});
+        Leg(c, b, shoulder, {shoulder.x + l * 1 * k + facing.x * 4 * k, b.ground - 3 * k});
         continue;
       }
       const double raise = 0.5 + 0.5 * (l * pose.paw);
@@ -266,12 +275,55 @@ bool PaintTrough(Canvas& c, Size size, Keys& keys, double /*phase*/, std::string
   return true;
 }
 
+constexpr Colour kRock{128, 124, 118, 1};
+constexpr Colour kSnowCap{244, 248, 252, 1};
+
+// One boulder of radius r standing on (x, y): shaded from the upper left, snow on its top.
+void Boulder(Canvas& c, double x, double y, double rx, double ry, bool snow, double tint) {
+  const Colour rock = Shade(kRock, tint);
+  c.Fill(Ellipse(x + rx * 0.2, y + ry * 0.15, rx * 1.05, ry * 0.45), Colour{0, 0, 0, 0.25});
+  Outlined(c, Ellipse(x, y - ry * 0.5, rx, ry), Rounded(rock, x, y - ry * 0.5, rx, ry));
+  if (snow) c.Fill(Intersect(Ellipse(x, y - ry * 0.5, rx, ry), Ellipse(x - rx * 0.15, y - ry * 1.2, rx * 0.9, ry * 0.6)), kSnowCap);
+}
+
+// A rocky hill filling the rectangle, its dark mouth low in the middle.
+bool PaintCave(Canvas& c, Size size, Keys& keys, double /*phase*/, std::string*) {
+  const bool snow = keys.Flag("snow", false);
+  const double w = size.w, h = size.h;
+  Boulder(c, w * 0.25, h * 0.9, w * 0.25, h * 0.45, snow, 0.9);
+  Boulder(c, w * 0.75, h * 0.9, w * 0.25, h * 0.45, snow, 0.85);
+  Boulder(c, w * 0.5, h * 0.82, w * 0.38, h * 0.62, snow, 1.0);
+  const Shape mouth = Union(Ellipse(w * 0.5, h * 0.7, w * 0.16, h * 0.2), Rect({w * 0.34, h * 0.7, w * 0.32, h * 0.2}));
+  c.Fill(Grow(mouth, 1.5), Shade(kRock, 0.5));
+  c.Fill(mouth, Vertical(h * 0.5, h * 0.9, Colour{18, 14, 12, 1}, Colour{46, 38, 32, 1}));
+  return true;
+}
+
+// Boulders in a row across the rectangle, largest in the middle, in two rows where it is tall.
+bool PaintRocks(Canvas& c, Size size, Keys& keys, double /*phase*/, std::string*) {
+  const bool snow = keys.Flag("snow", false);
+  const int count = keys.Integer("count", 5, 1, 40);
+  const uint32_t seed = Seed(keys);
+  const bool tall = size.h > size.w;
+  for (int i = 0; i < count; ++i) {
+    const double t = (i + 0.5) / count;
+    const double jitter = Random(seed, i, 1) - 0.5;
+    const double r = (tall ? size.w : size.h) * (0.3 + 0.15 * Random(seed, i, 2));
+    const double x = tall ? size.w * (0.5 + 0.3 * jitter) : size.w * t;
+    const double y = tall ? size.h * t + r * 0.5 : size.h * (0.75 + 0.2 * jitter);
+    Boulder(c, x, y, r, r * 0.75, snow, 0.85 + 0.2 * Random(seed, i, 3));
+  }
+  return true;
+}
+
 }  // namespace
 
 const std::vector<Painter>& BearPainters() {
   static const std::vector<Painter> painters = {
       {"bear", PaintBear},
       {"trough", PaintTrough},
+      {"cave", PaintCave},
+      {"rocks", PaintRocks},
   };
   return painters;
 }
