@@ -146,14 +146,14 @@ void AddExperience(const char* key) {
 
 bool PlayFinishSound(const GameObject& at, const char* name) {
   if (gGame && gGame->ambientSound && !gGame->ambientSound->AreTrackedSoundsDone()) return false;
-  const SecondRef<SoundEffect> sound = GetSound(name);
+  return PlaySoundAt(at, name);
+}
+
+bool PlaySoundAt(const GameObject& at, const char* name) {
+  const SecondRef<SoundEffect> sound = GetSound(String(name));
   if (!sound) return false;
   sound->PlayAt({at.x, at.y}, false);
   return true;
-}
-
-void PlaySoundAt(const GameObject& at, const char* name) {
-  if (const SecondRef<SoundEffect> sound = GetSound(String(name))) sound->PlayAt({at.x, at.y}, false);
 }
 
 bool ReachedFrame(const Animation& animation, int32_t frame) {
