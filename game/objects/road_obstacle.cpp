@@ -24,8 +24,7 @@ void DetachAndFreeLots(MapObject& object, Handle<GameScreen> screen) {
 void RoadObstacle::Init() {
   picture = nullptr;
   fade = 0.0f;
-  loadIconSet = SharedPictures::Get({kWorkIcon});  // never stepped: one for every obstacle
-  loadIcon = loadIconSet->pictures[0];
+  SetWorkIcon(*this, kWorkIcon);
   anchorX = 0.5f;
   anchorY = -0.1f;
   blocksWay = 1;
@@ -58,7 +57,7 @@ void RoadObstacle::Update(float dt) {
 
 void RoadObstacle::Draw(QuadBatcher& batcher) {
   if (!picture) return;
-  const Point at = placement ? Point{static_cast<float>(placement->X), static_cast<float>(placement->Y)} : Point{x, y};
+  const Point at = DrawPosition(*this);
   const Color colour{255, 255, 255, RemovalAlpha(fade, brightness)};
   picture->Draw(batcher, at, colour);
   if (snowPicture && placement && placement->snow) snowPicture->Draw(batcher, at, colour);

@@ -17,6 +17,7 @@
 #include "game/buildings/building_object.h"
 #include "game/effects/particles_object.h"
 #include "game/level/goal_item.h"
+#include "game/templates/game_object_editor.h"
 #include "game/templates/object_editor.h"
 #include "presentation/game_sound.h"
 #include "presentation/quad_batcher.h"
@@ -131,7 +132,7 @@ std::optional<float> CastSeconds() {
 
 // ---- Pieces of the callbacks.
 
-void StopTakingClicks(MapObject& object) { object.interactive = object.acceptsInput = object.highlightsOnHover = 0; }
+void StopTakingClicks(MapObject& object) { Lock(object); }
 
 float ReportProgress(MapObject& object, const Task& step) { return object.workProgress = StepFraction(step); }
 
@@ -181,6 +182,19 @@ void ThrowUnknownVariant(const char* className, int32_t variant) {
   ThrowGameError("%s has no pictures for the template's variant %d", className, variant);
 }
 
+// ---- Conventions.
+
+void Lock(MapObject& object) { object.interactive = object.acceptsInput = object.highlightsOnHover = 0; }
+
+void Unlock(MapObject& object) { object.interactive = object.acceptsInput = object.highlightsOnHover = 1; }
+
+int32_t PlacementOrder(const GameObject& object) { return object.placement ? object.placement->order : -1; }
+
+void SetWorkIcon(MapObject& object, const char* picture) {
+  object.loadIconSet = SharedPictures::Get({picture});  // never stepped: one for every object
+  object.loadIcon = object.loadIconSet->pictures[0];
+}
+
 // ---- Drawing.
 
 uint8_t FractionAlpha(float fraction) {
@@ -191,6 +205,11 @@ uint8_t FractionAlpha(float fraction) {
 uint8_t RemovalAlpha(float fade, float brightness) {
   const float gone = fade > 0.0f ? std::min(fade, 1.0f) : 0.0f;
   return FractionAlpha(std::sqrt(1.0f - gone) * std::min(brightness, 1.0f));
+}
+
+Point DrawPosition(const GameObject& object) {
+  return object.placement ? Point{static_cast<float>(object.placement->X), static_cast<float>(object.placement->Y)}
+                          : Point{object.x, object.y};
 }
 
 bool IsRedPass(const QuadBatcher& batcher) { return batcher.tint.g == 0 && batcher.tint.b == 0; }

@@ -33,6 +33,7 @@ const std::vector<Painter>& IconPainters();       // painters_icons.cpp
 const std::vector<Painter>& MapPainters();        // painters_map.cpp
 const std::vector<Painter>& LandmarkPainters();   // painters_landmarks.cpp
 const std::vector<Painter>& BuildingPainters();   // painters_buildings.cpp
+const std::vector<Painter>& TreePainters();       // painters_trees.cpp
 const std::vector<Painter>& HousePainters();      // painters_houses.cpp
 const std::vector<Painter>& FarmPainters();       // painters_farms.cpp
 const std::vector<Painter>& MillPainters();       // painters_mills.cpp
@@ -40,6 +41,7 @@ const std::vector<Painter>& LandPainters();       // painters_land.cpp
 const std::vector<Painter>& MarkPainters();       // painters_marks.cpp
 const std::vector<Painter>& KeepsakePainters();   // painters_keepsakes.cpp
 const std::vector<Painter>& WeatherPainters();    // painters_weather.cpp
+const std::vector<Painter>& CrossingPainters();   // painters_crossings.cpp
 
 // The key "seed" (default 1): what picks a painter's random choices.
 inline uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }
