@@ -379,14 +379,6 @@ class PlacedFeedersLevel : public objects_test::ObjectsLevel {
         objects_test::Placement("Objects\\QuestItems\\BearFeeder\\bear_feeder_30", 500, 300) +
         objects_test::Placement("Objects\\QuestItems\\BearFeeder\\bear_feeder_60", 700, 300));
   }
-  int32_t LeaveForTheMap() {
-    home = nullptr;
-    level = nullptr;
-    Game::gGame->RequestScreen(Game::ScreenId::Map);
-    EXPECT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the map"));
-    EXPECT_FALSE(Game::gGame->levelScreen);
-    return HandleTable::liveCount;
-  }
 };
 
 TEST_F(PlacedFeedersLevel, TheLoadersTroughsShareOneManagerAndLeavingTheLevelLetsGoOfThemAll) {

@@ -57,9 +57,6 @@ class BearObstacleTest : public objects_test::ObjectsLevel {
     Tick();
     return made;
   }
-  bool Blocked(int32_t column, int32_t row) const {
-    return (level->levelMap->cellFlags[row * kGridColumns + column] & kCellBlocked) != 0;
-  }
 
   Handle<Game::GoalItem> goal;
 };
@@ -104,11 +101,7 @@ TEST_F(BearObstacleTest, FedItOpensTheRoadInTheSameStepThenFadesInAThirdOfASecon
   Handle<Game::Worker> walker = Resident();
   Hire(*walker, Target(600, 389));
   Tick();
-  const auto northmost = [&] {
-    int32_t top = 10000;
-    for (const PathWaypoint& w : walker->currentStep->path) top = std::min(top, w.y);
-    return top;
-  };
+  const auto northmost = [&] { return NorthmostWaypoint(*walker); };
   ASSERT_TRUE(walker->currentStep && !walker->currentStep->path.IsEmpty());
   EXPECT_LT(northmost(), 100) << "round by the north gap";
 
