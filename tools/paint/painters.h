@@ -128,6 +128,12 @@
 //             of different lengths), colour, seed
 //   flake     a six-armed snow crystal in a soft glow: colour
 //   puff      a soft round cloud, densest in its middle: colour, seed
+// Fires and what burns, filling the rectangle:
+//   campfire  a fire place in its ring of stones: part=empty|burnt|snow|snow_place (fresh logs,
+//             charred logs with embers, the snow drift over it, the wet ground the melt leaves), seed
+//   lavastone a lava stone: part=stone|lava (the dark rock, or the glowing pool under it), seed
+//   magictree the cave's magic tree on the bottom middle: part=tree|crown (the bare trunk and
+//             boughs, or the green crown that grows back on them), seed
 
 #include <map>
 #include <set>
