@@ -34,9 +34,12 @@ constexpr Color kWhite{255, 255, 255, 255};
 constexpr WorkPlan<CaveMagicTree> kCast{
     .queue = WorkQueue::Druids, .action = "cast", .duration = WorkDuration::Cast(), .speedUp = 0};
 
+// The level's goal of the kind; none when the level has no such goal (the panel holds an item of
+// every kind, with a target of 0 for those the level lacks).
 Handle<GoalItem> GoalOf(GoalKind kind) {
   GoalsPanel* goals = GoalsPanel::OfLevel();
-  return goals ? goals->GoalOfKind(kind) : Handle<GoalItem>();
+  Handle<GoalItem> goal = goals ? goals->GoalOfKind(kind) : Handle<GoalItem>();
+  return goal && goal->Target() > 0 ? goal : Handle<GoalItem>();
 }
 
 }  // namespace
