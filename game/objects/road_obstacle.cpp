@@ -58,7 +58,7 @@ void RoadObstacle::Update(float dt) {
 
 void RoadObstacle::Draw(QuadBatcher& batcher) {
   if (!picture) return;
-  const Point at = placement ? Point{static_cast<float>(placement->X), static_cast<float>(placement->Y)} : Point{x, y};
+  const Point at = DrawPosition(*this);
   const Color colour{255, 255, 255, RemovalAlpha(fade, brightness)};
   picture->Draw(batcher, at, colour);
   if (snowPicture && placement && placement->snow) snowPicture->Draw(batcher, at, colour);

@@ -17,6 +17,7 @@
 #include "game/buildings/building_object.h"
 #include "game/effects/particles_object.h"
 #include "game/level/goal_item.h"
+#include "game/templates/game_object_editor.h"
 #include "game/templates/object_editor.h"
 #include "presentation/game_sound.h"
 #include "presentation/quad_batcher.h"
@@ -183,6 +184,11 @@ uint8_t FractionAlpha(float fraction) {
 uint8_t RemovalAlpha(float fade, float brightness) {
   const float gone = fade > 0.0f ? std::min(fade, 1.0f) : 0.0f;
   return FractionAlpha(std::sqrt(1.0f - gone) * std::min(brightness, 1.0f));
+}
+
+Point DrawPosition(const GameObject& object) {
+  return object.placement ? Point{static_cast<float>(object.placement->X), static_cast<float>(object.placement->Y)}
+                          : Point{object.x, object.y};
 }
 
 bool IsRedPass(const QuadBatcher& batcher) { return batcher.tint.g == 0 && batcher.tint.b == 0; }

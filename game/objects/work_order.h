@@ -49,6 +49,7 @@
 #include "game/app/objects_info.h"
 #include "game/app/resource_kinds.h"
 #include "runtime/error.h"
+#include "runtime/geometry.h"
 #include "runtime/handle_table.h"
 #include "runtime/method_callback.h"
 
@@ -237,6 +238,9 @@ uint8_t FractionAlpha(float fraction);
 // The removal fade: trunc(sqrt(1 - fade) x brightness x 255), fade and brightness clamped to 0..1;
 // it stays visible for most of the removal and goes fast at the end.
 uint8_t RemovalAlpha(float fade, float brightness);
+// Where most objects draw their picture: the placement record's X and Y; the object's position
+// without a record.
+Point DrawPosition(const GameObject& object);
 // Whether the screen is drawing its red pointed-out pass (the batcher's tint has no green and no
 // blue): objects that draw extras leave them out of it.
 bool IsRedPass(const QuadBatcher& batcher);

@@ -171,7 +171,7 @@ bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, 
   for (const std::vector<Painter>* family :
        {&WorkerPainters(), &DruidPainters(), &HutPainters(), &BearPainters(), &FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(), &LandmarkPainters(),
         &BuildingPainters(), &HousePainters(), &FarmPainters(), &MillPainters(), &FoodPainters(), &LandPainters(),
-        &MarkPainters(), &KeepsakePainters(), &WeatherPainters(), &FirePainters()}) {
+        &MarkPainters(), &KeepsakePainters(), &WeatherPainters(), &FirePainters(), &CrossingPainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;
       const Point saved = canvas.Origin();

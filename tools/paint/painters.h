@@ -112,6 +112,9 @@
 //   ice       a translucent slab of ice over the upper three quarters, icicles below: seed
 //   lot       a building lot marked out by stakes and a rope: part=ground|stone|snow|table (the
 //             for-sale sign on its post), seed
+//   river     a river with sandy banks through points=x,y,x,y,... (at least two),
+//             width=start,end; colour, seed
+//   ridge     a band of rock with boulders through points=..., width=start,end; seed
 //   islands   land in the rectangle with shallows and sand around it, woods and peaks on it: seed,
 //             level (0 .. 1; less land above 0.5), scale (units across a feature), trees, peaks
 // Marks:
@@ -123,6 +126,15 @@
 //             (the letters' colours), outline (a colour), outline_width, shadow (a colour)
 // Keepsakes, the main menu's tokens of the story comics, standing on the rectangle's bottom middle:
 //   keepsake  kind=ship|chest|statue|yule|keep|trickster, ghost=1|0 (only a pale silhouette)
+// Crossings, running along the rectangle's width (turn=90: down its height):
+//   crossing  kind=bridge|port|deck|stair|fence|fence2|stonebridge|shipplace (a wooden bridge with
+//             rails, a long one on pilings, a bare deck, a stair climbing along, a fence, a
+//             palisade, a stone bridge with parapets, a landing stage), part=intact|broken|snow
+//             (gaps, tilted planks and fallen rails; the snow lying on it, alone), turn, seed
+//   pontoon   one cell of a floating bridge: part=cell|broken|reversed (the raft of logs, or where
+//             one is still to be laid: ripples, a buoy and loose logs drifting either way)
+//   ropebridge a rope bridge between two pairs of posts: stage=broken|first|second|repaired (one
+//             rope down in the water, then a third, two thirds and all of its planks), seed
 // Weather particles, pale and soft-edged, filling the rectangle:
 //   raindrop  a falling drop's streak, its head at the bottom: kind=single|cluster (a few streaks
 //             of different lengths), colour, seed

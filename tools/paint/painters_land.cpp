@@ -179,20 +179,79 @@ bool PaintLake(Canvas& c, Size size, Keys& keys, double phase, std::string*) {
   return true;
 }
 
-bool PaintRoad(Canvas& c, Size, Keys& keys, double, std::string*) {
+// The smoothed line of points=x,y,... (at least two) and the widths of width=start,end, along which
+// the road, the river and the ridge run; false when either is missing (odd points are told).
+bool BandKeys(Keys& keys, std::vector<Point>& line, std::vector<double>& width) {
   const std::vector<double> xy = keys.Numbers("points", 0, 4);
-  const std::vector<double> width = keys.Numbers("width", 2);
-  const Colour colour = keys.ColourOf("colour", "e2c48a");
-  const uint32_t seed = Seed(keys);
+  width = keys.Numbers("width", 2);
   if (xy.empty() || xy.size() % 2 || width.size() != 2) {
     if (xy.size() % 2) keys.Fail("points needs pairs of numbers");
-    return true;
+    return false;
   }
   std::vector<Point> points;
   for (size_t i = 0; i < xy.size(); i += 2) points.push_back({xy[i], xy[i + 1]});
-  const Shape road = Band(Curve(points, 16), width[0], width[1]);
+  line = Curve(points, 16);
+  return true;
+}
+
+bool PaintRoad(Canvas& c, Size, Keys& keys, double, std::string*) {
+  std::vector<Point> line;
+  std::vector<double> width;
+  const bool band = BandKeys(keys, line, width);
+  const Colour colour = keys.ColourOf("colour", "e2c48a");
+  const uint32_t seed = Seed(keys);
+  if (!band) return true;
+  const Shape road = Band(line, width[0], width[1]);
   c.Fill(Grow(road, 2.5), WithAlpha(Shade(colour, 0.62), 0.9));
   c.Fill(road, [=](double x, double y) { return Shade(colour, 0.93 + 0.12 * Fbm(x / 14, y / 14, seed, 3)); });
+  return true;
+}
+
+// A river through points=x,y,... (at least two), width=start,end: sandy banks, water darker in
+// its middle, a few light streaks along the current.
+bool PaintRiver(Canvas& c, Size, Keys& keys, double phase, std::string*) {
+  std::vector<Point> line;
+  std::vector<double> width;
+  const bool band = BandKeys(keys, line, width);
+  const Colour colour = keys.ColourOf("colour", "3e96d6");
+  const uint32_t seed = Seed(keys);
+  if (!band) return true;
+  const Shape water = Band(line, width[0], width[1]);
+  c.Fill(Grow(water, 7), Shade(kSand, 0.95));
+  c.Fill(Grow(water, 2), Shade(colour, 0.55));
+  c.Fill(water, Mix(colour, kWhite, 0.15));
+  c.Soft(Band(line, width[0] * 0.5, width[1] * 0.5), std::max(width[0], width[1]) * 0.25, Shade(colour, 0.82));
+  for (size_t i = 0; i + 1 < line.size(); i += 3) {
+    const double t = Random(seed, 40, static_cast<uint32_t>(i)) - 0.5;
+    const Point a = line[i], b = line[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, n = std::max(1e-6, std::hypot(dx, dy));
+    const double off = t * std::min(width[0], width[1]) * 0.6, len = 0.4 + 0.3 * std::sin(phase + i);
+    const Point p{a.x - dy / n * off, a.y + dx / n * off};
+    c.Fill(Intersect(Capsule(p, {p.x + dx * len, p.y + dy * len}, 1.0), water), WithAlpha(kWhite, 0.45));
+  }
+  return true;
+}
+
+// A ridge of rock through points=x,y,... (at least two), width=start,end: grey boulders along a
+// stone band, lit from the upper left.
+bool PaintRidge(Canvas& c, Size, Keys& keys, double, std::string*) {
+  std::vector<Point> line;
+  std::vector<double> width;
+  const bool given = BandKeys(keys, line, width);
+  const uint32_t seed = Seed(keys);
+  if (!given) return true;
+  const Shape band = Band(line, width[0], width[1]);
+  c.Soft(Move(band, 4, 5), 6, WithAlpha(kShadow, 0.6));
+  c.Fill(Grow(band, 1.5), Shade(kStone, 0.45));
+  c.Fill(band, [=](double x, double y) { return Shade(kStone, 0.75 + 0.3 * Fbm(x / 18, y / 18, seed, 3)); });
+  for (size_t i = 0; i < line.size(); i += 2) {
+    const double r = std::min(width[0], width[1]) * (0.18 + 0.12 * Random(seed, 50, static_cast<uint32_t>(i)));
+    const double dx = (Random(seed, 51, static_cast<uint32_t>(i)) - 0.5) * r * 1.5;
+    const Point p{line[i].x + dx, line[i].y};
+    const Shape rock = Intersect(Ellipse(p.x, p.y, r, r * 0.8), band);
+    c.Fill(Grow(rock, 1.0), Shade(kStone, 0.5));
+    c.Fill(rock, Radial({p.x - r * 0.4, p.y - r * 0.4}, r * 1.6, Shade(kStone, 1.2), Shade(kStone, 0.7)));
+  }
   return true;
 }
 
@@ -578,7 +637,7 @@ const std::vector<Painter>& LandPainters() {
       {"lake", PaintLake},         {"road", PaintRoad},   {"forest", PaintForest}, {"tree", PaintTree},
       {"house", PaintHouse},       {"grass", PaintGrass}, {"sea", PaintSea},       {"islands", PaintIslands},
       {"caustics", PaintCaustics}, {"ice", PaintIce},
-      {"lot", PaintLot},
+      {"lot", PaintLot},           {"river", PaintRiver}, {"ridge", PaintRidge},
   };
   return painters;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "game/objects/pontoon.h"
 #include "game/objects/rope_bridge.h"
 #include "game/objects/shuttle_station.h"
+#include "game/templates/editor_registry.h"
+#include "game/templates/game_object_editor.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "tests/game/actors/people_level.h"
@@ -113,6 +116,20 @@ class GlobalTaskTest : public people_test::PeopleLevel {
     level->AddObject(made);
     return made;
   }
+  // An object the factory makes of the sample's template of that name at (x, y), on the level (the
+  // crossings, which only their templates make).
+  template <class T>
+  Handle<T> FromTemplate(const char* name, int32_t x, int32_t y) {
+    records.push_back(std::make_unique<Game::GameObjectEditor>());
+    Game::GameObjectEditor& record = *records.back();
+    record.X = x;
+    record.Y = y;
+    Handle<T> made = Handle<T>::DynamicCast(
+        level->CreateObjectFromEditor(Game::TheEditorRegistry().FindEditor(name), &record));
+    EXPECT_TRUE(made) << name;
+    if (made) level->AddObject(made);
+    return made;
+  }
   Handle<JobObject> Job(float x, float y, int32_t people, int32_t wood = 0, int32_t stone = 0) {
     Handle<JobObject> object = Place<JobObject>(x, y);
     object->row.peopelsCost = people;
@@ -166,6 +183,7 @@ class GlobalTaskTest : public people_test::PeopleLevel {
 
   Handle<Game::MainBuilding> home;
   Game::GlobalTaskManager* workers = nullptr;
+  std::vector<std::unique_ptr<Game::GameObjectEditor>> records;
 };
 
 // ---- Staffing in filing order.
@@ -467,14 +485,14 @@ TEST_F(GlobalTaskTest, DispatchAnnouncesARepairABuildingADruidJobOrAnyOtherJob) 
   Handle<Game::BuildingObject> demolished = Place<Game::BuildingObject>(500, 300);
   demolished->broken = 1;
   demolished->demolishing = 1;
-  Handle<Game::Bridge> bridge = Place<Game::Bridge>(500, 300);
-  Handle<Game::Bridge> halfBridge = Place<Game::Bridge>(500, 300);
+  Handle<Game::Bridge> bridge = FromTemplate<Game::Bridge>("Objects\\Bridge_30", 500, 300);
+  Handle<Game::Bridge> halfBridge = FromTemplate<Game::Bridge>("Objects\\Bridge_30", 500, 300);
   halfBridge->repairProgress = 0.5f;
   Handle<Game::BrokenTower> tower = Place<Game::BrokenTower>(500, 300);
   Handle<Game::ShuttleStation> ferry = Place<Game::ShuttleStation>(500, 300);
-  Handle<Game::RopeBridge> ropeBridge = Place<Game::RopeBridge>(500, 300);
+  Handle<Game::RopeBridge> ropeBridge = FromTemplate<Game::RopeBridge>("Objects\\RopeBridge_30", 500, 300);
   ropeBridge->stageCounter = 3;
-  Handle<Game::Pontoon> pontoon = Place<Game::Pontoon>(500, 300);
+  Handle<Game::Pontoon> pontoon = FromTemplate<Game::Pontoon>("Objects\\Pontoon_30", 500, 300);
   pontoon->stageCounter = 2;
   Handle<JobObject> cast = Job(500, 300, 1);
   cast->druidJob = 1;

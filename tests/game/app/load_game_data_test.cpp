@@ -50,12 +50,12 @@ TEST_F(LoadGameData, TheSampleTreeLoadsWhole) {
 
   EXPECT_TRUE(FindSpriteAnimation("data\\images\\skarnd\\run\\e"));
 
-  // The spreadsheets: the objects, the six first levels, the texts, the experience points.
+  // The spreadsheets: the objects, the levels from the first six on, the texts, the experience points.
   const Game::Game& game = *Game::gGame;
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::Tree].woodProfit, 10);
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::House1].timeCollectCost, 1.5f);
   EXPECT_EQ(game.objectsInfo[Game::ObjectKind::House1].availableOnLevel, -3);
-  ASSERT_EQ(game.levelsInfo.Count(), 6);
+  ASSERT_GE(game.levelsInfo.Count(), 6);
   EXPECT_EQ(game.levelsInfo.At(0).goals[static_cast<int32_t>(Game::GoalKind::Wood)].target, 30);
   EXPECT_EQ(game.levelsInfo.At(0).starTimes[2], 120.0f);
   EXPECT_EQ(game.levelsInfo.At(0).chapter, 0);

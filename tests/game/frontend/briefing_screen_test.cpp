@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -93,7 +94,8 @@ TEST_F(BriefingTest, EachLevelTakesItsRowOfTheLevelsSheet) {
 }
 
 // Every level of the sample has its briefing: subtitle, description, picture, and a chapter and
-// level number to show (a missing text would show its key).
+// level number to show (a missing text would show its key). A filler row, which holds no goal,
+// stands only for its numbers.
 TEST_F(BriefingTest, EverySampleLevelHasItsTextsPictureAndNumbers) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
   const Game::LevelsInfo& sheet = Game::gGame->levelsInfo;
@@ -101,12 +103,16 @@ TEST_F(BriefingTest, EverySampleLevelHasItsTextsPictureAndNumbers) {
   for (int32_t row = 0; row < sheet.Count(); ++row) {
     const int32_t level = row < 3 ? row - 3 : row - 2;
     SCOPED_TRACE(level);
+    const Game::LevelInfo& info = sheet.At(row);
+    EXPECT_GE(info.chapter, 0);
+    EXPECT_GE(info.levelNumbering, 1);
+    const bool filler = std::none_of(info.goals.begin(), info.goals.end(),
+                                     [](const Game::GoalInfo& goal) { return goal.target > 0; });
+    if (filler) continue;
     for (const std::string key : {"briefing header subtitle level ", "briefing level "}) {
       EXPECT_TRUE(Game::gGame->stringsInfo.texts.Find(key + std::to_string(level))) << key;
     }
     EXPECT_TRUE(FindSpriteAnimation(Game::BriefingPictureName(level)));
-    EXPECT_GE(sheet.At(row).chapter, 0);
-    EXPECT_GE(sheet.At(row).levelNumbering, 1);
   }
   EXPECT_EQ(Game::BriefingPictureName(1), "data\\images\\levels\\level_01\\briefing");
   EXPECT_EQ(Game::BriefingPictureName(-3), "data\\images\\levels\\level_-3\\briefing");

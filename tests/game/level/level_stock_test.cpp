@@ -97,16 +97,16 @@ TEST_F(LevelStockTest, ACounterShowsItsAmountOrTheFreeOnesOverItsTotal) {
 
 TEST_F(LevelStockTest, ALevelWithoutARowInTheLevelsSheetIsNotPlayedAndThePlayerReturnsToTheMap) {
   GameHarness::Boot(SampleKit::FullSample()
-                        .File("data\\settings\\levels\\level_metadata_07.bin", "<Level/>")
-                        .File("Data\\settings\\Levels\\level_07.bin",
-                              "<editors><editor name=\"Levels\\level_07\" type=\"1\"/></editors>"));
-  Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase + 7);
+                        .File("data\\settings\\levels\\level_metadata_45.bin", "<Level/>")
+                        .File("Data\\settings\\Levels\\level_45.bin",
+                              "<editors><editor name=\"Levels\\level_45\" type=\"1\"/></editors>"));
+  Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase + 45);
   ASSERT_TRUE(RunUntil(
       [] { return Game::gGame->currentScreen && Game::gGame->currentScreen->kind == Game::ScreenKind::Map; }, 120,
       "the way back to the map"));
   EXPECT_FALSE(Game::gGame->levelScreen);
   ASSERT_EQ(LogErrors().size(), 1u);
-  EXPECT_THAT(LogErrors()[0], HasSubstr("the level screen (id 107) cannot be shown"));
+  EXPECT_THAT(LogErrors()[0], HasSubstr("the level screen (id 145) cannot be shown"));
 }
 
 }  // namespace

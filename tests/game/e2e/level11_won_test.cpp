@@ -1,0 +1,154 @@
+// Level 11 won, end to end: the sample runs headless from the game's own start-up through the
+// screen change to level 11, the river crossings, on the fake clock at 17 ms steps, from a profile
+// that has level 11 open. The script presses each crossing, in the order a player mends them (the
+// bridge, the pontoon three times, the rope bridge three times, then the stair and the fence
+// beyond the river), whenever it can be reached, takes a click and has no work under way, until the
+// level is won with three stars. On the way: no way across until the bridge stands, a worker
+// crosses to the far bank, and the goals of the bridges and of the pontoon are met. Two runs from one start are the
+// same step for step.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/actors/level_map.h"
+#include "game/actors/worker.h"
+#include "game/app/game.h"
+#include "game/app/goal_kind.h"
+#include "game/app/levels_info.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/level/level.h"
+#include "game/level/level_completed_dialog.h"
+#include "game/level/level_completed_manager.h"
+#include "game/level/level_time.h"
+#include "game/objects/bridge.h"
+#include "game/objects/pontoon.h"
+#include "game/objects/rope_bridge.h"
+#include "presentation/map_grid.h"
+#include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
+
+namespace {
+
+using game_test::SampleKit;
+
+// One normal-mode profile, current, with level 11 open.
+const std::string kFixturePlayers =
+    "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
+    "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_" +
+    std::to_string(Game::LevelSlotForLevel(11)) + "=\"0\"/></player></players>";
+
+constexpr float kRiverEast = 610.0f;  // past the river's east bank
+constexpr int32_t kFarColumn = 66;    // a cell of the far bank by the pontoon
+constexpr int32_t kPontoonRow = 37;
+
+struct RunResult {
+  std::vector<float> times;  // the level time after every step, to the win
+  float levelTime = 0.0f;
+  int32_t presses = 0;
+  int32_t stars = 0;
+  bool crossedEarly = false;  // the far bank was reached before the bridge stood
+  bool workerAcross = false;  // a worker stood on the far bank
+  bool bridgesDone = false, pontoonDone = false;
+  Game::StarLimits limits{};
+};
+
+class Level11WonTest : public game_test::GameHarness {
+ protected:
+  RunResult Play() {
+    RunResult run;
+    PutUserFile(Game::kPlayersFileName, kFixturePlayers);
+    Boot(SampleKit::FullSample(), game_test::BootTo::Level(11));
+    if (HasFatalFailure()) return run;
+    auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+    if (!level) {
+      ADD_FAILURE() << "no level screen";
+      return run;
+    }
+    EXPECT_EQ(level->levelNumber, 11);
+    run.limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+
+    std::vector<Game::Bridge*> bridges = game_test::ObjectsOn<Game::Bridge>(*level);
+    const std::vector<Game::Pontoon*> pontoons = game_test::ObjectsOn<Game::Pontoon>(*level);
+    const std::vector<Game::RopeBridge*> ropeBridges = game_test::ObjectsOn<Game::RopeBridge>(*level);
+    EXPECT_EQ(bridges.size(), 3u) << "the bridge, the stair, the fence";
+    EXPECT_EQ(pontoons.size(), 1u);
+    EXPECT_EQ(ropeBridges.size(), 1u);
+    if (bridges.size() != 3u || pontoons.size() != 1u || ropeBridges.size() != 1u) return run;
+    Game::Bridge& bridge = *bridges[0];
+    Game::Pontoon& pontoon = *pontoons[0];
+    // In the order of the script: over the river first, then beyond it.
+    const std::vector<Game::MapObject*> crossings = {&bridge, &pontoon, ropeBridges[0], bridges[1], bridges[2]};
+    const auto farBank = [&] {
+      return (level->levelMap->cellFlags[kPontoonRow * kGridColumns + kFarColumn] & kCellReachable) != 0;
+    };
+    const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
+    const auto won = [level] { return static_cast<bool>(level->completion); };
+
+    for (int step = 0; step < 20000 && !won(); ++step) {
+      if (!busy()) {
+        for (Game::MapObject* crossing : crossings) {
+          if (!crossing->acceptsInput || !crossing->reachable || crossing->workProgress >= 0.0f) continue;
+          const int x = static_cast<int>(crossing->x + crossing->width / 2);
+          const int y = static_cast<int>(crossing->y + crossing->height / 2);
+          Move(x, y);
+          Click(x, y);
+          ++run.presses;
+          break;
+        }
+      }
+      Step();
+      if (HasFatalFailure()) return run;
+      run.times.push_back(level->levelTime);
+      run.crossedEarly = run.crossedEarly || (farBank() && bridge.repairProgress < 1.0f);
+      for (Game::Worker* worker : game_test::ObjectsOn<Game::Worker>(*level)) {
+        run.workerAcross = run.workerAcross || worker->x > kRiverEast;
+      }
+    }
+    if (!won()) {
+      ADD_FAILURE() << "level 11 was not won; the level time is " << level->levelTime;
+      return run;
+    }
+    run.levelTime = level->levelTime;
+    const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
+    run.bridgesDone = goals.GoalOfKind(Game::GoalKind::Bridge)->IsCompleted();
+    run.pontoonDone = goals.GoalOfKind(Game::GoalKind::Pontoon)->IsCompleted();
+
+    Game::LevelCompletedDialog* dialog = nullptr;
+    const bool counted = RunUntil(
+        [&] {
+          auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level->completion.Get());
+          dialog = completion ? completion->dialog.Get() : nullptr;
+          return dialog && dialog->landed && dialog->fanfarePlayed;
+        },
+        1000, "the dialog landed and counted");
+    if (!counted) return run;
+    run.stars = dialog->stars;
+    EXPECT_THAT(LogErrors(), testing::IsEmpty());
+    End();
+    return run;
+  }
+};
+
+TEST_F(Level11WonTest, TheCrossingsMendedOneAfterAnotherWinThreeStarsAndTwoRunsAreAlike) {
+  const RunResult played = Play();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(played.stars, 3);
+  EXPECT_LT(played.levelTime, played.limits[0]);
+  EXPECT_EQ(played.presses, 9) << "one bridge, three pontoon orders, three rope bridge orders, a stair, a fence";
+  EXPECT_FALSE(played.crossedEarly) << "no way across before a crossing stands";
+  EXPECT_TRUE(played.workerAcross) << "a worker walked to the far bank";
+  EXPECT_TRUE(played.bridgesDone);
+  EXPECT_TRUE(played.pontoonDone);
+
+  const RunResult again = Play();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(again.times, played.times);
+  EXPECT_EQ(again.presses, played.presses);
+}
+
+}  // namespace
