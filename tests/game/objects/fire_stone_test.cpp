@@ -40,11 +40,6 @@ class FireStoneTest : public objects_test::ObjectsLevel {
     stone.OnPress({}, 0);
     return TickUntil([&] { return stone.stage == FireStone::kCooled; }) > 0;
   }
-  int32_t BlockedCells() const {
-    int32_t count = 0;
-    for (const uint8_t flags : level->levelMap->cellFlags) count += (flags & kCellBlocked) != 0 ? 1 : 0;
-    return count;
-  }
   int32_t Experience() const { return Game::gGame->experience->levelTotal; }
 
   Handle<Game::GoalItem> goal;

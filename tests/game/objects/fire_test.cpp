@@ -57,12 +57,6 @@ class FireTest : public objects_test::ObjectsLevel {
   int32_t Experience() const { return Game::gGame->experience->levelTotal; }
   int32_t Points() const { return Game::gGame->experience->PointsOf(Fire::kExperience); }
 
-  // The level map's cells that objects block.
-  int32_t BlockedCells() const {
-    int32_t count = 0;
-    for (const uint8_t flags : level->levelMap->cellFlags) count += (flags & kCellBlocked) != 0 ? 1 : 0;
-    return count;
-  }
   // The quads the drawing asks for.
   template <class Paint>
   std::vector<game_test::DrawLog::Quad> Drawn(Paint paint) {

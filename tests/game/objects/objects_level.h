@@ -15,8 +15,8 @@
 // - a standing druid hut with its druid among the level's druid huts (DruidHutAt);
 // - a level whose loader places objects (override Tree with SampleWithPlacements, and UseClass
 //   before ObjectsLevel::SetUp boots);
-// - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock) and
-//   the sounds started (Plays).
+// - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock),
+//   the sounds started (Plays) and the cells objects block (BlockedCells).
 //
 //   class RoadObstacleTest : public objects_test::ObjectsLevel {};
 //   TEST_F(RoadObstacleTest, ...) {
@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/level_map.h"
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/object_factory_testing.h"
@@ -50,6 +51,7 @@
 #include "game/templates/game_object_editor.h"
 #include "game/templates/object_editor.h"
 #include "game/templates/type_ids.h"
+#include "presentation/map_grid.h"
 #include "tests/game/buildings/buildings_level.h"
 
 namespace objects_test {
@@ -195,6 +197,13 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
     goal.prerequisites.Clear();
     for (const Game::GoalKind before : prerequisites) goal.prerequisites.Append(static_cast<int32_t>(before));
     return Game::GoalsPanel::OfLevel()->GoalOfKind(kind);
+  }
+
+  // The level map's cells that objects block.
+  int32_t BlockedCells() const {
+    int32_t count = 0;
+    for (const uint8_t flags : level->levelMap->cellFlags) count += (flags & kCellBlocked) != 0 ? 1 : 0;
+    return count;
   }
 
   // A standing druid hut on a lot at (x, y) whose druid is inside it, the level's first druid hut
