@@ -73,7 +73,8 @@ TEST_F(FireLevelsTest, WinterLevelFourTheFireSavesTheHouseFromTheBlizzardAndTheL
   EXPECT_EQ(Progress(Game::GoalKind::LightFire), 1);
   ASSERT_TRUE(RunUntil([&] { return house.frozen == 0; }, 300, "the house warmed"));
 
-  for (Game::FireStone* stone : stones) {
+  for (Game::FireStone* raw : stones) {
+    const Handle<Game::FireStone> stone = Handle<Game::FireStone>::FromIndexCounted(raw->selfIndex);  // kept past its removal
     ASSERT_TRUE(ClickOn(*stone, "the druid can cast on the stone"));
     ASSERT_TRUE(RunUntil([&] { return stone->stage == Game::FireStone::kCooled; }, 3000, "the stone cooled"));
     ASSERT_TRUE(ClickOn(*stone, "the workers can pick the stone"));
