@@ -6,9 +6,11 @@
 //   bench_at_rest first       the wall clock (CLOCK_REALTIME, ms) when the first frame is presented
 //
 // It runs from the sample tree (the current folder), as the game does, with the user's folders
-// wherever XDG_DATA_HOME and XDG_STATE_HOME point. It prints one line: "cpu <percent of a core>
-// fps <frames a second> quads/frame <n> screens/frame <the quads' area in 1024 x 768 screens>" or
-// "first_frame_ms <realtime>".
+// wherever XDG_DATA_HOME and XDG_STATE_HOME point. It prints one line: "cpu <percent of a core,
+// all threads> main <percent of a core, the main thread alone> fps <frames a second> quads/frame
+// <n> screens/frame <the quads' area in 1024 x 768 screens>" or "first_frame_ms <realtime>". The
+// difference between cpu and main is the sound's thread and the driver's: with a software
+// OpenGL driver, its rasteriser's threads filling the pixels.
 
 #include <sys/resource.h>
 
@@ -51,6 +53,12 @@ double Now() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+double MainThreadCpu() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double ProcessCpu() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -59,7 +67,7 @@ double ProcessCpu() {
 }
 
 int Frame() {
-  static double start = 0.0, measureFrom = 0.0, cpuFrom = 0.0;
+  static double start = 0.0, measureFrom = 0.0, cpuFrom = 0.0, mainFrom = 0.0;
   static long frames = 0;
   static bool asked = false;
   Game::GameFrame();
@@ -80,6 +88,7 @@ int Frame() {
     if (now - start < kSettle) return 0;
     measureFrom = now;
     cpuFrom = ProcessCpu();
+    mainFrom = MainThreadCpu();
     SetQuadObserver(&g_fill);
     return 0;
   }
@@ -87,7 +96,8 @@ int Frame() {
   if (now - measureFrom < g_seconds) return 0;
   const double wall = now - measureFrom;
   SetQuadObserver(nullptr);
-  std::printf("cpu %.1f fps %.1f quads/frame %.0f screens/frame %.2f\n", 100.0 * (ProcessCpu() - cpuFrom) / wall,
+  std::printf("cpu %.1f main %.1f fps %.1f quads/frame %.0f screens/frame %.2f\n",
+              100.0 * (ProcessCpu() - cpuFrom) / wall, 100.0 * (MainThreadCpu() - mainFrom) / wall,
               static_cast<double>(frames) / wall, static_cast<double>(g_fill.quads) / static_cast<double>(frames),
               g_fill.area / (1024.0 * 768.0) / static_cast<double>(frames));
   return 1;

@@ -7,8 +7,16 @@
 #   bench/at_rest.sh BUILD_BEFORE BUILD_AFTER [rounds] [seconds]
 #
 # A build folder holds bench/bench_at_rest and sample_tree/ (cmake --build ... --target
-# bench_at_rest sample_data). Needs Xvfb (Debian: xvfb). Not part of the tests.
+# bench_at_rest sample_data). Needs xvfb-run and Xvfb (Debian: xvfb). Not part of the tests.
+#
+# Each line: cpu (percent of a core, all threads), main (the main thread alone), fps, the quads a
+# frame and their area in screens. With a software OpenGL driver the difference between cpu and
+# main is mostly its rasteriser filling those screens.
 set -euo pipefail
+if ! command -v xvfb-run >/dev/null; then
+  echo "at_rest.sh: needs xvfb-run and Xvfb to give the game a display of its own (Debian: apt-get install xvfb)" >&2
+  exit 2
+fi
 before="$(realpath "$1")"
 after="$(realpath "$2")"
 rounds="${3:-3}"

@@ -71,7 +71,8 @@ struct CoveredLevel : WalkingLevel<Game::Human> {
         case 1: made = Create<Game::RoadObstacle>(), kind = &k.puddle; break;
         case 2: made = Create<Game::QuestFlowers>(), kind = &k.flowers; break;
         case 3: {
-          Handle<Game::Tree> tree = Create<Game::Tree>();
+          k.tree.variant = 1;  // the oak
+          Handle<Game::Tree> tree = Create<Game::Tree>(level, &k.tree, nullptr);
           tree->growing = static_cast<uint8_t>(i % 16 == 3);
           made = tree;
           kind = &k.tree;

@@ -11,14 +11,20 @@
 //   attribute-heavy (one element, all attributes) documents, through the reader.
 //
 // Each benchmark repeats (interleaved at random, unless options are given) and every read is
-// timed; the summary at the end takes the fastest read of each and prints project time, pugixml
-// time and their ratio, then each shape's time per byte and the ratio of the largest to the
-// smallest. Options go to Google Benchmark as usual (--benchmark_min_time=0 is a smoke run).
+// timed; a comparison reads its two sides in turn. The summary at the end prints per comparison
+// the fastest read of each side, their ratio, and the median over the pairs of reads of the ratio
+// of the two reads of a pair, which holds on a loaded machine (both reads of a pair meet the same
+// load); then each shape's time per byte and the ratio of the largest to the smallest. The C
+// library's allocator is set to keep what is freed, so that no read pays for fresh pages because
+// of what was read before it (the allocator's thresholds move as large blocks are freed, and a
+// page fault costs most when the machine is busy). Options go to Google Benchmark as usual
+// (--benchmark_min_time=0 is a smoke run).
 
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
 
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -213,20 +219,22 @@ double ThreadSeconds() {
 }
 
 std::map<std::string, double> gBest;  // fastest read, seconds
+std::map<std::string, std::vector<double>> gPairRatios;  // by comparison: project / reference, a pair of reads each
 bool gFailed = false;                  // a document did not read: the run fails
 void Note(const std::string& name, double seconds) {
   auto [at, fresh] = gBest.emplace(name, seconds);
   if (!fresh) at->second = std::min(at->second, seconds);
 }
 
-// Times one read; false when the document did not read.
-bool TimedRead(const std::string& name, Reader read, const Bytes& doc) {
+// Times one read: its seconds, or -1 when the document did not read.
+double TimedRead(const std::string& name, Reader read, const Bytes& doc) {
   const double start = ThreadSeconds();
   const int64_t sum = read(doc);
-  Note(name, ThreadSeconds() - start);
+  const double seconds = ThreadSeconds() - start;
+  Note(name, seconds);
   benchmark::DoNotOptimize(sum);
   if (sum < 0) gFailed = true;
-  return sum >= 0;
+  return sum >= 0 ? seconds : -1.0;
 }
 
 struct Comparison {
@@ -244,7 +252,7 @@ void Register(const std::string& name, const Bytes* doc, Reader read) {
   gBytes[name] = doc->size();
   benchmark::RegisterBenchmark(name.c_str(), [name, doc, read](benchmark::State& state) {
     for (auto _ : state) {
-      if (!TimedRead(name, read, *doc)) state.SkipWithError("the document did not read");
+      if (TimedRead(name, read, *doc) < 0) state.SkipWithError("the document did not read");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(doc->size()));
   })->Unit(benchmark::kMillisecond);
@@ -258,9 +266,13 @@ void RegisterComparison(const std::string& label, const Bytes* doc, Reader read,
   gComparisons.push_back({label, project, pugixml});
   benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& state) {
     for (auto _ : state) {
-      if (!TimedRead(project, read, *doc) || !TimedRead(pugixml, reference, *text)) {
+      const double ours = TimedRead(project, read, *doc);
+      const double theirs = ours < 0 ? -1.0 : TimedRead(pugixml, reference, *text);
+      if (theirs <= 0) {
         state.SkipWithError("the document did not read");
+        continue;
       }
+      gPairRatios[label].push_back(ours / theirs);
     }
     state.counters["project_ms"] = gBest[project] * 1e3;
     state.counters["pugixml_ms"] = gBest[pugixml] * 1e3;
@@ -326,12 +338,18 @@ double Best(const std::string& name) {
 }
 
 void PrintSummary() {
-  std::printf("\nXML reading against pugixml's parse and walk of the text (fastest read, CPU time):\n");
-  std::printf("  %-36s %12s %12s %8s\n", "document", "project ms", "pugixml ms", "ratio");
+  std::printf("\nXML reading against pugixml's parse and walk of the text (CPU time; fastest reads, and the median\n"
+              "ratio of the pairs of reads):\n");
+  std::printf("  %-36s %12s %12s %8s %8s %6s\n", "document", "project ms", "pugixml ms", "ratio", "paired", "pairs");
   for (const Comparison& c : gComparisons) {
     const double project = Best(c.project), reference = Best(c.reference);
     if (project < 0 || reference <= 0) continue;
-    std::printf("  %-36s %12.3f %12.3f %8.2f\n", c.label.c_str(), project * 1e3, reference * 1e3, project / reference);
+    std::vector<double>& pairs = gPairRatios[c.label];
+    std::sort(pairs.begin(), pairs.end());
+    const size_t n = pairs.size();
+    const double median = n == 0 ? 0.0 : n % 2 ? pairs[n / 2] : (pairs[n / 2 - 1] + pairs[n / 2]) / 2;
+    std::printf("  %-36s %12.3f %12.3f %8.2f %8.2f %6zu\n", c.label.c_str(), project * 1e3, reference * 1e3,
+                project / reference, median, n);
   }
   std::printf("\nParse time per byte (fastest read, CPU time):\n");
   for (const Scaling& s : gScalings) {
@@ -362,6 +380,9 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
 
   kqSetLogSink([](const char*, const char*) {});  // refusals would drown the table
+  // The allocator keeps what is freed (see the top of the file).
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   RegisterAll();
   benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();

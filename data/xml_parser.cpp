@@ -143,7 +143,7 @@ char16_t* XmlAttributeList::GrowValues(size_t n) {
   return at;
 }
 
-XmlAttributeList::Entry& XmlAttributeList::Place(std::string_view name) {
+XmlAttributeList::Entry& XmlAttributeList::Place(std::string_view name, bool held) {
   recordsBuilt_ = false;
   // The folded hash serves the reader too; names that differ only in case share it, and the exact
   // comparison tells them apart.
@@ -160,11 +160,14 @@ XmlAttributeList::Entry& XmlAttributeList::Place(std::string_view name) {
   } else {
     unresolved_ = true;
   }
-  if (at < 0) {
+  if (at < 0 && held) {
+    at = static_cast<int32_t>(entries_.size());
+    entries_.push_back(Entry{0, name.size(), 0, 0, hash, name.data()});
+  } else if (at < 0) {
     at = static_cast<int32_t>(entries_.size());
     if (names_.size() - namesUsed_ < name.size()) names_.resize(std::max(names_.size() * 2, namesUsed_ + name.size()));
     std::copy(name.begin(), name.end(), names_.data() + namesUsed_);
-    entries_.push_back(Entry{namesUsed_, name.size(), 0, 0, hash});
+    entries_.push_back(Entry{namesUsed_, name.size(), 0, 0, hash, nullptr});
     namesUsed_ += name.size();
   }
   order_.push_back(at);
@@ -239,7 +242,7 @@ void XmlAttributeList::Add(std::string_view name, std::u16string_view value) {
 }
 
 void XmlAttributeList::Add(std::string_view name, const uint8_t* value, size_t valueLength) {
-  Entry& entry = Place(name);
+  Entry& entry = Place(name, true);
   entry.valueLength = valueLength;
   char16_t* out = GrowValues(valueLength);
   for (size_t i = 0; i < valueLength; ++i) out[i] = value[i];

@@ -106,11 +106,12 @@ class XmlAttributeList {
   friend struct XmlNode;
 
   struct Entry {
-    size_t name = 0;  // offset and length in names_
+    size_t name = 0;  // offset and length in names_, or the name's own place when `held`
     size_t nameLength = 0;
     size_t value = 0;  // offset and length in values_
     size_t valueLength = 0;
     uint32_t hash = 0;  // XmlNameHash<true> of the name
+    const char* held = nullptr;  // a name read straight from the input, which outlives the node
   };
 
   // Up to this many distinct names a name is compared with the earlier ones as it is listed (when a
@@ -120,7 +121,7 @@ class XmlAttributeList {
   static constexpr size_t kScanned = 16;
 
   const Entry& EntryAt(int32_t i) const { return entries_[static_cast<size_t>(order_[static_cast<size_t>(i)])]; }
-  std::string_view NameOf(const Entry& e) const { return {names_.data() + e.name, e.nameLength}; }
+  std::string_view NameOf(const Entry& e) const { return {e.held ? e.held : names_.data() + e.name, e.nameLength}; }
   // Room for n more units of value; the place where they go.
   char16_t* GrowValues(size_t n);
   void Clear();
@@ -129,8 +130,10 @@ class XmlAttributeList {
   // as bytes of 8-bit characters.
   void Add(std::u16string_view name, std::u16string_view value);
   void Add(std::string_view name, std::u16string_view value);
+  // The same with a name and a value in the input, which stays while the node does: the name is
+  // not copied.
   void Add(std::string_view name, const uint8_t* value, size_t valueLength);
-  Entry& Place(std::string_view name);
+  Entry& Place(std::string_view name, bool held = false);
   // Makes every name given more than once one entry, with the value given last.
   void Resolve();
   // The value of the last attribute listed, and the same without its last unit (both resolved).

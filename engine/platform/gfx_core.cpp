@@ -79,7 +79,7 @@ CoreTexture::CoreTexture(DeviceCore* device, const SurfaceDesc& d)
   const bool lockable = d.pool != POOL_DEFAULT || (d.usage & USAGE_DYNAMIC);
   if (lockable && !(d.usage & USAGE_RENDERTARGET)) {
     pitch = static_cast<int32_t>(d.width) * FormatBytes(d.format);
-    mem.assign(static_cast<size_t>(pitch) * d.height, 0);
+    mem.resize(static_cast<size_t>(pitch) * d.height);  // zeros
   }
 }
 
@@ -344,6 +344,7 @@ Result DeviceCore::Reset(const PresentParameters& params) {
   FreeImplicitSurfaces();
   params_ = params;
   state_.SetDefaults();
+  ++stateChanges_;
   const bool ok = MakeImplicitSurfaces();
   state_.rs[RS_ZENABLE] = params_.enableAutoDepthStencil ? 1 : 0;
   inScene_ = false;
@@ -398,10 +399,12 @@ Result DeviceCore::SetViewport(const Viewport& vp) {
       vp.y + vp.height > rt.height || vp.minZ < 0.0f || vp.maxZ > 1.0f || vp.minZ > vp.maxZ)
     return kErrInvalidCall;
   state_.viewport = vp;
+  ++stateChanges_;
   return kOk;
 }
 
 Result DeviceCore::SetTransform(uint32_t state, const Matrix& m) {
+  ++stateChanges_;
   switch (state) {
     case TS_WORLD:
       state_.world = m;
@@ -433,6 +436,7 @@ Matrix DeviceCore::GetTransform(uint32_t state) const {
 Result DeviceCore::SetRenderState(uint32_t state, uint32_t value) {
   if (state >= kRenderStateCount) return kErrInvalidCall;
   state_.rs[state] = value;
+  ++stateChanges_;
   return kOk;
 }
 
@@ -443,6 +447,7 @@ uint32_t DeviceCore::GetRenderState(uint32_t state) const {
 Result DeviceCore::SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) {
   if (stage >= kStageCount || type >= kTextureStageStateCount) return kErrInvalidCall;
   state_.tss[stage][type] = value;
+  ++stateChanges_;
   return kOk;
 }
 
@@ -453,6 +458,7 @@ uint32_t DeviceCore::GetTextureStageState(uint32_t stage, uint32_t type) const {
 Result DeviceCore::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) {
   if (sampler >= kStageCount || type >= kSamplerStateCount) return kErrInvalidCall;
   state_.samp[sampler][type] = value;
+  ++stateChanges_;
   return kOk;
 }
 
@@ -463,12 +469,14 @@ uint32_t DeviceCore::GetSamplerState(uint32_t sampler, uint32_t type) const {
 Result DeviceCore::SetTexture(uint32_t stage, Texture* texture) {
   if (stage >= kStageCount) return kErrInvalidCall;
   Bind(state_.textures[stage], AsCore(texture));
+  if (stage != 0) ++stateChanges_;
   return kOk;
 }
 
 Result DeviceCore::SetFVF(uint32_t fvf) {
   if (FvfSize(fvf) == 0) return kErrInvalidCall;
   state_.fvf = fvf;
+  ++stateChanges_;
   return kOk;
 }
 
@@ -480,11 +488,13 @@ Result DeviceCore::SetStreamSource(uint32_t stream, VertexBuffer* vb, uint32_t o
   Bind(state_.stream, vb ? AsCore(vb) : nullptr);
   state_.streamOffset = offset;
   state_.streamStride = stride;
+  ++stateChanges_;
   return kOk;
 }
 
 Result DeviceCore::SetIndices(IndexBuffer* ib) {
   Bind(state_.indices, ib ? AsCore(ib) : nullptr);
+  ++stateChanges_;
   return kOk;
 }
 
@@ -616,6 +626,7 @@ Result DeviceCore::SetRenderTarget(uint32_t index, Surface* surface) {
     return kErrInvalidCall;
   Bind(state_.renderTarget, s);
   state_.viewport = Viewport{0, 0, s->desc.width, s->desc.height, 0.0f, 1.0f};
+  ++stateChanges_;
   return kOk;
 }
 
@@ -630,6 +641,7 @@ Result DeviceCore::SetDepthStencilSurface(Surface* surface) {
   CoreSurface* s = surface ? AsCore(surface) : nullptr;
   if (s && s->IsColour()) return kErrInvalidCall;
   Bind(state_.depthStencil, s);
+  ++stateChanges_;
   return kOk;
 }
 

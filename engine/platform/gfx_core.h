@@ -4,14 +4,45 @@
 // lost-device simulation and the rule that a reset needs every default-pool object released.
 // A backend adds the drawing (the OpenGL device) or a log of calls (the recording device).
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/gfx.h"
 
 namespace gfx::core {
+
+// Storage that starts as zeros without being written: calloc takes a large block as fresh pages
+// from the system, which read as zeros until written, so a texture's memory copy costs nothing for
+// the parts never locked. A vector resized with it keeps the zeros (value-initialising is a no-op).
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+  T* allocate(size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t) noexcept { std::free(p); }
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <class U>
+  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator<U>&) noexcept {
+    return true;
+  }
+};
 
 class DeviceCore;
 
@@ -73,7 +104,8 @@ class CoreTexture final : public Texture, public CoreObject {
 
   SurfaceDesc desc;
   int32_t pitch = 0;
-  std::vector<uint8_t> mem;  // the pixels of lockable textures, rows top-down
+  std::vector<uint8_t, ZeroedAllocator<uint8_t>> mem;  // the pixels of lockable textures, rows top-down
+  int32_t layer = -1;  // a backend that keeps it as a layer of a texture array (name[0]): which one
   bool locked = false;
   Rect lockRect{};
   uint32_t lockFlags = 0;
@@ -237,6 +269,9 @@ class DeviceCore : public Device {
   static CoreBuffer* AsCore(IndexBuffer* b) { return static_cast<CoreBuffer*>(b); }
 
   DeviceState state_;
+  // Counts the calls that set a state a draw depends on, all but the texture of stage 0: a backend
+  // may draw two draws as one where only that texture changed between them.
+  uint64_t stateChanges_ = 0;
   PresentParameters params_;
   Caps caps_;
   CoreSurface* backBuffer_ = nullptr;

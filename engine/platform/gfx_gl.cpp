@@ -17,6 +17,17 @@
 // are packed into the compact layout (gfx_gl_program.h), and a triangle list made of quads (two
 // triangles sharing a diagonal, as the engine's triangle draws make them) goes out as four
 // vertices a quad with a shared index list. The triangles drawn are the same, vertex for vertex.
+//
+// Where the driver has texture views (GL 4.3), lockable textures up to 512 x 512 that are no render
+// targets are kept as layers of texture arrays, one array per size and format (grown by doubling,
+// up to 64 layers, the layers copied over), each layer seen through a 2D view of
+// its own, so that a run of quad draws that differ only in which of those textures stage 0 samples,
+// as sprites from several atlas pages do, goes to GL as one draw: the quads take their layer in
+// their vertices. The last quad draw is held back for that until a draw that cannot join it, or
+// anything else that touches GL, sends it. A draw samples the array only once quads of a second
+// layer have joined it; every other draw samples the views, as it would a texture of its own
+// (a software rasteriser fills from a plain texture faster), and only draws of small quads join.
+// The pictures are the same, pixel for pixel, as drawn one by one.
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -25,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -184,6 +196,16 @@ constexpr uint32_t kStreamStart = 1u << 20;  // the stream buffer's first size, 
 constexpr uint32_t kStreamLimit = 1u << 26;  // it grows no further: past this a frame wraps
 constexpr uint32_t kStreamMost = 1u << 30;   // but for a single draw, up to this
 constexpr uint32_t kQuadLimit = 4096;        // quads of the shared index list
+// Quads joined into one draw: no more than a draw of the engine's batch holds (2,048 vertices);
+// past twice that a software rasteriser's vertex stage takes a slower path.
+constexpr uint32_t kJoinedQuadLimit = 512;
+// The pixels a quad covers, on average over a draw, for the draw to join others: sampling an
+// array costs a software rasteriser more a pixel than a plain texture, which a draw saved outweighs
+// only for small quads (sprites, glyphs), not for tiles of a picture across the screen.
+constexpr float kJoinedQuadPixels = 48.0f * 48.0f;
+constexpr uint32_t kLayeredSide = 512;       // textures up to this wide and high are kept in arrays
+constexpr uint32_t kFirstLayers = 4;         // the layers of a new array
+constexpr uint32_t kMostLayers = 64;         // an array grows no further: a new one is made
 
 // What has been sent to GL, so that a draw sends only what changed.
 struct Applied {
@@ -199,16 +221,38 @@ struct Applied {
   uint32_t sampler[kStageCount][kSamplerStateCount] = {};
   GLuint texture[kStageCount] = {};
   const Program* program = nullptr;
-  int layout = -1;  // the vertex array bound: 0 the full layout, 1 the compact one
+  int layout = -1;  // the vertex array bound (gl::Layout)
   GLuint arrayBuffer = ~0u;
 };
 
 // Where a draw's vertices went in the stream buffer, and how they are drawn.
 struct Streamed {
-  bool compact;    // in the compact layout
-  bool quads;      // four vertices a quad, drawn with the shared quad index list
-  GLint first;     // the stream vertex of the draw's first vertex (of index 0 for indexed draws)
+  gl::Layout layout;  // the vertex layout they went in
+  bool quads;         // four vertices a quad, drawn with the shared quad index list
+  GLint first;        // the stream vertex of the draw's first vertex (of index 0 for indexed draws)
   GLsizei quadCount;
+};
+
+// A texture array holding the textures of one size and format, one a layer.
+struct LayerBook {
+  GLuint name = 0;
+  uint32_t width = 0, height = 0;
+  Format format = FMT_UNKNOWN;
+  std::vector<CoreTexture*> layers;  // by layer; null where the layer is free
+  uint32_t used = 0;
+};
+
+// The quad draw held back so that the next may join it: its quads in the stream, the state count
+// and the program key it was made with, the texture array of its stage 0, the layer of its first
+// quads and whether quads of other layers joined (it then samples the array).
+struct HeldDraw {
+  GLint first = 0;
+  GLsizei quadCount = 0;
+  uint64_t stateChanges = 0;
+  gl::ProgramKey key{};
+  GLuint array = 0;
+  int32_t layer = 0;
+  bool mixed = false;
 };
 
 class GlDevice final : public core::DeviceCore {
@@ -216,14 +260,19 @@ class GlDevice final : public core::DeviceCore {
   GlDevice(const PresentParameters& params, const Caps& caps, SDL_Window* window,
            SDL_GLContext context)
       : DeviceCore(params, caps), window_(window), context_(context) {
-    glGenVertexArrays(2, vaos_);
+    glGenVertexArrays(gl::kLayoutCount, vaos_);
     glGenSamplers(kStageCount, samplers_);
     for (uint32_t i = 0; i < kStageCount; ++i) glBindSampler(i, samplers_[i]);
     glEnable(GL_SCISSOR_TEST);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    vertexShaders_[0] = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(false));
-    vertexShaders_[1] = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(true));
+    GLint major = 0, minor = 0, layers = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
+    // Texture storage, views and copies between textures.
+    const bool arrays = major > 4 || (major == 4 && minor >= 3);
+    mostLayers_ = arrays ? std::min(kMostLayers, static_cast<uint32_t>(std::max(layers, 0))) : 0;
     CreateImplicitSurfaces();
     ChooseBackBuffer();
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -278,7 +327,9 @@ class GlDevice final : public core::DeviceCore {
     for (GLuint b : {stream_, quadIndices_})
       if (b) glDeleteBuffers(1, &b);
     glDeleteSamplers(kStageCount, samplers_);
-    glDeleteVertexArrays(2, vaos_);
+    for (LayerBook& book : books_)
+      if (book.name) glDeleteTextures(1, &book.name);
+    glDeleteVertexArrays(gl::kLayoutCount, vaos_);
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
   }
@@ -287,6 +338,7 @@ class GlDevice final : public core::DeviceCore {
   bool OnCreateTexture(CoreTexture* t) override {
     MakeCurrent();
     const PixelTransfer px = TransferOf(t->desc.format);
+    if (Layerable(*t, px) && PlaceInBook(t, px)) return glGetError() == GL_NO_ERROR;
     glGenTextures(1, &t->name[0]);
     glBindTexture(GL_TEXTURE_2D, t->name[0]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -305,6 +357,10 @@ class GlDevice final : public core::DeviceCore {
 
   void OnDestroyTexture(CoreTexture* t) override {
     MakeCurrent();
+    if (t->layer >= 0) {
+      TakeOutOfBook(t);
+      return;
+    }
     if (t->name[1]) glDeleteFramebuffers(1, &t->name[1]);
     if (t->name[0]) glDeleteTextures(1, &t->name[0]);
     t->name[0] = t->name[1] = 0;
@@ -316,11 +372,121 @@ class GlDevice final : public core::DeviceCore {
     MakeCurrent();
     const PixelTransfer px = TransferOf(t->desc.format);
     const int bpp = FormatBytes(t->desc.format);
-    glBindTexture(GL_TEXTURE_2D, t->name[0]);
+    const uint8_t* pixels = t->mem.data() + static_cast<size_t>(r.y1) * t->pitch + static_cast<size_t>(r.x1) * bpp;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, t->pitch / bpp);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1, px.format, px.type,
-                    t->mem.data() + static_cast<size_t>(r.y1) * t->pitch + static_cast<size_t>(r.x1) * bpp);
+    if (t->layer >= 0) {
+      glBindTexture(GL_TEXTURE_2D_ARRAY, t->name[0]);
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, r.x1, r.y1, t->layer, r.x2 - r.x1, r.y2 - r.y1, 1, px.format, px.type,
+                      pixels);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, t->name[0]);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1, px.format, px.type, pixels);
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    ForgetTextures();
+  }
+
+  // ---- Texture arrays.
+
+  // A texture kept as a layer: lockable, no render target, small enough that arrays of its size
+  // stay small.
+  bool Layerable(const CoreTexture& t, const PixelTransfer& px) const {
+    return px.internal != 0 && t.Lockable() && !(t.desc.usage & USAGE_RENDERTARGET) &&
+           t.desc.width <= kLayeredSide && t.desc.height <= kLayeredSide && mostLayers_ >= kFirstLayers;
+  }
+
+  // Gives the new texture a free layer of an array of its size and format, growing one or making a
+  // new one where none is free; the layer starts as zeros, as the texture's memory copy does. False,
+  // with nothing changed, when no array can be had: the texture is then made on its own.
+  bool PlaceInBook(CoreTexture* t, const PixelTransfer& px) {
+    LayerBook* book = nullptr;
+    for (LayerBook& b : books_) {
+      if (b.width != t->desc.width || b.height != t->desc.height || b.format != t->desc.format) continue;
+      if (b.used < b.layers.size()) {
+        book = &b;
+        break;
+      }
+      if (b.layers.size() < mostLayers_ && !book) book = &b;
+    }
+    if (!book) {
+      books_.push_back(LayerBook{0, t->desc.width, t->desc.height, t->desc.format, {}, 0});
+      book = &books_.back();
+    }
+    if (book->used == book->layers.size() &&
+        !GrowBook(*book, px, std::clamp(2 * static_cast<uint32_t>(book->layers.size()), kFirstLayers, mostLayers_))) {
+      if (book->used == 0) books_.erase(books_.begin() + (book - books_.data()));
+      return false;
+    }
+    const auto layer = static_cast<int32_t>(std::find(book->layers.begin(), book->layers.end(), nullptr) - book->layers.begin());
+    book->layers[static_cast<size_t>(layer)] = t;
+    ++book->used;
+    t->name[0] = book->name;
+    t->layer = layer;
+    // Zeros read as the same bytes in any order: sent as RGBA bytes, they go in as they are.
+    const size_t bytes = size_t{book->width} * book->height * 4;
+    if (zeros_.size() < bytes) zeros_.resize(bytes);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, book->name);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, static_cast<GLsizei>(book->width),
+                    static_cast<GLsizei>(book->height), 1, GL_RGBA, GL_UNSIGNED_BYTE, zeros_.data());
+    MakeView(t, px);
+    ForgetTextures();
+    return true;
+  }
+
+  // Makes the book's array anew with room for `layers`, its layers copied over.
+  bool GrowBook(LayerBook& book, const PixelTransfer& px, uint32_t layers) {
+    if (layers <= book.layers.size()) return false;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, name);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, SizedFormat(px), static_cast<GLsizei>(book.width),
+                   static_cast<GLsizei>(book.height), static_cast<GLsizei>(layers));
+    if (glGetError() != GL_NO_ERROR) {
+      glDeleteTextures(1, &name);
+      kqLog("gfx", "no room for a texture array of %u layers of %ux%u", layers, book.width, book.height);
+      return false;
+    }
+    if (book.name) {
+      glCopyImageSubData(book.name, GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0, name, GL_TEXTURE_2D_ARRAY, 0, 0, 0, 0,
+                         static_cast<GLsizei>(book.width), static_cast<GLsizei>(book.height),
+                         static_cast<GLsizei>(book.layers.size()));
+      glDeleteTextures(1, &book.name);
+    }
+    book.name = name;
+    book.layers.resize(layers, nullptr);
+    for (CoreTexture* member : book.layers) {
+      if (!member) continue;
+      member->name[0] = name;
+      MakeView(member, px);
+    }
+    ForgetTextures();
+    return true;
+  }
+
+  // Texture storage takes a sized format.
+  static GLenum SizedFormat(const PixelTransfer& px) { return px.internal == GL_RGBA ? GL_RGBA8 : px.internal; }
+
+  // The 2D view of a layered texture's layer (name[1]), made anew.
+  void MakeView(CoreTexture* t, const PixelTransfer& px) {
+    if (t->name[1]) glDeleteTextures(1, &t->name[1]);
+    glGenTextures(1, &t->name[1]);
+    glTextureView(t->name[1], GL_TEXTURE_2D, t->name[0], SizedFormat(px), 0, 1, static_cast<GLuint>(t->layer), 1);
+  }
+
+  // Frees a layered texture's layer; an array left empty goes.
+  void TakeOutOfBook(CoreTexture* t) {
+    for (auto it = books_.begin(); it != books_.end(); ++it) {
+      if (it->name != t->name[0]) continue;
+      it->layers[static_cast<size_t>(t->layer)] = nullptr;
+      if (--it->used == 0) {
+        glDeleteTextures(1, &it->name);
+        books_.erase(it);
+      }
+      break;
+    }
+    if (t->name[1]) glDeleteTextures(1, &t->name[1]);
+    t->name[0] = t->name[1] = 0;
+    t->layer = -1;
     ForgetTextures();
   }
 
@@ -373,25 +539,39 @@ class GlDevice final : public core::DeviceCore {
     b->dirtyDiscard = false;
   }
 
+  // A surface's pixels are given their storage when it is first drawn into, cleared or read: the
+  // back buffer's own framebuffer is never needed while the window has its size, and the automatic
+  // depth surface only once a draw tests depth.
   bool OnCreateSurface(CoreSurface* s) override {
     MakeCurrent();
     glGenRenderbuffers(1, &s->name[0]);
-    glBindRenderbuffer(GL_RENDERBUFFER, s->name[0]);
-    const GLenum format = s->IsColour() ? (s->desc.format == FMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8)
-                                        : GL_DEPTH_COMPONENT16;
-    glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(s->desc.width),
-                          static_cast<GLsizei>(s->desc.height));
+    glBindRenderbuffer(GL_RENDERBUFFER, s->name[0]);  // the object comes with its first binding
     if (s->IsColour()) {
       glGenFramebuffers(1, &s->name[1]);
       glBindFramebuffer(GL_FRAMEBUFFER, s->name[1]);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s->name[0]);
       applied_.framebuffer = ~0u;
     }
+    unstored_.push_back(s);
     return glGetError() == GL_NO_ERROR;
+  }
+
+  // Gives a surface made by OnCreateSurface its storage, the first time it is needed.
+  void EnsureStorage(CoreSurface* s) {
+    const auto it = std::find(unstored_.begin(), unstored_.end(), s);
+    if (it == unstored_.end()) return;
+    unstored_.erase(it);
+    glBindRenderbuffer(GL_RENDERBUFFER, s->name[0]);
+    const GLenum format = s->IsColour() ? (s->desc.format == FMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8)
+                                        : GL_DEPTH_COMPONENT16;
+    glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(s->desc.width),
+                          static_cast<GLsizei>(s->desc.height));
+    if (glGetError() != GL_NO_ERROR) kqLog("gfx", "no room for %s", s->Describe().c_str());
   }
 
   void OnDestroySurface(CoreSurface* s) override {
     MakeCurrent();
+    if (const auto it = std::find(unstored_.begin(), unstored_.end(), s); it != unstored_.end()) unstored_.erase(it);
     if (!s->IsColour()) DeferDepthClear(s->name[0], -1.0f);
     if (s->name[1]) glDeleteFramebuffers(1, &s->name[1]);
     if (s->name[0]) glDeleteRenderbuffers(1, &s->name[0]);
@@ -400,6 +580,7 @@ class GlDevice final : public core::DeviceCore {
   }
 
   void OnReset() override {
+    MakeCurrent();
     applied_ = Applied{};
     keyDirty_ = transformDirty_ = true;
     ++transformsSet_;
@@ -480,6 +661,7 @@ class GlDevice final : public core::DeviceCore {
     DrawableSize(&w, &h);
     const auto bw = static_cast<GLint>(backBuffer_->desc.width);
     const auto bh = static_cast<GLint>(backBuffer_->desc.height);
+    EnsureStorage(backBuffer_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->name[1]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -520,6 +702,7 @@ class GlDevice final : public core::DeviceCore {
   Result DoReadPixels(CoreSurface* s, std::vector<uint32_t>* argb) override {
     MakeCurrent();
     const Target t = TargetOf(s);
+    if (t.fbo != 0 && !s->container) EnsureStorage(s);
     const size_t w = s->desc.width, h = s->desc.height;
     argb->assign(w * h, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
@@ -537,8 +720,61 @@ class GlDevice final : public core::DeviceCore {
   }
 
  private:
+  // Every use of GL but a draw starts here: the held draw goes first, with the state it was made in.
   void MakeCurrent() {
+    MakeContextCurrent();
+    SendHeldDraw();
+  }
+  void MakeContextCurrent() {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+  }
+
+  // Whether the quads just packed (compact_) cover few enough pixels of the target on average to join
+  // a draw. A projection that is not flat (w not 1) keeps them apart.
+  bool SmallQuads(GLsizei quadCount) {
+    if (transformDirty_) {
+      transform_ = state_.world * state_.view * state_.projection;
+      transformDirty_ = false;
+    }
+    const auto& m = transform_.m;
+    if (m[0][3] != 0.0f || m[1][3] != 0.0f || m[3][3] != 1.0f) return false;
+    // Clip units to pixels of the viewport, through the projection's linear part.
+    const float scale = std::fabs(m[0][0] * m[1][1] - m[0][1] * m[1][0]) * 0.25f *
+                        static_cast<float>(state_.viewport.width) * static_cast<float>(state_.viewport.height);
+    float area = 0.0f;  // in vertex units: twice the two triangles (a, b, c) and (a, d, b) of each quad
+    const gl::CompactVertex* q = compact_.data();
+    for (GLsizei i = 0; i < quadCount; ++i, q += 4) {
+      const float bx = q[1].x - q[0].x, by = q[1].y - q[0].y;
+      area += std::fabs(bx * (q[2].y - q[0].y) - by * (q[2].x - q[0].x)) +
+              std::fabs((q[3].x - q[0].x) * by - (q[3].y - q[0].y) * bx);
+    }
+    return 0.5f * area * scale <= kJoinedQuadPixels * static_cast<float>(quadCount);
+  }
+
+  // Quads of a second layer join the held draw: from now on it samples its texture array, with the
+  // program that reads the layer from the vertices. The states are those the draw was made with.
+  // False, with nothing changed, where that program cannot be made.
+  bool SampleTheArray() {
+    gl::ProgramKey key = held_.key;
+    key.stage[0].layered = 1;
+    Program* p = ProgramFor(key);
+    if (!p) return false;  // a failed program leaves the one in use as it was
+    glUseProgram(p->name);
+    applied_.program = p;
+    lastProgram_ = p;
+    lastKey_ = key;
+    ApplyUniforms(*p);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, held_.array);  // unit 0 is the active one
+    applied_.texture[0] = held_.array;
+    held_.mixed = true;
+    return true;
+  }
+
+  void SendHeldDraw() {
+    if (held_.quadCount == 0) return;
+    glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(4 * held_.quadCount - 1), 6 * held_.quadCount,
+                                  GL_UNSIGNED_SHORT, nullptr, held_.first);
+    held_.quadCount = 0;
   }
 
   // Texture bindings went stale (a texture was bound for an upload or deleted).
@@ -584,13 +820,13 @@ class GlDevice final : public core::DeviceCore {
                         static_cast<uint32_t>(h) == backBuffer_->desc.height;
     if (direct != direct_) applied_.framebuffer = ~0u;
     direct_ = direct;
-    presented_ = false;
   }
 
   // A frame drawn into the window that needs a depth buffer goes on in the back buffer's own
   // framebuffer, which takes what the window holds so far; Present copies the frame back.
   void LeaveWindow() {
     const auto w = static_cast<GLint>(backBuffer_->desc.width), h = static_cast<GLint>(backBuffer_->desc.height);
+    EnsureStorage(backBuffer_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer_->name[1]);
     glDisable(GL_SCISSOR_TEST);
@@ -608,9 +844,12 @@ class GlDevice final : public core::DeviceCore {
       if (direct_ && depth && state_.depthStencil) LeaveWindow();
     }
     const Target t = TargetOf(state_.renderTarget);
+    if (t.fbo != 0 && !state_.renderTarget->container) EnsureStorage(state_.renderTarget);
     GLuint ds = 0;
-    if (t.fbo != 0 && state_.depthStencil)
+    if (t.fbo != 0 && state_.depthStencil) {
+      if (depth) EnsureStorage(state_.depthStencil);
       ds = depth ? state_.depthStencil->name[0] : applied_.framebuffer == t.fbo ? applied_.depth : 0;
+    }
     if (applied_.framebuffer == t.fbo && applied_.depth == ds) return;
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     if (t.fbo != 0) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ds);
@@ -720,12 +959,21 @@ class GlDevice final : public core::DeviceCore {
     }
   }
 
+  // A layout's vertex shader, compiled when a program first needs it.
+  GLuint VertexShader(gl::Layout layout) {
+    if (!vertexTried_[layout]) {
+      vertexShaders_[layout] = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(layout));
+      vertexTried_[layout] = true;
+    }
+    return vertexShaders_[layout];
+  }
+
   Program* ProgramFor(const gl::ProgramKey& key) {
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.name ? &it->second : nullptr;
     Program& p = programs_[key];
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(key));
-    const GLuint vs = vertexShaders_[key.compact ? 1 : 0];
+    const GLuint vs = VertexShader(static_cast<gl::Layout>(key.compact));
     if (!fs || !vs) return nullptr;
     p.name = glCreateProgram();
     glAttachShader(p.name, vs);
@@ -783,15 +1031,14 @@ class GlDevice final : public core::DeviceCore {
     p.fresh = false;
   }
 
-  // Binds a layout's vertex array. The full layout's attributes follow the vertex format; both
-  // read the stream buffer from its start.
-  void BindLayout(bool compact) {
-    const int layout = compact ? 1 : 0;
+  // Binds a layout's vertex array. The full layout's attributes follow the vertex format; every
+  // layout reads the stream buffer from its start.
+  void BindLayout(gl::Layout layout) {
     if (applied_.layout != layout) {
       glBindVertexArray(vaos_[layout]);
       applied_.layout = layout;
     }
-    if (compact || (fullFvf_ == state_.fvf && fullStride_ == state_.streamStride)) return;
+    if (layout != gl::kFullLayout || (fullFvf_ == state_.fvf && fullStride_ == state_.streamStride)) return;
     BindStream();
     const uint32_t fvf = state_.fvf;
     const auto stride = static_cast<GLsizei>(state_.streamStride);
@@ -828,18 +1075,26 @@ class GlDevice final : public core::DeviceCore {
   }
 
   // The compact layout's vertex array, made with the stream buffer.
-  void MakeCompactLayout() {
-    glBindVertexArray(vaos_[1]);
-    applied_.layout = 1;
-    const auto stride = static_cast<GLsizei>(sizeof(gl::CompactVertex));
-    glEnableVertexAttribArray(gl::kAttrPosition);
-    glVertexAttribPointer(gl::kAttrPosition, 2, GL_FLOAT, GL_FALSE, stride, nullptr);  // z reads 0
-    glEnableVertexAttribArray(gl::kAttrDiffuse);
-    glVertexAttribPointer(gl::kAttrDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(gl::CompactVertex, diffuse)));
-    glEnableVertexAttribArray(gl::kAttrTex0);
-    glVertexAttribPointer(gl::kAttrTex0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(gl::CompactVertex, u)));
+  // The compact layouts' vertex arrays, made with the stream buffer.
+  void MakeCompactLayouts() {
+    for (const gl::Layout layout : {gl::kCompactLayout, gl::kLayeredLayout}) {
+      glBindVertexArray(vaos_[layout]);
+      applied_.layout = layout;
+      const bool layered = layout == gl::kLayeredLayout;
+      const auto stride = static_cast<GLsizei>(layered ? sizeof(gl::LayeredVertex) : sizeof(gl::CompactVertex));
+      glEnableVertexAttribArray(gl::kAttrPosition);
+      glVertexAttribPointer(gl::kAttrPosition, 2, GL_FLOAT, GL_FALSE, stride, nullptr);  // z reads 0
+      glEnableVertexAttribArray(gl::kAttrDiffuse);
+      glVertexAttribPointer(gl::kAttrDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<const void*>(offsetof(gl::CompactVertex, diffuse)));
+      glEnableVertexAttribArray(gl::kAttrTex0);
+      glVertexAttribPointer(gl::kAttrTex0, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(gl::CompactVertex, u)));
+      if (!layered) continue;
+      glEnableVertexAttribArray(gl::kAttrLayer);
+      glVertexAttribPointer(gl::kAttrLayer, 1, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(gl::LayeredVertex, layer)));
+    }
   }
 
   void BindStream() {
@@ -872,11 +1127,12 @@ class GlDevice final : public core::DeviceCore {
       BindStream();
       streamSize_ = kStreamStart;
       glBufferData(GL_ARRAY_BUFFER, streamSize_, nullptr, GL_STREAM_DRAW);
-      MakeCompactLayout();
+      MakeCompactLayouts();
     }
     BindStream();
     uint32_t at = (streamWrite_ + stride - 1) / stride * stride;
     if (uint64_t{at} + bytes > streamSize_) {  // the frame has outgrown the buffer
+      SendHeldDraw();  // its quads are in the store that goes
       if (streamSize_ < kStreamLimit) streamSize_ *= 2;
       while (streamSize_ < bytes) streamSize_ *= 2;  // a single draw past the limit
       glBufferData(GL_ARRAY_BUFFER, streamSize_, nullptr, GL_STREAM_DRAW);
@@ -989,7 +1245,7 @@ class GlDevice final : public core::DeviceCore {
     const uint32_t minIndex = d.indexed ? d.firstVertex - static_cast<uint32_t>(d.base) : 0;
     if ((uint64_t{minIndex} + d.vertexCount) * stride > kStreamMost) {
       kqLog("gfx", "draw refused: %u vertices from index %u are more than a frame can stream", d.vertexCount, minIndex);
-      return {false, false, -1, 0};
+      return {gl::kFullLayout, false, -1, 0};
     }
     const uint8_t* src = state_.stream->mem.data() + state_.streamOffset + size_t{d.firstVertex} * stride;
     const bool adds = key->specular && (fvf & FVF_SPECULAR);
@@ -999,14 +1255,25 @@ class GlDevice final : public core::DeviceCore {
       bool quads = !d.indexed && d.type == PT_TRIANGLELIST && d.count % 6 == 0 && d.count / 6 <= kQuadLimit;
       const Packed packed = Pack(src, d.vertexCount, specularBits, &quads);
       if (packed.fits) {
-        key->compact = 1;
         key->specular = 0;
         key->texCoordCount = 1;
-        const auto size = static_cast<uint32_t>(sizeof(gl::CompactVertex));
+        const void* data = compact_.data();
+        uint32_t size = sizeof(gl::CompactVertex);
+        if (quads && key->stage[0].hasTexture && state_.textures[0]->layer >= 0) {  // its layer in every vertex
+          key->compact = gl::kLayeredLayout;
+          if (layered_.size() < packed.count) layered_.resize(packed.count);
+          const auto layer = static_cast<float>(state_.textures[0]->layer);
+          for (uint32_t i = 0; i < packed.count; ++i) layered_[i] = {compact_[i], layer};
+          data = layered_.data();
+          size = sizeof(gl::LayeredVertex);
+        } else {
+          key->compact = gl::kCompactLayout;
+        }
         const uint32_t bytes = packed.count * size;
         const uint32_t at = ReserveStream(bytes + minIndex * size, size);
-        glBufferSubData(GL_ARRAY_BUFFER, at + minIndex * size, bytes, compact_.data());
-        return {true, quads, static_cast<GLint>(at / size), static_cast<GLsizei>(d.count / 6)};
+        glBufferSubData(GL_ARRAY_BUFFER, at + minIndex * size, bytes, data);
+        return {static_cast<gl::Layout>(key->compact), quads, static_cast<GLint>(at / size),
+                static_cast<GLsizei>(d.count / 6)};
       }
       specularKnown = true;
       specularCounts = (packed.specular & 0x00FFFFFFu) != 0;
@@ -1014,16 +1281,11 @@ class GlDevice final : public core::DeviceCore {
     if (key->specular) key->specular = adds && (specularKnown ? specularCounts : SpecularMatters(d));
     const uint32_t at = ReserveStream((minIndex + d.vertexCount) * stride, stride);
     glBufferSubData(GL_ARRAY_BUFFER, at + minIndex * stride, size_t{d.vertexCount} * stride, src);
-    return {false, false, static_cast<GLint>(at / stride), 0};
+    return {gl::kFullLayout, false, static_cast<GLint>(at / stride), 0};
   }
 
   void DoDraw(const core::DrawCall& d) override {
-    MakeCurrent();
-    if (d.indexed) SendBuffer(state_.indices);
-    BindTargets(state_.rs[RS_ZENABLE] != 0);
-    ApplyViewport();
-    ApplyRenderStates();
-    if (applied_.zEnable && !pendingDepth_.empty()) DepthClearBeforeTest();
+    MakeContextCurrent();
     if (keyDirty_) {
       stateKey_ = gl::ProgramKey::From(state_);
       keyDirty_ = false;
@@ -1031,6 +1293,23 @@ class GlDevice final : public core::DeviceCore {
     gl::ProgramKey key = stateKey_;
     const Streamed v = Stream(d, &key);
     if (v.first < 0) return;
+    // Quads that differ from the held draw only in the layer stage 0 samples join it.
+    const CoreTexture* stage0 = state_.textures[0];
+    const bool joins = v.layout == gl::kLayeredLayout && SmallQuads(v.quadCount);
+    if (held_.quadCount > 0 && joins && stage0->name[0] == held_.array &&
+        stateChanges_ == held_.stateChanges && key == held_.key && v.first == held_.first + 4 * held_.quadCount &&
+        static_cast<uint32_t>(held_.quadCount + v.quadCount) <= kJoinedQuadLimit) {
+      if (stage0->layer == held_.layer || held_.mixed || SampleTheArray()) {
+        held_.quadCount += v.quadCount;
+        return;
+      }
+    }
+    SendHeldDraw();
+    if (d.indexed) SendBuffer(state_.indices);
+    BindTargets(state_.rs[RS_ZENABLE] != 0);
+    ApplyViewport();
+    ApplyRenderStates();
+    if (applied_.zEnable && !pendingDepth_.empty()) DepthClearBeforeTest();
     if (!(lastProgram_ && key == lastKey_)) {
       lastProgram_ = ProgramFor(key);
       lastKey_ = key;
@@ -1043,7 +1322,8 @@ class GlDevice final : public core::DeviceCore {
     }
     ApplyUniforms(*p);
     for (uint32_t i = 0; i < kStageCount; ++i) {
-      const GLuint t = state_.textures[i] ? state_.textures[i]->name[0] : 0;
+      const CoreTexture* texture = state_.textures[i];
+      const GLuint t = !texture ? 0 : texture->layer >= 0 ? texture->name[1] : texture->name[0];  // a layer's view
       if (applied_.texture[i] == t) continue;
       glActiveTexture(GL_TEXTURE0 + i);
       glBindTexture(GL_TEXTURE_2D, t);
@@ -1051,9 +1331,13 @@ class GlDevice final : public core::DeviceCore {
       if (i != 0) glActiveTexture(GL_TEXTURE0);
     }
     ApplySamplers();
-    BindLayout(v.compact);
+    BindLayout(v.layout);
     if (v.quads) {
       BindQuadIndices();
+      if (joins) {  // held back: the next quads may join it
+        held_ = HeldDraw{v.first, v.quadCount, stateChanges_, key, stage0->name[0], stage0->layer, false};
+        return;
+      }
       glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(4 * v.quadCount - 1), 6 * v.quadCount,
                                     GL_UNSIGNED_SHORT, nullptr, v.first);
     } else if (d.indexed) {
@@ -1069,15 +1353,22 @@ class GlDevice final : public core::DeviceCore {
 
   SDL_Window* window_;
   SDL_GLContext context_;
-  GLuint vaos_[2] = {};  // the full and the compact layout
-  GLuint vaoIndices_[2] = {~0u, ~0u};  // the index buffer bound to each
+  GLuint vaos_[gl::kLayoutCount] = {};             // by layout
+  GLuint vaoIndices_[gl::kLayoutCount] = {~0u, ~0u, ~0u};  // the index buffer bound to each
   uint32_t fullFvf_ = 0, fullStride_ = 0;  // the format the full layout's attributes follow
   GLuint samplers_[kStageCount] = {};
-  GLuint vertexShaders_[2] = {};  // for the full and the compact layout
+  GLuint vertexShaders_[gl::kLayoutCount] = {};  // by layout, once compiled
+  bool vertexTried_[gl::kLayoutCount] = {};
   GLuint stream_ = 0;             // the stream buffer
   uint32_t streamSize_ = 0, streamWrite_ = 0;
   GLuint quadIndices_ = 0;
   std::vector<gl::CompactVertex> compact_;
+  std::vector<gl::LayeredVertex> layered_;
+  std::vector<LayerBook> books_;  // the texture arrays
+  std::vector<CoreSurface*> unstored_;  // surfaces whose storage waits for their first use
+  std::vector<uint8_t, core::ZeroedAllocator<uint8_t>> zeros_;  // what a new layer starts as
+  uint32_t mostLayers_ = 0;       // of an array
+  HeldDraw held_;
   gl::ProgramKey stateKey_{};  // the key the states give, before a draw's vertices adjust it
   bool keyDirty_ = true;
   gl::ProgramKey lastKey_{};

@@ -143,9 +143,10 @@ size_t ProgramKeyHash::operator()(const ProgramKey& k) const {
   return h;
 }
 
-std::string VertexShaderSource(bool compact) {
-  // The compact layout gives the position two components: z reads 0, so both layouts compute the
+std::string VertexShaderSource(Layout layout) {
+  // The compact layouts give the position two components: z reads 0, so every layout computes the
   // position alike.
+  const bool compact = layout != kFullLayout;
   std::string s = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aDiffuse;
@@ -163,6 +164,9 @@ layout(location = 4) in vec2 aTex1;
 out vec4 vSpecular;
 out vec2 vTex1;
 )";
+  // The layer goes through interpolated: the four vertices of a quad carry the same layer, which
+  // interpolates to itself, and Mesa's software rasteriser fills flat inputs on a slower path.
+  if (layout == kLayeredLayout) s += "layout(location = 5) in float aLayer;\nout float vLayer;\n";
   s += R"(void main() {
   vec4 c = uTransform * vec4(aPosition, 1.0);
   // Pixel centres sit half a pixel further right and down than in Direct3D; a target whose rows
@@ -173,6 +177,7 @@ out vec2 vTex1;
   vTex0 = aTex0;
 )";
   if (!compact) s += "  vSpecular = aSpecular;\n  vTex1 = aTex1;\n";
+  if (layout == kLayeredLayout) s += "  vLayer = aLayer;\n";
   return s + "}\n";
 }
 
@@ -189,9 +194,10 @@ in vec4 vSpecular;
 in vec2 vTex0;
 in vec2 vTex1;
 )";
-  s += R"(uniform sampler2D uTex0;
-uniform sampler2D uTex1;
-uniform vec4 uFactor;
+  if (key.compact == kLayeredLayout) s += "in float vLayer;\n";
+  s += key.stage[0].layered ? "uniform sampler2DArray uTex0;\n" : "uniform sampler2D uTex0;\n";
+  s += "uniform sampler2D uTex1;\n";
+  s += R"(uniform vec4 uFactor;
 uniform float uAlphaRef;
 out vec4 oColor;
 void main() {
@@ -205,6 +211,7 @@ void main() {
     const std::string n = std::to_string(i);
     std::string coord = "vec2(0.0)";
     if (st.texCoord < key.texCoordCount) coord = st.texCoord == 0 ? "vTex0" : "vTex1";
+    if (st.layered) coord = "vec3(" + coord + ", vLayer)";
     s += "  vec4 t" + n + " = " +
          (st.hasTexture ? "texture(uTex" + n + ", " + coord + ")" : std::string("vec4(1.0)")) + ";\n";
     s += "  vec3 c" + n + " = " +

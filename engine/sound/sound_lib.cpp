@@ -83,6 +83,22 @@ void Fill(SoundVoice& v, uint32_t offset, uint32_t size, bool loop) {
   v.buffer->Unlock(lock);
 }
 
+// Decodes a whole-file voice's file into its buffer, the first time one of the voices sharing the
+// buffer plays. A file that no longer reads leaves the buffer silent, with a line.
+void FillWhole(SoundVoice& v) {
+  if (!v.unfilled || !*v.unfilled || !v.buffer) return;
+  *v.unfilled = false;
+  std::unique_ptr<CFileSND> decoder = sndOpenDecoder(v.file.c_str());
+  AudioLock lock;
+  const uint32_t size = decoder && decoder->Open(v.file.c_str()) == 0 ? decoder->DataSize() : 0;
+  if (size == 0 || !v.buffer->Lock(0, size, &lock)) {
+    kqLog("sound", "%s: the sound's buffer cannot be filled; the sound is silent", v.file.c_str());
+    return;
+  }
+  decoder->Read(lock.ptr1, lock.bytes1, false);
+  v.buffer->Unlock(lock);
+}
+
 void StartStream(SoundVoice& v, bool loop) {
   v.written = 0;
   v.played = 0;
@@ -158,6 +174,7 @@ void EndCheck(SoundLibItem& s) {
 void Play(SoundLibItem& s, int loop, bool fromEndCheck) {
   if (loop == 0 || loop == 1) SetFlag(s, kSndLoop, loop == 1);
   SoundVoice* v = &Current(s);
+  FillWhole(*v);
   uint32_t status = 0;
   if (v->buffer && !v->buffer->GetStatus(&status)) ReleaseBuffer(*v, "reading the status", s);
   if (!v->buffer) return;
@@ -325,6 +342,7 @@ SoundLibItem* DuplicateSound(const SoundLibItem& source, int group) {
       OpenVoice(to, group, s->flags & kSndLoop, true);  // a stream of its own on the same file
     } else if (from.buffer && device) {
       to.buffer = device->DuplicateBuffer(*from.buffer);
+      to.unfilled = from.unfilled;
     }
   }
   ChooseRandomVoice(*s);
@@ -378,13 +396,7 @@ void OpenVoice(SoundVoice& voice, int group, bool loop, bool stream) {
     StartStream(voice, loop);
     return;
   }
-  AudioLock lock;
-  if (!voice.buffer->Lock(0, size, &lock)) {
-    kqLog("sound", "%s: the sound's buffer cannot be filled; the sound is silent", voice.file.c_str());
-    return;
-  }
-  decoder->Read(lock.ptr1, lock.bytes1, false);
-  voice.buffer->Unlock(lock);
+  voice.unfilled = std::make_shared<bool>(true);  // decoded when it first plays (FillWhole)
 }
 
 }  // namespace sound_detail

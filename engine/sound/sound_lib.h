@@ -4,7 +4,9 @@
 // Every sound lives in one list. A sound has one or more voices, each a buffer of the audio layer
 // (engine/platform/audio.h) filled from a WAV or Ogg Vorbis file: completely when the file is small
 // (up to 1 MiB of PCM), otherwise through a 128 KiB ring that a refresh keeps filling while it
-// plays (a stream; music always streams). Sounds come from files by name (sndLoad) or from the
+// plays (a stream; music always streams). A small file's buffer is made when the sound is loaded
+// (its header read, its length known) and filled when one of its sounds first plays, so that
+// loading a script of many sounds does not decode them all. Sounds come from files by name (sndLoad) or from the
 // sections of a sound script (sndLoadScript, an INI file). A thread refreshes the streams every
 // 100 ms; the message loop calls the same refresh, which runs at most every 50 ms.
 //
@@ -48,6 +50,9 @@ struct SoundVoice {
   float pan = 0.0f;           // the script's pan factor: 0 keeps the voice centred
   std::unique_ptr<AudioBuffer> buffer;
   std::unique_ptr<CFileSND> decoder;  // only while the voice streams
+  // A whole-file buffer not filled yet: set while the file waits to be decoded into it, shared by
+  // the voices that share the buffer (a sound duplicated from this one).
+  std::shared_ptr<bool> unfilled;
   uint32_t written = 0;  // bytes a stream has put into its ring, and the ring has played
   uint32_t played = 0;
   double duration = 0.0;  // seconds of the file

@@ -149,6 +149,10 @@ void SetPanelAmount(PanelRow& row, int32_t index, int32_t amount);
 // be loaded plays nothing.
 void PlayVoiceOnce(ResourceRef<SoundInstance>& slot, const char* name);
 
+// Puts the "yes" or "no" icon so that the middle of its picture's box stands on the point (map
+// objects put theirs on their hot spot; a tree on the middle of its rectangle).
+void CentreIconOn(InfoIcon& icon, Point at);
+
 class MapObject : public GameObject {
  public:
   MapObject() { Init(); }

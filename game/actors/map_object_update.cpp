@@ -218,14 +218,18 @@ bool MapObject::HasProduce() const {
   return ownInfo.woodProfit > 0 || ownInfo.stoneProfit > 0 || ownInfo.silverProfit > 0 || ownInfo.foodProfit > 0;
 }
 
-void MapObject::PlaceOnHotSpot(InfoIcon& icon) const {
-  const Point hotSpot = GetHotSpotOffset();
+void CentreIconOn(InfoIcon& icon, Point at) {
   Point centre{};  // of the picture's box, from the icon's position
   const SpriteAnimation* picture = icon.Picture ? icon.Picture->spriteAnimation.Get() : nullptr;
   if (picture && picture->boxWidth >= 0.0f && picture->boxHeight >= 0.0f) {
     centre = {picture->boxLeft + picture->boxWidth / 2.0f, picture->boxTop + picture->boxHeight / 2.0f};
   }
-  icon.SetPosition({x + hotSpot.x - centre.x, y + hotSpot.y - centre.y});
+  icon.SetPosition({at.x - centre.x, at.y - centre.y});
+}
+
+void MapObject::PlaceOnHotSpot(InfoIcon& icon) const {
+  const Point hotSpot = GetHotSpotOffset();
+  CentreIconOn(icon, {x + hotSpot.x, y + hotSpot.y});
 }
 
 // ---- Pointing out.

@@ -32,12 +32,12 @@ enum Id : int32_t {
   StarPopScale,         // the time panel's star marks: scale about the star's centre
   StarPopAngle,         // and their rotation in radians
   RoutePointFade,       // alpha of the points of a shown route
-  SwayAngle,            // trees: rotation in radians
-  GrowScale,            // trees: growing out of nothing with an overshoot
-  ShakeSmall,           // trees: sideways offset of one crown
-  ShakeLarge,           // of the other crown
-  TreeEaseIn,           // trees
-  TreeFadeOut,          // trees, at half the step time
+  SwayAngle,            // trees: a regrowing tree's wobble in radians, by its growth
+  GrowScale,            // trees: its scale, out of nothing with an overshoot, by its growth
+  ShakeSmall,           // trees: the back crown's sideways shake in pixels, by the time since a blow
+  ShakeLarge,           // the front crown's
+  TreeEaseIn,           // trees: a falling tree's tilt (cubed, in radians), by the fall's progress
+  TreeFadeOut,          // trees: its opacity, by the fall's progress
   WaveBob,              // boat waves and rays
   WaveRamp,             // boat waves
   WaveGrow,             // boat waves

@@ -23,12 +23,21 @@ constexpr float kLogoLeft = -171.0f;  // the left edge of the 1366-pixel view
 SplashScreen::SplashScreen() {
   logos.SetGrowStep(16);
   for (const char* name : kSplashLogos) {
-    if (fileExists(name)) logos.Append(ResourceRef<Image>(GetImage(String(name))));
+    if (!fileExists(name)) continue;
+    files_.Append(String(name));
+    logos.Append(ResourceRef<Image>());
   }
+  LoadShownLogo();
+}
+
+void SplashScreen::LoadShownLogo() {
+  if (logos.IsEmpty() || logos[0] || files_.Count() < logos.Count()) return;
+  logos[0] = ResourceRef<Image>(GetImage(files_[files_.Count() - logos.Count()]));
 }
 
 void SplashScreen::Update(float dt) {
   GameScreen::Update(dt);
+  LoadShownLogo();
   const bool fadingIn = logoFade < 1.0f && holdTime == 0.0f;
   const bool fadingOut = logoFade > 0.0f && holdTime >= kHoldSeconds;
   if (logos.IsEmpty() && gGame) gGame->RequestScreen(ScreenId::StartScreen);
@@ -47,7 +56,8 @@ void SplashScreen::Update(float dt) {
 
 void SplashScreen::Draw(QuadBatcher& batcher) {
   GameScreen::Draw(batcher);
-  if (logos.IsEmpty()) return;
+  LoadShownLogo();
+  if (logos.IsEmpty() || !logos[0]) return;
   const ResourceRef<Image>& logo = logos[0];
   const auto alpha = static_cast<uint8_t>(TruncToInt32(255.0f * SqrtF(logoFade)));
   batcher.DrawImageProjected(logo, {kLogoLeft, 0.0f, static_cast<float>(logo->width), static_cast<float>(logo->height)},

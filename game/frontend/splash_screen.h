@@ -11,8 +11,10 @@
 // The screen takes no input of its own: nothing cuts it short. Start-up makes it current directly
 // (the screen registry's ScreenKind::Splash); it has no screen id.
 //
-// A logo file that is missing is skipped without a word; one that exists but cannot be read
-// throws GameError from the constructor.
+// Only the first logo's picture is loaded with the screen, so that the first frame comes as soon
+// as it can; a later logo's is loaded when it comes to be shown (its first step or draw), on the
+// black screen between two logos. A logo file that is missing is skipped without a word; one that
+// exists but cannot be read throws GameError where it is loaded.
 
 #include "game/app/game_screen.h"
 #include "presentation/image.h"
@@ -34,9 +36,16 @@ class SplashScreen final : public GameScreen {
   // The base draw, then the current logo.
   void Draw(QuadBatcher& batcher) override;
 
-  Array<ResourceRef<Image>> logos{};  // those still to finish; the one shown is element 0
-  float holdTime{};                   // seconds the current logo has stayed fully shown
-  float logoFade{};                   // 0..1, the current logo's visibility
+  // Those still to finish, the one shown element 0; an empty entry is a logo not loaded yet.
+  Array<ResourceRef<Image>> logos{};
+  float holdTime{};  // seconds the current logo has stayed fully shown
+  float logoFade{};  // 0..1, the current logo's visibility
+
+ private:
+  // Loads logos[0] where it is not loaded yet.
+  void LoadShownLogo();
+
+  Array<String> files_{};  // of every logo found; logos holds the last logos.Count() of them
 };
 
 }  // namespace Game

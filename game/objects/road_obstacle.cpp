@@ -24,8 +24,7 @@ void DetachAndFreeLots(MapObject& object, Handle<GameScreen> screen) {
 void RoadObstacle::Init() {
   picture = nullptr;
   fade = 0.0f;
-  loadIconSet = SharedPictures::Get({kWorkIcon});  // never stepped: one for every obstacle
-  loadIcon = loadIconSet->pictures[0];
+  SetWorkIcon(*this, kWorkIcon);
   anchorX = 0.5f;
   anchorY = -0.1f;
   blocksWay = 1;

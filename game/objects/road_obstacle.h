@@ -33,6 +33,7 @@
 #include "game/actors/map_object.h"
 #include "game/actors/task.h"
 #include "game/level/cover_view.h"
+#include "game/objects/work_order.h"
 #include "presentation/animation_player.h"
 #include "runtime/handle_table.h"
 
@@ -44,7 +45,7 @@ class RoadObstacle : public MapObject, public CoveredObstacle {
  public:
   static constexpr float kCoveredBrightness = 0.5f;
   static constexpr uint32_t kClearedCells = 1;  // the template's blocked-point list once removed
-  static constexpr const char* kWorkIcon = "data\\images\\gui\\icons\\chop_load";
+  static constexpr const char* kWorkIcon = kChopIcon;
   static constexpr const char* kExperience = "action_remove_roadwoods";
 
   RoadObstacle() { Init(); }

@@ -132,7 +132,7 @@ std::optional<float> CastSeconds() {
 
 // ---- Pieces of the callbacks.
 
-void StopTakingClicks(MapObject& object) { object.interactive = object.acceptsInput = object.highlightsOnHover = 0; }
+void StopTakingClicks(MapObject& object) { Lock(object); }
 
 float ReportProgress(MapObject& object, const Task& step) { return object.workProgress = StepFraction(step); }
 
@@ -172,6 +172,19 @@ const ObjectInfo* SheetRow(ObjectKind kind) {
 
 void ThrowUnknownVariant(const char* className, int32_t variant) {
   ThrowGameError("%s has no pictures for the template's variant %d", className, variant);
+}
+
+// ---- Conventions.
+
+void Lock(MapObject& object) { object.interactive = object.acceptsInput = object.highlightsOnHover = 0; }
+
+void Unlock(MapObject& object) { object.interactive = object.acceptsInput = object.highlightsOnHover = 1; }
+
+int32_t PlacementOrder(const GameObject& object) { return object.placement ? object.placement->order : -1; }
+
+void SetWorkIcon(MapObject& object, const char* picture) {
+  object.loadIconSet = SharedPictures::Get({picture});  // never stepped: one for every object
+  object.loadIcon = object.loadIconSet->pictures[0];
 }
 
 // ---- Drawing.

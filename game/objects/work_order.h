@@ -41,13 +41,16 @@
 #include <cstdint>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "game/actors/global_task.h"
 #include "game/actors/map_object.h"
 #include "game/actors/task.h"
 #include "game/app/animation_object.h"
+#include "game/app/game_screen.h"
 #include "game/app/objects_info.h"
 #include "game/app/resource_kinds.h"
+#include "runtime/array.h"
 #include "runtime/error.h"
 #include "runtime/geometry.h"
 #include "runtime/handle_table.h"
@@ -57,7 +60,6 @@ class QuadBatcher;
 
 namespace Game {
 
-class GameScreen;
 class GoalItem;
 class ParticlesObject;
 
@@ -192,7 +194,7 @@ std::optional<float> CastSeconds();
 
 // ---- Pieces of the callbacks.
 
-// The start: the object takes no clicks and no hover while it is worked on.
+// The start: the object takes no clicks and no hover while it is worked on (it is locked).
 void StopTakingClicks(MapObject& object);
 // The progress: work progress := elapsed / duration of the step, -1 for a step without a positive
 // duration; the fraction, for a class that keeps a copy.
@@ -229,6 +231,30 @@ const Row& VariantRow(const Row (&table)[N], int32_t variant, const char* classN
   ThrowUnknownVariant(className, variant);
 }
 
+// ---- Conventions the objects share.
+
+// Locking: a locked object takes no clicks and does not light up under the pointer (touchable,
+// hover highlight and interactive cleared); MapObject::Update copies `interactive` into the other
+// two every step, so it stays locked until Unlock sets all three again. Quest characters lock the
+// objects of their quests and unlock them when the story allows.
+void Lock(MapObject& object);
+void Unlock(MapObject& object);
+
+// The "order" number of the object's placement record, which pairs objects that belong together
+// (a ship and its path, a ferry and its links, a wall hole and its lakes, a super spider and its
+// nest); -1 without a record.
+int32_t PlacementOrder(const GameObject& object);
+// The objects of class T on the screen whose placement has that order, in screen order, `self`
+// left out. An order below 0 (a record without one) pairs with nothing.
+template <class T>
+Array<Handle<T>> PartnersByOrder(const GameScreen& screen, int32_t order, const GameObject* self = nullptr);
+
+// The work icon "chop_load" of the trees and the road obstacles.
+inline constexpr const char* kChopIcon = "data\\images\\gui\\icons\\chop_load";
+// The object's work icon (over it while work is ordered): the picture, shared by every object that
+// shows it. GameError when it is missing.
+void SetWorkIcon(MapObject& object, const char* picture);
+
 // ---- Drawing.
 
 // The alpha byte of a fraction, trunc(f x 255), f clamped to 0..1: a stage's next picture fading
@@ -256,5 +282,16 @@ void AttachCompanion(GameScreen* screen, const Handle<GameObject>& companion);
 void DetachCompanion(GameScreen* screen, const Handle<GameObject>& companion);
 // An owned effect at the owner's centre, drawn just in front of it.
 void KeepWithOwner(ParticlesObject& effect, const GameObject& owner);
+
+template <class T>
+Array<Handle<T>> PartnersByOrder(const GameScreen& screen, int32_t order, const GameObject* self) {
+  Array<Handle<T>> found;
+  if (order < 0) return found;
+  for (const Handle<GameObject>& object : screen.objects) {
+    if (!object || object.Get() == self || PlacementOrder(*object) != order) continue;
+    if (Handle<T> partner = Handle<T>::DynamicCast(object)) found.Append(std::move(partner));
+  }
+  return found;
+}
 
 }  // namespace Game

@@ -170,7 +170,7 @@ void DrawFallenPlanks(Canvas& c, double width, double ground, double s, double l
 bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, double phase, std::string* error) {
   for (const std::vector<Painter>* family :
        {&WorkerPainters(), &DruidPainters(), &HutPainters(), &BearPainters(), &FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(), &LandmarkPainters(),
-        &BuildingPainters(), &HousePainters(), &FarmPainters(), &MillPainters(), &FoodPainters(), &LandPainters(),
+        &BuildingPainters(), &TreePainters(), &HousePainters(), &FarmPainters(), &MillPainters(), &FoodPainters(), &LandPainters(),
         &MarkPainters(), &KeepsakePainters(), &WeatherPainters(), &FirePainters(), &CrossingPainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;

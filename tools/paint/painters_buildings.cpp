@@ -1,6 +1,5 @@
-// The things that stand on a level, in the pieces the game draws them from: an oak (its shadow,
-// its trunk, the back and the front of its crown, which sway apart, and the stump left when it is
-// felled) and the main building (whole, broken, and the snow on its roofs).
+// The main building, in the pieces the game draws it from: whole, broken, and the snow on its
+// roofs. (The trees: painters_trees.cpp.)
 #include <algorithm>
 #include <cmath>
 
@@ -13,95 +12,6 @@ namespace {
 constexpr Colour kRoof{192, 86, 58, 1};
 constexpr Colour kLogs{176, 120, 66, 1};
 constexpr Colour kSnow{250, 252, 255, 1};
-
-// The crown's blobs: (x, y, r) as shares of the tree's height, about its foot.
-struct Blob {
-  double x, y, r;
-};
-constexpr Blob kBackCrown[] = {
-    {-0.2, -0.62, 0.19}, {0.2, -0.64, 0.2}, {0.0, -0.8, 0.2}, {-0.26, -0.47, 0.15}, {0.27, -0.48, 0.15}};
-constexpr Blob kFrontCrown[] = {{-0.1, -0.56, 0.16}, {0.13, -0.6, 0.15}, {0.02, -0.72, 0.15}};
-
-Shape Crown(const Blob* blobs, size_t count, Point foot, double h) {
-  Shape s = Circle(foot.x + blobs[0].x * h, foot.y + blobs[0].y * h, blobs[0].r * h);
-  for (size_t i = 1; i < count; ++i)
-    s = Union(std::move(s), Circle(foot.x + blobs[i].x * h, foot.y + blobs[i].y * h, blobs[i].r * h));
-  return s;
-}
-
-// An oak standing with its foot at the bottom middle of the rectangle, as tall as it:
-// part=trunk|crown1|crown2|shadow|stump.
-bool PaintOak(Canvas& c, Size size, Keys& keys, double, std::string*) {
-  const std::string part = keys.Choice("part", {"trunk", "crown1", "crown2", "shadow", "stump"});
-  const uint32_t seed = Seed(keys);
-  const double h = size.h;
-  const Point foot{size.w / 2, h};
-  const double line = std::max(1.2, h * 0.018);
-  const Colour ink = Shade(kLeafDark, 0.5);
-  if (part == "shadow") {
-    // The crown's shadow thrown to the lower right, the trunk's beneath it.
-    c.Soft(Ellipse(foot.x + h * 0.16, foot.y - h * 0.04, h * 0.34, h * 0.11), h * 0.05, WithAlpha(kShadow, 0.4));
-    c.Fill(Ellipse(foot.x + h * 0.02, foot.y - h * 0.01, h * 0.1, h * 0.035), WithAlpha(kShadow, 0.3));
-    return true;
-  }
-  const double tw = h * 0.07;
-  if (part == "trunk" || part == "stump") {
-    const double top = part == "trunk" ? foot.y - h * 0.62 : foot.y - h * 0.13;
-    // Standing on the foot with its ink: the roots' flare ends one outline above it.
-    const double base = foot.y - line;
-    const Shape trunk = Union(Polygon({{foot.x - tw * 1.6, base},
-                                       {foot.x - tw, base - h * 0.06},
-                                       {foot.x - tw * 0.8, top},
-                                       {foot.x + tw * 0.8, top},
-                                       {foot.x + tw, base - h * 0.06},
-                                       {foot.x + tw * 1.6, base}}),
-                              Ellipse(foot.x, base - h * 0.02, tw * 1.7, h * 0.02));
-    Shape wood = trunk;
-    if (part == "trunk") {
-      // Two boughs reaching into the crown.
-      wood = Union(std::move(wood),
-                   Capsule({foot.x - tw * 0.3, foot.y - h * 0.42}, {foot.x - h * 0.16, foot.y - h * 0.6}, tw * 0.45));
-      wood = Union(std::move(wood),
-                   Capsule({foot.x + tw * 0.3, foot.y - h * 0.46}, {foot.x + h * 0.15, foot.y - h * 0.64}, tw * 0.4));
-    }
-    c.Fill(Grow(wood, line), kInk);
-    c.Fill(wood, Linear({foot.x - tw, 0}, {foot.x + tw, 0}, Shade(kBark, 1.2), Shade(kBark, 0.75)));
-    for (int i = 0; i < 4; ++i) {
-      const double x = foot.x + tw * (-0.5 + 0.33 * i);
-      const double y0 = foot.y - h * (0.05 + 0.1 * Random(seed, 1, i));
-      c.Fill(Intersect(Capsule({x, y0}, {x + tw * 0.1, std::max(top + 2, y0 - h * 0.2)}, line * 0.4), trunk),
-             WithAlpha(kInk, 0.35));
-    }
-    if (part == "stump") {
-      const Shape cut = Ellipse(foot.x, top, tw * 0.85, tw * 0.35);
-      c.Fill(Grow(cut, line * 0.6), kInk);
-      c.Fill(cut, {232, 196, 138, 1});
-      c.Fill(Subtract(Ellipse(foot.x, top, tw * 0.5, tw * 0.2), Ellipse(foot.x, top, tw * 0.35, tw * 0.13)),
-             WithAlpha(kBark, 0.6));
-    }
-    return true;
-  }
-  const bool back = part == "crown1";
-  const Shape crown =
-      back ? Crown(kBackCrown, std::size(kBackCrown), foot, h) : Crown(kFrontCrown, std::size(kFrontCrown), foot, h);
-  const Colour light = back ? Shade(kLeafLight, 0.92) : kLeafLight, mid = back ? Shade(kLeaf, 0.85) : kLeaf;
-  const Colour dark = back ? Shade(kLeafDark, 0.85) : kLeafDark;
-  const double top = foot.y - h, bottom = foot.y - h * 0.3;
-  c.Fill(Grow(crown, line), ink);
-  c.Fill(crown, Radial({foot.x - h * 0.12, top + h * 0.1}, h * 0.75, light, Mix(mid, dark, 0.55)));
-  // Clumps of leaves: lighter arcs on the upper left of each blob.
-  const Blob* blobs = back ? kBackCrown : kFrontCrown;
-  const size_t count = back ? std::size(kBackCrown) : std::size(kFrontCrown);
-  for (size_t i = 0; i < count; ++i) {
-    const Point b{foot.x + blobs[i].x * h, foot.y + blobs[i].y * h};
-    const double r = blobs[i].r * h;
-    c.Fill(Intersect(Circle(b.x - r * 0.25, b.y - r * 0.28, r * 0.55), crown), WithAlpha(kWhite, back ? 0.1 : 0.16));
-    c.Fill(Intersect(Subtract(Circle(b.x, b.y, r), Circle(b.x - r * 0.12, b.y - r * 0.14, r * 0.92)), crown),
-           WithAlpha(ink, 0.25));
-  }
-  c.Fill(Intersect(crown, Rect({foot.x - h, bottom - h * 0.08, 2 * h, h}, 0)), WithAlpha(ink, 0.12));
-  return true;
-}
 
 // The main building's shapes, in a rectangle whose foot line lies 8 above its bottom: a log hall
 // under a tall shingled roof with its door in the middle, a lean-to on its left (a flagpole's
@@ -261,7 +171,6 @@ bool PaintHall(Canvas& c, Size size, Keys& keys, double, std::string*) {
 
 const std::vector<Painter>& BuildingPainters() {
   static const std::vector<Painter> painters = {
-      {"oak", PaintOak},
       {"hall", PaintHall},
   };
   return painters;

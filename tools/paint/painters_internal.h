@@ -33,6 +33,7 @@ const std::vector<Painter>& IconPainters();       // painters_icons.cpp
 const std::vector<Painter>& MapPainters();        // painters_map.cpp
 const std::vector<Painter>& LandmarkPainters();   // painters_landmarks.cpp
 const std::vector<Painter>& BuildingPainters();   // painters_buildings.cpp
+const std::vector<Painter>& TreePainters();       // painters_trees.cpp
 const std::vector<Painter>& HousePainters();      // painters_houses.cpp
 const std::vector<Painter>& FarmPainters();       // painters_farms.cpp
 const std::vector<Painter>& MillPainters();       // painters_mills.cpp

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "engine/platform/gfx.h"
 #include "tests/support/gfx_test_support.h"
@@ -488,6 +490,17 @@ class GlStreamTest : public GlDeviceTest {
     return Read();
   }
 
+  // Two pictures of DrawLists' clear colour alike pixel for pixel, more than half of them drawn on.
+  static void ExpectTheSamePictureOverHalfDrawn(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    int drawn = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got[i], want[i]) << "pixel " << i % kW << "," << i / kW;
+      drawn += got[i] != Argb(255, 20, 30, 40);
+    }
+    EXPECT_GT(drawn, kW * kH / 2);
+  }
+
   std::vector<VertexBuffer*> buffers_;
 };
 
@@ -521,12 +534,7 @@ TEST_P(GlStreamTest, QuadsPackedIntoTwentyByteVerticesDrawWhatTheFullVerticesDra
   const std::vector<uint32_t> packed = DrawLists(scene(0.0f));
   const std::vector<uint32_t> full = DrawLists(scene(0.25f));
   Save("gl_device_packed_quads", packed);
-  int drawn = 0;
-  for (size_t i = 0; i < packed.size(); ++i) {
-    ASSERT_EQ(packed[i], full[i]) << "pixel " << i % kW << "," << i / kW;
-    drawn += packed[i] != Argb(255, 20, 30, 40);
-  }
-  EXPECT_GT(drawn, kW * kH / 2);
+  ExpectTheSamePictureOverHalfDrawn(packed, full);
   t->Release();
 }
 
@@ -629,6 +637,136 @@ TEST_P(GlStreamTest, SpecularColoursCountWhereTheStatesReadThem) {
     const auto px = DrawLists({quad});
     EXPECT_EQ(px[3 * kW + 3] & 0xFFFFFF, c.want) << c.what;
   }
+}
+
+// ---- Quads from several textures of one size: one draw that samples a texture array.
+
+// A texture of w x h whose texels come from `seed`: colour in every channel, alpha soft at the edges.
+Texture* Painted(Device* dev, int w, int h, uint32_t seed) {
+  Texture* t = nullptr;
+  EXPECT_EQ(dev->CreateTexture(w, h, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &t), kOk);
+  LockedRect lr;
+  EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), kOk);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t edge = std::min({x, y, w - 1 - x, h - 1 - y});
+      const uint32_t c = Argb(std::min(255u, 90u + 40u * edge), (seed * 70u + static_cast<uint32_t>(x) * 9u) & 0xFF,
+                              (seed * 130u + static_cast<uint32_t>(y) * 7u) & 0xFF, (seed * 50u + 60u) & 0xFF);
+      std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch + x * 4, &c, 4);
+    }
+  t->UnlockRect(0);
+  return t;
+}
+
+// Sprites from four textures of one size, one draw each in turns, as the engine's batch sends them
+// where the atlas page changes from sprite to sprite: the device joins such draws into one that
+// samples a texture array. Drawn each on its own (a state set between every two keeps them apart),
+// the picture is the same, pixel for pixel. Among them: sprites of a texture too large to be a
+// layer, a run of one texture, a texture whose pixels change between two of its sprites (the
+// sprites before show the old ones) and a frame that ends the array's draw with a clear of a part.
+TEST_P(GlStreamTest, SpritesFromSeveralTexturesOfOneSizeDrawAsTheyDoOneByOne) {
+  std::vector<Texture*> pages;
+  for (uint32_t k = 0; k < 4; ++k) pages.push_back(Painted(dev_, 32, 32, k));
+  Texture* large = Painted(dev_, 600, 8, 7);  // wider than a layer may be
+  TexturedBlending(pages[0]);
+  std::vector<Vertex> quads;
+  std::vector<Texture*> of;
+  for (int i = 0; i < 90; ++i) {
+    const float x = static_cast<float>((i * 17) % 52) + (i % 3) * 0.5f, y = static_cast<float>((i * 11) % 38);
+    const float w = 6.0f + static_cast<float>(i % 9), h = 5.0f + static_cast<float>((i * 5) % 8);
+    AddQuadPair(&quads, x, y, w, h, Argb(150u + i, 255u - i * 2, 120u + i, 200u - i));
+    of.push_back(i % 13 == 5 ? large : i >= 60 && i < 70 ? pages[2] : pages[static_cast<size_t>((i * 7 + i / 4) % 4)]);
+  }
+  VertexBuffer* vb = Buffer(quads);
+  auto frame = [&](bool apart) {
+    LockedRect lr;  // page 1 as it was made, then changed from sprite 40 on
+    Texture* again = Painted(dev_, 32, 32, 1);
+    EXPECT_EQ(again->LockRect(0, &lr, nullptr, LOCK_READONLY), kOk);
+    std::vector<uint8_t> made(static_cast<const uint8_t*>(lr.bits), static_cast<const uint8_t*>(lr.bits) + 32 * lr.pitch);
+    again->UnlockRect(0);
+    again->Release();
+    EXPECT_EQ(pages[1]->LockRect(0, &lr, nullptr, 0), kOk);
+    std::memcpy(lr.bits, made.data(), made.size());
+    pages[1]->UnlockRect(0);
+    dev_->SetStreamSource(0, vb, 0, sizeof(Vertex));
+    dev_->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 20, 30, 40), 1.0f, 0);
+    dev_->BeginScene();
+    for (uint32_t i = 0; i < of.size(); ++i) {
+      if (i == 40) {
+        const Rect half{0, 0, 32, 16};
+        EXPECT_EQ(pages[1]->LockRect(0, &lr, &half, 0), kOk);
+        for (int y = 0; y < 16; ++y) std::memset(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, 0xC0, 32 * 4);
+        pages[1]->UnlockRect(0);
+      }
+      if (i == 80) {
+        const Rect strip{0, 20, 30, 26};
+        dev_->Clear(1, &strip, CLEAR_TARGET, Argb(255, 200, 10, 10), 1.0f, 0);
+      }
+      dev_->SetTexture(0, of[i]);
+      if (apart) dev_->SetRenderState(RS_TEXTUREFACTOR, 0);
+      EXPECT_EQ(dev_->DrawPrimitive(PT_TRIANGLELIST, 6 * i, 2), kOk);
+    }
+    dev_->EndScene();
+    return Read();
+  };
+  const std::vector<uint32_t> joined = frame(false), apart = frame(true);
+  Save("gl_device_sprites_of_four_textures", joined);
+  ExpectTheSamePictureOverHalfDrawn(joined, apart);
+  dev_->SetTexture(0, nullptr);
+  for (Texture* t : pages) t->Release();
+  large->Release();
+}
+
+// Textures of one size are layers of one array, which grows as more are made (4, 8, 16 layers) and
+// gives a released texture's layer to the next: every texture keeps its own picture throughout.
+TEST_P(GlStreamTest, TexturesOfOneSizeKeepTheirPicturesAsTheirArrayGrowsAndLayersAreReused) {
+  dev_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+  dev_->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+  dev_->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+  dev_->SetTextureStageState(0, TSS_ALPHAARG1, TA_TEXTURE);
+  auto solid = [&](uint32_t k) {
+    Texture* t = nullptr;
+    EXPECT_EQ(dev_->CreateTexture(4, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &t), kOk);
+    LockedRect lr;
+    EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), kOk);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) static_cast<uint32_t*>(lr.bits)[y * lr.pitch / 4 + x] = Argb(255, 20u * k, 255u - 20u * k, 7u * k);
+    t->UnlockRect(0);
+    return t;
+  };
+  // Each texture as a 6 x 6 quad at its own place, all in one frame; the colour at each place.
+  auto check = [&](const std::vector<std::pair<uint32_t, Texture*>>& live, const char* when) {
+    std::vector<Vertex> quads;
+    for (const auto& [k, t] : live) AddQuadPair(&quads, static_cast<float>(k % 8) * 8, static_cast<float>(k / 8) * 8, 6, 6, 0xFFFFFFFFu);
+    dev_->SetStreamSource(0, Buffer(quads), 0, sizeof(Vertex));
+    dev_->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 0, 0, 0), 1.0f, 0);
+    dev_->BeginScene();
+    for (uint32_t i = 0; i < live.size(); ++i) {
+      dev_->SetTexture(0, live[i].second);
+      dev_->DrawPrimitive(PT_TRIANGLELIST, 6 * i, 2);
+    }
+    dev_->EndScene();
+    const std::vector<uint32_t> px = Read();
+    for (const auto& [k, t] : live)
+      EXPECT_EQ(px[static_cast<size_t>((k / 8) * 8 + 3) * kW + (k % 8) * 8 + 3] & 0xFFFFFF, Argb(0, 20u * k, 255u - 20u * k, 7u * k))
+          << when << ", texture " << k;
+  };
+  std::vector<std::pair<uint32_t, Texture*>> live;
+  for (uint32_t k = 0; k < 10; ++k) {
+    live.push_back({k, solid(k)});
+    if (k == 3 || k == 4 || k == 9) check(live, "made");
+  }
+  for (uint32_t gone : {2u, 5u}) {
+    auto at = std::find_if(live.begin(), live.end(), [&](const auto& e) { return e.first == gone; });
+    dev_->SetTexture(0, nullptr);
+    at->second->Release();
+    live.erase(at);
+  }
+  check(live, "two released");
+  for (uint32_t k = 10; k < 12; ++k) live.push_back({k, solid(k)});
+  check(live, "made in their layers");
+  dev_->SetTexture(0, nullptr);
+  for (auto& [k, t] : live) t->Release();
 }
 
 // Mesa's rasteriser takes other ways through a target without a depth buffer; what it draws must

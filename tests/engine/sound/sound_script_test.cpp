@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/sound/sound_lib.h"
 #include "tests/engine/sound/sound_test_support.h"
@@ -153,6 +156,39 @@ TEST_F(SoundScript, OnceSoundsAreSingleAndSectionsOfOneFileShareItsData) {
 
   sndUnloadScript(kScript);
   EXPECT_EQ(CountSounds(), 0u);
+}
+
+// A small sound's buffer is made at load and filled when it first plays: through whichever of the
+// sections sharing its file plays first, once; a file that no longer reads by then is silent.
+TEST_F(SoundScript, ASmallSoundIsDecodedWhenOneOfItsSectionsFirstPlays) {
+  WriteScript(
+      "[click]\nname=data\\sound\\click.wav\n"
+      "[again]\nname=DATA/SOUND/CLICK.WAV\n"
+      "[high]\nname=data\\sound\\high.wav\n");
+  sndLoadScript(kScript);
+  SoundLibItem* click = Find("click");
+  SoundLibItem* again = Find("again");
+  SoundLibItem* high = Find("high");
+  ASSERT_TRUE(click && again && high);
+  EXPECT_DOUBLE_EQ(sndGetDuration(high), 0.2) << "its length is known from the start";
+  const std::vector<int16_t> tone = Samples(soundgen::Tone(1000, 0.1, 44100, 2));
+  for (SoundLibItem* s : {again, click}) {
+    sndPlay(s, 0);
+    const std::vector<int16_t> out = Mix(4410);
+    EXPECT_EQ(out, tone) << s->name;
+  }
+
+  WriteFile("data\\sound\\high.wav", {'R', 'I', 'F', 'F'});  // broken after the load
+  LogCapture log;
+  sndPlay(high, 0);
+  EXPECT_EQ(Mix(8820), std::vector<int16_t>(8820 * 2, 0));
+  sndStop(high);
+  sndPlay(high, 0);
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("cannot be filled; the sound is silent") != l.npos; }),
+            1)
+      << "tried once";
 }
 
 TEST_F(SoundScript, UnloadingFreesTheFirstSoundOfEachSectionName) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of people on a level share: the sample's first level, the game booted whole on
 // it (on the sample as built, or with files changed), its walk map replaced by fixture grids, map
-// objects to walk to, the level's stock, the sounds started and the objects of a class on it.
+// objects to walk to, its trees taken off for a test that wants the meadow empty, the level's
+// stock, the sounds started and the objects of a class on it.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "game/app/level_services.h"
 #include "game/level/level.h"
 #include "game/level/value_object.h"
+#include "game/objects/tree.h"
 #include "game/templates/object_editor.h"
 #include "presentation/game_sound.h"
 #include "presentation/resource_caches.h"
@@ -146,6 +148,14 @@ class PeopleLevel : public game_test::GameHarness {
   // themselves, so nothing is pruned).
   static int32_t Plays(const char* name) {
     return game_test::Plays(name);
+  }
+  // Takes the trees the level placed off it (their shadows go with them) and marks the map again:
+  // level -3's meadow east of the main building as it was before it had trees.
+  void RemoveTrees() {
+    for (Game::Tree* tree : OnLevel<Game::Tree>()) {
+      level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(tree->selfIndex));
+    }
+    level->RefreshMap();
   }
   // The objects of class T on the level, in the order they joined it.
   template <class T>

@@ -1,6 +1,12 @@
-// The tutorial levels -2 and -1, end to end: the sample runs headless through the game's own start-up
-// on the fake clock at 17 ms steps, from a fixture "players.xml", and each level is played by doing
-// what its tips ask, tip by tip, until it is won.
+// The tutorial levels -3, -2 and -1, end to end: the sample runs headless through the game's own
+// start-up on the fake clock at 17 ms steps, from a fixture "players.xml", and each level is played
+// by doing what its tips ask, tip by tip, until it is won.
+// - Level -3, from a new profile: the world map selects it, its start plays story comic 1 (skipped)
+//   and the briefing leads in. Its tips: the welcome on the main building (any press closes it), a
+//   tree to chop (the oak in zone 1: its click orders the felling and ends the tip), then the goals
+//   band, the clock and the demolition button, each closed as it asks while the worker chops; a
+//   tree more whenever the worker is free. The first tree's wood meets the wood goal, the third the
+//   tree goal; won, the profile opens level -2.
 // - Level -2 is reached as a player reaches it after level -3: the world map selects it, its start
 //   plays story comic 2 and the briefing leads in. Its tips: the free lot (pressing it opens the shop
 //   and ends the tip), the houses tab (ends on the tab's click), the first house (ends when its card
@@ -14,11 +20,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/actors/global_task.h"
 #include "game/app/game.h"
+#include "game/app/goal_kind.h"
 #include "game/app/player.h"
 #include "game/app/players_file.h"
 #include "game/app/screen_registry.h"
@@ -33,10 +42,14 @@
 #include "game/hud/gui.h"
 #include "game/hud/map_object_tutorial.h"
 #include "game/hud/shop_tutorial.h"
+#include "game/hud/tutorial_hud_tips.h"
 #include "game/hud/tutorial_manager.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_completed_dialog.h"
 #include "game/level/level_completed_manager.h"
+#include "game/objects/tree.h"
 #include "game/shop/shop_dialog.h"
 #include "game/templates/object_editor.h"
 #include "tests/game/harness/game_harness.h"
@@ -48,7 +61,10 @@ namespace {
 using game_test::SampleKit;
 using testing::IsEmpty;
 
-// One normal-mode profile, current, with level -3 won and level -2 open; and one with -2 won too.
+// A new normal-mode profile, current, that has played nothing; one with level -3 won and level -2
+// open; and one with -2 won too.
+constexpr const char* kFreshProfile =
+    "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\"/></players>";
 constexpr const char* kAfterLevelMinus3 =
     "<players currentplayer=\"tester\">"
     "<player name=\"tester\" selectedmode=\"1\">"
@@ -125,8 +141,9 @@ class TutorialLevelsTest : public game_test::GameHarness {
   }
 
   // The won level's result dialog, once landed: 3 stars, saved in the profile with the next level
-  // open; its next button leads over the world map, which selects the next level, into it.
-  void GoOnFromTheResult(Game::Level& level, int32_t nextLevel) {
+  // open; its next button leads over the world map, which selects the next level, into it (through
+  // its story comic when it has one).
+  void GoOnFromTheResult(Game::Level& level, int32_t nextLevel, bool comic = false) {
     Game::LevelCompletedDialog* dialog = nullptr;
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -142,7 +159,7 @@ class TutorialLevelsTest : public game_test::GameHarness {
     EXPECT_EQ(saved->GetCurrentStats()->levels[Game::LevelSlotForLevel(nextLevel)]->rating, 0) << "the next level open";
     const Point next = Middle(*dialog->nextButton);
     ClickAt({dialog->x + next.x, dialog->y + next.y});
-    ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(nextLevel, false));
+    ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(nextLevel, comic));
   }
 
   // From the world map through the start button (and the story comic, skipped), the briefing and a
@@ -178,6 +195,93 @@ class TutorialLevelsTest : public game_test::GameHarness {
     ASSERT_EQ(PlayedLevel()->levelNumber, expected);
   }
 };
+
+TEST_F(TutorialLevelsTest, LevelMinus3IsWonByChoppingItsTreesAsItsTipsSayFromANewProfile) {
+  PutUserFile(Game::kPlayersFileName, kFreshProfile);
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map)));
+  ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(-3, true));
+  Game::Level& level = *PlayedLevel();
+  const std::vector<Game::Tree*> trees = game_test::ObjectsOn<Game::Tree>(level);
+  ASSERT_EQ(trees.size(), 5u) << "the oaks and pines east of the main building";
+  for (const Game::Tree* tree : trees) {
+    EXPECT_EQ(tree->standing, 1);
+    EXPECT_EQ(tree->reachable, 1);
+  }
+
+  // The welcome on the main building: any press closes it.
+  Game::MapObjectTutorial* welcome = AwaitTip<Game::MapObjectTutorial>("the welcome");
+  ASSERT_NE(welcome, nullptr);
+  EXPECT_EQ(welcome->anchor.Get(), level.mainBuilding.Get());
+  ASSERT_TRUE(RunUntil([&] { return welcome->visibility == 1.0f; }, 60, "the welcome in full"));
+  ClickAt({700.0f, 600.0f});
+  Step();
+  EXPECT_TRUE(Gone(welcome));
+
+  // A tree to chop: the oak in zone 1, whose click orders the felling and ends the tip.
+  Game::MapObjectTutorial* chopTip = AwaitTip<Game::MapObjectTutorial>("the tree's tip");
+  ASSERT_NE(chopTip, nullptr);
+  auto* oak = dynamic_cast<Game::Tree*>(chopTip->anchor.Get());
+  ASSERT_NE(oak, nullptr);
+  EXPECT_EQ(oak->placement->X, 430);
+  EXPECT_EQ(oak->placement->Y, 380);
+  ASSERT_TRUE(RunUntil([&] { return chopTip->visibility == 1.0f; }, 60, "the tree tip in full"));
+  const int32_t wood = level.StockAmount(Game::ResourceKind::Wood);
+  ClickAt(TouchPoint(*oak));
+  Step();
+  EXPECT_TRUE(Gone(chopTip));
+  EXPECT_GE(oak->workProgress, 0.0f) << "the felling is ordered";
+
+  // The HUD's tips as they come, each closed as it asks, while the worker fells the oak and then,
+  // whenever it is free again, the next tree.
+  std::vector<std::string> tips;
+  const Game::GlobalTaskManager& jobs = *level.workerTasks;
+  for (int step = 0; step < 6000 && !level.completion; ++step) {
+    Game::TutorialItem* tip = Tips().IsItemShown() ? Tips().currentItem.Get() : nullptr;
+    if (!tip && jobs.queue.IsEmpty() && jobs.inProgress.IsEmpty()) {
+      for (Game::Tree* tree : trees) {
+        if (tree->standing && tree->workProgress < 0.0f) {
+          ClickAt(TouchPoint(*tree));
+          EXPECT_GE(tree->workProgress, 0.0f) << "the next felling is ordered";
+          break;
+        }
+      }
+    }
+    if (tip && tip->visibility == 1.0f) {
+      if (dynamic_cast<Game::TutorialItemGoals*>(tip)) {
+        tips.push_back("goals");
+        ClickAt({512.0f, Game::TutorialItemGoals::BandTop() + 8.0f});
+      } else if (dynamic_cast<Game::TutorialItemTime*>(tip)) {
+        tips.push_back("time");
+        ClickAt(Middle(*tip->anchor));
+      } else if (dynamic_cast<Game::TutorialItemDemolition*>(tip)) {
+        tips.push_back("demolition");
+        ClickAt(Middle(*Hud().demolitionButton));
+        Step();
+        EXPECT_TRUE(Hud().demolitionMode) << "the button's click goes through";
+        ClickAt(Middle(*Hud().demolitionButton));
+        EXPECT_FALSE(Hud().demolitionMode);
+      } else {
+        ADD_FAILURE() << "a tip nobody expected";
+        break;
+      }
+      Step();
+      EXPECT_TRUE(Gone(tip)) << tips.back();
+    }
+    Step();
+  }
+  ASSERT_TRUE(level.completion) << "level -3 was not won";
+  const int32_t felled = static_cast<int32_t>(
+      std::count_if(trees.begin(), trees.end(), [](const Game::Tree* tree) { return tree->standing == 0; }));
+  EXPECT_EQ(felled, 3) << "the tree goal's three";
+  EXPECT_EQ(oak->standing, 0) << "the first of them";
+  EXPECT_EQ(level.StockAmount(Game::ResourceKind::Wood), wood + 10 * felled) << "their wood delivered";
+  EXPECT_TRUE(Hud().goalsPanel->GoalOfKind(Game::GoalKind::Wood)->IsCompleted());
+  EXPECT_TRUE(Hud().goalsPanel->GoalOfKind(Game::GoalKind::Tree)->IsCompleted());
+  EXPECT_EQ(tips, (std::vector<std::string>{"goals", "time", "demolition"})) << "in their order";
+
+  ASSERT_NO_FATAL_FAILURE(GoOnFromTheResult(level, -2, true));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
 
 TEST_F(TutorialLevelsTest, LevelMinus2IsPlayedByItsTipsFromTheLotOverTheShopAndTheBonusToTheHousesSilver) {
   PutUserFile(Game::kPlayersFileName, kAfterLevelMinus3);

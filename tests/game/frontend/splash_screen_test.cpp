@@ -13,6 +13,7 @@
 #include "game/app/game.h"
 #include "game/app/screen_id.h"
 #include "presentation/quad_batcher.h"
+#include "presentation/resource_caches.h"
 #include "runtime/geometry.h"
 #include "tests/game/harness/game_harness.h"
 
@@ -88,6 +89,24 @@ TEST_F(SplashTest, TheMakersLogoFadesInForASecondHoldsThreeFadesOutForOneAndIsDr
   Step();
   EXPECT_NEAR(splash->logoFade, 0.25f, 1e-6f);
   EXPECT_EQ(LogoQuads()[0].colour.a, 127);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
+
+// The screen comes with its first logo's picture only: the next is loaded on the black step
+// between the two, and shows as the first did.
+TEST_F(SplashTest, TheNextLogosPictureIsLoadedWhenItsTurnComes) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
+  const Handle<Game::SplashScreen> splash = Splash();
+  ASSERT_TRUE(splash);
+  SecondRef<Image> cached;
+  EXPECT_TRUE(gImageCache->FindRef(kMaker, cached));
+  EXPECT_FALSE(gImageCache->FindRef(kPublisher, cached)) << "not loaded with the screen";
+  ASSERT_TRUE(RunUntil([&] { return splash->logos.Count() == 1; }, 400, "the maker's logo gone"));
+  Step();
+  ASSERT_EQ(LogoQuads().size(), 1u);
+  EXPECT_EQ(LogoQuads()[0].image, kPublisher);
+  EXPECT_EQ(LogoQuads()[0].rect.width, 1366.0f);
+  EXPECT_TRUE(gImageCache->FindRef(kPublisher, cached));
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
 }
 

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "data/metadata/metadata.h"
@@ -32,6 +34,7 @@
 #include "game/level/level.h"
 #include "game/objects/tree.h"
 #include "tests/game/buildings/build_place_level.h"
+#include "tests/game/objects/bare_tree.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -102,7 +105,13 @@ class MapTipTest : public lots_test::LotLevel {
 
   template <class T = Chore>
   T& Place(float x, float y, float w = 40.0f, float h = 40.0f) {
-    const Handle<T> made = ::Create<T>();
+    Handle<T> made;
+    if constexpr (std::is_same_v<T, Game::Tree>) {
+      templates.push_back(std::make_unique<Game::TreeEditor>());
+      made = objects_test::MakeBareTree(*level, static_cast<Game::TreeEditor&>(*templates.back()));
+    } else {
+      made = ::Create<T>();
+    }
     made->x = x;
     made->y = y;
     made->width = w;

@@ -30,6 +30,7 @@ TEST_F(GoalsPixels, TheBandSpansTheWideViewAndListsTheGoalsWithTheirTokens) {
   game->levelScreen = level;
   Game::LevelInfo& row = game->levelsInfo.levels.At(0);
   row.goals.At(static_cast<int32_t>(Game::GoalKind::Food)).target = 5;  // beside the row's wood goal
+  row.goals.At(static_cast<int32_t>(Game::GoalKind::Tree)).target = 0;  // the two alone
 
   const Handle<Game::GoalsPanel> panel = Create<Game::GoalsPanel>(level, Handle<Game::GameObject>());
   panel->layer = Game::GoalsPanel::kLayer;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/buildings/build_place.h"
@@ -16,6 +17,7 @@
 #include "game/templates/editor_classes.h"
 #include "runtime/geometry.h"
 #include "tests/game/buildings/build_place_level.h"
+#include "tests/game/objects/bare_tree.h"
 
 namespace {
 
@@ -36,7 +38,12 @@ class CoverTest : public lots_test::LotLevel {
   Handle<T> Put(const Rect& area) {
     auto kind = std::make_unique<E>();
     kind->TouchWidth = kind->TouchHeight = 0.0f;
-    Handle<T> made = ::Create<T>();
+    Handle<T> made;
+    if constexpr (std::is_same_v<T, Game::Tree>) {
+      made = objects_test::MakeBareTree(*level, *kind);
+    } else {
+      made = ::Create<T>();
+    }
     made->objectTemplate = kind.get();
     made->x = area.x;
     made->y = area.y;

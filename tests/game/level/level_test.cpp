@@ -554,6 +554,7 @@ TEST_F(LevelTest, ALevelWhoseRowWasRefusedIsNotPlayedAndThePlayerIsToldWhy) {
 
 TEST_F(LevelTest, RegisteredObjectsJoinTheWalkMapAndTheLastMainBuildingWins) {
   const Game::ScopedObjectClass mainBuildings(Game::TypeId::MainBuildingEditor, &MakePlacedObject);
+  const Game::ScopedObjectClass trees(Game::TypeId::TreeEditor, nullptr);  // the main buildings only
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Level(-3)));
   Game::Level* level = ShownLevel();
   ASSERT_NE(level, nullptr);

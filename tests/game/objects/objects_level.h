@@ -28,7 +28,8 @@
 //   }
 //
 // Every stock starts at 100 and the main building produces nothing, so that counts stay exact; the
-// level's own goals of the four resources are dropped (met by the plenty, they would count).
+// level's own goals of the four resources and of its trees are dropped (met by the plenty or by a
+// test's felling, they would count).
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
     ASSERT_NO_FATAL_FAILURE(BuildingsLevel::SetUp());
     QuietHomeAndFullStock();
     for (const Game::GoalKind kind : {Game::GoalKind::Wood, Game::GoalKind::Stone, Game::GoalKind::Silver,
-                                      Game::GoalKind::Food}) {
+                                      Game::GoalKind::Food, Game::GoalKind::Tree}) {
       Goals().goals.At(static_cast<int32_t>(kind)).target = 0;
     }
   }

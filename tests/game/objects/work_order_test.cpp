@@ -21,6 +21,7 @@
 #include "game/app/level_services.h"
 #include "game/effects/float_text.h"
 #include "game/effects/particles_object.h"
+#include "game/objects/road_obstacle.h"
 #include "presentation/formatted_text.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
@@ -429,6 +430,41 @@ TEST_F(WorkOrderTest, TheGoalPiecesCountOnceAndAGoalIsOpenOnlyWhileItCanBeServed
   ASSERT_GT(TickUntil([&] { return trees->IsCompleted(); }), 0) << "confirmed once its effect arrives";
   EXPECT_FALSE(Game::GoalOpen(trees));
   EXPECT_TRUE(Game::GoalOpen(woods)) << "its prerequisite completed";
+}
+
+TEST_F(WorkOrderTest, ALockedObjectTakesNoPointerUntilUnlockedThroughItsOwnSteps) {
+  Handle<TestWork> work = Work({});
+  const Point middle{work->x + 20.0f, work->y + 15.0f};
+  const Handle<Game::GameObject> self(work);
+  EXPECT_EQ(level->FindObjectAt(middle), self);
+  Game::Lock(*work);
+  EXPECT_EQ(work->acceptsInput + work->highlightsOnHover + work->interactive, 0);
+  Tick(3);
+  EXPECT_EQ(work->acceptsInput + work->highlightsOnHover + work->interactive, 0) << "its steps keep it locked";
+  EXPECT_NE(level->FindObjectAt(middle), self);
+  Game::Unlock(*work);
+  Tick(3);
+  EXPECT_EQ(work->acceptsInput + work->highlightsOnHover + work->interactive, 3);
+  EXPECT_EQ(level->FindObjectAt(middle), self);
+}
+
+TEST_F(WorkOrderTest, ObjectsArePairedByTheOrderOfTheirPlacementsAndOfTheClassAsked) {
+  const std::vector<Handle<TestWork>> works = {Work(300, 200, {{-40, 0, 2}}, {}), Work(400, 200, {{-40, 0, 2}}, {}),
+                                               Work(500, 200, {{-40, 0, 2}}, {}), Work(600, 200, {{-40, 0, 2}}, {})};
+  const int32_t orders[] = {3, 3, 4, -1};
+  for (size_t i = 0; i < works.size(); ++i) works[i]->placement->order = orders[i];
+  Handle<Game::MapObject> bare = Target(700, 200);  // no placement: no order
+  EXPECT_EQ(Game::PlacementOrder(*bare), -1);
+  EXPECT_EQ(Game::PlacementOrder(*works[2]), 4);
+
+  const Array<Handle<TestWork>> ofThree = Game::PartnersByOrder<TestWork>(*level, 3, works[0].Get());
+  ASSERT_EQ(ofThree.Count(), 1);
+  EXPECT_EQ(ofThree[0], works[1]) << "every partner of the same order but itself";
+  EXPECT_EQ(Game::PartnersByOrder<TestWork>(*level, 3).Count(), 2);
+  EXPECT_EQ(Game::PartnersByOrder<TestWork>(*level, 4).Count(), 1);
+  EXPECT_EQ(Game::PartnersByOrder<Game::RoadObstacle>(*level, 3).Count(), 0) << "of the class asked only";
+  EXPECT_EQ(Game::PartnersByOrder<Game::MapObject>(*level, -1).Count(), 0) << "no order pairs with nothing";
+  EXPECT_EQ(Game::PartnersByOrder<TestWork>(*level, 5).Count(), 0);
 }
 
 TEST_F(WorkOrderTest, CompanionsJoinAndLeaveTheScreenWithTheirOwnerAndAShadowIsNeverHit) {
