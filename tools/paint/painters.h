@@ -153,6 +153,12 @@
 //             figure), look=0..2 (the heap's and the finished figure's three looks)
 //   cavestones a pile of snow-capped boulders standing on the bottom middle: seed
 //   snowfield snow lying over the whole rectangle, soft drifts in it: colour, seed
+// Fires and what burns, filling the rectangle:
+//   campfire  a fire place in its ring of stones: part=empty|burnt|snow|snow_place (fresh logs,
+//             charred logs with embers, the snow drift over it, the wet ground the melt leaves), seed
+//   lavastone a lava stone: part=stone|lava (the dark rock, or the glowing pool under it), seed
+//   magictree the cave's magic tree on the bottom middle: part=tree|crown (the bare trunk and
+//             boughs, or the green crown that grows back on them), seed
 
 #include <map>
 #include <set>

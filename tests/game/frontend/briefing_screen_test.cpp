@@ -173,9 +173,16 @@ TEST_F(BriefingTest, WithoutAPictureTheDescriptionTakesItsPlaceUnwrappedAndLevel
   const float separator = pictured->separator->spriteAnimation->boxWidth;
   EXPECT_EQ(pictured->separatorPosition, (Point{192 + (640 - separator) / 2, a - 20 + 330 + 5}));
 
-  Game::gGame->stringsInfo.texts.Insert(String("briefing level 4"), Game::StringInfo(WString(u"A short one.")));
-  RowOf(4);
-  const Handle<Game::BriefingScreen> plain = Create<Game::BriefingScreen>(4);
+  // A level of the sheet without a text or a picture of its own (a filler row).
+  int32_t plainLevel = 0;
+  for (int32_t n = 4; n <= Game::gGame->levelsInfo.Count() - 2 && plainLevel == 0; ++n) {
+    if (!Game::gGame->stringsInfo.texts.Find("briefing level " + std::to_string(n))) plainLevel = n;
+  }
+  ASSERT_NE(plainLevel, 0) << "the sample has a filler row";
+  Game::gGame->stringsInfo.texts.Insert(String(("briefing level " + std::to_string(plainLevel)).c_str()),
+                                        Game::StringInfo(WString(u"A short one.")));
+  RowOf(plainLevel);
+  const Handle<Game::BriefingScreen> plain = Create<Game::BriefingScreen>(plainLevel);
   EXPECT_FALSE(plain->levelPicture);
   EXPECT_TRUE(plain->background) << "chapter 1's";
   const Game::Label& line = *Labels(*plain)[2];

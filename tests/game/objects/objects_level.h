@@ -15,8 +15,8 @@
 // - a standing druid hut with its druid among the level's druid huts (DruidHutAt);
 // - a level whose loader places objects (override Tree with SampleWithPlacements, and UseClass
 //   before ObjectsLevel::SetUp boots);
-// - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock) and
-//   the sounds started (Plays);
+// - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock),
+//   the sounds started (Plays) and the cells objects block (BlockedCells);
 // - a cell of the walk map blocked (Blocked), the northmost point of a walker's path, and the level
 //   left for the world map with the live handles counted there (LeaveForTheMap).
 //
@@ -203,6 +203,13 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
     goal.prerequisites.Clear();
     for (const Game::GoalKind before : prerequisites) goal.prerequisites.Append(static_cast<int32_t>(before));
     return Game::GoalsPanel::OfLevel()->GoalOfKind(kind);
+  }
+
+  // The level map's cells that objects block.
+  int32_t BlockedCells() const {
+    int32_t count = 0;
+    for (const uint8_t flags : level->levelMap->cellFlags) count += (flags & kCellBlocked) != 0 ? 1 : 0;
+    return count;
   }
 
   // A standing druid hut on a lot at (x, y) whose druid is inside it, the level's first druid hut
