@@ -9,7 +9,6 @@
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/object_factory.h"
-#include "game/app/shared_pictures.h"
 #include "game/effects/particles_object.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
@@ -33,7 +32,6 @@ constexpr const char* kBurntBig = "data\\images\\objects\\fire\\fire_big";
 constexpr const char* kLight = "data\\images\\objects\\fire\\light";
 constexpr const char* kSnow = "data\\images\\objects\\fire\\snow";
 constexpr const char* kSnowPlace = "data\\images\\objects\\fire\\snow_place";
-constexpr const char* kWorkIcon = "data\\images\\gui\\icons\\chop_load";
 constexpr const char* kFlames = "data\\particles\\fire.pyro";
 constexpr const char* kFlamesRecord = "Objects\\Fire\\Particles";
 constexpr int32_t kLayer = -5;
@@ -78,8 +76,7 @@ Fire::Fire(FireEditor* fireTemplate) {
   firePicture = Animation::MakeFromCString(big ? kBurntBig : kBurnt);
   lightPicture = Animation::MakeFromCString(kLight);
   settings = Metadata::MakeView(MetadataNative::gMetadata->Objects.OtherSettings.FireSettings);
-  loadIconSet = SharedPictures::Get({kWorkIcon});
-  loadIcon = loadIconSet->pictures[0];
+  SetWorkIcon(*this, kChopIcon);
   anchorX = 0.5f;
   anchorY = 0.2f;
   // 2. The flames, advanced apart.
