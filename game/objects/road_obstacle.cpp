@@ -49,10 +49,14 @@ void RoadObstacle::ApplyPlacement() { PlaceOverPicture(*this, picture.Get()); }
 // ---- The step and drawing.
 
 void RoadObstacle::Update(float dt) {
+  UpdateStanding(dt);
+  if (fade == 1.0f) removeRequested = 1;
+}
+
+void RoadObstacle::UpdateStanding(float dt) {
   MapObject::Update(dt);
   brightness = std::clamp(available ? brightness + dt : brightness - dt, kCoveredBrightness, 1.0f);
   acceptsInput = interactive = available && fade == 0.0f ? 1 : 0;
-  if (fade == 1.0f) removeRequested = 1;
 }
 
 void RoadObstacle::Draw(QuadBatcher& batcher) {

@@ -89,6 +89,10 @@ class RoadObstacle : public MapObject, public CoveredObstacle {
   float brightness = 1.0f;      // 0.5..1: the drawing's alpha factor
   float fade{};                 // 0 standing; elapsed / duration while removed; 1 removed
   Handle<Animation> snowPicture{};  // over the obstacle on a snowy placement; loaded by the kind
+
+ protected:
+  // Update without asking to leave: the map object's step, the brightness and the click flags.
+  void UpdateStanding(float dt);
 };
 
 // The detach body the road obstacles share with the polar bear: the map object's, then the level

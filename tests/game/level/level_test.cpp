@@ -554,7 +554,9 @@ TEST_F(LevelTest, ALevelWhoseRowWasRefusedIsNotPlayedAndThePlayerIsToldWhy) {
 
 TEST_F(LevelTest, RegisteredObjectsJoinTheWalkMapAndTheLastMainBuildingWins) {
   const Game::ScopedObjectClass mainBuildings(Game::TypeId::MainBuildingEditor, &MakePlacedObject);
-  const Game::ScopedObjectClass trees(Game::TypeId::TreeEditor, nullptr);  // the main buildings only
+  // The main buildings only.
+  const Game::ScopedObjectClass trees(Game::TypeId::TreeEditor, nullptr);
+  const Game::ScopedObjectClass logs(Game::TypeId::RoadWoodsEditor, nullptr);
   ASSERT_NO_FATAL_FAILURE(Boot(PlacedSample(), BootTo::Level(-3)));
   Game::Level* level = ShownLevel();
   ASSERT_NE(level, nullptr);

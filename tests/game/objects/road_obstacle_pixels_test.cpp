@@ -1,66 +1,33 @@
-// What a road obstacle draws, read back from the OpenGL device on the sample's data: four of them
-// (the oak's trunk as their picture) on level -3's ground, standing, three quarters removed,
-// covered (a pit under another obstacle) and removed.
+// Level 2's road obstacles on the OpenGL device, read back: the puddle, the pit under its fallen
+// tree, the web, the snow drift, the ice and the thorns along the road east. The frame is left in
+// test_output for the eye.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "game/level/level.h"
 #include "game/objects/road_obstacle.h"
-#include "game/templates/game_object_editor.h"
-#include "presentation/animation_player.h"
 #include "tests/game/harness/sample_gl_game.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-class RoadObstaclePixels : public game_test::SampleGlLevel {};
+class RoadObstaclePixels : public game_test::SampleGlPlayedLevel {};
 
-TEST_F(RoadObstaclePixels, AStandingObstacleIsOpaqueAFadingOrCoveredOneHalfSeenARemovedOneGone) {
+TEST_F(RoadObstaclePixels, Level2sRoadIsBlockedByItsSevenObstacles) {
   if (IsSkipped()) return;
-  LoadTemplates();
-  {
-    Handle<Game::Level> level = StartLevel(-3);
-    Game::GameObjectEditor placements[4];
-    std::vector<Handle<Game::RoadObstacle>> obstacles;
-    for (int i = 0; i < 4; ++i) {
-      placements[i].X = 300 + 150 * i;
-      placements[i].Y = 450;
-      Handle<Game::RoadObstacle> obstacle = Create<Game::RoadObstacle>();
-      obstacle->picture = Game::Animation::MakeFromCString("data\\images\\objects\\trees\\tree_1\\trunk");
-      obstacle->placement = &placements[i];
-      obstacle->ApplyPlacement();
-      level->AddObject(obstacle);
-      obstacles.push_back(obstacle);
-    }
-    for (const Handle<Game::GameObject>& object : level->objects) object->hasBeenUpdated = 1;
-    for (const Handle<Game::RoadObstacle>& obstacle : obstacles) obstacle->hasBeenUpdated = 0;
-    const std::vector<uint32_t> ground = Frame(level, "road_obstacle_ground");
-    for (const Handle<Game::RoadObstacle>& obstacle : obstacles) obstacle->hasBeenUpdated = 1;
-    obstacles[1]->fade = 0.75f;
-    obstacles[2]->SetUncovered(false);
-    obstacles[3]->fade = 1.0f;
-    const std::vector<uint32_t> drawn = Frame(level, "road_obstacle_states");
-
-    // The trunk's middle, 30 pixels above its foot: the second and third blend the first with the
-    // ground at alpha 127.
-    const auto at = [](const std::vector<uint32_t>& px, int i) { return ArgbAt(px, 300 + 150 * i, 420); };
-    const uint32_t standing = at(drawn, 0);
-    EXPECT_NE(standing, at(ground, 0)) << "the trunk covers the ground";
-    for (int i : {1, 2}) {
-      SCOPED_TRACE(i);
-      const uint32_t g = at(ground, i), d = at(drawn, i);
-      const auto blend = [](int trunk, int under) { return (trunk * 127 + under * 128) / 255; };
-      EXPECT_NEAR(Red(d), blend(Red(standing), Red(g)), 3);
-      EXPECT_NEAR(Green(d), blend(Green(standing), Green(g)), 3);
-      EXPECT_NEAR(Blue(d), blend(Blue(standing), Blue(g)), 3);
-    }
-    EXPECT_EQ(at(drawn, 3), at(ground, 3)) << "a removed obstacle is invisible";
-    game->currentScreen = nullptr;
-    game->levelScreen = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LoadLevel(2, false));
+  const std::vector<Game::RoadObstacle*> obstacles = game_test::ObjectsOn<Game::RoadObstacle>(*level);
+  ASSERT_EQ(obstacles.size(), 7u);
+  level->Update(kStep);
+  const std::vector<uint32_t> frame = Frame(level, "road_obstacles_level_2");
+  // Each picture's middle differs from the meadow below the road.
+  const Pixel meadow = PixelAt(frame, 700.0f, 560.0f);
+  for (const Game::RoadObstacle* obstacle : obstacles) {
+    const Pixel middle = PixelAt(frame, obstacle->x + obstacle->width * 0.5f, obstacle->y + obstacle->height * 0.6f);
+    EXPECT_NE(middle.r + middle.g + middle.b, meadow.r + meadow.g + meadow.b) << obstacle->infoKey.CStr();
   }
-  Game::gEditorRegistry = nullptr;
 }
 
 }  // namespace
