@@ -153,6 +153,13 @@ void PlayVoiceOnce(ResourceRef<SoundInstance>& slot, const char* name);
 // objects put theirs on their hot spot; a tree on the middle of its rectangle).
 void CentreIconOn(InfoIcon& icon, Point at);
 
+// A point-out pulse kept as a value (-1 at rest), a rising flag and the count of pulses ended
+// (PointOut's channels, the treasure key's glow). Start: from rest at 0, rising (a pulse that runs
+// goes on); either way two pulses follow. Run: one step of `step` up to 1 and down to 0, two
+// pulses, then back to rest at -1.
+void StartPointOutPulse(float& value, uint8_t& rising, int32_t& count);
+void RunPointOutPulse(float& value, uint8_t& rising, int32_t& count, float step);
+
 class MapObject : public GameObject {
  public:
   MapObject() { Init(); }

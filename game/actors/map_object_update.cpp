@@ -28,8 +28,12 @@ void Close(const Handle<PopUpWindow>& popUp) {
   if (popUp) popUp->Open = 0;
 }
 
+}  // namespace
+
+// ---- The point-out pulses.
+
 // One step of a point-out channel: up to 1, down to 0, `kPulsesPerPointOut` times, then -1.
-void RunPulse(float& value, uint8_t& rising, int32_t& count, float step) {
+void RunPointOutPulse(float& value, uint8_t& rising, int32_t& count, float step) {
   value = std::clamp(rising ? value + step : value - step, 0.0f, 1.0f);
   if (value == 1.0f) rising = 0;
   if (value != 0.0f) return;
@@ -43,14 +47,12 @@ void RunPulse(float& value, uint8_t& rising, int32_t& count, float step) {
 
 // Starts a point-out channel: from rest at 0, rising; a pulse that runs goes on. Either way two
 // pulses follow from now.
-void StartPulse(float& value, uint8_t& rising, int32_t& count) {
+void StartPointOutPulse(float& value, uint8_t& rising, int32_t& count) {
   count = 0;
   if (value > 0.0f) return;
   value = 0.0f;
   rising = 1;
 }
-
-}  // namespace
 
 // ---- The update.
 
@@ -89,11 +91,11 @@ void MapObject::Update(float dt) {
 
   const float step = kPulseRate * dt;
   if (pulse1 >= 0.0f && pulse2 <= 0.0f) {
-    RunPulse(pulse1, pulse1Rising, pulse1Count, step);
+    RunPointOutPulse(pulse1, pulse1Rising, pulse1Count, step);
     highlight = pulse1;
   }
   if (pulse2 >= 0.0f && pulse1 <= 0.0f) {
-    RunPulse(pulse2, pulse2Rising, pulse2Count, step);
+    RunPointOutPulse(pulse2, pulse2Rising, pulse2Count, step);
     tint = pulse2;
   }
 }
@@ -249,9 +251,9 @@ void MapObject::PointOut(int32_t channel) {
     }
   }
   if (channel == 0) {
-    StartPulse(pulse1, pulse1Rising, pulse1Count);
+    StartPointOutPulse(pulse1, pulse1Rising, pulse1Count);
   } else {
-    StartPulse(pulse2, pulse2Rising, pulse2Count);
+    StartPointOutPulse(pulse2, pulse2Rising, pulse2Count);
   }
 }
 

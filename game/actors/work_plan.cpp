@@ -135,10 +135,18 @@ void AddExperience(std::string_view key) {
 
 bool PlayFinishSound(const GameObject& at, const char* name) {
   if (!AmbientSoundManager::TrackedSoundsDone()) return false;
+  return PlaySoundAt(at, name);
+}
+
+bool PlaySoundAt(const GameObject& at, const char* name) {
   const SecondRef<SoundEffect> sound = GetSound(name);
   if (!sound) return false;
   sound->PlayAt({at.x, at.y}, false);
   return true;
+}
+
+bool ReachedFrame(const Animation& animation, int32_t frame) {
+  return animation.currentFrame == frame && animation.previousFrame == frame - 1;
 }
 
 void SetBlockedCells(GameObject& object, uint32_t variant) {

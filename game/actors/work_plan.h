@@ -214,6 +214,12 @@ void AddExperience(std::string_view key);
 // The finish sound at the object's position, only when no tracked voice still plays (a voice is
 // not talked over; the sound is skipped, not delayed). Whether it played.
 bool PlayFinishSound(const GameObject& at, const char* name = "work_finish");
+// A sound at the object's position, fire and forget; false (nothing played) for a sound the data
+// lacks.
+bool PlaySoundAt(const GameObject& at, const char* name);
+// Whether the animation's last step moved it from frame - 1 onto the frame (a call or a growl
+// timed to one frame of its picture).
+bool ReachedFrame(const Animation& animation, int32_t frame);
 // The object's blocked cells become the template's list `variant` (a list the template lacks
 // blocks nothing), and the level map marks its cells again, re-plans every walk and floods the
 // reach again (LevelMap::Refresh (1, 0)).

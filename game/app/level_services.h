@@ -113,6 +113,13 @@ class LevelServices {
   // chests find the bear through it. Empty on a level without one.
   virtual Handle<GameObject> BearPlayground() { return {}; }
   virtual void SetBearPlayground(Handle<GameObject> /*playground*/) {}
+  // The level's bear level manager, which times the bears' visits to the feeders; the first bear
+  // feeder that joins the level makes it and records it here. Empty on a level without feeders.
+  virtual Handle<GameObject> BearManager() { return {}; }
+  virtual void SetBearManager(Handle<GameObject> /*manager*/) {}
+  // True while the level's play clock runs: the level timer has started and the level is neither
+  // paused, held nor won.
+  virtual bool PlayClockRuns() { return false; }
 
  protected:
   ~LevelServices() = default;

@@ -146,12 +146,11 @@ void NPC::PlaceMarker() {
   marker.y = anchor.y - sprite->boxHeight - sprite->boxTop;
 }
 
-bool NPC::PulseRuns() const { return (pulse1 >= 0.0f && pulse2 <= 0.0f) || (pulse2 >= 0.0f && pulse1 <= 0.0f); }
+bool NPC::PulseRuns() const { return PointOutPulseRuns(*this); }
 
 void NPC::Draw(QuadBatcher& batcher) {
   if (fade == 0.0f || !picture) return;
-  const bool overlayPass = batcher.material != nullptr || IsRedPass(batcher);
-  if (overlayPass && !PulseRuns()) return;
+  if (IsOverlayPass(batcher) && !PulseRuns()) return;
   const Point at = placement ? Point{static_cast<float>(placement->X), static_cast<float>(placement->Y)} : Point{x, y};
   picture->Draw(batcher, at, Color::ScaleAlpha(kWhite, fade));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "engine/graphics/gr_device.h"
@@ -161,5 +162,81 @@ void ShadowMap::StretchOverlay(QuadBatcher& batcher, Color colour) {
   batcher.DrawFullImage(overlay, kWideView, colour);
   batcher.SetMaterial(before);
 }
+
+// ---- The blizzard.
+
+namespace {
+constexpr float kPuffTurn = 120.0f * std::numbers::pi_v<float> / 180.0f;  // the puffs' heading
+constexpr float kPuffAcceleration = 6.0f;  // pixels per second, each second
+constexpr float kSway = 15.0f;             // the sideways sway, pixels times the puff's scale
+}  // namespace
+
+Blizzard::Blizzard() {
+  clouds.SetGrowStep(16);
+  cloudPicture = Animation::MakeFromCString(kCloudPicture);
+  const SpriteAnimation* sprite = cloudPicture->spriteAnimation.Get();
+  cloudWidth = sprite ? sprite->realWidth : 0.0f;
+  cloudHeight = sprite ? sprite->realHeight : 0.0f;
+  puffLife = kPuffLife;
+  maxPuffs = kMaxPuffs;
+  overlay = Image::NewRenderTarget(kOverlaySide, kOverlaySide);
+  emissionRemainder = 0.0f;
+}
+
+Blizzard::~Blizzard() = default;
+
+BlizzardPuff Blizzard::NewPuff() const {
+  BlizzardPuff puff;
+  puff.x = static_cast<float>(RandomInt(0, 2219) - 1195);
+  puff.y = puff.x <= -171.0f - cloudWidth ? static_cast<float>(RandomInt(TruncToInt32(-3.0f * cloudHeight), 768))
+                                          : -3.0f * cloudHeight;
+  puff.directionX = std::sin(kPuffTurn);
+  puff.directionY = -std::cos(kPuffTurn);
+  puff.scale = RandomFloat(3.0f, 6.0f);
+  puff.age = RandomFloat(-std::numbers::pi_v<float>, 0.0f);
+  puff.speed = RandomFloat(300.0f, 750.0f);
+  return puff;
+}
+
+void Blizzard::MovePuffs(float dt) {
+  const float budget = static_cast<float>(maxPuffs) * dt / puffLife + emissionRemainder;
+  int32_t n = TruncToInt32(budget);
+  emissionRemainder = budget - static_cast<float>(n);
+  for (BlizzardPuff& puff : clouds) {
+    if ((puff.age > puffLife || puff.y > kViewHeight) && n >= 1) {
+      puff = NewPuff();
+      --n;
+    }
+    const float v = puff.speed;
+    puff.speed += kPuffAcceleration * dt;
+    puff.x += puff.directionX * v * dt;
+    puff.y += puff.directionY * v * dt;
+    puff.age += dt;
+  }
+  if (clouds.Count() + n < maxPuffs && n > 0) {
+    for (int32_t i = 0; i < n; ++i) clouds.Append(NewPuff());
+  }
+}
+
+void Blizzard::Update(float dt) {
+  ShadowMap::Update(dt);
+  MovePuffs(dt);
+}
+
+void Blizzard::RenderOverlay(QuadBatcher& batcher) {
+  if (!overlay) return;
+  const OverlayPass pass(batcher, overlay, kClear);
+  if (cloudPicture) {
+    const float angle = -std::asin(std::sin(kPuffTurn));
+    for (const BlizzardPuff& puff : clouds) {
+      cloudPicture->DrawRotated(batcher, puff.x + std::sin(3.0f * puff.age) * kSway * puff.scale, puff.y,
+                                puff.scale * cloudWidth, puff.scale * cloudHeight, angle, Point{0.5f, 0.5f},
+                                kCloudColour);
+    }
+  }
+  DrawLights(batcher);
+}
+
+void Blizzard::Draw(QuadBatcher& batcher) { StretchOverlay(batcher, kWhite); }
 
 }  // namespace Game

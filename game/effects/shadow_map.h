@@ -133,10 +133,54 @@ class ShadowMap : public GameObject {
   void DrawFogControllers(QuadBatcher& batcher);
 };
 
+// A cloud puff of the blizzard.
+struct BlizzardPuff {
+  float age{};    // seconds; starts between -pi and 0
+  float scale{};  // 3 .. 6
+  float x{};      // play-field pixels
+  float y{};
+  float directionX{};
+  float directionY{};
+  float speed{};  // pixels per second, 300 .. 750 at the start, +6 a second
+};
+
+// The blizzard: snow clouds sweeping right and down at 30 degrees over the play field. Puffs are
+// emitted at 50 a second (the fraction carried from step to step, so the first puff comes in the
+// second step of 1/60 s) up to 100; a puff older than 2 s or below the view's bottom is made anew
+// in place while the step's budget lasts. Each is drawn additively in red with alpha 200 into the
+// overlay target (cleared to white with alpha 1), scaled 3 .. 6 times the "Snowcloud" picture and
+// swaying sideways, with the level's lights drawn after them so that they cut through the clouds;
+// the stretch is drawn in white. Which buildings freeze is the level's business (the Cold step of
+// the level's load). A missing cloud picture throws GameError from the constructor.
 class Blizzard final : public ShadowMap {
  public:
-  Blizzard() = default;
+  static constexpr int32_t kMaxPuffs = 100;
+  static constexpr float kPuffLife = 2.0f;
+  static constexpr Color kCloudColour{255, 0, 0, 200};
+  static constexpr Color kClear{255, 255, 255, 1};
+  static constexpr const char* kCloudPicture = "data\\images\\particles\\Snowcloud";
+
+  Blizzard();
+  ~Blizzard() override;
   static Handle<Blizzard> Create() { return ::Create<Blizzard>(); }
+
+  void Update(float dt) override;
+  // The overlay stretched in white; the material found is put back.
+  void Draw(QuadBatcher& batcher) override;
+  void RenderOverlay(QuadBatcher& batcher) override;
+  // Emission and motion of the puffs for a step.
+  void MovePuffs(float dt);
+
+  // Fields, in order.
+  Handle<Animation> cloudPicture{};
+  Array<BlizzardPuff> clouds{};
+  int32_t maxPuffs = kMaxPuffs;
+  float puffLife = kPuffLife;
+  float cloudWidth{}, cloudHeight{};
+  float emissionRemainder{};
+
+ private:
+  BlizzardPuff NewPuff() const;
 };
 
 }  // namespace Game

@@ -193,26 +193,18 @@ void GoalItem::PointOutTargets() {
   const Array<Handle<GameObject>>& objects = level->objects;
   for (int32_t i = 0; i < objects.Count(); ++i) {
     const Handle<GameObject> object = objects[i];
+    auto* view = dynamic_cast<GoalTargetView*>(object.Get());
+    if (walk == Walk::TreasureKey) {
+      // The key (a reward on the screen, not a map object) glows again rather than pulsing twice.
+      if (view && view->GoalFacts().role == GoalRole::TreasureKey) view->GlowAgain();
+      continue;
+    }
     auto* mapObject = dynamic_cast<MapObject*>(object.Get());
     if (!mapObject) continue;
-    const auto* view = dynamic_cast<const GoalTargetView*>(mapObject);
-    switch (walk) {
-      case Walk::ByGoalItem:
-        if (mapObject->goalItem.Get() == this) mapObject->PointOut(0);
-        break;
-      case Walk::ByFacts:
-        if (view && ServesByWhatItIs(kind, view->GoalFacts())) mapObject->PointOut(0);
-        break;
-      case Walk::TreasureKey:
-        // The key glows again rather than pulsing twice.
-        if (view && view->GoalFacts().role == GoalRole::TreasureKey) {
-          mapObject->pulse1Count = 0;
-          if (mapObject->pulse1 <= 0.0f) {
-            mapObject->pulse1 = 0.0f;
-            mapObject->pulse1Rising = 1;
-          }
-        }
-        break;
+    if (walk == Walk::ByGoalItem) {
+      if (mapObject->goalItem.Get() == this) mapObject->PointOut(0);
+    } else if (view && ServesByWhatItIs(kind, view->GoalFacts())) {
+      mapObject->PointOut(0);
     }
   }
 }

@@ -27,7 +27,8 @@
 // serves the goal (PointOutTargets).
 //
 // The goal walk knows most goals' objects by their goal item (MapObject::goalItem). Buildings and
-// the treasure key serve goals by what they are; they tell the walk through GoalTargetView.
+// the treasure key serve goals by what they are; they tell the walk through GoalTargetView. The
+// gate key's goal points nothing out: each treasure key on the level glows again (GlowAgain).
 //
 // Main thread only.
 
@@ -62,7 +63,7 @@ enum class GoalRole : int32_t {
   Lot,          // a building lot: `free` while nothing stands on it, `broken` while what stands
                 // on it is broken
   Building,     // any other building
-  TreasureKey,  // glows again instead of being pointed out
+  TreasureKey,  // glows again (GlowAgain) instead of being pointed out
 };
 
 struct GoalTargetFacts {
@@ -78,6 +79,8 @@ struct GoalTargetFacts {
 class GoalTargetView {
  public:
   virtual GoalTargetFacts GoalFacts() const = 0;
+  // The walk of the gate key's goal reached it (role TreasureKey): it starts its glow again.
+  virtual void GlowAgain() {}
 
  protected:
   ~GoalTargetView() = default;

@@ -190,6 +190,9 @@ class Level final : public GameScreen, public LevelServices {
   void FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) override;
   Handle<GameObject> BearPlayground() override { return bearPlayground; }
   void SetBearPlayground(Handle<GameObject> playground) override { bearPlayground = std::move(playground); }
+  Handle<GameObject> BearManager() override { return bearManager; }
+  void SetBearManager(Handle<GameObject> manager) override { bearManager = std::move(manager); }
+  bool PlayClockRuns() override { return !paused && timerRunning && !halted && !won; }
 
   // The time artefact's bonus: the HUD's time panel pays 5 % of its full time back into the level
   // timer. Nothing while the HUD has no time panel.

@@ -29,6 +29,8 @@ struct LevelHooks {
   Handle<GameObject> (*Birds)(Level& level) = nullptr;
   // The stones falling on the level.
   Handle<GameObject> (*StoneFalls)(Level& level) = nullptr;
+  // On a blizzard level only, once the blizzard is made: what freezes the buildings no light warms.
+  Handle<GameObject> (*Cold)(Level& level) = nullptr;
 };
 
 // The registered steps.

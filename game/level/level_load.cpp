@@ -166,12 +166,17 @@ void Level::SetUpWeather() {
     } else if (fogEntry.Enabled) {
       shadowMap = ShadowMap::Create(1.0f, true);
     } else if (entries.Blizzard) {
-      shadowMap = Blizzard::Create();
+      try {
+        shadowMap = Blizzard::Create();
+      } catch (const GameError& error) {
+        kqLogError("level", "level %d: %s: it has no blizzard", levelNumber, error.what());
+      }
     }
     if (shadowMap) {
       AddObject(shadowMap);
       shadowMap->density = fogEntry.Enabled ? ShadowMap::DensityOf(fogEntry.Power) : 0.0f;
       shadowMap->SetWeather(weather);
+      if (dynamic_cast<const Blizzard*>(shadowMap.Get())) AddMadeObject(TheLevelHooks().Cold);
     }
   }
   // A lightning holds a registry entry for its thunder while it plays: a list the registry cannot

@@ -73,7 +73,7 @@ void Level::Update(float dt) {
 }
 
 void Level::RunLevelTimer(float dt) {
-  if (paused || !timerRunning || halted || won) return;
+  if (!PlayClockRuns()) return;
   HudServices* hud = Hud();
   const TimePanelServices* timer = hud ? hud->Timer() : nullptr;
   if (!timer) return;

@@ -67,6 +67,13 @@ Point DrawPosition(const GameObject& object) {
 
 bool IsRedPass(const QuadBatcher& batcher) { return batcher.tint.g == 0 && batcher.tint.b == 0; }
 
+bool IsOverlayPass(const QuadBatcher& batcher) { return batcher.material != nullptr || IsRedPass(batcher); }
+
+bool PointOutPulseRuns(const MapObject& object) {
+  const float a = object.pulse1, b = object.pulse2;
+  return (a >= 0.0f && b <= 0.0f) || (b >= 0.0f && a <= 0.0f);
+}
+
 // ---- Companions.
 
 Handle<AnimationObject> MakeGroundShadow(const char* picture) {

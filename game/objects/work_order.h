@@ -89,6 +89,12 @@ Point DrawPosition(const GameObject& object);
 // Whether the screen is drawing its red pointed-out pass (the batcher's tint has no green and no
 // blue): objects that draw extras leave them out of it.
 bool IsRedPass(const QuadBatcher& batcher);
+// Whether the screen is drawing an object a second time to highlight it (the glow material set,
+// or the red pass): a pointed-out object shows in that pass only while one of its pulses runs.
+bool IsOverlayPass(const QuadBatcher& batcher);
+// Whether one of the object's two point-out pulses runs: one at 0 or above while the other is at 0
+// or below.
+bool PointOutPulseRuns(const MapObject& object);
 
 // ---- Companions: objects an object owns and keeps beside it on its screen.
 

@@ -140,6 +140,25 @@
 //             of different lengths), colour, seed
 //   flake     a six-armed snow crystal in a soft glow: colour
 //   puff      a soft round cloud, densest in its middle: colour, seed
+// Treasures, filling the rectangle:
+//   chest     a treasure chest from the front, its foot on the bottom edge, its lid hinged at the
+//             back: over the frames it opens, frame i of steps (default 6) i / (steps - 1) open
+//   questitem a reward: kind=food_token|wood_token|stone_token|silver_token|gate_key|gem_green|
+//             gem_yellow|ring
+// The winter quests:
+//   yeti      the yeti, a big white figure on two legs: facing=s|n|ne|e|se|sw|w|nw,
+//             pose=idle|special|power|walk (a loop over the frames: breathing, a yawn with the
+//             arms stretched up, drumming its chest, a heavy walk), ground_shadow=1|0
+//   snowman   the snowman at stage=0..3 (a heap of snow, the big ball, two balls, the finished
+//             figure), look=0..2 (the heap's and the finished figure's three looks)
+//   cavestones a pile of snow-capped boulders standing on the bottom middle: seed
+//   snowfield snow lying over the whole rectangle, soft drifts in it: colour, seed
+// Fires and what burns, filling the rectangle:
+//   campfire  a fire place in its ring of stones: part=empty|burnt|snow|snow_place (fresh logs,
+//             charred logs with embers, the snow drift over it, the wet ground the melt leaves), seed
+//   lavastone a lava stone: part=stone|lava (the dark rock, or the glowing pool under it), seed
+//   magictree the cave's magic tree on the bottom middle: part=tree|crown (the bare trunk and
+//             boughs, or the green crown that grows back on them), seed
 
 #include <map>
 #include <set>

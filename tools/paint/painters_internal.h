@@ -41,7 +41,10 @@ const std::vector<Painter>& LandPainters();       // painters_land.cpp
 const std::vector<Painter>& MarkPainters();       // painters_marks.cpp
 const std::vector<Painter>& KeepsakePainters();   // painters_keepsakes.cpp
 const std::vector<Painter>& WeatherPainters();    // painters_weather.cpp
+const std::vector<Painter>& TreasurePainters();   // painters_treasures.cpp
+const std::vector<Painter>& FirePainters();       // painters_fire.cpp
 const std::vector<Painter>& CrossingPainters();   // painters_crossings.cpp
+const std::vector<Painter>& WinterPainters();     // painters_winter.cpp
 
 // The key "seed" (default 1): what picks a painter's random choices.
 inline uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }

@@ -60,8 +60,22 @@ class DruidBearTest : public people_test::PeopleLevel {
     level->levelMap->Register(playground);
     bear = playground->bear;
   }
-  // A buried chest at (x, y), its enter point at its place.
-  Handle<Game::TreasureChest> Chest(float x, float y) { return Target<Game::TreasureChest>(x, y); }
+  // A secret chest (placed as decor) at (x, y), its enter point at its place, not yet revealed.
+  Handle<Game::TreasureChest> Chest(float x, float y) {
+    auto made = std::make_unique<Game::TreasureChestEditor>();
+    made->variant = Game::TreasureChest::kVariant;
+    made->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
+    auto record = std::make_unique<Game::GameObjectEditor>();
+    record->decor = true;
+    Handle<Game::TreasureChest> chest = Create<Game::TreasureChest>(made.get(), record.get());
+    chest->x = x;
+    chest->y = y;
+    templates.push_back(std::move(made));
+    placements.push_back(std::move(record));
+    level->AddObject(chest);
+    level->levelMap->Register(chest);
+    return chest;
+  }
   void Tick(int32_t n = 1) {
     for (int32_t i = 0; i < n; ++i) bear->Update(kStep);
   }
@@ -218,8 +232,10 @@ TEST_F(DruidBearTest, OfTwoChestsRevealedAtOnceItGoesForTheLater) {
   PlacePlayground(300, 200);
   Handle<Game::TreasureChest> first = Chest(500, 300);
   Handle<Game::TreasureChest> second = Chest(520, 330);
+  EXPECT_EQ(first->interactive, 0) << "hidden until revealed";
   first->Reveal();
   second->Reveal();
+  first->Reveal();  // shown already: the bear gets it once
   EXPECT_EQ(first->interactive, 1);
   ASSERT_EQ(bear->pendingChests.Count(), 2);
   Tick();

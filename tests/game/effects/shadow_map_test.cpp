@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -15,11 +16,13 @@
 #include <vector>
 
 #include "game/app/game_object.h"
+#include "game/objects/blizzard_warmth.h"
 #include "presentation/material.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/handle_table.h"
 #include "runtime/random.h"
 #include "tests/game/effects/weather_level.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace {
 
@@ -221,17 +224,37 @@ TEST_F(ShadowMapTest, ANightIsLitOnlyByObjectsAlreadyUpdatedAndIsStretchedTinted
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
-TEST_F(ShadowMapTest, ABlizzardsBaseHasNoTargetAndDrawsNothingOfItsOwn) {
+TEST_F(ShadowMapTest, ABlizzardPaintsItsCloudsIntoItsOwnTargetStretchesItInWhiteAndBringsTheCold) {
   ASSERT_NO_FATAL_FAILURE(BootWith(Flag("Blizzard")));
-  ASSERT_NE(dynamic_cast<Game::Blizzard*>(level->shadowMap.Get()), nullptr);
-  EXPECT_FALSE(level->shadowMap->overlay);
-  EXPECT_TRUE(level->shadowMap->puffs.IsEmpty());
+  auto* blizzard = dynamic_cast<Game::Blizzard*>(level->shadowMap.Get());
+  ASSERT_NE(blizzard, nullptr);
+  EXPECT_TRUE(blizzard->overlay);
+  EXPECT_TRUE(blizzard->puffs.IsEmpty()) << "no fog puffs";
+  EXPECT_EQ(game_test::ObjectsOn<Game::BlizzardWarmth>(*level).size(), 1u);
+  for (int i = 0; i < 10; ++i) Step();
+  ASSERT_GT(blizzard->clouds.Count(), 0);
   Device().ClearCalls();
-  EXPECT_TRUE(QuadsOf([&] {
-                level->shadowMap->RenderOverlay(*g_quadBatcher);
-                level->shadowMap->Draw(*g_quadBatcher);
-              }).empty());
-  EXPECT_EQ(Device().Count("Clear("), 0);
+  const std::vector<Quad> quads = QuadsOf([&] {
+    blizzard->RenderOverlay(*g_quadBatcher);
+    blizzard->Draw(*g_quadBatcher);
+  });
+  EXPECT_EQ(Device().Count("Clear("), 1);
+  ASSERT_FALSE(quads.empty());
+  EXPECT_EQ(quads.front().colour, Game::Blizzard::kCloudColour);
+  EXPECT_EQ(quads.back().picture, blizzard->overlay.Get());
+  EXPECT_EQ(quads.back().colour, (Color{255, 255, 255, 255}));
+  EXPECT_EQ(quads.back().material, &Game::kShadowMapMaterial);
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(ShadowMapTest, WithoutItsCloudPictureTheLevelLoadsWithoutABlizzardAndSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(
+      BootWith(Flag("Blizzard"), game_test::SampleKit::FullSample().Without("data\\images\\particles\\weather.xml")));
+  EXPECT_FALSE(level->shadowMap);
+  EXPECT_TRUE(game_test::ObjectsOn<Game::BlizzardWarmth>(*level).empty());
+  const std::vector<std::string> errors = LogErrors();
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                          [](const std::string& line) { return line.find("it has no blizzard") != std::string::npos; }));
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +28,7 @@ namespace {
 using game_test::BootTo;
 using game_test::GameHarness;
 using game_test::SampleKit;
+using game_test::WithoutAnimations;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -58,22 +57,6 @@ Game::LevelInfo& RowOf(int32_t level) {
   Game::LevelsInfo& sheet = Game::gGame->levelsInfo;
   while (sheet.levels.Count() <= Game::BriefingRow(level)) sheet.levels.Append(Game::LevelInfo());
   return sheet.levels[Game::BriefingRow(level)];
-}
-
-// The sample's file of that data name with the animations of those names taken out.
-std::string WithoutAnimations(const char* file, const std::vector<const char*>& names) {
-  std::ifstream in(SampleKit::FullSample().base() / file, std::ios::binary);
-  std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  for (const char* name : names) {
-    const size_t from = whole.find(std::string("<animation name=\"") + name + "\">");
-    const size_t to = whole.find("</animation>", from);
-    if (from == std::string::npos || to == std::string::npos) {
-      ADD_FAILURE() << name << " is not in " << file;
-      continue;
-    }
-    whole.erase(from, to + std::string("</animation>").size() - from);
-  }
-  return whole;
 }
 
 TEST_F(BriefingTest, EachLevelTakesItsRowOfTheLevelsSheet) {
@@ -190,9 +173,16 @@ TEST_F(BriefingTest, WithoutAPictureTheDescriptionTakesItsPlaceUnwrappedAndLevel
   const float separator = pictured->separator->spriteAnimation->boxWidth;
   EXPECT_EQ(pictured->separatorPosition, (Point{192 + (640 - separator) / 2, a - 20 + 330 + 5}));
 
-  Game::gGame->stringsInfo.texts.Insert(String("briefing level 4"), Game::StringInfo(WString(u"A short one.")));
-  RowOf(4);
-  const Handle<Game::BriefingScreen> plain = Create<Game::BriefingScreen>(4);
+  // A level of the sheet without a text or a picture of its own (a filler row).
+  int32_t plainLevel = 0;
+  for (int32_t n = 4; n <= Game::gGame->levelsInfo.Count() - 2 && plainLevel == 0; ++n) {
+    if (!Game::gGame->stringsInfo.texts.Find("briefing level " + std::to_string(n))) plainLevel = n;
+  }
+  ASSERT_NE(plainLevel, 0) << "the sample has a filler row";
+  Game::gGame->stringsInfo.texts.Insert(String(("briefing level " + std::to_string(plainLevel)).c_str()),
+                                        Game::StringInfo(WString(u"A short one.")));
+  RowOf(plainLevel);
+  const Handle<Game::BriefingScreen> plain = Create<Game::BriefingScreen>(plainLevel);
   EXPECT_FALSE(plain->levelPicture);
   EXPECT_TRUE(plain->background) << "chapter 1's";
   const Game::Label& line = *Labels(*plain)[2];

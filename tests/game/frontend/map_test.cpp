@@ -178,7 +178,7 @@ SampleTree WithLevelRowsUpTo(int32_t lastLevel) {
 
 // Points far apart from one another, the labels, the pennants and the corner.
 const std::vector<PointAt> kApart = {{-3, 100, 120}, {-2, 330, 120}, {-1, 560, 120}, {1, 790, 120},
-                                     {41, 100, 600}, {42, 330, 600}, {12, 560, 600}, {3, 790, 600}};
+                                     {41, 100, 600}, {42, 330, 600}, {40, 560, 600}, {3, 790, 600}};
 
 class MapTest : public GameHarness {
  protected:
@@ -546,9 +546,9 @@ std::vector<std::vector<std::string>> ShownLines(const Game::PopUpWindow& popUp)
 }
 
 TEST_F(MapTest, APointsPopUpTellsItsLevelItsPointsAndStarsOrThatItIsLocked) {
-  // -3 won with 2 stars and 120 points, -2 open, 12 (no row in the sample's levels sheet) open, 3
+  // -3 won with 2 stars and 120 points, -2 open, 40 (no row in the sample's levels sheet) open, 3
   // (a row) locked, and the bonus levels 41 and 42 locked.
-  ASSERT_NO_FATAL_FAILURE(OpenMap({{0, 2, 120}, {1, 0}, {14, 0}}, WithMap(MapFile("", kApart))));
+  ASSERT_NO_FATAL_FAILURE(OpenMap({{0, 2, 120}, {1, 0}, {42, 0}}, WithMap(MapFile("", kApart))));
   const auto hover = [this](int32_t level) -> Game::MapPoint& {
     Move(1000, 740);  // off every point: the last pop-up fades and goes
     Step(20);
@@ -578,10 +578,10 @@ TEST_F(MapTest, APointsPopUpTellsItsLevelItsPointsAndStarsOrThatItIsLocked) {
       << "a level not won: header and subtitle only";
   EXPECT_FALSE(won.headerPopUp) << "the first one has gone once faded";
 
-  Game::MapPoint& noRow = hover(12);
-  ASSERT_LE(Game::gGame->levelsInfo.Count(), noRow.slot) << "the sample has no row for level 12";
+  Game::MapPoint& noRow = hover(40);
+  ASSERT_LE(Game::gGame->levelsInfo.Count(), noRow.slot) << "the sample has no row for level 40";
   ASSERT_TRUE(noRow.headerPopUp);
-  EXPECT_EQ(ShownLines(*noRow.headerPopUp)[0], std::vector<std::string>{header(12)}) << "its level number";
+  EXPECT_EQ(ShownLines(*noRow.headerPopUp)[0], std::vector<std::string>{header(40)}) << "its level number";
 
   Game::MapPoint& locked = hover(3);
   ASSERT_TRUE(locked.lockedPopUp);

@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <typeinfo>
 
@@ -305,5 +307,20 @@ void GameHarness::End() {
 }
 
 void GameHarness::TearDown() { End(); }
+
+std::string WithoutAnimations(const char* file, const std::vector<const char*>& names) {
+  std::ifstream in(SampleKit::FullSample().base() / file, std::ios::binary);
+  std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (const char* name : names) {
+    const size_t from = whole.find(std::string("<animation name=\"") + name + "\">");
+    const size_t to = whole.find("</animation>", from);
+    if (from == std::string::npos || to == std::string::npos) {
+      ADD_FAILURE() << name << " is not in " << file;
+      continue;
+    }
+    whole.erase(from, to + std::string("</animation>").size() - from);
+  }
+  return whole;
+}
 
 }  // namespace game_test

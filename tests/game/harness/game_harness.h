@@ -40,6 +40,11 @@ namespace game_test {
 using samplekit::SampleKit;
 using samplekit::SampleTree;
 
+// The full sample's description file at that path of its tree ("data/images/treasures.xml") with
+// the animations of those names taken out: a tree in which those pictures are missing. A name the
+// file lacks is a test failure.
+std::string WithoutAnimations(const char* file, const std::vector<const char*>& names);
+
 // The quads of one frame, in the order they were asked for.
 class DrawLog final : public QuadObserver {
  public:

@@ -46,9 +46,11 @@ class Pointed final : public Game::MapObject, public Game::GoalTargetView {
  public:
   void PointOut(int32_t channel) override { pointedOut.push_back(channel); }
   GoalTargetFacts GoalFacts() const override { return facts; }
+  void GlowAgain() override { ++glows; }
 
   GoalTargetFacts facts{};
   std::vector<int32_t> pointedOut;
+  int32_t glows = 0;
 };
 
 // A building lot as the restore-settlement rule sees it.
@@ -337,16 +339,16 @@ TEST_F(GoalsTest, BuildingsAndLotsArePointedOutByWhatTheyAre) {
     EXPECT_EQ(object->pointedOut.size(), c.pointedOut ? 1u : 0u);
   }
 
-  // The gate key's goal makes the key glow again instead.
+  // The gate key's goal makes the key glow again instead (its glow: treasure_test.cpp); what
+  // serves by another role is left alone.
   object->facts = {GoalRole::TreasureKey};
-  object->pulse1Count = 99;
-  object->pulse1 = -1.0f;
   object->pointedOut.clear();
   Item(GoalKind::FindGateKey).PointOutTargets();
   EXPECT_THAT(object->pointedOut, IsEmpty());
-  EXPECT_EQ(object->pulse1Count, 0);
-  EXPECT_EQ(object->pulse1, 0.0f);
-  EXPECT_TRUE(object->pulse1Rising);
+  EXPECT_EQ(object->glows, 1);
+  object->facts = {GoalRole::Building};
+  Item(GoalKind::FindGateKey).PointOutTargets();
+  EXPECT_EQ(object->glows, 1);
 }
 
 TEST_F(GoalsTest, ALevelWithoutGoalsListsNothingAndIsNeverWon) {

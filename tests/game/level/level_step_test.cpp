@@ -29,6 +29,7 @@
 #include "game/objects/fire.h"
 #include "data/metadata/metadata_types.h"
 #include "game/templates/editor_classes.h"
+#include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
 #include "game/templates/level_editor.h"
 #include "presentation/material.h"
@@ -496,7 +497,7 @@ TEST_F(LevelStepTest, AtNightOnlyWhatABurningFireLightsCanBeHovered) {
   ASSERT_EQ(level->shadowMap->mode, 0);
   Game::GameObjectEditor firePlacement;
   firePlacement.range = 100.0f;  // lights 60 pixels round its centre
-  const Handle<Game::Fire> fire = Put(Create<Game::Fire>(), Rect{100.0f, 100.0f, 20.0f, 20.0f});  // centre (110, 110)
+  const Handle<Game::Fire> fire = Put(Create<Game::Fire>(Game::GetOrCreateEditor<Game::FireEditor>("Objects\\fire")), Rect{100.0f, 100.0f, 20.0f, 20.0f});  // centre (110, 110)
   fire->placement = &firePlacement;
   fire->acceptsInput = 0;
   const Handle<Target> tree = Put(Create<Target>(), Rect{150.0f, 150.0f, 30.0f, 30.0f});

@@ -79,8 +79,8 @@ TEST_F(NightLevelTest, TheFirstLightningStrikesEightSecondsInAndThunders) {
 }
 
 TEST_F(NightLevelTest, MendingBothHolesWinsTheLevel) {
-  // In the dark the pointer reaches only what a burning fire lights, and this level has no fire
-  // yet: the holes are pressed as a click on them would.
+  // In the dark the pointer reaches only what a burning fire lights, and the level's fire is far
+  // from the wall: the holes are pressed as a click on them would.
   const std::vector<Game::KeepWallHole*> holes = On<Game::KeepWallHole>();
   ASSERT_EQ(holes.size(), 2u);
   for (Game::KeepWallHole* hole : holes) {

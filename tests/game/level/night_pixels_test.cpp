@@ -3,6 +3,7 @@
 // wall, and a lightning's flash whitening the whole view. The frames are left in test_output.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/level/level.h"
 #include "game/level/lightning.h"
 #include "game/level/lily.h"
+#include "game/objects/fire.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
@@ -89,7 +91,8 @@ TEST_F(NightPixels, TheHutTheLiliesTheMendedWallAndTheFlash) {
 }
 
 // Level 3 loaded from its files and stepped: its darkness (the level keeps about 6 % of its
-// brightness), the same frame without it, and the first lightning lighting it up.
+// brightness) with its burning fire's light and without, the same frame without the darkness, and
+// the first lightning lighting it up.
 class NightLevelPixels : public game_test::SampleGlPlayedLevel {};
 
 TEST_F(NightLevelPixels, TheNightDarkensTheLakeAndTheLightningLightsItUp) {
@@ -97,7 +100,21 @@ TEST_F(NightLevelPixels, TheNightDarkensTheLakeAndTheLightningLightsItUp) {
   ASSERT_NO_FATAL_FAILURE(LoadLevel(3, false));
   ASSERT_TRUE(level->shadowMap);
   StepLevel(120);  // the workers have come out
+  // The fire by the road lights its corner of the night; the darkness is measured without it.
+  std::vector<Game::Fire*> fires;
+  for (const Handle<Game::GameObject>& object : level->objects) {
+    if (auto* fire = dynamic_cast<Game::Fire*>(object.Get())) fires.push_back(fire);
+  }
+  ASSERT_EQ(fires.size(), 2u) << "the burning fire and the camp fire beside it";
+  const double fireLit = PlayAreaBrightness(LevelFrame("night_level_3_fire"));
+  std::vector<float> brightness;
+  for (Game::Fire* fire : fires) {
+    brightness.push_back(fire->brightness);
+    fire->brightness = 0.0f;
+  }
   const double dark = PlayAreaBrightness(LevelFrame("night_level_3"));
+  for (size_t i = 0; i < fires.size(); ++i) fires[i]->brightness = brightness[i];
+  EXPECT_GT(fireLit, dark * 1.1) << "the burning fire lights the night round it";
   ResourceRef<Image> overlay = std::move(level->shadowMap->overlay);
   const double day = PlayAreaBrightness(LevelFrame("night_level_3_undarkened"));
   level->shadowMap->overlay = std::move(overlay);

@@ -70,9 +70,6 @@ class BridgeTest : public objects_test::ObjectsLevel {
     Tick();
     return made;
   }
-  bool Blocked(int32_t column, int32_t row) const {
-    return (level->levelMap->cellFlags[row * kGridColumns + column] & kCellBlocked) != 0;
-  }
   bool FarBankReached() const {
     return (level->levelMap->cellFlags[kFarRow * kGridColumns + kFarColumn] & kCellReachable) != 0;
   }

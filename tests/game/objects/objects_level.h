@@ -15,8 +15,10 @@
 // - a standing druid hut with its druid among the level's druid huts (DruidHutAt);
 // - a level whose loader places objects (override Tree with SampleWithPlacements, and UseClass
 //   before ObjectsLevel::SetUp boots);
-// - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock) and
-//   the sounds started (Plays).
+// - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock),
+//   the sounds started (Plays) and the cells objects block (BlockedCells);
+// - a cell of the walk map blocked (Blocked), the northmost point of a walker's path, and the level
+//   left for the world map with the live handles counted there (LeaveForTheMap).
 //
 //   class RoadObstacleTest : public objects_test::ObjectsLevel {};
 //   TEST_F(RoadObstacleTest, ...) {
@@ -33,15 +35,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/actors/active_object.h"
+#include "game/actors/level_map.h"
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/object_factory_testing.h"
 #include "game/app/objects_info.h"
+#include "game/app/screen_id.h"
 #include "game/buildings/build_place.h"
 #include "game/buildings/druid_hut.h"
 #include "game/level/goal_item.h"
@@ -51,6 +57,7 @@
 #include "game/templates/game_object_editor.h"
 #include "game/templates/object_editor.h"
 #include "game/templates/type_ids.h"
+#include "presentation/map_grid.h"
 #include "tests/game/buildings/buildings_level.h"
 
 namespace objects_test {
@@ -198,6 +205,13 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
     return Game::GoalsPanel::OfLevel()->GoalOfKind(kind);
   }
 
+  // The level map's cells that objects block.
+  int32_t BlockedCells() const {
+    int32_t count = 0;
+    for (const uint8_t flags : level->levelMap->cellFlags) count += (flags & kCellBlocked) != 0 ? 1 : 0;
+    return count;
+  }
+
   // A standing druid hut on a lot at (x, y) whose druid is inside it, the level's first druid hut
   // when none stood before.
   Handle<Game::DruidHut> DruidHutAt(int32_t x, int32_t y) {
@@ -216,6 +230,28 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
     }
     ADD_FAILURE() << "the lot made no druid hut";
     return {};
+  }
+
+  // The walk map's cell is blocked.
+  bool Blocked(int32_t column, int32_t row) const {
+    return (level->levelMap->cellFlags[row * kGridColumns + column] & kCellBlocked) != 0;
+  }
+  // The smallest y of the walker's current path (10000 without one).
+  static int32_t NorthmostWaypoint(const Game::ActiveObject& walker) {
+    int32_t top = 10000;
+    if (walker.currentStep) {
+      for (const PathWaypoint& w : walker.currentStep->path) top = std::min(top, w.y);
+    }
+    return top;
+  }
+  // Leaves the level for the world map; the handles' count there.
+  int32_t LeaveForTheMap() {
+    home = nullptr;
+    level = nullptr;
+    Game::gGame->RequestScreen(Game::ScreenId::Map);
+    EXPECT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the map"));
+    EXPECT_FALSE(Game::gGame->levelScreen);
+    return HandleTable::liveCount;
   }
 
   std::vector<std::unique_ptr<Game::ScopedObjectClass>> classes;

@@ -114,9 +114,6 @@ class RoadObstacleTest : public objects_test::ObjectsLevel {
     Tick();  // the flags of the press
     return made;
   }
-  bool Blocked(int32_t column, int32_t row) const {
-    return (level->levelMap->cellFlags[row * kGridColumns + column] & kCellBlocked) != 0;
-  }
   // The alpha the obstacle's picture is drawn with.
   uint8_t DrawnAlpha(Game::RoadObstacle& obstacle) {
     const size_t before = Draws().Quads().size();
@@ -157,11 +154,7 @@ TEST_F(RoadObstacleTest, WorkersGoAroundItAndOnceRemovedThroughItWhileTheRemoval
   const Handle<Game::MapObject> beyond = Target(600, 389);
   Hire(*walker, beyond);
   Tick();
-  const auto northmost = [&] {
-    int32_t top = 10000;
-    for (const PathWaypoint& w : walker->currentStep->path) top = std::min(top, w.y);
-    return top;
-  };
+  const auto northmost = [&] { return NorthmostWaypoint(*walker); };
   ASSERT_TRUE(walker->currentStep && !walker->currentStep->path.IsEmpty());
   EXPECT_LT(northmost(), 100) << "round by the north gap";
 
@@ -347,15 +340,6 @@ class PlacedObstacleLevel : public objects_test::ObjectsLevel {
   void SetUp() override {
     UseClass<TestObstacle, Game::RoadWoodsEditor>();
     ASSERT_NO_FATAL_FAILURE(ObjectsLevel::SetUp());
-  }
-  // Leaves the level for the world map; the handles' count there.
-  int32_t LeaveForTheMap() {
-    home = nullptr;
-    level = nullptr;
-    Game::gGame->RequestScreen(Game::ScreenId::Map);
-    EXPECT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the map"));
-    EXPECT_FALSE(Game::gGame->levelScreen);
-    return HandleTable::liveCount;
   }
 };
 

@@ -65,9 +65,6 @@ class StagedCrossingTest : public objects_test::ObjectsLevel {
     return FromSample<Game::RopeBridge>("Objects\\RopeBridge_30", 467, 560);
   }
 
-  bool Blocked(int32_t column, int32_t row) const {
-    return (level->levelMap->cellFlags[row * kGridColumns + column] & kCellBlocked) != 0;
-  }
   bool Reached(int32_t column, int32_t row) const {
     return (level->levelMap->cellFlags[row * kGridColumns + column] & kCellReachable) != 0;
   }

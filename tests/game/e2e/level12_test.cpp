@@ -1,0 +1,191 @@
+// Level 12, the misty forest clearing, end to end on the sample: its row, briefing and layout as
+// the game loads them, its fog and its rising mist, and a short script that wins it with three
+// stars: it clicks the treasure chest, a worker opens it, and each reward that jumps out is clicked
+// as it lands. What the win leaves is read back from "players.xml".
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/gfx_recording.h"
+#include "game/app/game.h"
+#include "game/app/goal_kind.h"
+#include "game/app/levels_info.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
+#include "game/buildings/druid_hut.h"
+#include "game/effects/edit_particles_object.h"
+#include "game/effects/shadow_map.h"
+#include "game/frontend/briefing_screen.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/level/level.h"
+#include "game/level/level_completed_dialog.h"
+#include "game/level/level_completed_manager.h"
+#include "game/level/level_time.h"
+#include "game/objects/treasure.h"
+#include "game/objects/treasure_chest.h"
+#include "presentation/material.h"
+#include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using game_test::BootTo;
+using game_test::SampleKit;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int32_t kLevel = 12;
+constexpr int32_t kSlot = Game::LevelSlotForLevel(kLevel);
+// One normal-mode profile, current, with level 12 open.
+constexpr const char* kPlayers =
+    "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
+    "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_14=\"0\"/></player></players>";
+
+class Level12Test : public game_test::GameHarness {
+ protected:
+  Game::Level* BootLevel() {
+    PutUserFile(Game::kPlayersFileName, kPlayers);
+    Boot(SampleKit::FullSample(), BootTo::Level(kLevel));
+    auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+    EXPECT_NE(level, nullptr);
+    return level;
+  }
+  static gfx::RecordingDevice& Device() { return *gfx::LastRecordingSystem()->LastDevice(); }
+};
+
+TEST_F(Level12Test, ItsRowBriefingAndLayoutLoad) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(kLevel)));
+  ASSERT_TRUE(Handle<Game::BriefingScreen>::DynamicCast(Game::gGame->currentScreen));
+  const Game::LevelInfo& row = Game::gGame->levelsInfo.At(Game::BriefingRow(kLevel));
+  EXPECT_EQ(row.chapter, 2);
+  EXPECT_EQ(row.levelNumbering, 2);
+  EXPECT_EQ(row.goals[static_cast<int32_t>(Game::GoalKind::Silver)].target, 3);
+  EXPECT_NE(Game::gGame->stringsInfo.GetText("briefing level 12"), u"briefing level 12");
+  for (int32_t filler = 4; filler < kLevel; ++filler) {
+    const Game::LevelInfo& before = Game::gGame->levelsInfo.At(Game::BriefingRow(filler));
+    EXPECT_EQ(before.chapter, (filler - 1) / 10 + 1) << filler;
+    EXPECT_GE(before.levelNumbering, 1) << filler;
+  }
+  EXPECT_THAT(LogErrors(), IsEmpty()) << "the briefing has its picture";
+  End();
+
+  Game::Level* level = BootLevel();
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->levelNumber, kLevel);
+  std::vector<Game::TreasureChest*> chests = game_test::ObjectsOn<Game::TreasureChest>(*level);
+  ASSERT_EQ(chests.size(), 2u);
+  std::sort(chests.begin(), chests.end(), [](auto* a, auto* b) { return a->IsSecret() < b->IsSecret(); });
+  EXPECT_FALSE(chests[0]->IsSecret());
+  EXPECT_EQ(chests[0]->placement->treasures.Count(), 3);
+  EXPECT_TRUE(chests[1]->IsSecret()) << "waiting for its totem";
+  EXPECT_EQ(chests[1]->opacity, 0.0f);
+  const std::vector<Game::DruidHut*> huts = game_test::ObjectsOn<Game::DruidHut>(*level);
+  ASSERT_EQ(huts.size(), 1u);
+  EXPECT_TRUE(huts[0]->druid) << "built at the start, its druid in it";
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(Level12Test, TheFogLiesOverItAndTheMistRisesEveryFourSeconds) {
+  Game::Level* level = BootLevel();
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->shadowMap);
+  EXPECT_EQ(level->shadowMap->mode, 1) << "fog";
+  EXPECT_EQ(level->shadowMap->layer, 30);
+  const std::vector<Game::EditParticlesObject*> placed = game_test::ObjectsOn<Game::EditParticlesObject>(*level);
+  ASSERT_EQ(placed.size(), 1u);
+  Game::EditParticlesObject& mist = *placed[0];
+  EXPECT_EQ(mist.RefreshTime(), 4.0f);
+
+  std::vector<int> starts;
+  const ParticleEffect* newest = mist.items.IsEmpty() ? nullptr : mist.items[mist.items.Count() - 1].effect.Get();
+  for (int frame = 0; frame < 589; ++frame) {  // ten seconds
+    Step();
+    const ParticleEffect* now = mist.items.IsEmpty() ? nullptr : mist.items[mist.items.Count() - 1].effect.Get();
+    if (now != newest) starts.push_back(frame);
+    newest = now;
+  }
+  ASSERT_GE(starts.size(), 2u);
+  EXPECT_NEAR(starts[1] - starts[0], 4.0f / 0.017f, 1.0f) << "a new item every 4 s";
+
+  Device().ClearCalls();
+  Step();
+  const std::vector<std::string> clears = Device().CallsStartingWith("Clear(");
+  EXPECT_THAT(clears, testing::Contains(HasSubstr("8cffffff"))) << "white at (1 - 0.45) x 255";
+  const std::vector<game_test::DrawLog::Quad>& quads = Draws().Quads();
+  const auto stretch = std::find_if(quads.begin(), quads.end(), [&](const game_test::DrawLog::Quad& q) {
+    return q.picture == level->shadowMap->overlay.Get() && q.material == &Game::kShadowMapMaterial;
+  });
+  ASSERT_NE(stretch, quads.end());
+  EXPECT_EQ(stretch->rect.x, -171.0f);
+  EXPECT_EQ(stretch->rect.width, 1366.0f);
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(Level12Test, AWorkerOpensTheChestItsRewardsAreClickedAsTheyLandAndTheLevelIsWonWithThreeStars) {
+  Game::Level* level = BootLevel();
+  ASSERT_NE(level, nullptr);
+  const Game::StarLimits limits =
+      Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  Game::TreasureChest* chest = nullptr;
+  for (Game::TreasureChest* placed : game_test::ObjectsOn<Game::TreasureChest>(*level)) {
+    if (!placed->IsSecret()) chest = placed;
+  }
+  ASSERT_NE(chest, nullptr);
+  const auto won = [level] { return static_cast<bool>(level->completion); };
+  const auto clickOn = [this](const Game::GameObject& object, float fx, float fy) {
+    const int x = static_cast<int>(object.x + object.width * fx), y = static_cast<int>(object.y + object.height * fy);
+    Move(x, y);
+    Click(x, y);
+  };
+  const int32_t silver = level->StockAmount(Game::ResourceKind::Silver);
+
+  bool ordered = false;
+  int32_t collected = 0;
+  for (int step = 0; step < 3000 && !won(); ++step) {
+    if (!ordered && chest->acceptsInput) {
+      clickOn(*chest, 0.5f, 0.6f);
+      ordered = chest->workProgress >= 0.0f;
+    }
+    for (Game::Treasure* treasure : game_test::ObjectsOn<Game::Treasure>(*level)) {
+      if (treasure->active && treasure->resting) {
+        clickOn(*treasure, 0.5f, 0.5f);
+        collected += treasure->active ? 0 : 1;
+      }
+    }
+    Step();
+    if (HasFatalFailure()) return;
+  }
+  ASSERT_TRUE(won()) << "the level time is " << level->levelTime;
+  EXPECT_TRUE(ordered);
+  EXPECT_EQ(chest->openProgress, 1.0f);
+  EXPECT_EQ(collected, 3);
+  EXPECT_EQ(level->StockAmount(Game::ResourceKind::Silver), silver + 3);
+  for (const Game::GoalKind kind : {Game::GoalKind::Silver, Game::GoalKind::Wood}) {
+    EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
+  }
+  EXPECT_LT(level->levelTime, limits[0]) << "three stars";
+
+  Game::LevelCompletedDialog* dialog = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level->completion.Get());
+        dialog = completion ? completion->dialog.Get() : nullptr;
+        return dialog && dialog->landed && dialog->fanfarePlayed;
+      },
+      1000, "the dialog landed and counted"));
+  EXPECT_EQ(dialog->stars, 3);
+  EXPECT_THAT(LogErrors(), IsEmpty());
+  const std::string players = testing_support::ReadFile(std::filesystem::path(UserFolder()) / Game::kPlayersFileName);
+  Game::PlayersDocument document;
+  ASSERT_TRUE(Game::ReadPlayersDocument(players.data(), players.size(), String("players.xml"), document));
+  ASSERT_TRUE(document.current);
+  EXPECT_EQ(document.current->GetCurrentStats()->levels[kSlot]->rating, 3);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Level 5, the bears' caves, end to end: the sample runs headless from the game's own start-up to
+// level 5 on the fake clock at 17 ms steps, from a profile that has level 5 open. The script
+// clicks the polar bear in the pass as soon as it takes clicks, and each empty trough as soon as it
+// does. The bear's road opens and a worker walks it to the far trough; once the troughs are full,
+// a bear comes within the next 30 s of play and eats, and the level is won with three stars.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/actors/level_map.h"
+#include "game/actors/worker.h"
+#include "presentation/map_grid.h"
+#include "game/app/game.h"
+#include "game/app/goal_kind.h"
+#include "game/app/levels_info.h"
+#include "game/app/players_file.h"
+#include "game/buildings/build_place.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/level/level.h"
+#include "game/level/level_completed_dialog.h"
+#include "game/level/level_completed_manager.h"
+#include "game/level/level_time.h"
+#include "game/objects/bear_feeder.h"
+#include "game/objects/bear_obstacle.h"
+#include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
+
+namespace {
+
+using game_test::SampleKit;
+
+constexpr const char* kPlayers =
+    "<players currentplayer=\"tester\">"
+    "<player name=\"tester\" selectedmode=\"1\">"
+    "<normalstats expirience=\"0\" level_rating_6=\"3\" level_rating_7=\"0\"/>"
+    "</player></players>";
+
+class Level5BearsTest : public game_test::GameHarness {
+ protected:
+  // A click in the middle of the object's rectangle.
+  void ClickOn(const Game::GameObject& object) {
+    const int x = static_cast<int>(object.x + object.width / 2);
+    const int y = static_cast<int>(object.y + object.height / 2);
+    Move(x, y);
+    Click(x, y);
+  }
+};
+
+TEST_F(Level5BearsTest, TheFedBearOpensThePassTheTroughsAreFilledAndABearEatsWithinThirtySecondsForThreeStars) {
+  PutUserFile(Game::kPlayersFileName, kPlayers);
+  Boot(SampleKit::FullSample(), game_test::BootTo::Level(5));
+  ASSERT_FALSE(HasFatalFailure());
+  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->levelNumber, 5);
+  const Game::StarLimits limits =
+      Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+
+  const std::vector<Game::BearObstacle*> bears = game_test::ObjectsOn<Game::BearObstacle>(*level);
+  const std::vector<Game::BearFeeder*> feeders = game_test::ObjectsOn<Game::BearFeeder>(*level);
+  const std::vector<Game::BuildPlace*> lots = game_test::ObjectsOn<Game::BuildPlace>(*level);
+  ASSERT_EQ(bears.size(), 1u);
+  ASSERT_EQ(feeders.size(), 2u);
+  ASSERT_EQ(lots.size(), 1u);
+  Handle<Game::BearObstacle> bear = Handle<Game::BearObstacle>::FromIndexCounted(bears[0]->selfIndex);
+  Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
+  Handle<Game::GoalItem> driveAway = goals.GoalOfKind(Game::GoalKind::DriveAwayBear);
+  Handle<Game::GoalItem> feed = goals.GoalOfKind(Game::GoalKind::FeedAndHealBear);
+  ASSERT_EQ(driveAway->Progress(), 0);
+  // The middle of the pass, rows 39 to 46 of the ridge's columns 54 to 59.
+  const auto passClosed = [level] {
+    return (level->levelMap->cellFlags[43 * kGridColumns + 56] & kCellBlocked) != 0;
+  };
+  EXPECT_TRUE(passClosed()) << "the bear closes the pass";
+  EXPECT_EQ(Handle<Game::BearLevelManager>::DynamicCast(level->BearManager())->feeders.Count(), 2);
+
+  bool bearClicked = false;
+  std::vector<bool> troughClicked(feeders.size(), false);
+  float roadOpenedAt = -1.0f;
+  float ateAt = -1.0f;
+  float troughsOpenAt = -1.0f;
+  bool walkedThePass = false;
+  const auto won = [level] { return static_cast<bool>(level->completion); };
+  for (int step = 0; step < 8000 && !won(); ++step) {
+    if (!bearClicked && bear->present && bear->acceptsInput) {
+      ClickOn(*bear);
+      bearClicked = true;
+    }
+    for (size_t i = 0; i < feeders.size(); ++i) {
+      Game::BearFeeder& feeder = *feeders[i];
+      if (troughsOpenAt < 0.0f && feeder.acceptsInput) troughsOpenAt = level->levelTime;
+      if (!troughClicked[i] && feeder.acceptsInput && feeder.foodLevel == 0.0f) {
+        ClickOn(feeder);
+        troughClicked[i] = true;
+      }
+    }
+    Step();
+    ASSERT_FALSE(HasFatalFailure());
+    if (roadOpenedAt < 0.0f && !bear->present) {
+      roadOpenedAt = level->levelTime;
+      EXPECT_FALSE(passClosed()) << "the pass opens in the step the bear is fed";
+    }
+    for (Game::Worker* worker : game_test::ObjectsOn<Game::Worker>(*level)) {
+      walkedThePass |= worker->x > 640.0f;
+    }
+    for (Game::BearFeeder* feeder : feeders) {
+      if (ateAt < 0.0f && feeder->BearEats() && feeder->bearAlpha > 0.0f) ateAt = level->levelTime;
+    }
+  }
+  ASSERT_TRUE(won()) << "level 5 was not won; the level time is " << level->levelTime;
+  EXPECT_TRUE(bearClicked);
+  EXPECT_GT(roadOpenedAt, 0.0f);
+  EXPECT_TRUE(driveAway->IsCompleted());
+  EXPECT_FALSE(game_test::ObjectsOn<Game::BearObstacle>(*level).size()) << "the bear has left";
+  EXPECT_TRUE(walkedThePass) << "a worker walked through to the far trough";
+  EXPECT_EQ(troughClicked, std::vector<bool>(feeders.size(), true));
+  ASSERT_GT(ateAt, 0.0f) << "a bear ate";
+  EXPECT_GT(troughsOpenAt, roadOpenedAt) << "locked until the road's goal is done";
+  EXPECT_LE(ateAt - troughsOpenAt, 30.0f + 1.0f) << "the first visit after the troughs opened, and its fade-in";
+  EXPECT_EQ(feed->Progress(), 1);
+  EXPECT_LT(level->levelTime, limits[0]) << "three stars";
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+  EXPECT_EQ(lots[0]->available, 1) << "the lot beyond the pass is free";
+  bear = nullptr;
+  driveAway = feed = nullptr;
+  End();
+}
+
+}  // namespace
