@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "game/actors/level_map.h"
-#include "game/actors/oriented_animation.h"
 #include "game/actors/worker.h"
 #include "game/actors/worker_home.h"
 #include "game/app/game.h"
@@ -18,7 +17,6 @@
 #include "game/objects/work_order.h"
 #include "presentation/game_sound.h"
 #include "presentation/quad_batcher.h"
-#include "presentation/sprite_animation.h"
 #include "runtime/color.h"
 #include "runtime/curves.h"
 #include "runtime/log.h"
@@ -94,12 +92,8 @@ std::optional<float> SnakeAltar::SwordSeconds() {
   const auto* residents = dynamic_cast<const WorkerHome*>(home.Get());
   if (!residents || residents->Residents().Count() == 0) return {};
   const Handle<Worker>& worker = residents->Residents()[0];
-  const Handle<OrientedAnimation>* sword = worker ? worker->animations.Find("sword") : nullptr;
-  if (!sword || !*sword) return {};
-  const Handle<Animation>& player = (*sword)->entries[0];
-  const SpriteAnimation* picture = player ? player->spriteAnimation.Get() : nullptr;
-  if (!picture) return {};
-  return static_cast<float>(picture->FrameCount()) * player->frameTime;
+  if (!worker) return {};
+  return OneRunSeconds(*worker, "sword");
 }
 
 void SnakeAltar::OrderWork() {
