@@ -18,18 +18,20 @@ TEST_F(DamPixels, TheFloodCoversTheMeadowUntilItDrains) {
   ASSERT_NO_FATAL_FAILURE(LoadLevel(15, false));
   const std::vector<Game::WallHoleLake*> lakes = game_test::ObjectsOn<Game::WallHoleLake>(*level);
   ASSERT_EQ(lakes.size(), 1u);
-  Game::WallHoleLake& lake = *lakes[0];
-  const float cx = lake.x + lake.width / 2.0f, cy = lake.y + lake.height / 2.0f;
+  // Counted: the drained lake leaves the screen while the test still reads it.
+  Handle<Game::WallHoleLake> lake = Handle<Game::WallHoleLake>::FromIndexCounted(lakes[0]->selfIndex);
+  const float cx = lake->x + lake->width / 2.0f, cy = lake->y + lake->height / 2.0f;
   StepLevel(2);
   const Pixel flooded = PixelAt(LevelFrame("level_15_flooded"), cx, cy);
   EXPECT_GT(flooded.b, flooded.g) << "blue water over the green meadow";
   EXPECT_GT(flooded.b, flooded.r);
 
-  lake.flooded = 0;
+  lake->flooded = 0;
   StepLevel(200);  // about 3.4 s: drained and gone
-  EXPECT_EQ(lake.removeRequested, 1);
+  EXPECT_EQ(lake->removeRequested, 1);
   const Pixel drained = PixelAt(LevelFrame("level_15_drained"), cx, cy);
   EXPECT_LT(drained.b, flooded.b - 40) << "the ground under it again";
+  lake = nullptr;
 }
 
 }  // namespace
