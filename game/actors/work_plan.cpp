@@ -115,9 +115,13 @@ std::optional<float> CastSeconds() {
   const auto* hut = dynamic_cast<const BuildingView*>(huts.front().Get());
   const Handle<Human> druid = hut ? hut->HutDruid() : Handle<Human>();
   if (!druid) return {};
-  const Handle<OrientedAnimation>* cast = druid->animations.Find("cast");
-  if (!cast || !*cast) return {};
-  const Handle<Animation>& player = (*cast)->entries[0];
+  return OneRunSeconds(*druid, "cast");
+}
+
+std::optional<float> OneRunSeconds(const ActiveObject& actor, const char* set) {
+  const Handle<OrientedAnimation>* players = actor.animations.Find(set);
+  if (!players || !*players) return {};
+  const Handle<Animation>& player = (*players)->entries[0];
   const SpriteAnimation* picture = player ? player->spriteAnimation.Get() : nullptr;
   if (!picture) return {};
   return static_cast<float>(picture->FrameCount()) * player->frameTime;

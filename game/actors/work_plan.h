@@ -60,6 +60,8 @@
 
 namespace Game {
 
+class ActiveObject;
+
 enum class WorkQueue : uint8_t { Workers, Druids };
 // The walk to the object: plain (MakeTargetTask) or showing a carried load (MakeCarryTask2).
 enum class WorkWalk : uint8_t { Plain, Carry };
@@ -201,6 +203,9 @@ bool OrderStandardWork(std::type_identity_t<Self>& self, const WorkPlan<Self>& p
 // the "cast" set of the druid of the level's first druid hut. Nothing when no level is played, the
 // level has no druid hut, the first one has no druid, or the druid no "cast" set or picture.
 std::optional<float> CastSeconds();
+// How long one run of the actor's set of that name lasts: the frame count times the frame time of
+// the set's first player. Nothing without the set or its picture.
+std::optional<float> OneRunSeconds(const ActiveObject& actor, const char* set);
 
 // ---- Pieces of the callbacks.
 

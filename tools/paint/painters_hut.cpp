@@ -187,6 +187,53 @@ bool PaintKeepWall(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
+// The dam of level 23: part=hole|water|lake. The hole: a ragged dark gap in the wall's stones;
+// the water: a tongue of white-blue water falling from the hole's middle; the lake: a flat blue
+// flood with a lighter rim.
+bool PaintDam(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const std::string part = keys.Choice("part", {"hole", "water", "lake"});
+  const double cx = size.w / 2, cy = size.h / 2;
+  if (part == "hole") {
+    c.Fill(Ellipse(cx, cy, size.w * 0.4, size.h * 0.36), Shade(kStone, 0.55));
+    c.Fill(Ellipse(cx, cy, size.w * 0.3, size.h * 0.26), {24, 20, 18, 1});
+    return true;
+  }
+  if (part == "water") {
+    c.Fill(Polygon({{cx - size.w * 0.18, 0}, {cx + size.w * 0.18, 0}, {cx + size.w * 0.42, size.h}, {cx - size.w * 0.42, size.h}}),
+           Vertical(0, size.h, WithAlpha({230, 244, 255, 1}, 0.9), WithAlpha(kWater, 0.8)));
+    return true;
+  }
+  c.Fill(Ellipse(cx, cy, size.w * 0.49, size.h * 0.47), WithAlpha({150, 200, 235, 1}, 0.9));
+  c.Fill(Ellipse(cx, cy, size.w * 0.45, size.h * 0.42), Radial({cx, cy}, size.w * 0.45, kWaterDeep, kWater));
+  return true;
+}
+
+// The snake gate of level 31: part=altar|sword|teeth_up|teeth_down. The altar: a grey stone block
+// with a snake's head and a slot; the sword: a blade standing in the slot; the teeth: a long white
+// fang pointing down (up) or up (down).
+bool PaintSnakeGate(Canvas& c, Size size, Keys& keys, double, std::string*) {
+  const std::string part = keys.Choice("part", {"altar", "sword", "teeth_up", "teeth_down"});
+  const double cx = size.w / 2;
+  if (part == "altar") {
+    c.Fill(Rect({size.w * 0.1, size.h * 0.45, size.w * 0.8, size.h * 0.5}, 3), Vertical(size.h * 0.45, size.h, Shade(kStone, 1.1), Shade(kStone, 0.7)));
+    c.Fill(Ellipse(cx, size.h * 0.42, size.w * 0.3, size.h * 0.14), {70, 130, 60, 1});
+    c.Fill(Circle(cx - size.w * 0.12, size.h * 0.4, size.w * 0.04), kGold);
+    c.Fill(Circle(cx + size.w * 0.12, size.h * 0.4, size.w * 0.04), kGold);
+    c.Fill(Rect({cx - 2, size.h * 0.55, 4, size.h * 0.12}, 1), kInk);
+    return true;
+  }
+  if (part == "sword") {
+    c.Fill(Rect({cx - 2, size.h * 0.08, 4, size.h * 0.5}, 1), Vertical(0, size.h * 0.6, {235, 240, 245, 1}, {160, 170, 180, 1}));
+    c.Fill(Rect({cx - 8, size.h * 0.2, 16, 4}, 1), kGold);
+    return true;
+  }
+  const bool up = part == "teeth_up";
+  const double base = up ? 0 : size.h, tip = up ? size.h * 0.9 : size.h * 0.1;
+  c.Fill(Polygon({{cx - size.w * 0.35, base}, {cx + size.w * 0.35, base}, {cx, tip}}),
+         Linear({cx, base}, {cx, tip}, {250, 248, 235, 1}, {205, 200, 185, 1}));
+  return true;
+}
+
 }  // namespace
 
 const std::vector<Painter>& HutPainters() {
@@ -194,6 +241,8 @@ const std::vector<Painter>& HutPainters() {
       {"druidhut", PaintDruidHut},
       {"lily", PaintLily},
       {"keepwall", PaintKeepWall},
+      {"dam", PaintDam},
+      {"snakegate", PaintSnakeGate},
   };
   return painters;
 }

@@ -1,0 +1,127 @@
+// Level 15 won, end to end: the sample runs headless from the game's own start-up through the
+// screen change to level 15, the dam, on the fake clock at 17 ms steps, from a profile that has
+// level 15 open. The script presses each hole in the dam and then the snake altar whenever it can
+// be reached, takes a click (the altar: once its quest is passed) and has no work under way, until
+// the level is won with three stars. On the way: the flood drains and opens the way east through
+// the ridge, a building lot under it comes free, the teeth open with their sound, and the goals of
+// the holes and of the altar are met.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/actors/level_map.h"
+#include "game/app/game.h"
+#include "game/app/goal_kind.h"
+#include "game/app/levels_info.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
+#include "game/buildings/build_place.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/level/level.h"
+#include "game/level/level_completed_dialog.h"
+#include "game/level/level_completed_manager.h"
+#include "game/level/level_time.h"
+#include "game/objects/snake_altar.h"
+#include "game/objects/wall_hole.h"
+#include "presentation/map_grid.h"
+#include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
+
+namespace {
+
+using game_test::SampleKit;
+
+// One normal-mode profile, current, with level 15 open.
+const std::string kFixturePlayers =
+    "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
+    "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_" +
+    std::to_string(Game::LevelSlotForLevel(15)) + "=\"0\"/></player></players>";
+
+class Level15WonTest : public game_test::GameHarness {};
+
+TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForThreeStars) {
+  PutUserFile(Game::kPlayersFileName, kFixturePlayers);
+  Boot(SampleKit::FullSample(), game_test::BootTo::Level(15));
+  ASSERT_FALSE(HasFatalFailure());
+  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->levelNumber, 15);
+  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+
+  const std::vector<Game::WallHole*> holes = game_test::ObjectsOn<Game::WallHole>(*level);
+  const std::vector<Game::WallHoleLake*> lakes = game_test::ObjectsOn<Game::WallHoleLake>(*level);
+  const std::vector<Game::SnakeAltar*> altars = game_test::ObjectsOn<Game::SnakeAltar>(*level);
+  const std::vector<Game::SnakeTeeth*> teeth = game_test::ObjectsOn<Game::SnakeTeeth>(*level);
+  const std::vector<Game::BuildPlace*> lots = game_test::ObjectsOn<Game::BuildPlace>(*level);
+  ASSERT_EQ(holes.size(), 2u);
+  ASSERT_EQ(lakes.size(), 1u);
+  ASSERT_EQ(altars.size(), 1u);
+  ASSERT_EQ(teeth.size(), 1u);
+  ASSERT_EQ(lots.size(), 1u);
+  Game::SnakeAltar& altar = *altars[0];
+  Game::SnakeTeeth& gate = *teeth[0];
+  Game::BuildPlace& lot = *lots[0];
+  Handle<Game::GameObject> lake = Handle<Game::GameObject>::FromIndexCounted(lakes[0]->selfIndex);
+  EXPECT_EQ(lot.available, 0) << "under the flood";
+  Step();
+  EXPECT_EQ(altar.reachable, 0) << "beyond the flooded gap";
+
+  const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
+  const auto won = [level] { return static_cast<bool>(level->completion); };
+  const std::vector<Game::MapObject*> targets = {holes[0], holes[1], &altar};
+  const int32_t gateSounds = game_test::Plays("snake_gate_open");
+  int32_t presses = 0;
+  bool gateSounded = false, altarReachedEarly = false;
+  for (int step = 0; step < 20000 && !won(); ++step) {
+    if (!busy()) {
+      for (Game::MapObject* target : targets) {
+        if (!target->acceptsInput || !target->reachable || target->workProgress >= 0.0f || !target->questPassed) continue;
+        const int x = static_cast<int>(target->x + target->width / 2);
+        const int y = static_cast<int>(target->y + target->height / 2);
+        Move(x, y);
+        Click(x, y);
+        ++presses;
+        break;
+      }
+    }
+    Step();
+    ASSERT_FALSE(HasFatalFailure());
+    altarReachedEarly = altarReachedEarly || (altar.reachable && level->objects.IndexOf(lake) >= 0);
+    gateSounded = gateSounded || game_test::Plays("snake_gate_open") > gateSounds;
+  }
+  ASSERT_TRUE(won()) << "level 15 was not won; the level time is " << level->levelTime;
+  const float levelTime = level->levelTime;
+  EXPECT_EQ(presses, 3) << "two holes and the altar";
+  EXPECT_FALSE(altarReachedEarly) << "no way east while the flood stands";
+  EXPECT_LT(level->objects.IndexOf(lake), 0) << "drained and gone";
+  EXPECT_EQ(lot.available, 1);
+  EXPECT_TRUE(gateSounded);
+  EXPECT_EQ(gate.opening, 1);
+  const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
+  EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::WallHole)->IsCompleted());
+  EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::ActivateSnakeAltar)->IsCompleted());
+
+  // Two seconds on, the teeth stand fully open.
+  RunUntil([&] { return gate.upOpen == 1.0f; }, 200, "the teeth open");
+  EXPECT_FLOAT_EQ(gate.UpOffset(), 20.0f);
+  EXPECT_FLOAT_EQ(gate.DownOffset(), 40.0f);
+
+  Game::LevelCompletedDialog* dialog = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level->completion.Get());
+        dialog = completion ? completion->dialog.Get() : nullptr;
+        return dialog && dialog->landed && dialog->fanfarePlayed;
+      },
+      1000, "the dialog landed and counted"));
+  EXPECT_EQ(dialog->stars, 3);
+  EXPECT_LT(levelTime, limits[0]);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+  lake = nullptr;
+  End();
+}
+
+}  // namespace
