@@ -63,7 +63,7 @@ class SpeakerLevel : public objects_test::ObjectsLevel {
 
   // A speaker at (x, y) on a template with one door 40 to its left and a touch rectangle of 40 x 60
   // over its feet, on that row, ready to be clicked.
-  Handle<Speaker> Speak(int32_t x, int32_t y, const objects_test::RowSpec& row = {}) {
+  Handle<Speaker> Speak(int32_t x, int32_t y, const objects_test::RowValues& row = {}) {
     Game::FishermanEditor& kind =
         MakeTemplate<Game::FishermanEditor>({.enterPoints = {{-40, 0, 2}}, .hotSpotX = 0.5f, .hotSpotY = 1.0f});
     kind.TouchX = 44.0f;
@@ -77,7 +77,7 @@ class SpeakerLevel : public objects_test::ObjectsLevel {
     Tick();  // reachable, affordable, people enough
     return speaker;
   }
-  Handle<Speaker> Speak(const objects_test::RowSpec& row = {}) { return Speak(500, 380, row); }
+  Handle<Speaker> Speak(const objects_test::RowValues& row = {}) { return Speak(500, 380, row); }
 
   // The dialogue window on the level (the first one), or null.
   Game::NPCDialog* Window() const {

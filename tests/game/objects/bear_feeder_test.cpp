@@ -26,7 +26,7 @@ using Game::BearFeeder;
 using Game::BearLevelManager;
 using Game::GoalKind;
 using Game::ObjectKind;
-using objects_test::TemplateSpec;
+using objects_test::TemplateShape;
 
 constexpr float kFillSeconds = 2.0f;
 

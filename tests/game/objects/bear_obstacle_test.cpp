@@ -25,7 +25,7 @@ namespace {
 using Game::BearObstacle;
 using Game::GoalKind;
 using Game::ObjectKind;
-using objects_test::TemplateSpec;
+using objects_test::TemplateShape;
 
 constexpr const char* kSeat = "data\\images\\PolarBear\\seat\\se";
 constexpr float kFeedSeconds = 1.0f;
@@ -44,13 +44,13 @@ class BearObstacleTest : public objects_test::ObjectsLevel {
   }
 
   // Three cells down from (25, 39) of the bear while it sits, none once fed; its door at (-10, 49).
-  static TemplateSpec Across() {
+  static TemplateShape Across() {
     return {.enterPoints = {{-10, 49, 2}}, .blocked = {{{25, 39}, {25, 49}, {25, 59}}, {}}, .variant = 1};
   }
   // A bear whose rectangle's corner stands at (x, y).
-  Handle<BearObstacle> Bear(int32_t x, int32_t y, const TemplateSpec& spec = Across()) {
+  Handle<BearObstacle> Bear(int32_t x, int32_t y, const TemplateShape& shape = Across()) {
     const SecondRef<SpriteAnimation> seat = FindSpriteAnimation(kSeat);
-    auto& kind = MakeTemplate<Game::BearObstacleEditor>(spec);
+    auto& kind = MakeTemplate<Game::BearObstacleEditor>(shape);
     Handle<BearObstacle> made =
         Place<BearObstacle>(kind, x - static_cast<int32_t>(seat->boxLeft), y - static_cast<int32_t>(seat->boxTop));
     EXPECT_TRUE(made);

@@ -63,7 +63,7 @@
 namespace objects_test {
 
 // A row of the objects sheet, in code: the Work group and the profits.
-struct RowSpec {
+struct RowValues {
   float time = 1.0f;  // "time_cost"
   int32_t wood = 0, stone = 0, silver = 0, food = 0;
   int32_t people = 1;  // "peopels_cost" (an empty cell of the sheet reads as 1 too)
@@ -71,24 +71,24 @@ struct RowSpec {
 };
 
 // The row as the settings load would have read it.
-inline Game::ObjectInfo MakeRow(const RowSpec& spec) {
+inline Game::ObjectInfo MakeRow(const RowValues& values) {
   Game::ObjectInfo row;
-  row.timeCost = spec.time;
-  row.woodCost = spec.wood;
-  row.stoneCost = spec.stone;
-  row.silverCost = spec.silver;
-  row.foodCost = spec.food;
-  row.peopelsCost = spec.people;
-  row.woodProfit = spec.woodProfit;
-  row.stoneProfit = spec.stoneProfit;
-  row.silverProfit = spec.silverProfit;
-  row.foodProfit = spec.foodProfit;
+  row.timeCost = values.time;
+  row.woodCost = values.wood;
+  row.stoneCost = values.stone;
+  row.silverCost = values.silver;
+  row.foodCost = values.food;
+  row.peopelsCost = values.people;
+  row.woodProfit = values.woodProfit;
+  row.stoneProfit = values.stoneProfit;
+  row.silverProfit = values.silverProfit;
+  row.foodProfit = values.foodProfit;
   row.fromSheet = 1;
   return row;
 }
 
 // A template's points, relative to the object's position.
-struct TemplateSpec {
+struct TemplateShape {
   std::vector<Game::OrientedPoint> enterPoints{};
   // One list per state, from list 0; the class's other lists stay empty. More lists than the class
   // has are dropped.
@@ -133,16 +133,16 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
 
   // A template of class E (its type id, lists and reach flag) with these points; the fixture keeps it.
   template <class E>
-  E& MakeTemplate(const TemplateSpec& spec) {
+  E& MakeTemplate(const TemplateShape& shape) {
     auto made = std::make_unique<E>();
-    made->name = String(spec.name.c_str());
-    made->variant = spec.variant;
-    made->HotSpotX = spec.hotSpotX;
-    made->HotSpotY = spec.hotSpotY;
-    for (const Game::OrientedPoint& point : spec.enterPoints) made->enterPoints.Append(point);
-    if (spec.lists >= 0) made->SetBlockedListCount(spec.lists);
-    for (size_t i = 0; i < spec.blocked.size() && static_cast<int32_t>(i) < made->blockedPoints.Count(); ++i) {
-      for (const Game::IntPoint& point : spec.blocked[i]) made->blockedPoints[static_cast<int32_t>(i)].Append(point);
+    made->name = String(shape.name.c_str());
+    made->variant = shape.variant;
+    made->HotSpotX = shape.hotSpotX;
+    made->HotSpotY = shape.hotSpotY;
+    for (const Game::OrientedPoint& point : shape.enterPoints) made->enterPoints.Append(point);
+    if (shape.lists >= 0) made->SetBlockedListCount(shape.lists);
+    for (size_t i = 0; i < shape.blocked.size() && static_cast<int32_t>(i) < made->blockedPoints.Count(); ++i) {
+      for (const Game::IntPoint& point : shape.blocked[i]) made->blockedPoints[static_cast<int32_t>(i)].Append(point);
     }
     E& kept = *made;
     templates.push_back(std::move(made));
@@ -186,9 +186,9 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
   }
 
   // The game's row of the kind, as if the sheet had held it.
-  Game::ObjectInfo& SetRow(Game::ObjectKind kind, const RowSpec& spec) {
+  Game::ObjectInfo& SetRow(Game::ObjectKind kind, const RowValues& values) {
     Game::ObjectInfo& row = Game::gGame->objectsInfo[kind];
-    row = MakeRow(spec);
+    row = MakeRow(values);
     return row;
   }
 

@@ -32,7 +32,7 @@ namespace {
 using Game::ObjectKind;
 using Game::ResourceKind;
 using Game::Task;
-using objects_test::TemplateSpec;
+using objects_test::TemplateShape;
 
 constexpr const char* kTrunk = "data\\images\\objects\\trees\\tree_1\\trunk";
 
@@ -96,14 +96,14 @@ class RoadObstacleTest : public objects_test::ObjectsLevel {
 
   // Three cells down from (25, 39) of the object while it stands, none once removed; one door at
   // (-10, 49), left of them.
-  static TemplateSpec Logs() {
+  static TemplateShape Logs() {
     return {.enterPoints = {{-10, 49, 2}}, .blocked = {{{25, 39}, {25, 49}, {25, 59}}, {}}};
   }
   // An obstacle of kind E whose rectangle's corner stands at (x, y).
   template <class E = Game::RoadWoodsEditor>
-  Handle<TestObstacle> Obstacle(int32_t x, int32_t y, const TemplateSpec& spec = Logs()) {
+  Handle<TestObstacle> Obstacle(int32_t x, int32_t y, const TemplateShape& shape = Logs()) {
     const Rect box = TrunkBox();
-    E& kind = MakeTemplate<E>(spec);
+    E& kind = MakeTemplate<E>(shape);
     Handle<TestObstacle> made =
         Place<TestObstacle>(kind, x - static_cast<int32_t>(box.x), y - static_cast<int32_t>(box.y));
     EXPECT_TRUE(made);

@@ -23,7 +23,7 @@ namespace {
 
 using Game::ObjectKind;
 using Game::TreasureChest;
-using objects_test::TemplateSpec;
+using objects_test::TemplateShape;
 using people_test::kStep;
 using testing::HasSubstr;
 using testing::IsEmpty;

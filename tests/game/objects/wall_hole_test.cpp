@@ -23,7 +23,7 @@
 namespace {
 
 using Game::ObjectKind;
-using objects_test::TemplateSpec;
+using objects_test::TemplateShape;
 
 class WallHoleTest : public objects_test::ObjectsLevel {
  protected:

@@ -97,7 +97,7 @@ class WorkOrderTest : public objects_test::ObjectsLevel {
   // A test object at (x, y) with enter points at those offsets, reached by the map's checks, on a
   // row of its own.
   Handle<TestWork> Work(int32_t x, int32_t y, std::vector<Game::OrientedPoint> doors,
-                        const objects_test::RowSpec& row) {
+                        const objects_test::RowValues& row) {
     Game::RoadIceEditor& kind = MakeTemplate<Game::RoadIceEditor>({.enterPoints = std::move(doors)});
     Handle<TestWork> work = Place<TestWork>(kind, x, y);
     EXPECT_TRUE(work);
@@ -106,7 +106,7 @@ class WorkOrderTest : public objects_test::ObjectsLevel {
     Tick();  // the flags of the press: reachable, affordable, people enough
     return work;
   }
-  Handle<TestWork> Work(const objects_test::RowSpec& row) { return Work(500, 384, {{-40, 0, 2}}, row); }
+  Handle<TestWork> Work(const objects_test::RowValues& row) { return Work(500, 384, {{-40, 0, 2}}, row); }
   // The hint's line, as wide as the key's text in the default font.
   static bool Says(const Handle<Game::PopUpWindow>& hint, const char* key) {
     if (!hint || !hint->Open) return false;

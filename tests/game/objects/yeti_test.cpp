@@ -29,7 +29,7 @@ namespace {
 using Game::GoalKind;
 using Game::ObjectKind;
 using Game::ResourceKind;
-using objects_test::TemplateSpec;
+using objects_test::TemplateShape;
 
 constexpr int32_t kWaypointY = 380;
 constexpr int32_t kFeedFood = 5;
