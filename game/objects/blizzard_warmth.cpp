@@ -1,6 +1,7 @@
 #include "game/objects/blizzard_warmth.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
@@ -30,17 +31,14 @@ BlizzardWarmth::BlizzardWarmth() {
 
 Handle<GameObject> BlizzardWarmth::Make(Level& level) { return MakeWarmth(level); }
 
-bool BlizzardWarmth::IsWarm(const GameObject& building, const GameScreen& screen) {
+bool BlizzardWarmth::IsWarm(const GameObject& building, std::span<const Warmer> warmers) {
   const Point corners[] = {{Whole(building.x), Whole(building.y)},
                            {Whole(building.x + building.width), Whole(building.y)},
                            {Whole(building.x + building.width), Whole(building.y + building.height)},
                            {Whole(building.x), Whole(building.y + building.height)}};
-  for (const Handle<GameObject>& light : screen.objects) {
-    if (!light || !light->lightSource || !light->placement) continue;
-    const Point centre{Whole(light->x + light->width * 0.5f), Whole(light->y + light->height * 0.5f)};
-    const float reach = kReach * light->placement->range;
+  for (const Warmer& warmer : warmers) {
     for (const Point& corner : corners) {
-      if (std::hypot(corner.x - centre.x, corner.y - centre.y) < reach) return true;
+      if (std::hypot(corner.x - warmer.centre.x, corner.y - warmer.centre.y) < warmer.reach) return true;
     }
   }
   return false;
@@ -49,17 +47,28 @@ bool BlizzardWarmth::IsWarm(const GameObject& building, const GameScreen& screen
 void BlizzardWarmth::Update(float /*dt*/) {
   GameScreen* screen = gGame ? gGame->levelScreen.Get() : nullptr;
   if (!screen) return;
-  for (int32_t i = 0; i < screen->objects.Count(); ++i) {
-    const Handle<BuildingObject> building = Handle<BuildingObject>::DynamicCast(screen->objects[i]);
-    if (!building) continue;
-    const bool warm = IsWarm(*building, *screen);
-    if (warm) {
+  // One pass over the screen: the lights as they burn this step, and the buildings they may warm.
+  warmers_.clear();
+  buildings_.clear();
+  for (const Handle<GameObject>& object : screen->objects) {
+    if (!object) continue;
+    if (object->lightSource && object->placement) {
+      warmers_.push_back({{Whole(object->x + object->width * 0.5f), Whole(object->y + object->height * 0.5f)},
+                          kReach * object->placement->range});
+    }
+    if (Handle<BuildingObject> building = Handle<BuildingObject>::DynamicCast(object)) {
+      buildings_.push_back(std::move(building));
+    }
+  }
+  for (const Handle<BuildingObject>& building : buildings_) {
+    if (IsWarm(*building, warmers_)) {
       building->frozen = 0;
     } else if (!building->frozen) {
       building->frozen = 1;
       building->CancelWork();
     }
   }
+  buildings_.clear();  // no handle held between steps
 }
 
 }  // namespace Game

@@ -9,7 +9,11 @@
 //
 // Main thread only.
 
+#include <span>
+#include <vector>
+
 #include "game/app/game_object.h"
+#include "runtime/geometry.h"
 #include "runtime/handle_table.h"
 
 namespace Game {
@@ -28,11 +32,20 @@ class BlizzardWarmth final : public GameObject {
   // The load's Cold step.
   static Handle<GameObject> Make(Level& level);
 
-  // Whether a light of the screen warms the building.
-  static bool IsWarm(const GameObject& building, const GameScreen& screen);
-
   // Freezes and thaws the level screen's buildings.
   void Update(float dt) override;
+
+ private:
+  // A light's centre (whole pixels) and how far it warms.
+  struct Warmer {
+    Point centre;
+    float reach;
+  };
+  // Whether one of the building's corners lies within a warmer's reach.
+  static bool IsWarm(const GameObject& building, std::span<const Warmer> warmers);
+
+  std::vector<Warmer> warmers_;                  // kept between steps for their storage only
+  std::vector<Handle<BuildingObject>> buildings_;
 };
 
 }  // namespace Game
