@@ -196,9 +196,4 @@ TEST_F(GateTest, ItsTooltipShowsTheNameAndWhileLockedWhatItNeeds) {
   }
 }
 
-TEST_F(GateTest, AGateOfAnUnknownVariantIsRefused) {
-  auto& kind = MakeTemplate<Game::GateEditor>(Across(5));
-  EXPECT_ANY_THROW(Place<Game::Gate>(kind, 480, 340));
-}
-
 }  // namespace

@@ -3,10 +3,16 @@
 // statue's locked first stage, its three builds and the druid's cast, and the goals each counts once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/app/level_services.h"
+#include "game/effects/layout_objects.h"
+#include "game/objects/gate.h"
+#include "game/templates/level_editor.h"
 #include "game/objects/ancient_statue.h"
 #include "game/objects/broken_tower.h"
 #include "game/objects/work_order.h"
@@ -123,9 +129,35 @@ TEST_F(RuinsTest, RebuiltTheTowerBlocksCountsOnceAndItsSnowSettlesOverTenSeconds
   EXPECT_EQ(Stock(ResourceKind::Wood), wood - 20);
 }
 
-TEST_F(RuinsTest, ATowerOfAnUnknownVariantIsRefused) {
-  EXPECT_ANY_THROW(Tower(2));
-  EXPECT_TRUE(Tower(1));
+TEST_F(RuinsTest, ALayoutLoadsWithoutATowerOrAGateOfAVariantTheyHaveNoPicturesFor) {
+  UseClass<Game::Gate, Game::GateEditor>();
+  SetRow(ObjectKind::TutorialEndGate, {});
+  auto& tower2 = MakeTemplate<Game::BrokenTowerEditor>({.name = "Objects\\TestTower2", .variant = 2});
+  auto& tower1 = MakeTemplate<Game::BrokenTowerEditor>({.name = "Objects\\TestTower1", .variant = 1});
+  auto& gate5 = MakeTemplate<Game::GateEditor>({.name = "Objects\\TestGate5", .variant = 5});
+  Game::LevelEditor layout;
+  for (Game::ObjectEditor* kind : {static_cast<Game::ObjectEditor*>(&tower2), static_cast<Game::ObjectEditor*>(&tower1),
+                                   static_cast<Game::ObjectEditor*>(&gate5)}) {
+    auto record = std::make_unique<Game::GameObjectEditor>();
+    record->objectTemplate = kind;
+    record->X = 500;
+    record->Y = 300;
+    layout.placements.Append(std::move(record));
+  }
+  const size_t lines = LogLines().size();
+  std::vector<Game::GameObject*> made;
+  Game::CreateLayoutObjects(*level, layout, {"level", "level -3"},
+                            [&](const Handle<Game::GameObject>& object) { made.push_back(object.Get()); });
+  ASSERT_EQ(made.size(), 1u) << "the tower of variant 1 alone";
+  EXPECT_NE(dynamic_cast<Game::BrokenTower*>(made[0]), nullptr);
+  const std::vector<std::string> all = LogLines();
+  const auto leftOut = [&](const char* name) {
+    return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(lines), all.end(), [&](const std::string& line) {
+      return line.find(name) != std::string::npos && line.find("left out") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(leftOut("TestTower2"), 1);
+  EXPECT_EQ(leftOut("TestGate5"), 1);
 }
 
 // ---- The statue.
