@@ -21,22 +21,17 @@
 #include "game/level/level_time.h"
 #include "game/objects/broken_tower.h"
 #include "tests/game/harness/game_harness.h"
+#include "tests/game/e2e/won_level.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
 using game_test::SampleKit;
 
-// One normal-mode profile, current, with level 16 open.
-const std::string kFixturePlayers =
-    "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
-    "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_" +
-    std::to_string(Game::LevelSlotForLevel(16)) + "=\"0\"/></player></players>";
-
-class Level16WonTest : public game_test::GameHarness {};
+class Level16WonTest : public won_level::WonLevelTest {};
 
 TEST_F(Level16WonTest, TheTowerRebuiltFromItsRuinWinsThreeStars) {
-  PutUserFile(Game::kPlayersFileName, kFixturePlayers);
+  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(16));
   Boot(SampleKit::FullSample(), game_test::BootTo::Level(16));
   ASSERT_FALSE(HasFatalFailure());
   auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
@@ -70,14 +65,8 @@ TEST_F(Level16WonTest, TheTowerRebuiltFromItsRuinWinsThreeStars) {
   EXPECT_EQ(tower.variant, 1u) << "it stands and blocks its foot";
   EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::RepairTower)->IsCompleted());
 
-  Game::LevelCompletedDialog* dialog = nullptr;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level->completion.Get());
-        dialog = completion ? completion->dialog.Get() : nullptr;
-        return dialog && dialog->landed && dialog->fanfarePlayed;
-      },
-      1000, "the dialog landed and counted"));
+  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+  ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->stars, 3);
   EXPECT_LT(levelTime, limits[0]);
   EXPECT_GT(tower.snowAlpha, 0.0f) << "the snow settling";
