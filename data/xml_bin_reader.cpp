@@ -470,7 +470,7 @@ const XmlBinValue* XmlBinReader::GetAttribute(int32_t i) {
   scratch_.kind = XmlValueKind::Text;
   scratch_.intValue = 0;
   scratch_.floatValue = 0.0f;
-  scratch_.text.Assign(node_.attributes.ValueAt(i));
+  node_.attributes.CopyValueTo(i, scratch_.text);
   scratch_.names = &names_;
   return &scratch_;
 }
