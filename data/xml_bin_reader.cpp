@@ -403,7 +403,10 @@ int32_t XmlBinReader::ElementNameId(std::u16string_view name, bool isEnd) {
   }
   if (guess >= 0) {
     const auto at = static_cast<size_t>(guess);
-    if (at < elementSpellings_.size() && elementSpellings_[at] == name) return guess;
+    if (at < elementSpellings_.size() && elementSpellings_[at].size() == name.size() &&
+        std::memcmp(elementSpellings_[at].data(), name.data(), name.size() * sizeof(char16_t)) == 0) {
+      return guess;
+    }
     if (sameAs(guess)) {
       if (at >= elementSpellings_.size()) elementSpellings_.resize(at + 1);
       elementSpellings_[at] = name;

@@ -48,8 +48,7 @@ bool IsPlainName(std::u16string_view name) {
 inline void AppendBytes(const uint8_t* from, const uint8_t* to, std::u16string& target) {
   const size_t old = target.size();
   target.resize(old + static_cast<size_t>(to - from));
-  char16_t* out = target.data() + old;
-  for (const uint8_t* b = from; b != to; ++b) *out++ = *b;
+  strWidenBytes(from, static_cast<size_t>(to - from), target.data() + old);
 }
 
 // Per byte, the runs it ends (bits kStop...) and whether it is an ASCII blank.
@@ -251,8 +250,7 @@ void XmlAttributeList::Add(std::string_view name, const uint8_t* value, size_t v
 }
 
 void XmlAttributeList::Widen(const Entry& e) const {
-  char16_t* out = values_.data() + e.value;
-  for (size_t i = 0; i < e.valueLength; ++i) out[i] = e.heldValue[i];
+  strWidenBytes(e.heldValue, e.valueLength, values_.data() + e.value);
   e.heldValue = nullptr;
 }
 
