@@ -135,8 +135,8 @@ void XmlAttributeList::Clear() {
   recordsBuilt_ = false;
 }
 
-char16_t* XmlAttributeList::GrowValues(size_t n) {
-  if (values_.size() - valuesUsed_ < n) values_.resize(std::max(values_.size() * 2, valuesUsed_ + n));
+inline char16_t* XmlAttributeList::GrowValues(size_t n) {
+  if (values_.size() - valuesUsed_ < n) [[unlikely]] values_.resize(std::max(values_.size() * 2, valuesUsed_ + n));
   char16_t* at = values_.data() + valuesUsed_;
   valuesUsed_ += n;
   return at;
@@ -252,15 +252,6 @@ void XmlAttributeList::Add(std::string_view name, const uint8_t* value, size_t v
 void XmlAttributeList::Widen(const Entry& e) const {
   strWidenBytes(e.heldValue, e.valueLength, values_.data() + e.value);
   e.heldValue = nullptr;
-}
-
-void XmlAttributeList::CopyValueTo(int32_t i, WString& out) const {
-  const Entry& e = EntryAt(i);
-  if (e.heldValue) {
-    out.AssignBytes(e.heldValue, e.valueLength);
-  } else {
-    out.Assign({values_.data() + e.value, e.valueLength});
-  }
 }
 
 bool XmlAttributeList::LastValueEndsInSlash() const {

@@ -98,7 +98,14 @@ class XmlAttributeList {
     return {values_.data() + e.value, e.valueLength};
   }
   // Puts attribute i's value into `out` (one copy, straight from the input where it stands there).
-  void CopyValueTo(int32_t i, WString& out) const;
+  void CopyValueTo(int32_t i, WString& out) const {
+    const Entry& e = EntryAt(i);
+    if (e.heldValue) {
+      out.AssignBytes(e.heldValue, e.valueLength);
+    } else {
+      out.Assign({values_.data() + e.value, e.valueLength});
+    }
+  }
   // Attribute i as a record (not checked).
   const XmlAttribute& ElementAt(int32_t i) const;
   Iterator begin() const { return Iterator(this, 0); }
