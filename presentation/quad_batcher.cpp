@@ -21,10 +21,10 @@ constexpr Color kWhite{255, 255, 255, 255};
 
 QuadObserver* g_quadObserver = nullptr;  // tests only (quad_batcher_testing.h)
 
-void Observe(const Image* image, const QuadRect& rect, float angle, Color colour, const Material* material,
-             Point pivot = {}) {
+void Observe(const Image* image, const QuadRect& rect, const TextureRect& tex, float angle, Color colour,
+             const Material* material, Point pivot = {}) {
   if (g_quadObserver) [[unlikely]] {
-    g_quadObserver->OnQuad(DrawnQuad{image, rect, angle, pivot, colour, material});
+    g_quadObserver->OnQuad(DrawnQuad{image, rect, angle, pivot, colour, material, tex});
   }
 }
 
@@ -263,7 +263,7 @@ struct Quad {
 }  // namespace
 
 void QuadBatcher::DrawImage(ResourceRef<Image> img, const QuadRect& dst, const TextureRect& tex, Color colour) {
-  Observe(img.Get(), dst, 0.0f, colour, material);
+  Observe(img.Get(), dst, tex, 0.0f, colour, material);
   Quad q;
   q.corner[0].x = q.corner[2].x = dst.x;
   q.corner[1].x = q.corner[3].x = dst.x + dst.width;
@@ -279,7 +279,7 @@ void QuadBatcher::DrawImage(ResourceRef<Image> img, const QuadRect& dst, const T
 
 void QuadBatcher::DrawImageRotated(ResourceRef<Image> img, const QuadRect& dst, const TextureRect& tex, float angle,
                                    Point pivot, Color colour) {
-  Observe(img.Get(), dst, angle, colour, material, pivot);
+  Observe(img.Get(), dst, tex, angle, colour, material, pivot);
   const float px = pivot.x * dst.width, py = pivot.y * dst.height;
   const Point centre{dst.x + px, dst.y + py};
   const float c = CosF(angle), s = SinF(angle);
@@ -301,7 +301,7 @@ void QuadBatcher::DrawImageProjected(ResourceRef<Image> img, const QuadRect& dst
     DrawImage(std::move(img), dst, tex, colour);
     return;
   }
-  Observe(img.Get(), dst, 0.0f, colour, material);
+  Observe(img.Get(), dst, tex, 0.0f, colour, material);
   Flush();
   const Point p0 = Project(dst.x, dst.y);
   const Point p1 = Project(dst.x + dst.width, dst.y + dst.height);

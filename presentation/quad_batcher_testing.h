@@ -16,6 +16,7 @@ struct DrawnQuad {
   Point pivot{};                 // the turn's pivot, fractions of rect (DrawImageRotated), else 0, 0
   Color colour{};
   const Material* material = nullptr;  // the batcher's material at the time; null: the default
+  TextureRect tex{};                   // the part of the image drawn, fractions
 };
 
 struct DrawnMesh {

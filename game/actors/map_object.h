@@ -131,6 +131,9 @@ using PanelRow = Array<Handle<TextInfo>>;
 // where they are. A negative time, or a line that is invisible now, puts it in place at once (and a
 // negative time shows it at once); else a shown line eases to its new place.
 void LayOutPanelRow(PanelRow& row, float y, float time);
+// Lays the first `count` rows out one under the other (LayOutPanelRow), at the panels' pitch: the
+// first line's centre half the title's height down, each further row the title's height + 1 lower.
+void StackPanelRows(PopUpWindow& popUp, int32_t count, float time);
 // Shifts the shown lines, at once, so that they stand centred in the pop-up's inner width (its
 // current width less twice its padding); on whole pixels once the width has settled.
 void CenterControlsHorizontally(PanelRow& row, const PopUpWindow& popUp);

@@ -259,6 +259,11 @@ void PlacePanelNear(PopUpWindow& popUp, GameObject& anchor, float dy, float time
   }
 }
 
+void StackPanelRows(PopUpWindow& popUp, int32_t count, float time) {
+  const RowPitch pitch = PitchOf(popUp);
+  for (int32_t i = 0; i < count && i < popUp.Rows.Count(); ++i) LayOutPanelRow(popUp.Rows[i], pitch.At(i), time);
+}
+
 void LayOutPanelRow(PanelRow& row, float y, float time) {
   float x = 0.0f;
   for (int32_t i = 0; i < row.Count(); ++i) {

@@ -159,6 +159,15 @@
 //   lavastone a lava stone: part=stone|lava (the dark rock, or the glowing pool under it), seed
 //   magictree the cave's magic tree on the bottom middle: part=tree|crown (the bare trunk and
 //             boughs, or the green crown that grows back on them), seed
+// Gates, keys and ruins:
+//   frozenkey a golden key frozen in a block of ice: stage=0|1|2 (whole, chopped, the last shards),
+//             seed
+//   endgate   the tutorial's end gate in its scene, its foot along the bottom: part=animation|left|
+//             right|shadow (the wings swinging open over the frames, the two pillars, the shadow),
+//             steps (frames of the opening, default 6)
+//   tower     a stone tower on the bottom middle: part=tower|broken|snow, look=0|1, seed
+//   statue    a stone figure on its plinth: stage=0..3 (the feet, to the waist, to the shoulders,
+//             whole with its sword)
 
 #include <map>
 #include <set>

@@ -488,7 +488,7 @@ TEST_F(GlobalTaskTest, DispatchAnnouncesARepairABuildingADruidJobOrAnyOtherJob) 
   Handle<Game::Bridge> bridge = FromTemplate<Game::Bridge>("Objects\\Bridge_30", 500, 300);
   Handle<Game::Bridge> halfBridge = FromTemplate<Game::Bridge>("Objects\\Bridge_30", 500, 300);
   halfBridge->repairProgress = 0.5f;
-  Handle<Game::BrokenTower> tower = Place<Game::BrokenTower>(500, 300);
+  Handle<Game::BrokenTower> tower = FromTemplate<Game::BrokenTower>("Objects\\Buildings\\BrokenTower\\tower_0", 500, 300);
   Handle<Game::ShuttleStation> ferry = Place<Game::ShuttleStation>(500, 300);
   Handle<Game::RopeBridge> ropeBridge = FromTemplate<Game::RopeBridge>("Objects\\RopeBridge_30", 500, 300);
   ropeBridge->stageCounter = 3;

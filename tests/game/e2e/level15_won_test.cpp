@@ -28,22 +28,17 @@
 #include "game/objects/wall_hole.h"
 #include "presentation/map_grid.h"
 #include "tests/game/harness/game_harness.h"
+#include "tests/game/e2e/won_level.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
 using game_test::SampleKit;
 
-// One normal-mode profile, current, with level 15 open.
-const std::string kFixturePlayers =
-    "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
-    "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_" +
-    std::to_string(Game::LevelSlotForLevel(15)) + "=\"0\"/></player></players>";
-
-class Level15WonTest : public game_test::GameHarness {};
+class Level15WonTest : public won_level::WonLevelTest {};
 
 TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForThreeStars) {
-  PutUserFile(Game::kPlayersFileName, kFixturePlayers);
+  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(15));
   Boot(SampleKit::FullSample(), game_test::BootTo::Level(15));
   ASSERT_FALSE(HasFatalFailure());
   auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
@@ -109,14 +104,8 @@ TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForTh
   EXPECT_FLOAT_EQ(gate.UpOffset(), 20.0f);
   EXPECT_FLOAT_EQ(gate.DownOffset(), 40.0f);
 
-  Game::LevelCompletedDialog* dialog = nullptr;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level->completion.Get());
-        dialog = completion ? completion->dialog.Get() : nullptr;
-        return dialog && dialog->landed && dialog->fanfarePlayed;
-      },
-      1000, "the dialog landed and counted"));
+  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+  ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->stars, 3);
   EXPECT_LT(levelTime, limits[0]);
   EXPECT_THAT(LogErrors(), testing::IsEmpty());

@@ -15,7 +15,9 @@
 //   profile opens level -1, which the map then selects and whose briefing leads into it.
 // - Level -1: the free lot, the resources tab, the sawmill's card, the pointer rested on the
 //   sawmill, a collect from it, and a word on the main building once the wood has grown, which any
-//   press closes. Won, the profile opens level 1 and the map selects it.
+//   press closes. Its wood goal met, the gate key is chopped out of its ice in three orders and
+//   picked up, and the great gate it unlocks is opened. Won, the profile opens level 1 and the map
+//   selects it.
 // No error line is logged on the way.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -49,6 +51,9 @@
 #include "game/level/level.h"
 #include "game/level/level_completed_dialog.h"
 #include "game/level/level_completed_manager.h"
+#include "game/objects/frozen_key.h"
+#include "game/objects/gate.h"
+#include "game/objects/treasure.h"
 #include "game/objects/tree.h"
 #include "game/shop/shop_dialog.h"
 #include "game/templates/object_editor.h"
@@ -112,6 +117,12 @@ class TutorialLevelsTest : public game_test::GameHarness {
       return {object.x + t->TouchX + t->TouchWidth / 2.0f, object.y + t->TouchY + t->TouchHeight / 2.0f};
     }
     return {object.x + object.width / 2.0f, object.y + object.height / 2.0f};
+  }
+  // The first object of class T on the level; null without one.
+  template <class T>
+  static T* FirstOf(Game::Level& level) {
+    const std::vector<T*> found = game_test::ObjectsOn<T>(level);
+    return found.empty() ? nullptr : found[0];
   }
   static Point Middle(const Game::GameObject& object) {
     return {object.x + object.width / 2.0f, object.y + object.height / 2.0f};
@@ -346,7 +357,7 @@ TEST_F(TutorialLevelsTest, LevelMinus2IsPlayedByItsTipsFromTheLotOverTheShopAndT
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
-TEST_F(TutorialLevelsTest, LevelMinus1IsPlayedByItsTipsFromTheLotOverTheSawmillToTheGrownStock) {
+TEST_F(TutorialLevelsTest, LevelMinus1IsPlayedByItsTipsFromTheLotOverTheSawmillToTheKeyAndTheGate) {
   PutUserFile(Game::kPlayersFileName, kAfterLevelMinus2);
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map)));
   ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(-1, false));
@@ -386,10 +397,16 @@ TEST_F(TutorialLevelsTest, LevelMinus1IsPlayedByItsTipsFromTheLotOverTheSawmillT
   EXPECT_GE(mill.workProgress, 0.0f) << "the collect is ordered";
 
   // Collecting on whenever the sawmill is idle: at 25 wood the word on the stock shows after its
-  // delay, a press anywhere closes it, and at 40 the level is won.
+  // delay and a press anywhere closes it. Once the wood goal is met, the key is chopped out of its
+  // ice in three orders, picked up, and the gate it unlocks opened: then the level is won.
+  Game::FrozenKey& ice = *game_test::ObjectsOn<Game::FrozenKey>(level).at(0);
+  Game::Gate& gate = *game_test::ObjectsOn<Game::Gate>(level).at(0);
+  Game::GoalsPanel& goals = *Hud().goalsPanel;
+  EXPECT_FALSE(gate.CanOpen()) << "locked until the key is found";
   Game::MapObjectTutorial* stockTip = nullptr;
   float stockReached = -1.0f, stockShown = -1.0f;
-  for (int step = 0; step < 6000 && !level.completion; ++step) {
+  int32_t chopOrders = 0, keysPicked = 0, gateOrders = 0;
+  for (int step = 0; step < 12000 && !level.completion; ++step) {
     if (stockReached < 0.0f && level.StockAmount(Game::ResourceKind::Wood) >= 25) stockReached = level.levelTime;
     if (Game::MapObjectTutorial* tip = ShownTip<Game::MapObjectTutorial>(); tip && tip->visibility == 1.0f) {
       stockTip = tip;
@@ -399,12 +416,32 @@ TEST_F(TutorialLevelsTest, LevelMinus1IsPlayedByItsTipsFromTheLotOverTheSawmillT
       Step();
       EXPECT_TRUE(Gone(tip)) << "an Info tip closes on any press";
     }
-    if (!Tips().IsItemShown() && mill.workProgress < 0.0f) ClickAt(onMill);
+    if (!Tips().IsItemShown()) {
+      const bool woodMet = goals.GoalOfKind(Game::GoalKind::Wood)->IsCompleted();
+      if (woodMet && ice.chops < Game::FrozenKey::kChops && ice.workProgress < 0.0f) {
+        ClickAt(TouchPoint(ice));
+        chopOrders += ice.workProgress >= 0.0f ? 1 : 0;
+      } else if (Game::TreasureKey* key = FirstOf<Game::TreasureKey>(level); key && key->active && key->resting) {
+        ClickAt(Middle(*key));
+        keysPicked += key->active ? 0 : 1;
+      } else if (gate.CanOpen() && gate.interactive && gate.workProgress < 0.0f) {
+        ClickAt(TouchPoint(gate));
+        gateOrders += gate.workProgress >= 0.0f ? 1 : 0;
+      } else if (mill.workProgress < 0.0f) {
+        ClickAt(onMill);
+      }
+    }
     Step();
   }
   ASSERT_TRUE(level.completion) << "level -1 was not won";
   EXPECT_NE(stockTip, nullptr) << "the stock's tip";
   EXPECT_GE(stockShown - stockReached, 2.0f) << "its delay after the stock first reached 25";
+  EXPECT_EQ(chopOrders, 3) << "the key chopped free in three orders";
+  EXPECT_EQ(keysPicked, 1);
+  EXPECT_EQ(gateOrders, 1);
+  EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::FindGateKey)->IsCompleted());
+  EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::OpenTutorialEndGate)->IsCompleted());
+  EXPECT_EQ(gate.variant, 1u) << "the road open";
 
   ASSERT_NO_FATAL_FAILURE(GoOnFromTheResult(level, 1));
   EXPECT_THAT(LogErrors(), IsEmpty());

@@ -77,7 +77,7 @@ bool IsErrorLine(const std::string& line) {
 
 void DrawLog::OnQuad(const DrawnQuad& quad) {
   quads_.push_back(
-      Quad{ImageName(quad.image), quad.image, quad.rect, quad.angle, quad.colour, quad.material, quad.pivot});
+      Quad{ImageName(quad.image), quad.image, quad.rect, quad.angle, quad.colour, quad.material, quad.pivot, quad.tex});
 }
 
 BootTo BootTo::Level(int32_t level) { return {level + 100}; }

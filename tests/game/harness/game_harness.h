@@ -57,6 +57,7 @@ class DrawLog final : public QuadObserver {
     Color colour{};
     const Material* material = nullptr;
     Point pivot{};  // the turn's pivot, fractions of rect
+    TextureRect tex{};  // the part of the picture drawn, fractions
   };
 
   void OnQuad(const DrawnQuad& quad) override;

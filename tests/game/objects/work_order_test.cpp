@@ -412,10 +412,10 @@ TEST_F(WorkOrderTest, NegativeCostsArePaidAsTheyStandAndARowTheSheetLacksIsRefus
 
   EXPECT_EQ(Game::SheetRow(Game::ObjectKind::RoadWoods), &Game::gGame->objectsInfo[Game::ObjectKind::RoadWoods]);
   try {
-    Game::SheetRow(Game::ObjectKind::Statue1);
-    ADD_FAILURE() << "the sample's sheet has no \"Statue_1\"";
+    Game::SheetRow(Game::ObjectKind::SantaSnowdeck);
+    ADD_FAILURE() << "the sample's sheet has no \"santa snowdeck\"";
   } catch (const GameError& error) {
-    EXPECT_STREQ(error.what(), "the objects sheet has no row \"Statue_1\"");
+    EXPECT_STREQ(error.what(), "the objects sheet has no row \"santa snowdeck\"");
   }
 }
 
