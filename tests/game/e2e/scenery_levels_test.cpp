@@ -19,26 +19,15 @@
 #include "game/objects/geyser.h"
 #include "presentation/map_grid.h"
 #include "presentation/sprite_animation.h"
-#include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/sample_level.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-using game_test::BootTo;
 using game_test::DrawLog;
-using game_test::SampleKit;
 
-class SceneryLevelsTest : public game_test::GameHarness {
+class SceneryLevelsTest : public game_test::SampleLevelHarness {
  protected:
-  void BootLevel(int32_t number) {
-    ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(number)));
-    level = Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get();
-    ASSERT_NE(level, nullptr);
-  }
-  template <class T>
-  std::vector<T*> On() const {
-    return game_test::ObjectsOn<T>(*level);
-  }
   // The index in the last frame's quads of the first one drawn at the object's corner; -1 if none.
   int32_t DrawnAt(const Game::GameObject& object) const {
     const std::vector<DrawLog::Quad>& quads = Draws().Quads();
@@ -47,8 +36,6 @@ class SceneryLevelsTest : public game_test::GameHarness {
     }
     return -1;
   }
-
-  Game::Level* level = nullptr;
 };
 
 TEST_F(SceneryLevelsTest, LevelMinusThreesWreckLiesInItsPoolWithTwoPiecesOfCargoUnderTheBoatAndTwoOverIt) {
