@@ -84,7 +84,7 @@ void Geyser::AttachToScreen(Handle<GameScreen> screen) {
 void Geyser::DetachFromScreen(Handle<GameScreen> screen) {
   GameScreen* from = screen.Get();
   GameObject::DetachFromScreen(std::move(screen));
-  if (from && shadow && from->objects.IndexOf(shadow) >= 0) DetachCompanion(from, shadow);
+  DetachCompanion(from, shadow);
 }
 
 void Geyser::Update(float dt) {

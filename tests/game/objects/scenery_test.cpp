@@ -2,6 +2,7 @@
 // owner (the fade in and out, the two waves of a side half a cycle apart, the shift of a boat
 // heading the other way), geysers placed through the factory (their shadows, the variants without
 // pictures, the eruption clock) and the wreck with its cargo (the draw order and the bob).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -242,6 +243,31 @@ TEST_F(SceneryTest, TheWreckDrawsTwoCargoPiecesUnderTheBoatAndTwoOverItEachBobbi
   EXPECT_EQ(wreck->acceptsInput, 0);
   Tick(static_cast<int32_t>(0.785f / kStep));  // a quarter of the period: the first piece at its lowest
   EXPECT_NEAR(QuadsOf(*wreck)[0].rect.y - restingTop(*wreck->cargo[0]), 1.5f, 0.01f);
+}
+
+// ---- Pictures the data lacks.
+
+class SceneryWithoutPictures : public SceneryTest {
+ protected:
+  game_test::SampleTree Tree() const override {
+    const char* geysers = "data/images/geyser/geyser.xml";
+    const char* wreck = "data/images/levels/level_-3/wreck.xml";
+    return objects_test::SampleWithPlacements(objects_test::Placement("Obejcts\\Geyser_0", 600, 300) +
+                                              objects_test::Placement("Obejcts\\Geyser_1", 700, 300) +
+                                              objects_test::Placement("Objects\\BoatBroken", 700, 600))
+        .File(geysers, game_test::WithoutAnimations(geysers, {"geyser_0"}))
+        .File(wreck, game_test::WithoutAnimations(wreck, {"stuff_2"}));
+  }
+};
+
+TEST_F(SceneryWithoutPictures, AGeyserOrAWreckWithoutItsPictureIsLeftOutWithOneLineAndTheLevelLoads) {
+  EXPECT_EQ(OnLevel<Game::Geyser>().size(), 1u) << "the one with its pictures";
+  EXPECT_TRUE(OnLevel<Game::BrokenBoat>().empty());
+  ASSERT_EQ(LogErrors().size(), 2u);
+  EXPECT_THAT(LogErrors()[0], testing::HasSubstr("geyser_0"));
+  EXPECT_THAT(LogErrors()[1], testing::HasSubstr("stuff_2"));
+  Tick(10);
+  EXPECT_EQ(Game::gGame->currentScreen.Get(), static_cast<Game::GameScreen*>(level));
 }
 
 }  // namespace
