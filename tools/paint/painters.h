@@ -168,6 +168,15 @@
 //   tower     a stone tower on the bottom middle: part=tower|broken|snow, look=0|1, seed
 //   statue    a stone figure on its plinth: stage=0..3 (the feet, to the waist, to the shoulders,
 //             whole with its sword)
+// Scenery on the levels, filling the rectangle:
+//   bird      a bird seen from the side flying right, its wings beating over the frames (up on
+//             frame 0, spread on the next): kind=owl|eagle|white_owl|bat, dive=1|0 (diving down
+//             to the right at 45 degrees)
+//   wavelet   a curl of foam on the water, its crest along the top: seed
+//   geyser    a geyser's mound of crust with its steaming pool on the bottom middle, or the shadow
+//             it casts: part=geyser|shadow, winter=1|0, seed
+//   wreck     a rowing boat lying on its side in the water, or a piece of its cargo afloat:
+//             part=boat|barrel|crate|sack|oar, seed
 
 #include <map>
 #include <set>

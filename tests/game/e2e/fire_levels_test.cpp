@@ -19,25 +19,14 @@
 #include "game/objects/cave_magic_tree.h"
 #include "game/objects/fire.h"
 #include "game/objects/fire_stone.h"
-#include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/sample_level.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-using game_test::BootTo;
-using game_test::SampleKit;
 
-class FireLevelsTest : public game_test::GameHarness {
+class FireLevelsTest : public game_test::SampleLevelHarness {
  protected:
-  void BootLevel(int32_t number) {
-    ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(number)));
-    level = Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get();
-    ASSERT_NE(level, nullptr);
-  }
-  template <class T>
-  std::vector<T*> On() const {
-    return game_test::ObjectsOn<T>(*level);
-  }
   // A click on the middle of the object, once it takes one.
   bool ClickOn(Game::MapObject& object, const char* what) {
     if (!RunUntil([&] { return object.acceptsInput && object.affordable && object.enoughPeople; }, 1200, what)) {
@@ -50,8 +39,6 @@ class FireLevelsTest : public game_test::GameHarness {
     return object.workProgress == 0.0f;
   }
   int32_t Progress(Game::GoalKind kind) const { return Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->Progress(); }
-
-  Game::Level* level = nullptr;
 };
 
 TEST_F(FireLevelsTest, WinterLevelFourTheFireSavesTheHouseFromTheBlizzardAndTheLavaStonesAreCarriedOff) {
