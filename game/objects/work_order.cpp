@@ -10,6 +10,8 @@
 #include "game/templates/game_object_editor.h"
 #include "game/app/shared_pictures.h"
 #include "presentation/quad_batcher.h"
+#include "presentation/resource_caches.h"
+#include "runtime/log.h"
 
 namespace Game {
 
@@ -49,6 +51,14 @@ void SetWorkIcon(MapObject& object, const char* picture) {
 }
 
 // ---- Drawing.
+
+Handle<Animation> OptionalPicture(const String& name, uint8_t flipX, const char* owner) {
+  if (!FindSpriteAnimation(name)) {
+    kqLogError("objects", "the %s's picture \"%s\" is missing: it is not drawn", owner, name.CStr());
+    return {};
+  }
+  return Animation::CreateWithFlip(name, flipX);
+}
 
 uint8_t FractionAlpha(float fraction) {
   if (!(fraction > 0.0f)) return 0;  // NaN too
