@@ -182,7 +182,7 @@ bool ShuttleStation::TryBoard(Handle<GameObject> walker) {
 
 void ShuttleStation::ReleasePassenger() {
   passenger = nullptr;
-  underWay = 0;
+  underWay = crossingBack = 0;
   releaseOnDock = 0;
   tripCount = 0;
   for (uint8_t& taken : enterPointTaken) taken = 0;
@@ -230,10 +230,11 @@ void ShuttleStation::Update(float dt) {
   if (passenger) {
     if (underWay && !forward && !back) {
       underWay = 0;
-      if (releaseOnDock || tripCount >= kCrossings) ReleasePassenger();
+      if (releaseOnDock || tripCount >= kCrossings || crossingBack) ReleasePassenger();
     } else if (!underWay && (forward || back)) {
       tripCount += 1;
       underWay = 1;
+      crossingBack = back ? 1 : 0;
     }
   }
   if (passenger && underWay) {

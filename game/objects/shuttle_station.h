@@ -29,8 +29,10 @@
 //   one of the links): with nobody aboard the walker becomes the passenger and both links are kept
 //   for it (others' routes avoid them); with a passenger, false and nothing changes.
 // - A crossing begins when the passenger steps on either link (tripCount + 1; "ferry_work" plays
-//   once) and ends when it steps off: after the second crossing, there and back, the ferry lets the
-//   passenger go (ReleasePassenger: links open to everybody, on, and the map refreshed).
+//   once) and ends when it steps off: after the second crossing, there and back, or after a crossing
+//   on the back link (a walker booked on the far shore, whose way home is its first crossing), the
+//   ferry lets the passenger go (ReleasePassenger: links open to everybody, on, and the map
+//   refreshed).
 //   While crossing the boat is drawn at the passenger's hot spot less "OffsetForward", and the wave
 //   shows: forward at the boat plus "OffsetForward" turned by "Rotation" degrees (x 0.01745), back
 //   at the boat plus "OffsetBack" turned a half turn further; a reversed variant, or a passenger
@@ -121,6 +123,7 @@ class ShuttleStation final : public MapObject, public FerryLink, public Building
   uint8_t releaseOnDock{};  // the passenger's job was withdrawn while aboard or across once
   float repairProgress{};  // 0 .. 1; 1 once repaired, -1 during a repair without a positive time
   uint8_t underWay{};      // the passenger is on one of the links
+  uint8_t crossingBack{};  // the crossing under way is on the back link
   uint8_t usable = 1;      // the forward link exists
   Handle<Metadata::FerrySettings> settings{};
   int32_t tripCount{};  // crossings begun by the current passenger
