@@ -13,7 +13,7 @@ BoatWave::BoatWave() {
   if (FindSpriteAnimation(String(kPicture))) {
     picture = Animation::MakeFromCString(kPicture);
   } else {
-    kqLogError("objects", "the boat wave's picture \"%s\" is missing: the wave is not drawn", kPicture);
+    kqLog("objects", "the boat wave's picture \"%s\" is missing: the wave is not drawn", kPicture);
   }
   x = y = 0.0f;
   width = height = kSize;
