@@ -65,9 +65,15 @@ void ShuttleStation::Init(ShuttleStationEditor* stationTemplate, GameObjectEdito
   infoKey = String("shuttle station info");
   const FerryLook& look = VariantRow(kLooks, stationTemplate ? stationTemplate->variant : 0, "ShuttleStation");
   if (look.record) {
+    String missing;
     for (auto [picture, name] : {std::pair{&brokenPicture, "broken"}, std::pair{&stationPicture, "station"},
                                  std::pair{&boatPicture, "boat"}}) {
-      *picture = OptionalPicture(String(kPictures) + name, look.mirrored, "ferry");
+      *picture = OptionalPicture(String(kPictures) + name, look.mirrored);
+      if (!*picture) missing = missing + (missing.IsEmpty() ? "" : ", ") + name;
+    }
+    if (!missing.IsEmpty()) {
+      kqLogError("objects", "the ferry's pictures %s under \"%s\" are missing: they are not drawn", missing.CStr(),
+                 kPictures);
     }
     settings = Metadata::MakeView(MetadataNative::gMetadata->Objects.OtherSettings.*look.record);
     if (IsEmpty(*settings->record)) {

@@ -52,11 +52,8 @@ void SetWorkIcon(MapObject& object, const char* picture) {
 
 // ---- Drawing.
 
-Handle<Animation> OptionalPicture(const String& name, uint8_t flipX, const char* owner) {
-  if (!FindSpriteAnimation(name)) {
-    kqLogError("objects", "the %s's picture \"%s\" is missing: it is not drawn", owner, name.CStr());
-    return {};
-  }
+Handle<Animation> OptionalPicture(const String& name, uint8_t flipX) {
+  if (!FindSpriteAnimation(name)) return {};
   return Animation::CreateWithFlip(name, flipX);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/metadata/metadata.h"
 #include "game/actors/global_task.h"
 #include "game/app/goal_kind.h"
 #include "game/level/goal_item.h"
@@ -210,6 +211,18 @@ TEST_F(ShipTest, APathOfOnePointOrTwoEqualPointsHoldsTheShipThere) {
     EXPECT_NEAR(ship->y + ship->sailOffsetY, 480.0f, 0.01f);
     level->RemoveObject(ship);
   }
+}
+
+TEST_F(ShipTest, AShipRecordLeftOutPutsTheWaveAtTheShipAndSaysSoOnce) {
+  MetadataNative::gMetadata->Objects.OtherSettings.Ship.Reset();
+  const Handle<Game::Ship> ship = ShipWithPath({{400, 470}, {1300, 470}});
+  Tick();
+  EXPECT_FLOAT_EQ(ship->wave->x, static_cast<float>(ship->placement->X) + ship->sailOffsetX);
+  EXPECT_FLOAT_EQ(ship->wave->y, static_cast<float>(ship->placement->Y) + ship->sailOffsetY);
+  const std::vector<std::string> errors = LogErrors();
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& line) { return line.find("\"Ship\" record") != std::string::npos; }),
+            1);
 }
 
 }  // namespace

@@ -272,4 +272,15 @@ TEST_F(ShuttleStationTest, APassengerTakenOffTheLevelWhileAboardFreesTheFerry) {
   EXPECT_EQ(Link(kBack).link.allowedWalker, -1);
 }
 
+TEST_F(ShuttleStationTest, ASettingsRecordLeftOutGivesOffsetsZeroAndSaysSoOnce) {
+  MetadataNative::gMetadata->Objects.OtherSettings.FerrySettings_30.Reset();
+  const Handle<Game::ShuttleStation> ferry = Station();
+  EXPECT_EQ(ferry->boatX, 570.0f) << "on the forward link's start";
+  EXPECT_EQ(ferry->boatY, 300.0f);
+  const std::vector<std::string> errors = LogErrors();
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& line) { return line.find("settings record is empty") != std::string::npos; }),
+            1);
+}
+
 }  // namespace
