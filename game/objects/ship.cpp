@@ -48,7 +48,9 @@ void Ship::Init() {
   objectInfo = SheetRow(ObjectKind::ShipStage0);
   infoKey = String("ship stage0 info");
   stagePictures.Clear();
-  for (const char* name : {"stage_0", "stage_1", "stage_2"}) stagePictures.Append(Animation::CreateWithFlip(Picture(name), 0));
+  for (const char* name : {"stage_0", "stage_1", "stage_2"}) {
+    stagePictures.Append(Animation::CreateWithFlip(Picture(name), 0));
+  }
   stagePictures[2]->playMode = 3;
   dust0 = ParticlesObject::CreateWithRecord(String(kDust), String("Objects\\Ship\\Build_dust_0"), true);
   dust1 = ParticlesObject::CreateWithRecord(String(kDust), String("Objects\\Ship\\Build_dust_1"), true);
