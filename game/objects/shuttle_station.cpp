@@ -94,9 +94,8 @@ void ShuttleStation::Init(ShuttleStationEditor* stationTemplate, GameObjectEdito
   forwardSplineName = String("shuttle_forward_") + String::FromInt(order);
   backSplineName = String("shuttle_back_") + String::FromInt(order);
   if (LevelMap* map = CurrentLevel().map) {
-    map->SetSplineEnabled(forwardSplineName, false);
+    map->SetSplineEnabled(forwardSplineName, false);  // each refreshes the map
     map->SetSplineEnabled(backSplineName, false);
-    map->Refresh(true, false);
     const Handle<Spline> forward = map->FindSpline(forwardSplineName);
     usable = forward ? 1 : 0;
     if (forward) {

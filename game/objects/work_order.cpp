@@ -11,7 +11,6 @@
 #include "game/app/shared_pictures.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
-#include "runtime/log.h"
 
 namespace Game {
 
