@@ -53,23 +53,25 @@ int32_t FindJob(const Array<Handle<GlobalTask>>& list, const Handle<MapObject>& 
   return -1;
 }
 
-// A withdrawn job's worker: off the ferry at once, or when it docks if it is crossing; then idle.
+// A withdrawn job's worker: idle, then off the ferry at once, or when it docks if it is crossing or
+// across once. The worker goes idle first: the release re-plans the level's walks, and the
+// withdrawn walk would board the ferry again.
 void Idle(Human& worker) {
+  Array<FerryLink*> carrying;  // the ferry's release refreshes the map: found first, released after
   if (GameScreen* screen = CurrentLevel().screen) {
-    Array<FerryLink*> carrying;  // the ferry's release refreshes the map: found first, released after
     for (const Handle<GameObject>& object : screen->objects) {
       auto* ferry = dynamic_cast<FerryLink*>(object.Get());
       if (ferry && ferry->Passenger().Get() == &worker) carrying.Append(ferry);
     }
-    for (FerryLink* ferry : carrying) {
-      if (ferry->UnderWay()) {
-        ferry->ReleaseOnDock();
-      } else {
-        ferry->ReleasePassenger();
-      }
-    }
   }
   worker.OnIdle();
+  for (FerryLink* ferry : carrying) {
+    if (ferry->UnderWay()) {
+      ferry->ReleaseOnDock();
+    } else {
+      ferry->ReleasePassenger();
+    }
+  }
 }
 
 }  // namespace

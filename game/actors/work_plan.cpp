@@ -149,6 +149,14 @@ bool PlaySoundAt(const GameObject& at, const char* name) {
   return true;
 }
 
+bool PlayTrackedSoundAt(const GameObject& at, const char* name) {
+  const SecondRef<SoundEffect> sound = GetSound(name);
+  if (!sound) return false;
+  ResourceRef<SoundInstance> instance = sound->PlayAt({at.x, at.y}, false);
+  if (gGame && gGame->ambientSound && instance) gGame->ambientSound->trackedSounds.Append(std::move(instance));
+  return true;
+}
+
 bool ReachedFrame(const Animation& animation, int32_t frame) {
   return animation.currentFrame == frame && animation.previousFrame == frame - 1;
 }

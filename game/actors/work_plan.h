@@ -222,6 +222,10 @@ bool PlayFinishSound(const GameObject& at, const char* name = "work_finish");
 // A sound at the object's position, fire and forget; false (nothing played) for a sound the data
 // lacks.
 bool PlaySoundAt(const GameObject& at, const char* name);
+// The sound at the object's position whether or not a voice plays, its instance added to the
+// tracked work sounds (which the voices that wait for quiet ask after); false for a sound the
+// data lacks.
+bool PlayTrackedSoundAt(const GameObject& at, const char* name);
 // Whether the animation's last step moved it from frame - 1 onto the frame (a call or a growl
 // timed to one frame of its picture).
 bool ReachedFrame(const Animation& animation, int32_t frame);

@@ -9,7 +9,9 @@
 #include "presentation/sprite_animation.h"
 #include "runtime/color.h"
 #include "runtime/curves.h"
+#include "runtime/error.h"
 #include "runtime/geometry.h"
+#include "runtime/log.h"
 
 namespace Game {
 
@@ -32,6 +34,15 @@ BoatWave::BoatWave(float startTime) {
   heading = 0.0f;
   alpha = 0.0f;
   moving = 0;
+}
+
+Handle<BoatWave> BoatWave::CreateOrNone() {
+  try {
+    return Create();
+  } catch (const GameError& error) {
+    kqLogError("objects", "the boat's wave is left out: %s", error.what());
+    return {};
+  }
 }
 
 void BoatWave::Update(float dt) {

@@ -43,6 +43,8 @@ class BoatWave final : public GameObject {
   explicit BoatWave(float startTime = 0.0f);
   ~BoatWave() override = default;
   static Handle<BoatWave> Create() { return ::Create<BoatWave>(); }
+  // Create, or no wave and one log line when its picture is missing: the boat goes on without one.
+  static Handle<BoatWave> CreateOrNone();
 
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;

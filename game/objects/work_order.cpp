@@ -10,6 +10,7 @@
 #include "game/templates/game_object_editor.h"
 #include "game/app/shared_pictures.h"
 #include "presentation/quad_batcher.h"
+#include "presentation/resource_caches.h"
 
 namespace Game {
 
@@ -49,6 +50,11 @@ void SetWorkIcon(MapObject& object, const char* picture) {
 }
 
 // ---- Drawing.
+
+Handle<Animation> OptionalPicture(const String& name, uint8_t flipX) {
+  if (!FindSpriteAnimation(name)) return {};
+  return Animation::CreateWithFlip(name, flipX);
+}
 
 uint8_t FractionAlpha(float fraction) {
   if (!(fraction > 0.0f)) return 0;  // NaN too

@@ -83,6 +83,9 @@ uint8_t FractionAlpha(float fraction);
 // The removal fade: trunc(sqrt(1 - fade) x brightness x 255), fade and brightness clamped to 0..1;
 // it stays visible for most of the removal and goes fast at the end.
 uint8_t RemovalAlpha(float fade, float brightness);
+// The picture of that name (mirrored left to right when asked), or none when the data lacks it: an
+// object that can do without a picture draws nothing for it (and says so in its own log line).
+Handle<Animation> OptionalPicture(const String& name, uint8_t flipX);
 // Where most objects draw their picture: the placement record's X and Y; the object's position
 // without a record.
 Point DrawPosition(const GameObject& object);
