@@ -159,6 +159,12 @@
 //   lavastone a lava stone: part=stone|lava (the dark rock, or the glowing pool under it), seed
 //   magictree the cave's magic tree on the bottom middle: part=tree|crown (the bare trunk and
 //             boughs, or the green crown that grows back on them), seed
+// The druids' magic:
+//   totem     an element totem standing on the bottom middle: kind=water|fire|air|nature,
+//             part=totem|active|shadow|snow|moss|stone (the carved pole; its lit carving alone, to
+//             lay over it; its ground shadow; the snow, moss or stones over it), seed
+//   magicplant kind=flowers|crystal (a patch of magic flowers, or a crystal cluster out of a rock,
+//             on the bottom middle), colour, seed
 
 #include <map>
 #include <set>
