@@ -4,12 +4,14 @@
 // light in the darkness, and the wisps' cycle.
 #include "game/objects/totem.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "data/metadata/metadata.h"
 #include "game/app/expirience_manager.h"
 #include "game/objects/cave_door.h"
 #include "game/objects/hidden_object.h"
@@ -298,6 +300,48 @@ TEST_F(TotemTest, ABackwardWispRunsItsCycleTheOtherWayWithItsTrailBehindAndBelow
   }
   wisp.phase = -0.01f;
   EXPECT_TRUE(Drawn([&] { wisp.Draw(*g_quadBatcher); }).empty()) << "below 0";
+}
+
+TEST_F(TotemTest, AKindWithoutItsRecordShowsUnlitOnceToldAnUnknownVariantIsANatureTotemWithoutColour) {
+  MetadataNative::gMetadata->Objects.OtherSettings.Fire_totem.LightSources.Clear();
+  const Handle<Totem> fire = PlaceTotem(500, 300, 0, "", 100.0f, 1);
+  const Handle<Totem> again = PlaceTotem(300, 300, 0, "", 100.0f, 1);
+  ASSERT_TRUE(fire && again);
+  const auto told = [this] {
+    int32_t lines = 0;
+    for (const std::string& line : LogErrors()) lines += line.find("Fire_totem") != std::string::npos ? 1 : 0;
+    return lines;
+  };
+  EXPECT_EQ(told(), 1) << "once for the kind";
+  fire->activation = 1.0f;
+  Tick(60);
+  for (const auto& quad : Drawn([&] { fire->DrawLight(*g_quadBatcher); })) {
+    EXPECT_EQ(quad.colour, (Color{0, 0, 0, 255})) << "the pillar alone";
+  }
+  EXPECT_EQ(fire->lightColor, (Color{255, 0, 0, 255}));
+
+  const Handle<Totem> odd = PlaceTotem(700, 300, 0, "", 100.0f, 9);
+  const Handle<Totem> nature = PlaceTotem(100, 300, 0, "", 100.0f, 3);
+  ASSERT_TRUE(odd && nature);
+  EXPECT_EQ(odd->infoKey, String("innactive nature totem info"));
+  EXPECT_EQ(odd->lightColor, Color{}) << "no colour";
+  EXPECT_EQ(nature->lightColor, (Color{0, 255, 0, 255}));
+  EXPECT_EQ(odd->totemPicture->spriteAnimation.Get(), nature->totemPicture->spriteAnimation.Get());
+}
+
+TEST_F(TotemTest, WithoutADruidHutTheClickIsRefusedAndWithoutItsRowTheTotemIsLeftOut) {
+  const Handle<Totem> totem = PlaceTotem(500, 300);
+  Tick();
+  EXPECT_NO_THROW(totem->OnPress({}, 0));
+  EXPECT_NO_THROW(totem->OrderWork());
+  Tick();
+  EXPECT_EQ(totem->workProgress, -1.0f);
+  EXPECT_EQ(totem->activation, 0.0f);
+  EXPECT_EQ(Stock(Game::ResourceKind::Food), 100) << "nothing paid";
+
+  Game::gGame->objectsInfo[ObjectKind::Totem].fromSheet = 0;
+  auto& kind = MakeTemplate<Game::TotemEditor>({.name = "Objects\\TestTotem2"});
+  EXPECT_THROW(Place<Totem>(kind, 600, 300), GameError);
 }
 
 }  // namespace
