@@ -125,6 +125,12 @@ Totem::Totem(TotemEditor* kind, GameObjectEditor* record) {
 
 int32_t Totem::Order() const { return PlacementOrder(*this); }
 
+Point Totem::PillarPoint() const {
+  const Point at = PlacementPoint(*this);
+  const MetadataNative::IntPoint offset = settings ? settings->record->LightPillarOffset : MetadataNative::IntPoint{};
+  return {at.x + static_cast<float>(offset.x), at.y + static_cast<float>(offset.y)};
+}
+
 Array<String> Totem::LinkNames() const {
   Array<String> names;
   Level* level = Level::Played();
@@ -188,11 +194,7 @@ void Totem::ApplyPlacement() {
 void Totem::Update(float dt) {
   MapObject::Update(dt);
   glow = std::clamp(activation == 1.0f ? glow + dt : glow - dt, 0.0f, 1.0f);
-  if (settings && activation == 1.0f) {
-    for (int32_t i = 0; i < settings->CountLightSources(); ++i) {
-      if (const Handle<Animation> light = settings->GetLightSources(i)->GetLight()) light->Update(dt);
-    }
-  }
+  if (settings && activation == 1.0f) UpdateLightSources(*settings, dt);
   if (!wisps) return;
   wisps->x = x;
   wisps->y = y;
@@ -228,28 +230,15 @@ void Totem::Draw(QuadBatcher& batcher) {
   batcher.SetMaterial(&kAdditiveMaterial);
   Color pillar = lightColor;
   pillar.a = static_cast<uint8_t>(FractionAlpha(activation * kPillarShare) * lightColor.a / 255);
-  const MetadataNative::IntPoint offset = settings ? settings->record->LightPillarOffset : MetadataNative::IntPoint{};
-  lightPicture->Draw(batcher, {at.x + static_cast<float>(offset.x), at.y + static_cast<float>(offset.y)}, pillar);
+  lightPicture->Draw(batcher, PillarPoint(), pillar);
   batcher.SetMaterial(kept);
 }
 
 void Totem::DrawLight(QuadBatcher& batcher) {
   const Point at = PlacementPoint(*this);
-  if (settings && activation == 1.0f) {
-    for (int32_t i = 0; i < settings->CountLightSources(); ++i) {
-      const Handle<Metadata::LightSource> source = settings->GetLightSources(i);
-      const Handle<Animation> light = source->GetLight();
-      if (!light) continue;
-      const MetadataNative::MetaColor& c = *source->GetColor()->record;
-      light->Draw(batcher, at,
-                  Color{static_cast<uint8_t>(c.R & 0xFF), static_cast<uint8_t>(c.G & 0xFF),
-                        static_cast<uint8_t>(c.B & 0xFF), FractionAlpha(glow)});
-    }
-  }
+  if (settings && activation == 1.0f) DrawLightSources(batcher, *settings, at, FractionAlpha(glow));
   if (!lightPicture) return;
-  const MetadataNative::IntPoint offset = settings ? settings->record->LightPillarOffset : MetadataNative::IntPoint{};
-  lightPicture->Draw(batcher, {at.x + static_cast<float>(offset.x), at.y + static_cast<float>(offset.y)},
-                     Color{0, 0, 0, FractionAlpha(activation)});
+  lightPicture->Draw(batcher, PillarPoint(), Color{0, 0, 0, FractionAlpha(activation)});
 }
 
 // ---- The cast.

@@ -35,6 +35,7 @@
 #include "game/templates/editor_classes.h"
 #include "presentation/animation_player.h"
 #include "runtime/color.h"
+#include "runtime/geometry.h"
 #include "runtime/array.h"
 #include "runtime/handle_table.h"
 #include "runtime/string.h"
@@ -96,6 +97,8 @@ class Totem final : public MapObject {
 
  private:
   int32_t Order() const;  // its place in the chain: its placement's order
+  // Where the light pillar is drawn: the placement point plus the record's "LightPillarOffset".
+  Point PillarPoint() const;
   // The names of the tag's splines on the level map (see the header comment).
   Array<String> LinkNames() const;
 };

@@ -45,12 +45,6 @@ class TimeArtefactTest : public objects_test::ObjectsLevel {
     }
     return marks;
   }
-  template <class Paint>
-  size_t QuadsOf(Paint paint) {
-    const size_t before = Draws().Quads().size();
-    paint();
-    return Draws().Quads().size() - before;
-  }
 };
 
 TEST_F(TimeArtefactTest, ItFadesWithTheDigAndOnceDugGivesFivePercentAnnouncedAtItsTop) {
@@ -64,11 +58,9 @@ TEST_F(TimeArtefactTest, ItFadesWithTheDigAndOnceDugGivesFivePercentAnnouncedAtI
   EXPECT_EQ(crystal->acceptsInput, 0) << "no clicks while it is dug";
   const float reported = crystal->dug;
   EXPECT_EQ(reported, crystal->workProgress);
-  const auto& drawnAt = Draws().Quads();
-  const size_t before = drawnAt.size();
-  crystal->Draw(*g_quadBatcher);
-  ASSERT_GT(drawnAt.size(), before);
-  EXPECT_EQ(drawnAt.back().colour.a, Game::FractionAlpha(1.0f - reported)) << "the last reported progress";
+  const auto drawn = Drawn([&] { crystal->Draw(*g_quadBatcher); });
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].colour.a, Game::FractionAlpha(1.0f - reported)) << "the last reported progress";
 
   ASSERT_GT(TickUntil([&] { return crystal->dug == 1.0f; }), 0);
   EXPECT_EQ(crystal->workProgress, -1.0f);
@@ -78,7 +70,7 @@ TEST_F(TimeArtefactTest, ItFadesWithTheDigAndOnceDugGivesFivePercentAnnouncedAtI
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_NEAR(marks[0]->x + marks[0]->width / 2.0f, crystal->x + crystal->width / 2.0f, 1.0f) << "centred over it";
   EXPECT_TRUE(marks[0]->icon) << Game::kTimeIcon;
-  EXPECT_EQ(QuadsOf([&] { crystal->Draw(*g_quadBatcher); }), 0u) << "gone from sight";
+  EXPECT_EQ(Drawn([&] { crystal->Draw(*g_quadBatcher); }).size(), 0u) << "gone from sight";
   Tick(5);
   EXPECT_EQ(crystal->acceptsInput, 0);
 }
@@ -110,7 +102,7 @@ TEST_F(TimeArtefactTest, InTheRelaxModeItIsNeitherDrawnNorClickable) {
   Tick();
   EXPECT_EQ(crystal->workProgress, -1.0f);
   EXPECT_EQ(Stock(Game::ResourceKind::Food), 100);
-  EXPECT_EQ(QuadsOf([&] { crystal->Draw(*g_quadBatcher); }), 0u);
+  EXPECT_EQ(Drawn([&] { crystal->Draw(*g_quadBatcher); }).size(), 0u);
 }
 
 TEST_F(TimeArtefactTest, AVariantOutsideTheTableHasNoPictureAndAMissingRowIsRefused) {
@@ -118,7 +110,7 @@ TEST_F(TimeArtefactTest, AVariantOutsideTheTableHasNoPictureAndAMissingRowIsRefu
   ASSERT_TRUE(odd);
   EXPECT_FALSE(odd->picture);
   EXPECT_TRUE(odd->infoKey.IsEmpty());
-  EXPECT_EQ(QuadsOf([&] { odd->Draw(*g_quadBatcher); }), 0u);
+  EXPECT_EQ(Drawn([&] { odd->Draw(*g_quadBatcher); }).size(), 0u);
 
   Game::gGame->objectsInfo[ObjectKind::TimeArtefact].fromSheet = 0;
   auto& kind = MakeTemplate<Game::TimeArtefactEditor>({.name = "Objects\\TestArtefact2", .variant = 10});

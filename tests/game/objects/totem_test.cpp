@@ -78,14 +78,6 @@ class TotemTest : public objects_test::ObjectsLevel {
     totem.OnPress({}, 0);
     return TickUntil([&] { return totem.activation == 1.0f; }) > 0;
   }
-  // The quads one paint makes.
-  template <class Paint>
-  std::vector<game_test::DrawLog::Quad> Drawn(Paint paint) {
-    const size_t before = Draws().Quads().size();
-    paint();
-    return {Draws().Quads().begin() + static_cast<std::ptrdiff_t>(before), Draws().Quads().end()};
-  }
-
   Handle<Game::GoalItem> goal;
 };
 
