@@ -196,13 +196,11 @@ void Totem::Update(float dt) {
   glow = std::clamp(activation == 1.0f ? glow + dt : glow - dt, 0.0f, 1.0f);
   if (settings && activation == 1.0f) UpdateLightSources(*settings, dt);
   if (!wisps) return;
-  wisps->x = x;
-  wisps->y = y;
+  // The group takes the totem's size, and its placement point as its position.
+  const Point at = PlacementPoint(*this);
+  wisps->SetPosition(at);
   wisps->width = width;
   wisps->height = height;
-  const Point at = PlacementPoint(*this);
-  wisps->x = at.x;
-  wisps->y = at.y;
   if (objectTemplate) {
     wisps->ownTemplate.HotSpotX = objectTemplate->HotSpotX;
     wisps->ownTemplate.HotSpotY = objectTemplate->HotSpotY;

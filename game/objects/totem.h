@@ -12,9 +12,10 @@
 //   fades the lit picture in.
 // - Active (`activation` 1): the totem reveals, in screen order, every hidden object whose hot spot
 //   (placement point plus template hot spot x size; the placement point alone without a template)
-//   lies within the placement's range of its own (distance <= range): hidden paths and entrances appear and secret chests show, both
-//   fading over the length of "secret_path_found", the hidden sword key is revealed and cave
-//   doors open. Then "action_activate_totem", its goal "activate totem goal info" (kind 61) counts
+//   lies within the placement's range of its own (distance <= range: a range of 0 reaches only its
+//   own point, a negative one nothing): hidden paths and entrances appear and secret chests show,
+//   both fading over the length of "secret_path_found" (0 without it; the sound is not played),
+//   the hidden sword key is revealed and cave doors open. Then "action_activate_totem", its goal "activate totem goal info" (kind 61) counts
 //   once, the info key loses its first word ("innactive water totem info" becomes "water totem
 //   info"; a key without a blank stays), its links join the path grid again, and
 //   "totem_activated" sounds. An active totem takes no further order.
@@ -76,7 +77,7 @@ class Totem final : public MapObject {
 
   // Sparks along each of its links.
   void StartPathSparks();
-  // What lies within its range (see the header comment), with this fade time.
+  // What lies within its range (see the header comment).
   void RevealHiddenObjects();
   // Its links on the level map switched on or off.
   void EnableLinks(bool enabled);
