@@ -15,10 +15,11 @@
 //   lies within the placement's range of its own (distance <= range: a range of 0 reaches only its
 //   own point, a negative one nothing): hidden paths and entrances appear and secret chests show,
 //   both fading over the length of "secret_path_found" (0 without it; the sound is not played),
-//   the hidden sword key is revealed and cave doors open. Then "action_activate_totem", its goal "activate totem goal info" (kind 61) counts
-//   once, the info key loses its first word ("innactive water totem info" becomes "water totem
-//   info"; a key without a blank stays), its links join the path grid again, and
-//   "totem_activated" sounds. An active totem takes no further order.
+//   the hidden sword key is revealed and cave doors open. Then "action_activate_totem", its goal
+//   "activate totem goal info" (kind 61) counts once, the info key loses its first word
+//   ("innactive water totem info" becomes "water totem info"; a key without a blank stays), its
+//   links join the path grid again, and "totem_activated" sounds. An active totem takes no further
+//   order.
 // Its lights (DrawLight, in the level's darkness): once active, each "LightSources" entry of the
 // kind's metadata record at `glow` (rising and falling at 1 per second), and the light pillar in
 // black at `activation`. A kind whose record is missing from the metadata shows without lights

@@ -105,7 +105,9 @@ void DrawLightSource(QuadBatcher& batcher, Metadata::LightSource& source, Point 
 // Every light of a record's "LightSources", in list order.
 template <class Settings>
 void DrawLightSources(QuadBatcher& batcher, Settings& settings, Point at, uint8_t alpha) {
-  for (int32_t i = 0; i < settings.CountLightSources(); ++i) DrawLightSource(batcher, *settings.GetLightSources(i), at, alpha);
+  for (int32_t i = 0; i < settings.CountLightSources(); ++i) {
+    DrawLightSource(batcher, *settings.GetLightSources(i), at, alpha);
+  }
 }
 // Steps the animations of a record's "LightSources".
 template <class Settings>

@@ -1,6 +1,7 @@
 // The sample's forest level 12 drawn with its totems: dark, then the nature totem lit, its carving
-// glowing green and its pillar of light standing over it, and the wisps about the totem whose turn
-// it is; the magic crystal in the south fades away as it is dug.
+// glowing green and its pillar of light standing over it, the secret chest and the hidden road
+// into the glade shown, and the wisps about the water totem whose turn it is now; the magic crystal
+// in the south is no longer drawn once dug.
 #include <gtest/gtest.h>
 
 #include "game/level/level.h"
@@ -46,19 +47,19 @@ TEST_F(TotemsLevelPixels, TheLitNatureTotemGlowsGreenUnderItsPillarAndTheWispsCi
   const int x1 = x0 + static_cast<int>(nature->width), y1 = y0 + static_cast<int>(nature->height);
   const double dark = Greenness(LevelFrame("level_12_totems_dark"), x0, y0 - 150, x1, y1);
 
-  nature->activation = 1.0f;
-  nature->wisps->shown = 0;
-  water->wisps->shown = 1;
-  StepLevel(240);
+  nature->OnCastStarted({});
+  nature->OnActivated({});
+  StepLevel(240);  // the secret chest and the hidden road have faded in
+  EXPECT_EQ(water->wisps->shown, 1);
   const std::vector<uint32_t> lit = LevelFrame("level_12_totems_lit");
   EXPECT_GT(Greenness(lit, x0, y0 - 150, x1, y1), dark + 2.0) << "the green carving and pillar";
 
   Game::TimeArtefact* crystal = Find<Game::TimeArtefact>();
   ASSERT_NE(crystal, nullptr);
-  const int cx = static_cast<int>(crystal->x + crystal->width / 2), cy = static_cast<int>(crystal->y + crystal->height / 2);
-  const Pixel whole = PixelAt(lit, static_cast<float>(cx), static_cast<float>(cy));
+  const float cx = crystal->x + crystal->width / 2.0f, cy = crystal->y + crystal->height / 2.0f;
+  const Pixel whole = PixelAt(lit, cx, cy);
   crystal->dug = 1.0f;
-  const Pixel gone = PixelAt(LevelFrame("level_12_crystal_dug"), static_cast<float>(cx), static_cast<float>(cy));
+  const Pixel gone = PixelAt(LevelFrame("level_12_crystal_dug"), cx, cy);
   EXPECT_FALSE(SamePixel(whole, gone)) << "dug up, it is no longer drawn";
 }
 

@@ -132,8 +132,8 @@ TEST_F(TotemTest, APathASecretChestASwordKeyAndACaveDoorInRangeEachGetTheirOwnRe
       Place<Game::HiddenSwordKey>(MakeTemplate<Game::HiddenSwordKeyEditor>({.name = "Objects\\TestKey"}), 420, 330);
   const Handle<Game::CaveDoor> door =
       Place<Game::CaveDoor>(MakeTemplate<Game::CaveDoorEditor>({.name = "Objects\\TestDoor", .variant = 32}), 520, 200);
-  const Handle<Game::CaveDoor> farDoor =
-      Place<Game::CaveDoor>(MakeTemplate<Game::CaveDoorEditor>({.name = "Objects\\TestDoor2", .variant = 32}), 900, 200);
+  auto& farKind = MakeTemplate<Game::CaveDoorEditor>({.name = "Objects\\TestDoor2", .variant = 32});
+  const Handle<Game::CaveDoor> farDoor = Place<Game::CaveDoor>(farKind, 900, 200);
   ASSERT_TRUE(path && chest && key && door && farDoor);
   Tick();
   ASSERT_EQ(chest->shown, 0);
@@ -286,8 +286,10 @@ TEST_F(TotemTest, ABackwardWispRunsItsCycleTheOtherWayWithItsTrailBehindAndBelow
     EXPECT_NEAR(trail.x, before.x, 0.5f);
     EXPECT_NEAR(trail.y, before.y, 0.5f);
     const auto quads = Drawn([&] { wisp.Draw(*g_quadBatcher); });
-    ASSERT_EQ(quads.size(), static_cast<size_t>(Game::Wisp::kTrail)) << "the wisp and nine trail images (the tenth at 0)";
-    EXPECT_NEAR(quads[2].rect.x - quads[0].rect.x, trail.x - wisp.x, 0.5f) << "the first trail image after the wisp's own";
+    // The wisp and nine trail images (the tenth is at alpha 0); the first after the wisp's own is
+    // the one 0.1 behind.
+    ASSERT_EQ(quads.size(), static_cast<size_t>(Game::Wisp::kTrail));
+    EXPECT_NEAR(quads[2].rect.x - quads[0].rect.x, trail.x - wisp.x, 0.5f);
     EXPECT_NEAR(quads[2].rect.y - quads[0].rect.y, trail.y - wisp.y, 0.5f);
   }
   wisp.phase = -0.01f;
