@@ -272,11 +272,7 @@ void Bridge::Update(float dt) {
   }
   const bool lit = repairProgress == 1.0f && buildDust->items.IsEmpty();
   lightFade = std::clamp(lit ? lightFade + dt : lightFade - dt, 0.0f, 1.0f);
-  if (settings && repairProgress == 1.0f) {
-    for (int32_t i = 0; i < settings->CountLightSources(); ++i) {
-      if (const Handle<Animation> light = settings->GetLightSources(i)->GetLight()) light->Update(dt);
-    }
-  }
+  if (settings && repairProgress == 1.0f) UpdateLightSources(*settings, dt);
 }
 
 void Bridge::Draw(QuadBatcher& batcher) {
@@ -291,16 +287,7 @@ void Bridge::Draw(QuadBatcher& batcher) {
 
 void Bridge::DrawLight(QuadBatcher& batcher) {
   if (!settings || repairProgress != 1.0f) return;
-  const Point at = DrawPosition(*this);
-  for (int32_t i = 0; i < settings->CountLightSources(); ++i) {
-    const Handle<Metadata::LightSource> source = settings->GetLightSources(i);
-    const Handle<Animation> light = source->GetLight();
-    if (!light) continue;
-    const MetadataNative::MetaColor& c = *source->GetColor()->record;
-    light->Draw(batcher, at,
-                Color{static_cast<uint8_t>(c.R & 0xFF), static_cast<uint8_t>(c.G & 0xFF),
-                      static_cast<uint8_t>(c.B & 0xFF), FractionAlpha(lightFade)});
-  }
+  DrawLightSources(batcher, *settings, DrawPosition(*this), FractionAlpha(lightFade));
 }
 
 // ---- The repair.

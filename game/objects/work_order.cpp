@@ -56,6 +56,15 @@ Handle<Animation> OptionalPicture(const String& name, uint8_t flipX) {
   return Animation::CreateWithFlip(name, flipX);
 }
 
+void DrawLightSource(QuadBatcher& batcher, Metadata::LightSource& source, Point at, uint8_t alpha) {
+  const Handle<Animation> light = source.GetLight();
+  if (!light) return;
+  const MetadataNative::MetaColor& c = *source.GetColor()->record;
+  light->Draw(batcher, at,
+              Color{static_cast<uint8_t>(c.R & 0xFF), static_cast<uint8_t>(c.G & 0xFF), static_cast<uint8_t>(c.B & 0xFF),
+                    alpha});
+}
+
 uint8_t FractionAlpha(float fraction) {
   if (!(fraction > 0.0f)) return 0;  // NaN too
   return static_cast<uint8_t>(std::min(fraction, 1.0f) * 255.0f);

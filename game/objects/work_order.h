@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "data/metadata/metadata_views.h"
 #include "game/actors/map_object.h"
 #include "game/actors/work_plan.h"
 #include "game/app/animation_object.h"
@@ -98,6 +99,26 @@ bool IsOverlayPass(const QuadBatcher& batcher);
 // Whether one of the object's two point-out pulses runs: one at 0 or above while the other is at 0
 // or below.
 bool PointOutPulseRuns(const MapObject& object);
+
+// ---- Lights in a night level's darkness.
+
+// One light of a "LightSources" list: its "Light" animation at the point, in its "Color" at that
+// alpha byte; nothing without an animation.
+void DrawLightSource(QuadBatcher& batcher, Metadata::LightSource& source, Point at, uint8_t alpha);
+// Every light of a record's "LightSources", in list order.
+template <class Settings>
+void DrawLightSources(QuadBatcher& batcher, Settings& settings, Point at, uint8_t alpha) {
+  for (int32_t i = 0; i < settings.CountLightSources(); ++i) {
+    DrawLightSource(batcher, *settings.GetLightSources(i), at, alpha);
+  }
+}
+// Steps the animations of a record's "LightSources".
+template <class Settings>
+void UpdateLightSources(Settings& settings, float dt) {
+  for (int32_t i = 0; i < settings.CountLightSources(); ++i) {
+    if (const Handle<Animation> light = settings.GetLightSources(i)->GetLight()) light->Update(dt);
+  }
+}
 
 // ---- Companions: objects an object owns and keeps beside it on its screen.
 

@@ -177,6 +177,12 @@
 //             it casts: part=geyser|shadow, winter=1|0, seed
 //   wreck     a rowing boat lying on its side in the water, or a piece of its cargo afloat:
 //             part=boat|barrel|crate|sack|oar, seed
+// The druids' magic:
+//   totem     an element totem standing on the bottom middle: kind=water|fire|air|nature,
+//             part=totem|active|shadow|snow|moss|stone (the carved pole; its lit carving alone, to
+//             lay over it; its ground shadow; the snow, moss or stones over it), seed
+//   magicplant kind=flowers|crystal (a patch of magic flowers, or a crystal cluster out of a rock,
+//             on the bottom middle), colour, seed
 
 #include <map>
 #include <set>

@@ -1,7 +1,10 @@
 // Level 12, the misty forest clearing, end to end on the sample: its row, briefing and layout as
-// the game loads them, its fog and its rising mist, and a short script that wins it with three
-// stars: it clicks the treasure chest, a worker opens it, and each reward that jumps out is clicked
-// as it lands. What the win leaves is read back from "players.xml".
+// the game loads them, its fog and its rising mist; the druid lighting the nature totem, whose
+// sparks run along the hidden road into the glade, whose wisps move on to the water totem there,
+// and which reveals the secret chest; the druid digging up the magic crystal for the time panel's
+// bonus; and a short script that wins it with three stars: it clicks the treasure chest, a worker
+// opens it, each reward that jumps out is clicked as it lands, and the druid lights both totems.
+// What the win leaves is read back from "players.xml".
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -27,7 +30,14 @@
 #include "game/level/level_completed_manager.h"
 #include "game/level/level_time.h"
 #include "game/objects/treasure.h"
+#include "game/objects/hidden_object.h"
+#include "game/objects/time_artefact.h"
+#include "game/objects/totem.h"
 #include "game/objects/treasure_chest.h"
+#include "game/objects/wisps.h"
+#include "game/effects/spline_effect.h"
+#include "game/hud/time_panel.h"
+#include "game/actors/level_map.h"
 #include "presentation/material.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
@@ -57,6 +67,20 @@ class Level12Test : public game_test::GameHarness {
     return level;
   }
   static gfx::RecordingDevice& Device() { return *gfx::LastRecordingSystem()->LastDevice(); }
+
+  // The level's totem of that placement order.
+  static Game::Totem* TotemOfOrder(Game::Level& level, int32_t order) {
+    for (Game::Totem* totem : game_test::ObjectsOn<Game::Totem>(level)) {
+      if (totem->placement && totem->placement->order == order) return totem;
+    }
+    return nullptr;
+  }
+  // A click on the object at those fractions of its rectangle.
+  void ClickOn(const Game::GameObject& object, float fx = 0.5f, float fy = 0.6f) {
+    const int x = static_cast<int>(object.x + object.width * fx), y = static_cast<int>(object.y + object.height * fy);
+    Move(x, y);
+    Click(x, y);
+  }
 };
 
 TEST_F(Level12Test, ItsRowBriefingAndLayoutLoad) {
@@ -138,19 +162,26 @@ TEST_F(Level12Test, AWorkerOpensTheChestItsRewardsAreClickedAsTheyLandAndTheLeve
   }
   ASSERT_NE(chest, nullptr);
   const auto won = [level] { return static_cast<bool>(level->completion); };
-  const auto clickOn = [this](const Game::GameObject& object, float fx, float fy) {
-    const int x = static_cast<int>(object.x + object.width * fx), y = static_cast<int>(object.y + object.height * fy);
-    Move(x, y);
-    Click(x, y);
-  };
+  const auto clickOn = [this](const Game::GameObject& object, float fx, float fy) { ClickOn(object, fx, fy); };
   const int32_t silver = level->StockAmount(Game::ResourceKind::Silver);
 
-  bool ordered = false;
+  Game::Totem* nature = TotemOfOrder(*level, 0);
+  Game::Totem* water = TotemOfOrder(*level, 1);
+  ASSERT_TRUE(nature && water);
+  bool ordered = false, natureOrdered = false, waterOrdered = false;
   int32_t collected = 0;
-  for (int step = 0; step < 3000 && !won(); ++step) {
+  for (int step = 0; step < 4000 && !won(); ++step) {
     if (!ordered && chest->acceptsInput) {
       clickOn(*chest, 0.5f, 0.6f);
       ordered = chest->workProgress >= 0.0f;
+    }
+    if (!natureOrdered && nature->acceptsInput) {
+      clickOn(*nature, 0.5f, 0.6f);
+      natureOrdered = nature->workProgress >= 0.0f;
+    }
+    if (!waterOrdered && nature->activation == 1.0f && water->acceptsInput && water->reachable) {
+      clickOn(*water, 0.5f, 0.6f);
+      waterOrdered = water->workProgress >= 0.0f;
     }
     for (Game::Treasure* treasure : game_test::ObjectsOn<Game::Treasure>(*level)) {
       if (treasure->active && treasure->resting) {
@@ -166,7 +197,7 @@ TEST_F(Level12Test, AWorkerOpensTheChestItsRewardsAreClickedAsTheyLandAndTheLeve
   EXPECT_EQ(chest->openProgress, 1.0f);
   EXPECT_EQ(collected, 3);
   EXPECT_EQ(level->StockAmount(Game::ResourceKind::Silver), silver + 3);
-  for (const Game::GoalKind kind : {Game::GoalKind::Silver, Game::GoalKind::Wood}) {
+  for (const Game::GoalKind kind : {Game::GoalKind::Silver, Game::GoalKind::Wood, Game::GoalKind::ActivateTotem}) {
     EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
   }
   EXPECT_LT(level->levelTime, limits[0]) << "three stars";
@@ -186,6 +217,71 @@ TEST_F(Level12Test, AWorkerOpensTheChestItsRewardsAreClickedAsTheyLandAndTheLeve
   ASSERT_TRUE(Game::ReadPlayersDocument(players.data(), players.size(), String("players.xml"), document));
   ASSERT_TRUE(document.current);
   EXPECT_EQ(document.current->GetCurrentStats()->levels[kSlot]->rating, 3);
+}
+
+TEST_F(Level12Test, ADruidLightsTheNatureTotemItsRoadOpensItsWispsMoveOnAndTheSecretChestShows) {
+  Game::Level* level = BootLevel();
+  ASSERT_NE(level, nullptr);
+  Game::Totem* nature = TotemOfOrder(*level, 0);
+  Game::Totem* water = TotemOfOrder(*level, 1);
+  ASSERT_NE(nature, nullptr);
+  ASSERT_NE(water, nullptr);
+  Game::TreasureChest* secret = nullptr;
+  for (Game::TreasureChest* chest : game_test::ObjectsOn<Game::TreasureChest>(*level)) {
+    if (chest->IsSecret()) secret = chest;
+  }
+  ASSERT_NE(secret, nullptr);
+  const std::vector<Game::HiddenPath*> roads = game_test::ObjectsOn<Game::HiddenPath>(*level);
+  ASSERT_EQ(roads.size(), 1u);
+  Game::LevelMap& map = *level->levelMap;
+  for (const char* link : {"totem_road", "totem_road_0"}) {
+    ASSERT_TRUE(map.FindSpline(link)) << link;
+    EXPECT_EQ(map.FindSpline(link)->link.enabled, 0) << link;
+  }
+  Step(2);
+  EXPECT_EQ(water->reachable, 0) << "the glade is cut off";
+  EXPECT_EQ(nature->wisps->shown, 1);
+  EXPECT_EQ(water->wisps->shown, 0);
+
+  ClickOn(*nature);
+  ASSERT_GE(nature->workProgress, 0.0f) << "a druid is sent";
+  ASSERT_TRUE(RunUntil([&] { return nature->activation > 0.0f; }, 2000, "the druid casts"));
+  EXPECT_EQ(game_test::ObjectsOn<Game::SecretPathApearringEffect>(*level).size(), 2u) << "sparks along both links";
+  EXPECT_EQ(nature->wisps->shown, 0);
+  EXPECT_EQ(water->wisps->shown, 1) << "the wisps move on to the next totem";
+  ASSERT_TRUE(RunUntil([&] { return nature->activation == 1.0f; }, 600, "the totem lit"));
+  EXPECT_EQ(secret->shown, 1) << "revealed";
+  EXPECT_EQ(roads[0]->showing, 1);
+  for (const char* link : {"totem_road", "totem_road_0"}) EXPECT_EQ(map.FindSpline(link)->link.enabled, 1) << link;
+  Step(2);
+  EXPECT_EQ(water->reachable, 1) << "the hidden road leads into the glade";
+  EXPECT_EQ(Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::ActivateTotem)->Progress(), 1);
+  ASSERT_TRUE(RunUntil([&] { return secret->opacity == 1.0f; }, 600, "the chest faded in"));
+
+  // The second totem, over the opened road.
+  Step(30);
+  ClickOn(*water);
+  ASSERT_GE(water->workProgress, 0.0f);
+  ASSERT_TRUE(RunUntil([&] { return water->activation == 1.0f; }, 3000, "the water totem lit"));
+  EXPECT_EQ(water->wisps->shown, 0);
+  EXPECT_EQ(Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::ActivateTotem)->Progress(), 2);
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(Level12Test, ADruidDigsUpTheMagicCrystalAndTheTimePanelShowsItsBonus) {
+  Game::Level* level = BootLevel();
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::TimeArtefact*> crystals = game_test::ObjectsOn<Game::TimeArtefact>(*level);
+  ASSERT_EQ(crystals.size(), 1u);
+  Game::TimeArtefact& crystal = *crystals[0];
+  Step(2);
+  ClickOn(crystal, 0.5f, 0.5f);
+  ASSERT_GE(crystal.workProgress, 0.0f) << "a druid is sent";
+  ASSERT_TRUE(RunUntil([&] { return crystal.dug == 1.0f; }, 3000, "the crystal dug up"));
+  auto& panel = dynamic_cast<Game::TimePanel&>(*level->Hud()->Timer());
+  EXPECT_FLOAT_EQ(panel.pendingTimeBonus, panel.FullTime() * 0.05f);
+  ASSERT_TRUE(RunUntil([&] { return panel.greenHead > 0.0f; }, 100, "the bonus runs along the panel"));
+  EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Level 17, the caves, end to end: the sample runs headless from the game's own start-up through
 // the screen change to level 17 on the fake clock at 17 ms steps, from a profile that has it open.
-// It loads without an error line and holds its door and roof, six entrances, a hidden road and
-// the sword key; a click inside an entrance's touch rectangle sends a worker who goes into the
-// cave and comes out again; the door opened (as the totem will open it) lets the pointer through
-// its roof to what lies in the room.
+// It loads without an error line and holds its door and roof, six entrances, a hidden road, the
+// sword key and the air totem; a click inside an entrance's touch rectangle sends a worker who goes
+// into the cave and comes out again; the druid lights the totem, which reveals the road and the
+// key and opens the door, and the pointer then passes through the room's roof to what lies in it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "game/objects/cave_entrance.h"
 #include "game/objects/hidden_object.h"
 #include "game/objects/hidden_sword_key.h"
+#include "game/objects/totem.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -53,8 +54,12 @@ TEST_F(Level17CavesTest, AnEntranceSendsAWorkerIntoTheCaveAndTheOpenedDoorLetsTh
   ASSERT_EQ(entrances.size(), 6u);
   ASSERT_EQ(doors.size(), 1u);
   ASSERT_EQ(roofs.size(), 1u);
-  EXPECT_EQ(game_test::ObjectsOn<Game::HiddenPath>(*level).size(), 1u);
-  EXPECT_EQ(game_test::ObjectsOn<Game::HiddenSwordKey>(*level).size(), 1u);
+  const std::vector<Game::HiddenPath*> roads = game_test::ObjectsOn<Game::HiddenPath>(*level);
+  const std::vector<Game::HiddenSwordKey*> keys = game_test::ObjectsOn<Game::HiddenSwordKey>(*level);
+  const std::vector<Game::Totem*> totems = game_test::ObjectsOn<Game::Totem>(*level);
+  ASSERT_EQ(roads.size(), 1u);
+  ASSERT_EQ(keys.size(), 1u);
+  ASSERT_EQ(totems.size(), 1u);
   Step(2);
   int32_t rings = 0;
   for (const Game::CaveEntrance* entrance : entrances) rings += entrance->holdsRing;
@@ -79,7 +84,13 @@ TEST_F(Level17CavesTest, AnEntranceSendsAWorkerIntoTheCaveAndTheOpenedDoorLetsTh
   ASSERT_TRUE(RunUntil([&] { return entrance.searched != 0; }, 600, "the search ended"));
   EXPECT_EQ(searcher->outside, 1) << "out of the cave again";
 
-  // The door opened; the pointer reaches the room 1.75 s later.
+  // The druid lights the totem: the road shows, the key is revealed and the door opens; the
+  // pointer reaches the room 1.75 s later.
+  Game::Totem& totem = *totems[0];
+  const int tx = static_cast<int>(totem.x + totem.width * 0.5f), ty = static_cast<int>(totem.y + totem.height * 0.6f);
+  Move(tx, ty);
+  Click(tx, ty);
+  ASSERT_GE(totem.workProgress, 0.0f) << "a druid is sent";
   auto thing = ::Create<RoomThing>();
   Game::RoomTop& roof = *roofs[0];
   thing->x = roof.x + roof.width * 0.5f;
@@ -89,7 +100,10 @@ TEST_F(Level17CavesTest, AnEntranceSendsAWorkerIntoTheCaveAndTheOpenedDoorLetsTh
   const Point inside{thing->x + 5.0f, thing->y + 5.0f};
   Step();  // sorted into the draw order
   EXPECT_EQ(level->FindObjectAt(inside).Get(), static_cast<Game::GameObject*>(&roof));
-  doors[0]->Open();
+  ASSERT_TRUE(RunUntil([&] { return totem.activation == 1.0f; }, 3000, "the totem lit"));
+  EXPECT_EQ(doors[0]->opened, 1);
+  EXPECT_EQ(roads[0]->showing, 1);
+  EXPECT_EQ(keys[0]->revealed, 1);
   Step(100);  // 1.7 s
   EXPECT_EQ(level->FindObjectAt(inside).Get(), static_cast<Game::GameObject*>(&roof));
   Step(18);  // 2.006 s

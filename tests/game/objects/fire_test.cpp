@@ -57,14 +57,6 @@ class FireTest : public objects_test::ObjectsLevel {
   int32_t Experience() const { return Game::gGame->experience->levelTotal; }
   int32_t Points() const { return Game::gGame->experience->PointsOf(Fire::kExperience); }
 
-  // The quads the drawing asks for.
-  template <class Paint>
-  std::vector<game_test::DrawLog::Quad> Drawn(Paint paint) {
-    const size_t before = Draws().Quads().size();
-    paint();
-    return {Draws().Quads().begin() + static_cast<std::ptrdiff_t>(before), Draws().Quads().end()};
-  }
-
   Handle<Game::GoalItem> goal;
 };
 

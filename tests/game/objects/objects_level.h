@@ -16,7 +16,8 @@
 // - a level whose loader places objects (override Tree with SampleWithPlacements, and UseClass
 //   before ObjectsLevel::SetUp boots);
 // - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock),
-//   the sounds started (Plays) and the cells objects block (BlockedCells);
+//   the sounds started (Plays), the quads a draw asks for (Drawn) and the cells objects block
+//   (BlockedCells);
 // - a cell of the walk map blocked (Blocked), the northmost point of a walker's path, and the level
 //   left for the world map with the live handles counted there (LeaveForTheMap).
 //
@@ -203,6 +204,14 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
     goal.prerequisites.Clear();
     for (const Game::GoalKind before : prerequisites) goal.prerequisites.Append(static_cast<int32_t>(before));
     return Game::GoalsPanel::OfLevel()->GoalOfKind(kind);
+  }
+
+  // The quads that the paint (a draw of an object) asks for.
+  template <class Paint>
+  std::vector<game_test::DrawLog::Quad> Drawn(Paint paint) {
+    const size_t before = Draws().Quads().size();
+    paint();
+    return {Draws().Quads().begin() + static_cast<std::ptrdiff_t>(before), Draws().Quads().end()};
   }
 
   // The level map's cells that objects block.
