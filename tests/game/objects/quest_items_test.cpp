@@ -25,6 +25,7 @@
 #include "runtime/error.h"
 #include "runtime/random.h"
 #include "tests/game/objects/objects_level.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -236,6 +237,30 @@ TEST_F(QuestItemsTest, VariantsOutsideTheTablesAreRefusedAndAMissingSparkleRecor
   sparkle->Start(0.0f);
   sparkle->Update(0.5f);
   EXPECT_EQ(sparkle->items.Count(), 1);
+}
+
+// A level whose data lacks the pick's sparkle record loads the pick, which sparkles with defaults.
+class QuestToolWithoutItsSparkleRecord : public QuestItemsTest {
+ protected:
+  game_test::SampleTree Tree() const override {
+    std::string editors =
+        testing_support::ReadFile(testing_support::SourceDir() / "sample/tree/data/settings/editors.bin.xml");
+    const size_t at = editors.find("  <Editor Name=\"Objects\\QuestItems\\Tools\\Pick\\Particles\"");
+    if (at != std::string::npos) editors.erase(at, editors.find('\n', at) + 1 - at);
+    return objects_test::SampleWithPlacements(objects_test::Placement("Objects\\QuestItems\\Tools\\pick", 520, 380))
+        .File("Data\\settings\\editors.bin", editors);
+  }
+};
+
+TEST_F(QuestToolWithoutItsSparkleRecord, TheLevelLoadsAndThePickSparklesWithTheDefaults) {
+  EXPECT_NE(Game::gEditorRegistry->FindEditor("Objects\\QuestItems\\Tools\\Spade\\Particles"), nullptr)
+      << "the other records stand";
+  const std::vector<Game::QuestTool*> tools = OnLevel<Game::QuestTool>();
+  ASSERT_EQ(tools.size(), 1u) << "placed by the loader";
+  ASSERT_TRUE(tools[0]->sparkle && tools[0]->sparkle->placement);
+  EXPECT_EQ(tools[0]->sparkle->placement->Y, 0) << "an empty record's";
+  EXPECT_TRUE(tools[0]->sparkle->running);
+  EXPECT_TRUE(LogErrors().empty());
 }
 
 // ---- The flowers.
