@@ -42,10 +42,11 @@ Bush::Bush(Handle<GameScreen> screen) { Init(std::move(screen)); }
 
 void Bush::Init(Handle<GameScreen> screen) {
   FoodSource::Init();
-  PutShadow(std::move(screen), "data\\images\\objects\\trees\\bush\\shadow");
   snowCover = Animation::MakeFromCString("data\\images\\objects\\trees\\bush\\snow");
   fullPicture = Animation::MakeFromCString("data\\images\\objects\\trees\\bush\\bush_berry");
   mainPicture = Animation::MakeFromCString("data\\images\\objects\\trees\\bush\\bush_empty");
+  // Once the bush can be made: a bush refused for a missing picture leaves no shadow behind.
+  PutShadow(std::move(screen), "data\\images\\objects\\trees\\bush\\shadow");
   if (gGame) objectInfo = &gGame->objectsInfo[ObjectKind::Bush];
   infoKey = String("bush info");
 }

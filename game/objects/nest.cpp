@@ -14,9 +14,9 @@ KQ_OBJECT_CLASS(NestEditor, Nest);
 Nest::Nest(Handle<GameScreen> screen) { Init(std::move(screen)); }
 
 void Nest::Init(Handle<GameScreen> screen) {
-  PutShadow(std::move(screen), "data\\images\\objects\\nest\\nest_shadow");
   mainPicture = Animation::MakeFromCString("data\\images\\objects\\nest\\nest_empty");
   fullPicture = Animation::MakeFromCString("data\\images\\objects\\nest\\eggs");
+  PutShadow(std::move(screen), "data\\images\\objects\\nest\\nest_shadow");
   if (gGame) objectInfo = &gGame->objectsInfo[ObjectKind::Nest];
   infoKey = String("nest info");
   fullness = 0.0f;

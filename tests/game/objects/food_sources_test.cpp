@@ -4,12 +4,16 @@
 // mushrooms on the bush's row, the nest's first eggs.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "game/app/animation_object.h"
 #include "game/app/game.h"
 #include "game/objects/bush.h"
 #include "game/objects/mushrooms.h"
 #include "game/objects/nest.h"
+#include "presentation/resource_caches.h"
+#include "presentation/sprite_animation.h"
 #include "runtime/random.h"
 #include "tests/game/objects/objects_level.h"
 
@@ -126,6 +130,28 @@ TEST_F(FoodSourcesTest, ANestsFirstEggsComeHalfToOneAndAHalfRegrowthsInThenItIsP
   EXPECT_EQ(quick->fullness, 1.0f);
   Tick();
   EXPECT_EQ(quick->acceptsInput, 1);
+}
+
+// A level whose data lacks the bush's berries: the loader leaves the bush out, with its line, and
+// no shadow of it stays behind.
+class BushWithoutItsBerries : public objects_test::ObjectsLevel {
+ protected:
+  game_test::SampleTree Tree() const override {
+    return objects_test::SampleWithPlacements(objects_test::Placement("Objects\\bush", 520, 380))
+        .File("data/images/foodsources.xml",
+              game_test::WithoutAnimations("data/images/foodsources.xml", {"objects\\trees\\bush\\bush_berry"}));
+  }
+};
+
+TEST_F(BushWithoutItsBerries, IsLeftOutWithItsLineAndLeavesNoShadow) {
+  EXPECT_TRUE(OnLevel<Game::Bush>().empty());
+  ASSERT_FALSE(LogErrors().empty());
+  EXPECT_NE(LogErrors()[0].find("bush_berry"), std::string::npos) << LogErrors()[0];
+  const SpriteAnimation* shadow = FindSpriteAnimation(String("data\\images\\objects\\trees\\bush\\shadow")).Get();
+  ASSERT_NE(shadow, nullptr);
+  for (Game::AnimationObject* object : OnLevel<Game::AnimationObject>()) {
+    EXPECT_NE(object->animation ? object->animation->spriteAnimation.Get() : nullptr, shadow) << "a stray shadow";
+  }
 }
 
 }  // namespace
