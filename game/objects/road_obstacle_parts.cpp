@@ -34,13 +34,7 @@ ShadedObstacle::~ShadedObstacle() {
 }
 
 void ShadedObstacle::PutShadow(Handle<GameScreen> screen, const char* picture) {
-  if (!FindSpriteAnimation(String(picture))) {
-    kqLogError("objects", "the shadow picture \"%s\" is missing: the obstacle goes without a shadow", picture);
-    return;
-  }
-  shadow = MakeGroundShadow(picture);
-  shadow->placement = &shadowPlacement;
-  AttachCompanion(screen.Get(), shadow);
+  shadow = PutGroundShadow(screen.Get(), picture, shadowPlacement);
 }
 
 void ShadedObstacle::DetachFromScreen(Handle<GameScreen> screen) {

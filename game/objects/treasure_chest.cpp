@@ -15,6 +15,7 @@
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/objects/treasure.h"
+#include "game/objects/treasure_spark.h"
 #include "game/objects/work_order.h"
 #include "game/templates/game_object_editor.h"
 #include "presentation/game_sound.h"
@@ -62,7 +63,7 @@ void TreasureChest::Init(TreasureChestEditor* chestTemplate, GameObjectEditor* r
   } catch (const GameError& error) {
     kqLogError("chest", "%s; the chest is drawn without it", error.what());
   }
-  sparkle = ParticlesObject::CreateWithRecord(String(kSparkle), String(kSparkleRecord), false);
+  sparkle = MakeTreasureSparkEffect(kSparkleRecord);
   sparkle->Start(0.0f);
   sparkle->Update(static_cast<float>(RandomInt(0, kSparkleLeadMax)));
 
@@ -106,13 +107,7 @@ void TreasureChest::ReleaseReferences() {
   goalItem = nullptr;
 }
 
-void TreasureChest::ApplyPlacement() {
-  if (picture && picture->spriteAnimation) {
-    PlaceOverPicture(*this, picture.Get());
-  } else if (placement) {
-    SetPosition({static_cast<float>(placement->X), static_cast<float>(placement->Y)});
-  }
-}
+void TreasureChest::ApplyPlacement() { PlaceByPicture(*this, picture.Get()); }
 
 // ---- Revealing.
 

@@ -11,6 +11,8 @@
 #include "game/app/shared_pictures.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
+#include "runtime/log.h"
+#include "presentation/resource_caches.h"
 
 namespace Game {
 
@@ -80,6 +82,14 @@ Point DrawPosition(const GameObject& object) {
                           : Point{object.x, object.y};
 }
 
+void PlaceByPicture(GameObject& object, const Animation* picture) {
+  if (picture && picture->spriteAnimation) {
+    PlaceOverPicture(object, picture);
+  } else if (object.placement) {
+    object.SetPosition(DrawPosition(object));
+  }
+}
+
 bool IsRedPass(const QuadBatcher& batcher) { return batcher.tint.g == 0 && batcher.tint.b == 0; }
 
 bool IsOverlayPass(const QuadBatcher& batcher) { return batcher.material != nullptr || IsRedPass(batcher); }
@@ -95,6 +105,17 @@ Handle<AnimationObject> MakeGroundShadow(const char* picture) {
   Handle<AnimationObject> shadow = ::Create<AnimationObject>(String(picture));
   shadow->layer = kShadowLayer;
   shadow->acceptsInput = shadow->highlightsOnHover = 0;
+  return shadow;
+}
+
+Handle<AnimationObject> PutGroundShadow(GameScreen* screen, const char* picture, GameObjectEditor& record) {
+  if (!FindSpriteAnimation(String(picture))) {
+    kqLogError("objects", "the shadow picture \"%s\" is missing: the object goes without a shadow", picture);
+    return {};
+  }
+  Handle<AnimationObject> shadow = MakeGroundShadow(picture);
+  shadow->placement = &record;
+  AttachCompanion(screen, shadow);
   return shadow;
 }
 

@@ -90,6 +90,9 @@ Handle<Animation> OptionalPicture(const String& name, uint8_t flipX);
 // Where most objects draw their picture: the placement record's X and Y; the object's position
 // without a record.
 Point DrawPosition(const GameObject& object);
+// The placement of an object drawn by its picture's box (PlaceOverPicture, animation_object.h); an
+// object whose picture has no sprite stands at the placement record's X and Y.
+void PlaceByPicture(GameObject& object, const Animation* picture);
 // Whether the screen is drawing its red pointed-out pass (the batcher's tint has no green and no
 // blue): objects that draw extras leave them out of it.
 bool IsRedPass(const QuadBatcher& batcher);
@@ -125,6 +128,9 @@ void UpdateLightSources(Settings& settings, float dt) {
 // A shadow on the ground under the owner: the picture as a plain animation object, layer -2,
 // never hit. GameError for a missing picture.
 Handle<AnimationObject> MakeGroundShadow(const char* picture);
+// A ground shadow of that picture placed by the record (the owner keeps its X and Y) and put on the
+// screen; empty, logged, when the picture is missing: the owner goes without one.
+Handle<AnimationObject> PutGroundShadow(GameScreen* screen, const char* picture, GameObjectEditor& record);
 // The companion joins the screen (nothing for an empty handle or no screen).
 void AttachCompanion(GameScreen* screen, const Handle<GameObject>& companion);
 // The companion leaves the screen when it is on it.

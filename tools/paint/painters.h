@@ -145,6 +145,19 @@
 //             back: over the frames it opens, frame i of steps (default 6) i / (steps - 1) open
 //   questitem a reward: kind=food_token|wood_token|stone_token|silver_token|gate_key|gem_green|
 //             gem_yellow|ring
+// What the workers find and gather, standing on the rectangle's bottom edge (the pieces of one
+// object in rectangles of one size, drawn at one place):
+//   berrybush a berry bush: part=empty|berries|snow|shadow (the leafy mound, the berries on it,
+//             the snow lying on it, its shadow on the ground)
+//   mushrooms a mushroom field: part=field|caps (the bare patch, the mushrooms growing on it)
+//   nest      a bird's nest: part=empty|eggs|shadow
+//   questchest a quest chest: part=land|water|reflection (floating, its lower part in the water;
+//             the wavering reflection under it)
+//   cratebox  a wooden crate: part=box|snow
+//   present   a wrapped present tied with a ribbon: look=0..4 (its paper and ribbon)
+//   tool      a lost tool lying on the ground: kind=pick|spade|hammer, outline=1|0 (only the
+//             pale print it leaves)
+//   flowers   a clump of flowers among their leaves: colour=red|pink|blue
 // The winter quests:
 //   yeti      the yeti, a big white figure on two legs: facing=s|n|ne|e|se|sw|w|nw,
 //             pose=idle|special|power|walk (a loop over the frames: breathing, a yawn with the

@@ -1,6 +1,7 @@
 // Level 11 won, end to end: the sample runs headless from the game's own start-up through the
-// screen change to level 11, the river crossings, on the fake clock at 17 ms steps, from a profile
-// that has level 11 open. The script presses each crossing, in the order a player mends them (the
+// screen change to level 11, the river crossings with its chests, crate and pick to bring home, on the fake clock at 17 ms steps, from a profile
+// that has level 11 open. The script presses the things to bring home, then each crossing, in the
+// order a player mends them (the
 // bridge, the pontoon three times, the rope bridge three times, then the stair and the fence
 // beyond the river), whenever it can be reached, takes a click and has no work under way, until the
 // level is won with three stars. On the way: no way across until the bridge stands, a worker
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@
 #include "game/level/level_time.h"
 #include "game/objects/bridge.h"
 #include "game/objects/pontoon.h"
+#include "game/objects/quest_chest.h"
+#include "game/objects/quest_item.h"
 #include "game/objects/rope_bridge.h"
 #include "presentation/map_grid.h"
 #include "tests/game/harness/game_harness.h"
@@ -53,7 +57,8 @@ struct RunResult {
   int32_t stars = 0;
   bool crossedEarly = false;  // the far bank was reached before the bridge stood
   bool workerAcross = false;  // a worker stood on the far bank
-  bool bridgesDone = false, pontoonDone = false;
+  bool bridgesDone = false, pontoonDone = false, chestsDone = false;
+  bool chestsPicked = false;
   Game::StarLimits limits{};
 };
 
@@ -82,7 +87,16 @@ class Level11WonTest : public game_test::GameHarness {
     Game::Bridge& bridge = *bridges[0];
     Game::Pontoon& pontoon = *pontoons[0];
     // In the order of the script: over the river first, then beyond it.
-    const std::vector<Game::MapObject*> crossings = {&bridge, &pontoon, ropeBridges[0], bridges[1], bridges[2]};
+    // What the river washed up on the west bank first: it lies by the main building.
+    std::vector<Game::MapObject*> crossings;
+    for (Game::QuestItem* item : game_test::ObjectsOn<Game::QuestItem>(*level)) crossings.push_back(item);
+    EXPECT_EQ(crossings.size(), 4u) << "two chests, the crate, the pick";
+    const std::vector<Game::QuestChest*> chests = game_test::ObjectsOn<Game::QuestChest>(*level);
+    for (Game::MapObject* crossing : {static_cast<Game::MapObject*>(&bridge), static_cast<Game::MapObject*>(&pontoon),
+                                      static_cast<Game::MapObject*>(ropeBridges[0]),
+                                      static_cast<Game::MapObject*>(bridges[1]), static_cast<Game::MapObject*>(bridges[2])}) {
+      crossings.push_back(crossing);
+    }
     const auto farBank = [&] {
       return (level->levelMap->cellFlags[kPontoonRow * kGridColumns + kFarColumn] & kCellReachable) != 0;
     };
@@ -117,6 +131,10 @@ class Level11WonTest : public game_test::GameHarness {
     const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
     run.bridgesDone = goals.GoalOfKind(Game::GoalKind::Bridge)->IsCompleted();
     run.pontoonDone = goals.GoalOfKind(Game::GoalKind::Pontoon)->IsCompleted();
+    run.chestsDone = goals.GoalOfKind(Game::GoalKind::QuestChest)->IsCompleted();
+    run.chestsPicked = chests.size() == 2u && std::all_of(chests.begin(), chests.end(), [](Game::QuestChest* chest) {
+                         return chest->pickProgress == 1.0f;
+                       });
 
     Game::LevelCompletedDialog* dialog = nullptr;
     const bool counted = RunUntil(
@@ -139,11 +157,14 @@ TEST_F(Level11WonTest, TheCrossingsMendedOneAfterAnotherWinThreeStarsAndTwoRunsA
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(played.stars, 3);
   EXPECT_LT(played.levelTime, played.limits[0]);
-  EXPECT_EQ(played.presses, 9) << "one bridge, three pontoon orders, three rope bridge orders, a stair, a fence";
+  EXPECT_EQ(played.presses, 13)
+      << "two chests, a crate, a pick, one bridge, three pontoon orders, three rope bridge orders, a stair, a fence";
   EXPECT_FALSE(played.crossedEarly) << "no way across before a crossing stands";
   EXPECT_TRUE(played.workerAcross) << "a worker walked to the far bank";
   EXPECT_TRUE(played.bridgesDone);
   EXPECT_TRUE(played.pontoonDone);
+  EXPECT_TRUE(played.chestsDone) << "both chests brought home";
+  EXPECT_TRUE(played.chestsPicked);
 
   const RunResult again = Play();
   ASSERT_FALSE(HasFatalFailure());

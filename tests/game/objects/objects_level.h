@@ -15,6 +15,7 @@
 // - a standing druid hut with its druid among the level's druid huts (DruidHutAt);
 // - a level whose loader places objects (override Tree with SampleWithPlacements, and UseClass
 //   before ObjectsLevel::SetUp boots);
+// - the sample's templates placed by name (PutSample) and the alphas an object draws (DrawnAlphas);
 // - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock),
 //   the sounds started (Plays), the quads a draw asks for (Drawn) and the cells objects block
 //   (BlockedCells);
@@ -59,6 +60,7 @@
 #include "game/templates/object_editor.h"
 #include "game/templates/type_ids.h"
 #include "presentation/map_grid.h"
+#include "presentation/quad_batcher.h"
 #include "tests/game/buildings/buildings_level.h"
 
 namespace objects_test {
@@ -184,6 +186,29 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
   template <class C = Game::GameObject>
   Handle<C> Place(Game::ObjectEditor& objectTemplate, int32_t x, int32_t y) {
     return Place<C>(Record(objectTemplate, x, y));
+  }
+
+  // The sample's template of that name placed at (x, y) as the loader places it, then one step.
+  template <class C = Game::GameObject>
+  Handle<C> PutSample(const char* name, int32_t x, int32_t y, bool snow = false) {
+    auto* kind = dynamic_cast<Game::ObjectEditor*>(Game::gEditorRegistry->FindEditor(name));
+    EXPECT_NE(kind, nullptr) << name;
+    if (!kind) return {};
+    Game::GameObjectEditor& record = Record(*kind, x, y);
+    record.snow = snow;
+    Handle<C> made = Place<C>(record);
+    EXPECT_TRUE(made) << name;
+    Tick();
+    return made;
+  }
+  // The alphas of the quads the object draws.
+  std::vector<int32_t> DrawnAlphas(Game::GameObject& object) {
+    const size_t before = Draws().Quads().size();
+    object.Draw(*g_quadBatcher);
+    std::vector<int32_t> alphas;
+    const std::vector<game_test::DrawLog::Quad>& quads = Draws().Quads();
+    for (size_t i = before; i < quads.size(); ++i) alphas.push_back(quads[i].colour.a);
+    return alphas;
   }
 
   // The game's row of the kind, as if the sheet had held it.

@@ -37,26 +37,8 @@ using Game::Task;
 
 class RoadObstacleKindsTest : public objects_test::ObjectsLevel {
  protected:
-  // The sample's template of that name, placed at (x, y) as the loader places it.
   Handle<RoadObstacle> Put(const char* name, int32_t x = 500, int32_t y = 420, bool snow = false) {
-    Game::ObjectEditor* kind = dynamic_cast<Game::ObjectEditor*>(Game::gEditorRegistry->FindEditor(name));
-    EXPECT_NE(kind, nullptr) << name;
-    if (!kind) return {};
-    Game::GameObjectEditor& record = Record(*kind, x, y);
-    record.snow = snow;
-    Handle<RoadObstacle> made = Place<RoadObstacle>(record);
-    EXPECT_TRUE(made) << name;
-    Tick();
-    return made;
-  }
-  // The alphas of the quads the object draws.
-  std::vector<int32_t> DrawnAlphas(Game::GameObject& object) {
-    const size_t before = Draws().Quads().size();
-    object.Draw(*g_quadBatcher);
-    std::vector<int32_t> alphas;
-    const std::vector<game_test::DrawLog::Quad>& quads = Draws().Quads();
-    for (size_t i = before; i < quads.size(); ++i) alphas.push_back(quads[i].colour.a);
-    return alphas;
+    return PutSample<RoadObstacle>(name, x, y, snow);
   }
   bool CellBlocked(const RoadObstacle& obstacle) const {
     GridCellPos cell;
