@@ -159,6 +159,10 @@
 //   lavastone a lava stone: part=stone|lava (the dark rock, or the glowing pool under it), seed
 //   magictree the cave's magic tree on the bottom middle: part=tree|crown (the bare trunk and
 //             boughs, or the green crown that grows back on them), seed
+// The herding levels:
+//   sheep     a woolly sheep on four legs: facing=s|n|ne|e|se|sw|w|nw, pose=idle|eat|run (a loop
+//             over the frames: breathing with an ear flick, grazing head down, a trot)
+//   sheep_food hay and turnips heaped in the trough of the bear painters (same rectangle): seed
 
 #include <map>
 #include <set>
