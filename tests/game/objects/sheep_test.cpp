@@ -106,6 +106,19 @@ class SheepTest : public objects_test::ObjectsLevel {
     Tick();
     return sheep;
   }
+  // The end zone, a pen of each order at (400, 200) and (600, 200), and a sheep eating at a filled
+  // feeder of order 0.
+  struct Meadow {
+    Handle<Game::SheepPlant> west, east;
+    Handle<Game::SheepFeeder> feeder;
+    Handle<Sheep> sheep;
+  };
+  Meadow EatingSheepBetweenPens(int32_t westOrder, int32_t eastOrder) {
+    EndZone();
+    Meadow meadow{.west = Pen(400, 200, westOrder), .east = Pen(600, 200, eastOrder), .feeder = {}, .sheep = {}};
+    meadow.sheep = EatingSheep(meadow.feeder);
+    return meadow;
+  }
   bool Caught(const Sheep& sheep) {
     sheep.mapObject->OnPress({}, 0);
     return TickUntil([&] { return sheep.state == Sheep::kPenned; }) > 0;
@@ -307,11 +320,7 @@ TEST_F(SheepTest, AFilledFeederFedAtFullSpeedDrawsTheFirstSheepOnlyWhichEatsHalf
 // ---- The catch and the pen.
 
 TEST_F(SheepTest, ACaughtSheepIsCarriedToAPenOfItsOrderCountsDropsSilverBreaksOutAndCountsAgain) {
-  EndZone();
-  const Handle<Game::SheepPlant> other = Pen(400, 200, 1);
-  const Handle<Game::SheepPlant> own = Pen(600, 200, 0);
-  Handle<Game::SheepFeeder> feeder;
-  const Handle<Sheep> sheep = EatingSheep(feeder);
+  const auto [other, own, feeder, sheep] = EatingSheepBetweenPens(1, 0);
   const int32_t food = Stock(ResourceKind::Food);
   const int32_t plays = Plays("farm_sheep");
   sheep->mapObject->OnPress({}, 0);
@@ -357,11 +366,7 @@ TEST_F(SheepTest, ACaughtSheepIsCarriedToAPenOfItsOrderCountsDropsSilverBreaksOu
 }
 
 TEST_F(SheepTest, ThePenOfAnotherOrderServesWhenNoneOfItsOwnIsFreeAndAFullLevelRefusesTheClick) {
-  EndZone();
-  const Handle<Game::SheepPlant> other = Pen(400, 200, 1);
-  const Handle<Game::SheepPlant> own = Pen(600, 200, 0);
-  Handle<Game::SheepFeeder> feeder;
-  const Handle<Sheep> sheep = EatingSheep(feeder);
+  const auto [other, own, feeder, sheep] = EatingSheepBetweenPens(1, 0);
   own->occupied = 1;
   EXPECT_EQ(sheep->mapObject->ChoosePlant().Get(), other.Get()) << "the first free one";
   other->occupied = 1;
@@ -375,11 +380,7 @@ TEST_F(SheepTest, ThePenOfAnotherOrderServesWhenNoneOfItsOwnIsFreeAndAFullLevelR
 }
 
 TEST_F(SheepTest, AWithdrawnOrCancelledCatchFreesItsPenAndACancelGivesTheSheepItsTimeBack) {
-  EndZone();
-  const Handle<Game::SheepPlant> first = Pen(400, 200, 0);
-  const Handle<Game::SheepPlant> second = Pen(600, 200, 0);
-  Handle<Game::SheepFeeder> feeder;
-  const Handle<Sheep> sheep = EatingSheep(feeder);
+  const auto [first, second, feeder, sheep] = EatingSheepBetweenPens(0, 0);
   const int32_t food = Stock(ResourceKind::Food);
 
   // The sheep's time runs out before any worker sets off: it takes the job back.
