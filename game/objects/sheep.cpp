@@ -38,9 +38,7 @@ const MetadataNative::Sheep& Record() { return MetadataNative::gMetadata->Object
 float Around(float mean, float low, float high) { return RandomFloat(low * mean, high * mean); }
 
 Handle<OrientedAnimation> MakeSet(const char* folder) {
-  Handle<OrientedAnimation> set =
-      OrientedAnimation::CreateFromViews(String::Concat("Data\\Images\\sheep\\", folder), kViews);
-  return set;
+  return OrientedAnimation::CreateFromViews(String::Concat("Data\\Images\\sheep\\", folder), kViews);
 }
 
 // The first enter point of the object, placed: its truncated position plus the point.
