@@ -241,12 +241,12 @@ TEST_F(SheepTest, TheSpawnOfOrderZeroShakesJustAfterThreeLevelTimesBreakingAbout
 TEST_F(SheepTest, ASheepAtItsEndZoneLeavesWithItsMapObjectAndLeavesNothingBehind) {
   EndZone();
   const Handle<Sheep> sheep = Herd({700, 600});
-  const Game::SheepMapObject* companion = sheep->mapObject.Get();
-  EXPECT_TRUE(ListsHold(companion));
+  const Handle<Game::SheepMapObject> companion = sheep->mapObject;
+  EXPECT_TRUE(ListsHold(companion.Get()));
   const int32_t goal = got->Progress();
   EXPECT_GT(TickUntil([&] { return !OnTheLevel(*sheep); }), 0);
   EXPECT_FALSE(OnTheLevel(*companion));
-  EXPECT_FALSE(ListsHold(companion));
+  EXPECT_FALSE(ListsHold(companion.Get()));
   EXPECT_FALSE(ListsHold(sheep.Get()));
   EXPECT_EQ(got->Progress(), goal);
 
