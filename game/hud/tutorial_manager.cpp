@@ -85,7 +85,17 @@ void TutorialManager::RetargetWaitingItem() {
   if (!waiter || !waiter->WaitsForTarget()) return;
   Handle<GameObject> target = ZoneTarget(waiter->tip.zoneId);
   if (!target) return;
-  const Handle<TutorialItem> item = MakeItem(waiter->tip, std::move(target));
+  ReplaceCurrentItem(MakeItem(waiter->tip, std::move(target)));
+}
+
+bool TutorialManager::PointWaitingTipAt(Handle<GameObject> target) {
+  const auto* waiter = dynamic_cast<const MapObjectTutorial*>(currentItem.Get());
+  if (!target || !waiter || !waiter->waitForTarget) return false;
+  ReplaceCurrentItem(MapObjectTutorial::Make(waiter->tip, std::move(target)));
+  return true;
+}
+
+void TutorialManager::ReplaceCurrentItem(const Handle<TutorialItem>& item) {
   if (!item) return;
   item->onClosed = currentItem->onClosed;
   currentItem = item;

@@ -54,6 +54,7 @@ class TutorialManager final : public GameObject, public TutorialServices {
   bool TargetsDemolitionButton() const override;
   // Closes the current item (its balloon leaves with it) and forgets every tip; nothing shows again.
   void Stop() override;
+  bool PointWaitingTipAt(Handle<GameObject> target) override;
 
   // The current item's input, draw and light while it is not waiting.
   void OnPress(const Point& p, int32_t button) override;
@@ -88,6 +89,8 @@ class TutorialManager final : public GameObject, public TutorialServices {
   // A wait-object tip made before its zone had a target gets the item of the target once the zone
   // finds one; the tip and its delay stay.
   void RetargetWaitingItem();
+  // The item takes the current one's place and its closed callback; nothing for an empty one.
+  void ReplaceCurrentItem(const Handle<TutorialItem>& item);
 };
 
 }  // namespace Game

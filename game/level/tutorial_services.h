@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "game/app/game_object.h"
+#include "runtime/handle_table.h"
 #include "runtime/geometry.h"
 
 namespace Game {
@@ -33,6 +34,10 @@ class TutorialServices {
   virtual void OnDoubleClick(const Point& /*p*/) {}
   // Closes the tip on screen, if any.
   virtual void Stop() {}
+  // When the current tip is a map-object tip made while its zone had no target, it is made anew
+  // on `target` (whatever the zone holds now) and waits no more; true when it was. The herding
+  // levels point their first tip at the first sheep that stops to eat.
+  virtual bool PointWaitingTipAt(Handle<GameObject> /*target*/) { return false; }
 
  protected:
   ~TutorialServices() = default;

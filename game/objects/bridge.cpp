@@ -36,6 +36,8 @@ struct CrossingKind {
 namespace {
 
 constexpr int32_t kNoGoal = -1;
+constexpr int32_t kFirstFence = 100;
+constexpr int32_t kLastFence = 117;
 constexpr int32_t GoalOf(GoalKind kind) { return static_cast<int32_t>(kind); }
 
 // By the range of the variant: the first range that holds it.
@@ -227,6 +229,10 @@ void Bridge::Init(BridgeEditor* crossingTemplate, GameObjectEditor* placementRec
 }
 
 bool Bridge::IsStair() const { return kind && kind->stair; }
+
+bool Bridge::IsFence() const {
+  return objectTemplate && objectTemplate->variant >= kFirstFence && objectTemplate->variant <= kLastFence;
+}
 
 // ---- The screen.
 

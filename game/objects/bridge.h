@@ -116,6 +116,8 @@ class Bridge final : public MapObject, public BuildingView {
 
   const CrossingKind& Kind() const { return *kind; }
   bool IsStair() const;
+  // A fence of either style (template variants 100 to 117), which an earthquake may break.
+  bool IsFence() const;
 
   // BuildingView.
   float RepairProgress() const override { return repairProgress; }

@@ -196,6 +196,10 @@
 //             lay over it; its ground shadow; the snow, moss or stones over it), seed
 //   magicplant kind=flowers|crystal (a patch of magic flowers, or a crystal cluster out of a rock,
 //             on the bottom middle), colour, seed
+// The herding levels:
+//   sheep     a woolly sheep on four legs: facing=s|n|ne|e|se|sw|w|nw, pose=idle|eat|run (a loop
+//             over the frames: breathing with an ear flick, grazing head down, a trot)
+//   sheep_food hay and turnips heaped in the trough of the bear painters (same rectangle): seed
 
 #include <map>
 #include <set>

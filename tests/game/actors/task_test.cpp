@@ -10,7 +10,6 @@
 
 #include "game/actors/ferry_link.h"
 #include "game/buildings/druid_hut.h"
-#include "game/objects/sheep.h"
 #include "game/objects/sheep_end_zone.h"
 #include "game/objects/shuttle_station.h"
 #include "game/templates/editor_registry.h"
@@ -149,10 +148,8 @@ TEST_F(ActorFixture, ARouteFromAShutInCellStartsFromTheNearestReachableOneForThe
 
   Game::EditorRegistry registry;
   Game::gEditorRegistry = &registry;
-  Handle<Game::Sheep> sheep = Game::Sheep::Create();
-  sheep->x = 305;
-  sheep->y = 205;
-  level->AddObject(sheep);
+  // Any actor on the sheep's template walks by the sheep's rules.
+  Handle<TestActor> sheep = Actor(305, 205, Game::GetOrCreateEditor<Game::SheepEditor>("Objects\\Sheep"));
   EXPECT_TRUE(Game::IsSheep(sheep));
   Handle<TestActor> walker = Actor(305, 205);
   EXPECT_FALSE(Game::IsSheep(walker));
