@@ -43,6 +43,8 @@ void Unlock(MapObject& object) { object.interactive = object.acceptsInput = obje
 
 int32_t PlacementOrder(const GameObject& object) { return object.placement ? object.placement->order : -1; }
 
+const GameScreen* LevelScreen() { return gGame ? gGame->levelScreen.Get() : nullptr; }
+
 void SetWorkIcon(MapObject& object, const char* picture) {
   object.loadIconSet = SharedPictures::Get({picture});  // never stepped: one for every object
   object.loadIcon = object.loadIconSet->pictures[0];

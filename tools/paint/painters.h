@@ -159,6 +159,15 @@
 //   lavastone a lava stone: part=stone|lava (the dark rock, or the glowing pool under it), seed
 //   magictree the cave's magic tree on the bottom middle: part=tree|crown (the bare trunk and
 //             boughs, or the green crown that grows back on them), seed
+// The druids' quests, filling the rectangle:
+//   cole      the cole bed: part=place|seedling|sprout|ripe|weed (the dug earth, or what grows on
+//             it, all about the same middle), seed
+//   restorator the forest restorator's mossy standing stone with its leaf rune on the bottom
+//             middle: part=stone|snow (the snow on its top and at its foot, alone), seed
+//   acorn     the magic acorn: part=acorn|shadow
+//   powercrystal part=crystal|column|set|light|sign: a power crystal lying on the ground in its
+//             colour, the stone column on the bottom middle, the crystal set on its top (same box
+//             as the column), a white glow (tinted by the game), a white rune kind=druid|loki
 
 #include <map>
 #include <set>

@@ -46,6 +46,7 @@ const std::vector<Painter>& FirePainters();       // painters_fire.cpp
 const std::vector<Painter>& CrossingPainters();   // painters_crossings.cpp
 const std::vector<Painter>& WinterPainters();     // painters_winter.cpp
 const std::vector<Painter>& ObstaclePainters();   // painters_obstacles.cpp
+const std::vector<Painter>& QuestPainters();      // painters_quests.cpp
 
 // The key "seed" (default 1): what picks a painter's random choices.
 inline uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }
