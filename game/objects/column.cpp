@@ -36,18 +36,8 @@ constexpr Color kWhite{255, 255, 255, 255};
 
 constexpr WorkPlan<Column> kSet{.onStart = nullptr};
 
-// The set-up goal after this one; none after the fourth, and other kinds stay.
-Handle<GoalItem> NextSetup(const Handle<GoalItem>& goal) {
-  GoalsPanel* goals = GoalsPanel::OfLevel();
-  if (!goal || !goals) return goal;
-  switch (static_cast<GoalKind>(goal->kind)) {
-    case GoalKind::SetupCrystal1: return goals->GoalOfKind(GoalKind::SetupCrystal2);
-    case GoalKind::SetupCrystal2: return goals->GoalOfKind(GoalKind::SetupCrystal3);
-    case GoalKind::SetupCrystal3: return goals->GoalOfKind(GoalKind::SetupCrystal4);
-    case GoalKind::SetupCrystal4: return {};
-    default: return goal;
-  }
-}
+constexpr GoalKind kSets[] = {GoalKind::SetupCrystal1, GoalKind::SetupCrystal2, GoalKind::SetupCrystal3,
+                              GoalKind::SetupCrystal4};
 
 }  // namespace
 
@@ -135,7 +125,7 @@ void Column::OnWorkFinished(Handle<Task> /*step*/) {
       if (sign->Kind() == MagicSign::kDruidSign) sign->Flash();
     } else if (const Handle<Column> column = Handle<Column>::DynamicCast(object)) {
       column->locked = 0;
-      column->goalItem = NextSetup(column->goalItem);
+      column->goalItem = NextGoalInChain(column->goalItem, kSets);
     }
   }
 }

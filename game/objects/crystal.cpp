@@ -35,18 +35,8 @@ constexpr CrystalKind kKinds[] = {
 constexpr WorkPlan<Crystal> kPick{
     .action = "pick", .after = WorkAfter::CarryHome, .onAfterFinish = &Crystal::OnDelivered};
 
-// The pickup goal after this one; none after the fourth, and other kinds stay.
-Handle<GoalItem> NextPickup(const Handle<GoalItem>& goal) {
-  GoalsPanel* goals = GoalsPanel::OfLevel();
-  if (!goal || !goals) return goal;
-  switch (static_cast<GoalKind>(goal->kind)) {
-    case GoalKind::PickupCrystal1: return goals->GoalOfKind(GoalKind::PickupCrystal2);
-    case GoalKind::PickupCrystal2: return goals->GoalOfKind(GoalKind::PickupCrystal3);
-    case GoalKind::PickupCrystal3: return goals->GoalOfKind(GoalKind::PickupCrystal4);
-    case GoalKind::PickupCrystal4: return {};
-    default: return goal;
-  }
-}
+constexpr GoalKind kPickups[] = {GoalKind::PickupCrystal1, GoalKind::PickupCrystal2, GoalKind::PickupCrystal3,
+                                 GoalKind::PickupCrystal4};
 
 }  // namespace
 
@@ -126,7 +116,7 @@ void Crystal::OnDelivered(Handle<Task> /*step*/) {
   if (goalItem) goalItem->AddProgressFromMainBuilding(1);
   for (const Handle<Crystal>& crystal : ObjectsOnLevel<Crystal>()) {
     crystal->locked = 0;
-    crystal->goalItem = NextPickup(crystal->goalItem);
+    crystal->goalItem = NextGoalInChain(crystal->goalItem, kPickups);
   }
 }
 

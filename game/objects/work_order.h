@@ -12,12 +12,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "game/actors/map_object.h"
 #include "game/actors/work_plan.h"
 #include "game/app/animation_object.h"
 #include "game/app/game_screen.h"
+#include "game/app/goal_kind.h"
 #include "game/app/objects_info.h"
 #include "game/level/goal_item.h"
 #include "runtime/array.h"
@@ -32,6 +34,11 @@ namespace Game {
 class ParticlesObject;
 
 // ---- The goal (CountGoal, GoalOpen: game/level/goal_item.h), the row and the variant.
+
+// The goal of a quest whose goals come one after another (the crystals' pickups, the columns'
+// sets): the level's goal of the kind after the held one's in `chain`, none after the last; a
+// goal of a kind outside the chain (or none) stays as it is.
+Handle<GoalItem> NextGoalInChain(const Handle<GoalItem>& goal, std::span<const GoalKind> chain);
 
 // The row of the objects sheet for the kind; GameError naming the row when the sheet lacks it
 // (the loader then leaves the object out) or no game runs.
