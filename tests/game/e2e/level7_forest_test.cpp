@@ -12,12 +12,14 @@
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/levels_info.h"
+#include "game/app/player.h"
 #include "game/app/players_file.h"
 #include "game/buildings/druid_hut.h"
 #include "game/frontend/briefing_screen.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
+#include "game/level/level_time.h"
 #include "game/objects/cole.h"
 #include "game/objects/column.h"
 #include "game/objects/crystal.h"
@@ -140,6 +142,53 @@ TEST_F(Level7ForestTest, TheCrystalCarriedHomeIsSetIntoItsColumnWhichFlashesTheD
            q.colour.a > 0 && q.colour.a <= 127;
   });
   EXPECT_TRUE(signDrawn) << "the druid sign, green and added onto the ground";
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(Level7ForestTest, AScriptedPlayerWakesBothStonesHarvestsTheColeAndSetsTheCrystalForThreeStars) {
+  Game::Level* level = BootLevel();
+  ASSERT_NE(level, nullptr);
+  Step(2);
+  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const std::vector<Game::ForestRestorator*> stones = game_test::ObjectsOn<Game::ForestRestorator>(*level);
+  ASSERT_EQ(stones.size(), 2u);
+  ASSERT_FALSE(stones[0]->trees.IsEmpty());
+  ASSERT_FALSE(stones[1]->trees.IsEmpty());
+  Game::Cole& bed = *game_test::ObjectsOn<Game::Cole>(*level)[0];
+  // One tree by each stone is felled, once; then the stones, the bed until its cole is in, the
+  // crystal and the column, whichever takes a click.
+  std::vector<Game::MapObject*> once = {stones[0]->trees[0].Get(), stones[1]->trees[0].Get()};
+  std::vector<Game::MapObject*> targets = {stones[0], stones[1], &bed, game_test::ObjectsOn<Game::Crystal>(*level)[0],
+                                           game_test::ObjectsOn<Game::Column>(*level)[0]};
+  const Handle<Game::GoalItem> cole = GoalOf(Game::GoalKind::CollectCole);
+  const auto won = [level] { return static_cast<bool>(level->completion); };
+  const auto clickable = [](const Game::MapObject& target) {
+    return target.acceptsInput && target.reachable && target.workProgress < 0.0f && target.questPassed;
+  };
+  for (int step = 0; step < 12000 && !won(); ++step) {
+    Game::MapObject* next = nullptr;
+    for (auto it = once.begin(); it != once.end() && !next; ++it) {
+      if (clickable(**it)) {
+        next = *it;
+        once.erase(it);
+      }
+    }
+    for (Game::MapObject* target : targets) {
+      if (next) break;
+      if (target == &bed && cole->Progress() > 0) continue;
+      if (clickable(*target)) next = target;
+    }
+    if (next) {
+      ClickOn(*next);
+    } else {
+      Step();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  ASSERT_TRUE(won()) << "level 7 was not won; the level time is " << level->levelTime;
+  EXPECT_LT(level->levelTime, limits[0]) << "three stars";
+  EXPECT_TRUE(once.empty());
+  EXPECT_TRUE(GoalOf(Game::GoalKind::RestoreTrees)->IsCompleted());
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
