@@ -15,6 +15,7 @@
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
+#include "game/objects/forest_restorator.h"
 #include "game/objects/work_order.h"
 #include "game/templates/object_editor.h"
 #include "presentation/quad_batcher.h"
@@ -138,6 +139,14 @@ void Tree::Init(Handle<GameScreen> screen, TreeEditor* treeTemplate, GameObjectE
 }
 
 // ---- The screen.
+
+void Tree::AttachToScreen(Handle<GameScreen> screen) {
+  MapObject::AttachToScreen(std::move(screen));
+  // A forest restorator watches the trees in its range from the moment they stand on the level.
+  for (const Handle<ForestRestorator>& restorator : ObjectsOnLevel<ForestRestorator>()) {
+    restorator->CollectTreesInRange();
+  }
+}
 
 void Tree::DetachFromScreen(Handle<GameScreen> screen) {
   GameScreen* from = screen.Get();

@@ -80,6 +80,8 @@ class Tree final : public MapObject, public CoverSource {
   // (see the header comment), before anything joins the screen.
   void Init(Handle<GameScreen> screen, TreeEditor* treeTemplate, GameObjectEditor* placementRecord);
 
+  // The map object's attach, then every forest restorator of the level collects its trees again.
+  void AttachToScreen(Handle<GameScreen> screen) override;
   // The map object's detach, then the shadow leaves the screen.
   void DetachFromScreen(Handle<GameScreen> screen) override;
   // The sway and the blows' shake, the fall, the regrowth, the shadow's opacity and the "yes" and

@@ -7,6 +7,7 @@
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/effects/particles_object.h"
+#include "game/level/goals_panel.h"
 #include "game/templates/game_object_editor.h"
 #include "game/app/shared_pictures.h"
 #include "presentation/quad_batcher.h"
@@ -45,6 +46,18 @@ void Lock(MapObject& object) { object.interactive = object.acceptsInput = object
 void Unlock(MapObject& object) { object.interactive = object.acceptsInput = object.highlightsOnHover = 1; }
 
 int32_t PlacementOrder(const GameObject& object) { return object.placement ? object.placement->order : -1; }
+
+Handle<GoalItem> NextGoalInChain(const Handle<GoalItem>& goal, std::span<const GoalKind> chain) {
+  GoalsPanel* goals = GoalsPanel::OfLevel();
+  if (!goal || !goals) return goal;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    if (static_cast<int32_t>(chain[i]) != goal->kind) continue;
+    return i + 1 < chain.size() ? goals->GoalOfKind(chain[i + 1]) : Handle<GoalItem>();
+  }
+  return goal;
+}
+
+const GameScreen* LevelScreen() { return gGame ? gGame->levelScreen.Get() : nullptr; }
 
 void SetWorkIcon(MapObject& object, const char* picture) {
   object.loadIconSet = SharedPictures::Get({picture});  // never stepped: one for every object

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "data/metadata/metadata_views.h"
@@ -19,6 +20,7 @@
 #include "game/actors/work_plan.h"
 #include "game/app/animation_object.h"
 #include "game/app/game_screen.h"
+#include "game/app/goal_kind.h"
 #include "game/app/objects_info.h"
 #include "game/level/goal_item.h"
 #include "runtime/array.h"
@@ -33,6 +35,11 @@ namespace Game {
 class ParticlesObject;
 
 // ---- The goal (CountGoal, GoalOpen: game/level/goal_item.h), the row and the variant.
+
+// The goal of a quest whose goals come one after another (the crystals' pickups, the columns'
+// sets): the level's goal of the kind after the held one's in `chain`, none after the last; a
+// goal of a kind outside the chain (or none) stays as it is.
+Handle<GoalItem> NextGoalInChain(const Handle<GoalItem>& goal, std::span<const GoalKind> chain);
 
 // The row of the objects sheet for the kind; GameError naming the row when the sheet lacks it
 // (the loader then leaves the object out) or no game runs.
@@ -64,10 +71,16 @@ void Unlock(MapObject& object);
 // (a ship and its path, a ferry and its links, a wall hole and its lakes, a super spider and its
 // nest); -1 without a record.
 int32_t PlacementOrder(const GameObject& object);
+// The level screen being played; null without one.
+const GameScreen* LevelScreen();
 // The objects of class T on the screen whose placement has that order, in screen order, `self`
 // left out. An order below 0 (a record without one) pairs with nothing.
 template <class T>
 Array<Handle<T>> PartnersByOrder(const GameScreen& screen, int32_t order, const GameObject* self = nullptr);
+// The objects of class T on the level being played, in screen order; none without a level. Quest
+// objects that lock, unlock or notify their fellows walk this list.
+template <class T>
+Array<Handle<T>> ObjectsOnLevel();
 
 // The work icon "chop_load" of the trees and the road obstacles.
 inline constexpr const char* kChopIcon = "data\\images\\gui\\icons\\chop_load";
@@ -145,6 +158,17 @@ Array<Handle<T>> PartnersByOrder(const GameScreen& screen, int32_t order, const 
   for (const Handle<GameObject>& object : screen.objects) {
     if (!object || object.Get() == self || PlacementOrder(*object) != order) continue;
     if (Handle<T> partner = Handle<T>::DynamicCast(object)) found.Append(std::move(partner));
+  }
+  return found;
+}
+
+template <class T>
+Array<Handle<T>> ObjectsOnLevel() {
+  Array<Handle<T>> found;
+  const GameScreen* level = LevelScreen();
+  if (!level) return found;
+  for (const Handle<GameObject>& object : level->objects) {
+    if (Handle<T> one = Handle<T>::DynamicCast(object)) found.Append(std::move(one));
   }
   return found;
 }

@@ -172,7 +172,8 @@ bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, 
        {&WorkerPainters(), &DruidPainters(), &HutPainters(), &BearPainters(), &FigurePainters(), &InterfacePainters(), &FramePainters(), &IconPainters(), &MapPainters(), &LandmarkPainters(),
         &BuildingPainters(), &TreePainters(), &HousePainters(), &FarmPainters(), &MillPainters(), &FoodPainters(), &LandPainters(),
         &MarkPainters(), &KeepsakePainters(), &WeatherPainters(), &CrossingPainters(), &TreasurePainters(),
-        &WinterPainters(), &FirePainters(), &ObstaclePainters(), &GatePainters(), &SceneryPainters(), &CoastPainters(), &MagicPainters(), &QuestPainters(), &SheepPainters()}) {
+        &WinterPainters(), &FirePainters(), &ObstaclePainters(), &GatePainters(), &SceneryPainters(), &CoastPainters(), &MagicPainters(), &QuestPainters(), &SheepPainters(),
+         &DruidQuestPainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;
       const Point saved = canvas.Origin();

@@ -200,6 +200,15 @@
 //   sheep     a woolly sheep on four legs: facing=s|n|ne|e|se|sw|w|nw, pose=idle|eat|run (a loop
 //             over the frames: breathing with an ear flick, grazing head down, a trot)
 //   sheep_food hay and turnips heaped in the trough of the bear painters (same rectangle): seed
+// The druids' quests, filling the rectangle:
+//   cole      the cole bed: part=place|seedling|sprout|ripe|weed (the dug earth, or what grows on
+//             it, all about the same middle), seed
+//   restorator the forest restorator's mossy standing stone with its leaf rune on the bottom
+//             middle: part=stone|snow (the snow on its top and at its foot, alone), seed
+//   acorn     the magic acorn: part=acorn|shadow
+//   powercrystal part=crystal|column|set|light|sign: a power crystal lying on the ground in its
+//             colour, the stone column on the bottom middle, the crystal set on its top (same box
+//             as the column), a white glow (tinted by the game), a white rune kind=druid|loki
 
 #include <map>
 #include <set>
