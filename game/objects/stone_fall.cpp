@@ -198,7 +198,7 @@ float StoneFall::ShadowShare() const {
 uint8_t StoneFall::AlphaByte(float share) const { return FractionAlpha(share * alpha); }
 
 void StoneFall::Draw(QuadBatcher& batcher) {
-  if (shadowImage) shadowImage->Draw(batcher, DrawPosition(*this), Color{255, 255, 255, AlphaByte(ShadowShare())});
+  if (shadowImage && !IsOverlayPass(batcher)) shadowImage->Draw(batcher, DrawPosition(*this), Color{255, 255, 255, AlphaByte(ShadowShare())});
   if (stoneImage) {
     stoneImage->DrawRotated(batcher, x, drawY, width, height, angle, Point{0.5f, 0.5f},
                             Color{255, 255, 255, AlphaByte(1.0f)});

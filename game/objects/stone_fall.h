@@ -76,7 +76,7 @@ class StoneFall final : public MapObject {
   // At the placement record's X and Y plus the stone picture's box, the box's size.
   void ApplyPlacement() override;
   void Update(float dt) override;
-  // The shadow, then the stone turned by its tilt (see the header comment).
+  // The shadow (not in the highlight passes), then the stone turned by its tilt.
   void Draw(QuadBatcher& batcher) override;
   void OrderWork() override;
 

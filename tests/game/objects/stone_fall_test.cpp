@@ -185,6 +185,9 @@ TEST_F(StoneFallTest, EveryIntervalTheRollDropsTheWantedStonesInTheSeededOrderAn
 }
 
 TEST_F(StoneFallTest, ChanceZeroRollsEveryStepWithoutDroppingAndAWonLevelDropsNothing) {
+  EXPECT_EQ(saved.time, 0.0f) << "level -3 has no settings element";
+  EXPECT_EQ(saved.chance, 0);
+  EXPECT_EQ(saved.value, 0);
   const std::vector<Handle<StoneFall>> stones = {Stone(300, 500), Stone(500, 600)};
   StoneFallManager& rolls = Manager(0.0f, 0, 2);
   HandleTable::randomState = 99;
