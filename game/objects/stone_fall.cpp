@@ -118,11 +118,7 @@ void StoneFall::ReleaseReferences() {
 }
 
 void StoneFall::ApplyPlacement() {
-  if (stoneImage && stoneImage->spriteAnimation) {
-    PlaceOverPicture(*this, stoneImage.Get());
-  } else if (placement) {
-    SetPosition({static_cast<float>(placement->X), static_cast<float>(placement->Y)});
-  }
+  PlaceOverPictureOrAtRecord(*this, stoneImage.Get());
   if (!falling) ResetToSky();
 }
 

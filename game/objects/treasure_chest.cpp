@@ -106,13 +106,7 @@ void TreasureChest::ReleaseReferences() {
   goalItem = nullptr;
 }
 
-void TreasureChest::ApplyPlacement() {
-  if (picture && picture->spriteAnimation) {
-    PlaceOverPicture(*this, picture.Get());
-  } else if (placement) {
-    SetPosition({static_cast<float>(placement->X), static_cast<float>(placement->Y)});
-  }
-}
+void TreasureChest::ApplyPlacement() { PlaceOverPictureOrAtRecord(*this, picture.Get()); }
 
 // ---- Revealing.
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <limits>
 #include <string>
@@ -27,7 +26,6 @@
 #include "runtime/handle_table.h"
 #include "runtime/random.h"
 #include "tests/game/objects/objects_level.h"
-#include "tests/support/test_support.h"
 
 namespace {
 
@@ -458,19 +456,12 @@ TEST_F(StoneFallTest, BadDataLeavesTheStoneOutOrWithoutItsPictureWithOneLine) {
 class StoneFallWithoutData : public StoneFallTest {
  protected:
   game_test::SampleTree Tree() const override {
-    std::ifstream in(testing_support::SampleDir() / "data" / "sound.ini");
-    std::string script, line;
-    bool skipping = false;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line[0] == '[') skipping = line.rfind("[earthquake]", 0) == 0;
-      if (!skipping) script += line + "\n";
-    }
     return game_test::SampleKit::FullSample()
         .File("data/images/objects.xml",
               game_test::WithoutAnimations("data/images/objects.xml",
                                            {"objects\\RoadObstacles\\stone\\stone_fall_1",
                                             "objects\\RoadObstacles\\stone\\stone_fall_1_shadow"}))
-        .File("data\\sound.ini", script);
+        .File("data\\sound.ini", game_test::SoundScriptWithout("earthquake"));
   }
 };
 
