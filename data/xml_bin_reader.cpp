@@ -192,6 +192,8 @@ void XmlBinReader::Clear() {
   nameIndex_.Clear();
   openIds_.clear();
   lastChildIds_.clear();
+  elementSpellings_.clear();
+  attributeGuesses_.clear();
   names_.Clear();
   depth_ = 0;
   depthStack_.Clear();
@@ -399,7 +401,18 @@ int32_t XmlBinReader::ElementNameId(std::u16string_view name, bool isEnd) {
   } else if (openIds_.size() < lastChildIds_.size()) {
     guess = lastChildIds_[openIds_.size()];
   }
-  if (guess >= 0 && sameAs(guess)) return guess;
+  if (guess >= 0) {
+    const auto at = static_cast<size_t>(guess);
+    if (at < elementSpellings_.size() && elementSpellings_[at].size() == name.size() &&
+        std::memcmp(elementSpellings_[at].data(), name.data(), name.size() * sizeof(char16_t)) == 0) {
+      return guess;
+    }
+    if (sameAs(guess)) {
+      if (at >= elementSpellings_.size()) elementSpellings_.resize(at + 1);
+      elementSpellings_[at] = name;
+      return guess;
+    }
+  }
   lowered_.resize(name.size());
   for (size_t i = 0; i < name.size(); ++i) lowered_[i] = lower(name[i]);
   return Intern<false>(lowered_, XmlNameHash(lowered_));
@@ -465,12 +478,24 @@ const XmlBinValue* XmlBinReader::GetAttribute(int32_t i) {
     ThrowGameError("xml: attribute %d asked of a node with %d", i, kind_ == XmlNodeKind::ElementStart ? attributeCount_ : 0);
   }
   if (!parser_) return BinaryAttribute(i);
-  // String::ToLower of the name, as it is hashed and compared.
-  scratch_.nameId = Intern<true>(node_.attributes.NameAt(i), node_.attributes.FoldedHashAt(i));
+  // String::ToLower of the name, as it is hashed and compared; most elements spell their
+  // attributes as the last one did.
+  const std::string_view name = node_.attributes.NameAt(i);
+  const auto at = static_cast<size_t>(i);
+  if (at < attributeGuesses_.size() && attributeGuesses_[at].spelling == name) {
+    scratch_.nameId = attributeGuesses_[at].id;
+  } else {
+    scratch_.nameId = Intern<true>(name, node_.attributes.FoldedHashAt(i));
+    if (at < kAttributeGuesses) {
+      if (at >= attributeGuesses_.size()) attributeGuesses_.resize(at + 1);
+      attributeGuesses_[at].spelling.assign(name);
+      attributeGuesses_[at].id = scratch_.nameId;
+    }
+  }
   scratch_.kind = XmlValueKind::Text;
   scratch_.intValue = 0;
   scratch_.floatValue = 0.0f;
-  scratch_.text.Assign(node_.attributes.ValueAt(i));
+  node_.attributes.CopyValueTo(i, scratch_.text);
   scratch_.names = &names_;
   return &scratch_;
 }

@@ -27,7 +27,9 @@
 //
 // Cost: a binary document is checked whole in one pass when it loads, which keeps only its records
 // and where their attributes begin; an attribute is found and its value converted when
-// GetAttribute asks for it. A text document's names are interned once, through hash lookups.
+// GetAttribute asks for it. A text document's names are interned once, through hash lookups; a name
+// spelt exactly as at the same place before (the open element, the last sibling, the attribute at
+// the same index of the last element) takes its id without one.
 
 #include <cstddef>
 #include <cstdint>
@@ -187,6 +189,16 @@ class XmlBinReader {
   // reader saw them) and of the last element started at each depth.
   std::vector<int32_t> openIds_;
   std::vector<int32_t> lastChildIds_;
+  // The same guesses taken without lowering: each element name's last spelling (by id), and the
+  // attribute names of the last element start that had them (by place, the first kAttributeGuesses),
+  // each with its id. A name spelt exactly as before has the id it had.
+  static constexpr size_t kAttributeGuesses = 32;
+  std::vector<std::u16string> elementSpellings_;
+  struct AttributeGuess {
+    std::string spelling;
+    int32_t id = -1;
+  };
+  std::vector<AttributeGuess> attributeGuesses_;
   Array<String> names_;
   int32_t depth_ = 0;
   Array<int32_t> depthStack_;

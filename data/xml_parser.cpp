@@ -48,8 +48,7 @@ bool IsPlainName(std::u16string_view name) {
 inline void AppendBytes(const uint8_t* from, const uint8_t* to, std::u16string& target) {
   const size_t old = target.size();
   target.resize(old + static_cast<size_t>(to - from));
-  char16_t* out = target.data() + old;
-  for (const uint8_t* b = from; b != to; ++b) *out++ = *b;
+  strWidenBytes(from, static_cast<size_t>(to - from), target.data() + old);
 }
 
 // Per byte, the runs it ends (bits kStop...) and whether it is an ASCII blank.
@@ -136,8 +135,8 @@ void XmlAttributeList::Clear() {
   recordsBuilt_ = false;
 }
 
-char16_t* XmlAttributeList::GrowValues(size_t n) {
-  if (values_.size() - valuesUsed_ < n) values_.resize(std::max(values_.size() * 2, valuesUsed_ + n));
+inline char16_t* XmlAttributeList::GrowValues(size_t n) {
+  if (values_.size() - valuesUsed_ < n) [[unlikely]] values_.resize(std::max(values_.size() * 2, valuesUsed_ + n));
   char16_t* at = values_.data() + valuesUsed_;
   valuesUsed_ += n;
   return at;
@@ -173,6 +172,7 @@ XmlAttributeList::Entry& XmlAttributeList::Place(std::string_view name, bool hel
   order_.push_back(at);
   Entry& entry = entries_[static_cast<size_t>(at)];
   entry.value = valuesUsed_;  // a name given again leaves its old value behind
+  entry.heldValue = nullptr;
   return entry;
 }
 
@@ -216,6 +216,7 @@ void XmlAttributeList::Resolve() {
           const auto last = static_cast<uint32_t>(keys_[h - 1]);
           entries_[first].value = entries_[last].value;
           entries_[first].valueLength = entries_[last].valueLength;
+          entries_[first].heldValue = entries_[last].heldValue;
           for (size_t k = g + 1; k < h; ++k) sameAs_[static_cast<uint32_t>(keys_[k])] = static_cast<int32_t>(first);
           merged = true;
         }
@@ -244,8 +245,20 @@ void XmlAttributeList::Add(std::string_view name, std::u16string_view value) {
 void XmlAttributeList::Add(std::string_view name, const uint8_t* value, size_t valueLength) {
   Entry& entry = Place(name, true);
   entry.valueLength = valueLength;
-  char16_t* out = GrowValues(valueLength);
-  for (size_t i = 0; i < valueLength; ++i) out[i] = value[i];
+  entry.heldValue = value;
+  GrowValues(valueLength);
+}
+
+void XmlAttributeList::Widen(const Entry& e) const {
+  strWidenBytes(e.heldValue, e.valueLength, values_.data() + e.value);
+  e.heldValue = nullptr;
+}
+
+bool XmlAttributeList::LastValueEndsInSlash() const {
+  const Entry& e = EntryAt(Count() - 1);
+  if (e.valueLength == 0) return false;
+  const size_t last = e.valueLength - 1;
+  return (e.heldValue ? char16_t{e.heldValue[last]} : values_[e.value + last]) == u'/';
 }
 
 void XmlAttributeList::DropLastUnitOfLastValue() {
@@ -258,6 +271,7 @@ const XmlAttribute& XmlAttributeList::ElementAt(int32_t i) const {
     records_.resize(entries_.size());
     for (size_t e = 0; e < entries_.size(); ++e) {
       const Entry& entry = entries_[e];
+      if (entry.heldValue) Widen(entry);
       records_[e].name.Assign(NameOf(entry));
       records_[e].value.Assign(std::u16string_view(values_.data() + entry.value, entry.valueLength));
     }
@@ -665,8 +679,7 @@ bool XMLParser::CompleteStartTag(XmlNode& node) {
     }
   } else {
     // The last value loses its '/' wherever its name stands.
-    const std::u16string_view last = node.attributes.LastValue();
-    if (!last.empty() && last.back() == u'/') {
+    if (node.attributes.LastValueEndsInSlash()) {
       node.attributes.DropLastUnitOfLastValue();
       empty = true;
     }

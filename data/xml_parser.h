@@ -94,7 +94,17 @@ class XmlAttributeList {
   uint32_t FoldedHashAt(int32_t i) const { return EntryAt(i).hash; }
   std::u16string_view ValueAt(int32_t i) const {
     const Entry& e = EntryAt(i);
+    if (e.heldValue) Widen(e);
     return {values_.data() + e.value, e.valueLength};
+  }
+  // Puts attribute i's value into `out` (one copy, straight from the input where it stands there).
+  void CopyValueTo(int32_t i, WString& out) const {
+    const Entry& e = EntryAt(i);
+    if (e.heldValue) {
+      out.AssignBytes(e.heldValue, e.valueLength);
+    } else {
+      out.Assign({values_.data() + e.value, e.valueLength});
+    }
   }
   // Attribute i as a record (not checked).
   const XmlAttribute& ElementAt(int32_t i) const;
@@ -112,6 +122,9 @@ class XmlAttributeList {
     size_t valueLength = 0;
     uint32_t hash = 0;  // XmlNameHash<true> of the name
     const char* held = nullptr;  // a name read straight from the input, which outlives the node
+    // A value read straight from the input as 8-bit characters: its room in values_ is kept and
+    // filled when the value is first asked for as 16-bit units (most readers copy it once instead).
+    mutable const uint8_t* heldValue = nullptr;
   };
 
   // Up to this many distinct names a name is compared with the earlier ones as it is listed (when a
@@ -122,6 +135,8 @@ class XmlAttributeList {
 
   const Entry& EntryAt(int32_t i) const { return entries_[static_cast<size_t>(order_[static_cast<size_t>(i)])]; }
   std::string_view NameOf(const Entry& e) const { return {e.held ? e.held : names_.data() + e.name, e.nameLength}; }
+  // Writes a held value into its room.
+  void Widen(const Entry& e) const;
   // Room for n more units of value; the place where they go.
   char16_t* GrowValues(size_t n);
   void Clear();
@@ -136,8 +151,9 @@ class XmlAttributeList {
   Entry& Place(std::string_view name, bool held = false);
   // Makes every name given more than once one entry, with the value given last.
   void Resolve();
-  // The value of the last attribute listed, and the same without its last unit (both resolved).
-  std::u16string_view LastValue() const { return ValueAt(Count() - 1); }
+  // Whether the value of the last attribute listed ends in '/', and the same value without its last
+  // unit (both resolved).
+  bool LastValueEndsInSlash() const;
   void DropLastUnitOfLastValue();
 
   std::vector<Entry> entries_;  // one per distinct name (once resolved)
@@ -148,7 +164,7 @@ class XmlAttributeList {
   std::vector<int32_t> sameAs_;
   std::vector<char> names_;
   size_t namesUsed_ = 0;
-  std::vector<char16_t> values_;
+  mutable std::vector<char16_t> values_;
   size_t valuesUsed_ = 0;
   std::string key_;  // a name being reduced to 8 bits
   mutable std::vector<XmlAttribute> records_;  // ElementAt's records, one per entry

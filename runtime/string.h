@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/text.h"
+
 class WString;
 
 struct IntPair {
@@ -145,6 +147,11 @@ class WString {
 
   // Replaces the text, keeping the storage it has.
   void Assign(std::u16string_view text) { s_.assign(text); }
+  // The same with bytes taken as 8-bit characters (each byte one unit, 0x80-0xFF as U+0080-U+00FF).
+  void AssignBytes(const uint8_t* bytes, size_t n) {
+    s_.resize(n);
+    strWidenBytes(bytes, n, s_.data());
+  }
   void Append(std::u16string_view other) { s_.append(other); }
   void AppendChar(char16_t unit) { s_.push_back(unit); }
   WString& operator+=(std::u16string_view other) {

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Skips blanks and tabs, an optional '+' or '-', then decimal digits up to the first other
 // character (none: 0). Overflow wraps.
@@ -38,6 +41,20 @@ constexpr char strFoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<
   const uint64_t fromA = low + kOnes * (0x80 - 'A');
   const uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
   return word | (fromA & ~pastZ & ~word & kHigh) >> 2;  // 0x20 on the upper-case letters
+}
+// Each of n bytes as one 16-bit unit (0x80-0xFF as U+0080-U+00FF), sixteen at a time where the
+// machine can.
+inline void strWidenBytes(const uint8_t* from, size_t n, char16_t* out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+  }
+#endif
+  for (; i < n; ++i) out[i] = from[i];
 }
 void strToLowerAscii(std::string& text);               // in place
 std::string strLowerAscii(std::string_view text);      // a folded copy

@@ -199,6 +199,28 @@ TEST(XmlBinReader, TextNamesAreLowerCasedAsTheirKindIs) {
   EXPECT_EQ(many.Names().Count(), 5001);
 }
 
+// Names spelt as at the same place before, spelt anew in another case, or other names there: each
+// keeps the one id of its lower-cased form, also when the next document starts the table again.
+TEST(XmlBinReader, NamesAtThePlaceOfEarlierOnes) {
+  RecordingReader reader;
+  const auto ids = [&reader] {
+    Nodes lines;
+    while (reader.NextNode()) {
+      std::string line = (reader.IsElementEnd() ? "/" : "") + std::to_string(reader.ElementId());
+      for (int32_t i = 0; i < reader.AttributeCount(); ++i) line += " " + std::to_string(reader.GetAttribute(i)->nameId);
+      lines.push_back(line);
+    }
+    return lines;
+  };
+  Load(reader, R"(<r><s x="1" Y="2"/><S X="3" y="4"/><s y="5" x="6"/><s z="7"/><s x="8" Y="9"/></r>)");
+  EXPECT_EQ(ids(), (Nodes{"0", "1 2 3", "/1", "1 2 3", "/1", "1 3 2", "/1", "1 4", "/1", "1 2 3", "/1", "/0"}));
+  EXPECT_EQ(reader.heard, (std::vector<std::string>{"r=0", "s=1", "x=2", "y=3", "z=4"}));
+  Load(reader, R"(<s z="1" x="2"/>)");
+  EXPECT_EQ(ids(), (Nodes{"0 1 2", "/0"}));
+  EXPECT_EQ(reader.Names().Count(), 3);
+  EXPECT_EQ(reader.GetElementName(), "");
+}
+
 // A binary value is read from its place when it is asked for, in any order.
 TEST(XmlBinReader, BinaryAttributesInAnyOrder) {
   const std::string doc = BinBuilder()
