@@ -62,7 +62,6 @@ bool Spares(LevelMap& map, const AtStake& stake) {
 
 StoneFallManager::StoneFallManager(Handle<Metadata::StoneFallSettings> levelSettings)
     : settings(std::move(levelSettings)) {
-  InitFields();
   pending = 0;
   rollTimer = Interval();
   retryTimer = kRetryTime;
