@@ -266,19 +266,18 @@ void LevelMap::FloodFromMainBuilding(LevelServices* level) {
 
 void LevelMap::MarkReachableObjects() {
   for (const Handle<GameObject>& object : reachTracked) {
-    if (!object) continue;
-    uint8_t reachable = 0;
-    if (const ObjectEditor* t = object->objectTemplate) {
-      for (const OrientedPoint& point : t->enterPoints) {
-        const GridCellPos cell = MapGrid::PointToCell(PlacedPoint(*object, point));
-        if (cellFlags[cell.row * kGridColumns + cell.column] & kCellReachable) {
-          reachable = 1;
-          break;
-        }
-      }
-    }
-    object->reachable = reachable;
+    if (object) object->reachable = ReachesEnterPoint(*object) ? 1 : 0;
   }
+}
+
+bool LevelMap::ReachesEnterPoint(const GameObject& object) const {
+  const ObjectEditor* t = object.objectTemplate;
+  if (!t) return false;
+  for (const OrientedPoint& point : t->enterPoints) {
+    const GridCellPos cell = MapGrid::PointToCell(PlacedPoint(object, point));
+    if (cellFlags[cell.row * kGridColumns + cell.column] & kCellReachable) return true;
+  }
+  return false;
 }
 
 // ---- Routes.

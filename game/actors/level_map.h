@@ -90,6 +90,10 @@ class LevelMap final : public BaseClass {
   // (unless `keepRoutes`) and floods the reachable cells.
   void Refresh(bool replan, bool keepRoutes);
 
+  // Whether one of the object's template's enter points lies on a cell that walkers from the main
+  // building reach, as of the last refresh; false for an object without a template or enter point.
+  bool ReachesEnterPoint(const GameObject& object) const;
+
   // Takes the task and its steps, at every depth, off the walking-task list.
   void RemoveTask(const Handle<Task>& task);
 

@@ -29,6 +29,14 @@ void PlaceOverPicture(GameObject& object, const Animation* picture) {
   object.height = sprite->boxHeight;
 }
 
+void PlaceOverPictureOrAtRecord(GameObject& object, const Animation* picture) {
+  if (picture && picture->spriteAnimation) {
+    PlaceOverPicture(object, picture);
+  } else if (object.placement) {
+    object.SetPosition({static_cast<float>(object.placement->X), static_cast<float>(object.placement->Y)});
+  }
+}
+
 Point PlacementPoint(const GameObject& object) {
   const GameObjectEditor* record = object.placement;
   return record ? Point{static_cast<float>(record->X), static_cast<float>(record->Y)} : Point{object.x, object.y};

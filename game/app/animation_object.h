@@ -42,6 +42,8 @@ class AnimationObject : public GameObject {
 // The placement of pictured decorations: with a placement record the object stands at its X and Y
 // plus the picture's bounding-box corner; its size is the bounding box. Nothing without a picture.
 void PlaceOverPicture(GameObject& object, const Animation* picture);
+// The same; without the picture (one the data lacks) the object stands at the record's X and Y.
+void PlaceOverPictureOrAtRecord(GameObject& object, const Animation* picture);
 // Where a pictured object draws its picture: its placement record's X and Y, or its own position
 // without a record.
 Point PlacementPoint(const GameObject& object);

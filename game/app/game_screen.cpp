@@ -304,8 +304,9 @@ void GameScreen::StartEarthquake(float fallbackSeconds) {
   if (services && services->GoalsMet()) return;  // no level counts as not won
   const SecondRef<SoundEffect> effect = GetSound("earthquake");
   float duration = fallbackSeconds;
-  const double length = effect && effect->sound ? sndGetDuration(effect->sound) : 0.0;
-  if (effect && (!effect->sound || length != 1.0)) {
+  // An effect whose engine sound is missing has no length: the fallback holds then too.
+  const double length = effect && effect->sound ? sndGetDuration(effect->sound) : 1.0;
+  if (length != 1.0) {
     effect->Play(false);
     duration = static_cast<float>(length);
   }

@@ -73,7 +73,7 @@ void QuestFlowers::DetachFromScreen(Handle<GameScreen> screen) {
   DetachCompanion(from, sparkle);
 }
 
-void QuestFlowers::ApplyPlacement() { PlaceByPicture(*this, picture.Get()); }
+void QuestFlowers::ApplyPlacement() { PlaceOverPictureOrAtRecord(*this, picture.Get()); }
 
 void QuestFlowers::Update(float dt) {
   MapObject::Update(dt);

@@ -44,7 +44,7 @@ void QuestItem::SetKind(ObjectKind row, const char* info, GoalKind goal) {
 
 void QuestItem::CountOnce() { CountGoal(*this, Handle<GameObject>::FromIndexCounted(selfIndex)); }
 
-void QuestItem::ApplyPlacement() { PlaceByPicture(*this, picture.Get()); }
+void QuestItem::ApplyPlacement() { PlaceOverPictureOrAtRecord(*this, picture.Get()); }
 
 void QuestItem::Update(float dt) {
   if (pickProgress == 0.0f && GoalOpen(goalItem)) interactive = acceptsInput = 1;

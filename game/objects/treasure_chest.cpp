@@ -107,7 +107,7 @@ void TreasureChest::ReleaseReferences() {
   goalItem = nullptr;
 }
 
-void TreasureChest::ApplyPlacement() { PlaceByPicture(*this, picture.Get()); }
+void TreasureChest::ApplyPlacement() { PlaceOverPictureOrAtRecord(*this, picture.Get()); }
 
 // ---- Revealing.
 

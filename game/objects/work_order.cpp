@@ -95,14 +95,6 @@ Point DrawPosition(const GameObject& object) {
                           : Point{object.x, object.y};
 }
 
-void PlaceByPicture(GameObject& object, const Animation* picture) {
-  if (picture && picture->spriteAnimation) {
-    PlaceOverPicture(object, picture);
-  } else if (object.placement) {
-    object.SetPosition(DrawPosition(object));
-  }
-}
-
 bool IsRedPass(const QuadBatcher& batcher) { return batcher.tint.g == 0 && batcher.tint.b == 0; }
 
 bool IsOverlayPass(const QuadBatcher& batcher) { return batcher.material != nullptr || IsRedPass(batcher); }

@@ -103,9 +103,6 @@ Handle<Animation> OptionalPicture(const String& name, uint8_t flipX);
 // Where most objects draw their picture: the placement record's X and Y; the object's position
 // without a record.
 Point DrawPosition(const GameObject& object);
-// The placement of an object drawn by its picture's box (PlaceOverPicture, animation_object.h); an
-// object whose picture has no sprite stands at the placement record's X and Y.
-void PlaceByPicture(GameObject& object, const Animation* picture);
 // Whether the screen is drawing its red pointed-out pass (the batcher's tint has no green and no
 // blue): objects that draw extras leave them out of it.
 bool IsRedPass(const QuadBatcher& batcher);

@@ -453,7 +453,7 @@ TEST_F(Earthquake, TheShakeLastsAsLongAsTheSoundOrTheFallback) {
   const Case cases[] = {
       {"a 2.3 s sound", "quake_long", false, 2.3f},
       {"exactly one second", "quake_second", false, 4.0f},
-      {"an effect without an engine sound", "no_such_sound", false, 0.0f},
+      {"an effect without an engine sound", "no_such_sound", false, 4.0f},
       {"no effect", nullptr, true, 4.0f},
   };
   for (const Case& c : cases) {
@@ -468,7 +468,7 @@ TEST_F(Earthquake, TheShakeLastsAsLongAsTheSoundOrTheFallback) {
 
 TEST_F(Earthquake, TheShakeRampsUpCountsDownAndFadesOutWithinASecond) {
   UseSound("no_such_sound");
-  screen_->StartEarthquake(1.0f);  // duration 0: the sound has no length
+  screen_->StartEarthquake(1.0f);  // the fallback: the sound has no length
   screen_->shakeTime = 0.5f;
   for (int i = 0; i < 10; ++i) screen_->Update(0.05f);
   EXPECT_FLOAT_EQ(screen_->shakeAmount, 0.5f);

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -326,23 +325,11 @@ TEST_F(WeatherTest, ARainsLoopStartsSilentAndStopsWithTheRain) {
 
 // ---- Missing and broken weather data.
 
-// The sample's sound script without the section "rain".
-std::string SoundScriptWithoutRain() {
-  std::ifstream in(testing_support::SampleDir() / "data" / "sound.ini");
-  std::string out, line;
-  bool skipping = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line[0] == '[') skipping = line.rfind("[rain]", 0) == 0;
-    if (!skipping) out += line + "\n";
-  }
-  return out;
-}
-
 TEST_F(WeatherTest, MissingPicturesAndRainSoundAreLoggedOnceEachAndTheLevelPlaysOn) {
   ASSERT_NO_FATAL_FAILURE(BootWith(Effect("Rain", true, "80") + Effect("Snow", true, "80") + Effect("Fog", true, "50"),
                                    SampleKit::FullSample()
                                        .File("data\\images\\particles\\weather.xml", "<animations/>")
-                                       .File("data\\sound.ini", SoundScriptWithoutRain())));
+                                       .File("data\\sound.ini", game_test::SoundScriptWithout("rain"))));
   Step(120);
   const std::vector<std::string> errors = LogErrors();
   ASSERT_EQ(errors.size(), 5u) << testing::PrintToString(errors);

@@ -323,4 +323,16 @@ std::string WithoutAnimations(const char* file, const std::vector<const char*>& 
   return whole;
 }
 
+std::string SoundScriptWithout(const char* section) {
+  std::ifstream in(SampleKit::FullSample().base() / "data" / "sound.ini");
+  const std::string header = std::string("[") + section + "]";
+  std::string out, line;
+  bool skipping = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '[') skipping = line.rfind(header, 0) == 0;
+    if (!skipping) out += line + "\n";
+  }
+  return out;
+}
+
 }  // namespace game_test

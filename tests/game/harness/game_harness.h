@@ -44,6 +44,9 @@ using samplekit::SampleTree;
 // the animations of those names taken out: a tree in which those pictures are missing. A name the
 // file lacks is a test failure.
 std::string WithoutAnimations(const char* file, const std::vector<const char*>& names);
+// The full sample's sound script ("data\sound.ini") without the section of that name ("rain"): a
+// tree in which that sound is missing.
+std::string SoundScriptWithout(const char* section);
 
 // The quads of one frame, in the order they were asked for.
 class DrawLog final : public QuadObserver {

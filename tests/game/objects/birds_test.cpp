@@ -140,7 +140,11 @@ TEST_F(BirdsTest, GroupsFlyAtEveryPeriodWhenTheChanceAllowsAndTheSettingsRefuseW
 
 TEST_F(BirdsTest, AGroupDrawsItsKindsAmongTheEnabledOnesOnly) {
   Settings(10, 100, 12, {.eagle = true, .batSE = true});
-  GroupsOver(10.5f);
+  // Looked at in the steps right after the group flew in, before a bird that dived in near an edge
+  // has crossed it.
+  const std::map<int32_t, int32_t> groups = GroupsOver(10.0f + 2.0f * kStep);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups.begin()->second, 12);
   std::map<const SpriteAnimation*, int32_t> pictures;
   for (const Bird* bird : OnLevel<Bird>()) ++pictures[bird->picture->spriteAnimation.Get()];
   ASSERT_EQ(OnLevel<Bird>().size(), 12u);
