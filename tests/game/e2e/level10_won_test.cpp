@@ -19,7 +19,6 @@
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_completed_dialog.h"
-#include "game/level/level_completed_manager.h"
 #include "game/level/level_time.h"
 #include "game/objects/sheep.h"
 #include "game/objects/sheep_feeder.h"
@@ -27,18 +26,13 @@
 #include "game/objects/sheep_plant.h"
 #include "game/objects/treasure.h"
 #include "game/templates/object_editor.h"
+#include "tests/game/e2e/won_level.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
 using game_test::SampleKit;
-
-// One normal-mode profile, current, with level 10 open.
-const std::string kFixturePlayers =
-    "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
-    "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_" +
-    std::to_string(Game::LevelSlotForLevel(10)) + "=\"0\"/></player></players>";
 
 // The middle of the object's touch rectangle (its own rectangle without one).
 Point PressPoint(const Game::GameObject& object) {
@@ -49,10 +43,10 @@ Point PressPoint(const Game::GameObject& object) {
   return {object.x + object.width / 2.0f, object.y + object.height / 2.0f};
 }
 
-class Level10WonTest : public game_test::GameHarness {};
+class Level10WonTest : public won_level::WonLevelTest {};
 
 TEST_F(Level10WonTest, FilledTroughsDrawTheSheepAndTwoCaughtIntoThePensWinThreeStars) {
-  PutUserFile(Game::kPlayersFileName, kFixturePlayers);
+  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(10));
   Boot(SampleKit::FullSample(), game_test::BootTo::Level(10));
   ASSERT_FALSE(HasFatalFailure());
   auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
@@ -110,14 +104,8 @@ TEST_F(Level10WonTest, FilledTroughsDrawTheSheepAndTwoCaughtIntoThePensWinThreeS
   EXPECT_GE(game_test::Plays("farm_sheep"), catches + 2);
   EXPECT_TRUE(goal->IsCompleted());
 
-  Game::LevelCompletedDialog* dialog = nullptr;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level->completion.Get());
-        dialog = completion ? completion->dialog.Get() : nullptr;
-        return dialog && dialog->landed && dialog->fanfarePlayed;
-      },
-      1000, "the dialog landed and counted"));
+  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+  ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->stars, 3);
   EXPECT_LT(levelTime, limits[0]);
   EXPECT_THAT(LogErrors(), testing::IsEmpty());

@@ -21,11 +21,11 @@
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_completed_dialog.h"
-#include "game/level/level_completed_manager.h"
 #include "game/level/level_time.h"
 #include "game/objects/ship.h"
 #include "game/objects/shuttle_station.h"
 #include "game/objects/tree.h"
+#include "tests/game/e2e/won_level.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -33,16 +33,10 @@ namespace {
 
 using game_test::SampleKit;
 
-// One normal-mode profile, current, with level 14 open.
-const std::string kFixturePlayers =
-    "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
-    "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_" +
-    std::to_string(Game::LevelSlotForLevel(14)) + "=\"0\"/></player></players>";
-
-class Level14WonTest : public game_test::GameHarness {};
+class Level14WonTest : public won_level::WonLevelTest {};
 
 TEST_F(Level14WonTest, TheFerryMendedCarriesAWorkerToTheIslandAndBackAndTheShipSailsForThreeStars) {
-  PutUserFile(Game::kPlayersFileName, kFixturePlayers);
+  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(14));
   Boot(SampleKit::FullSample(), game_test::BootTo::Level(14));
   ASSERT_FALSE(HasFatalFailure());
   auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
@@ -122,14 +116,8 @@ TEST_F(Level14WonTest, TheFerryMendedCarriesAWorkerToTheIslandAndBackAndTheShipS
   EXPECT_TRUE(ship.wave->moving);
   EXPECT_EQ(ship.x, slipwayX);
 
-  Game::LevelCompletedDialog* dialog = nullptr;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        auto* completion = dynamic_cast<Game::LevelCompletedManager*>(level->completion.Get());
-        dialog = completion ? completion->dialog.Get() : nullptr;
-        return dialog && dialog->landed && dialog->fanfarePlayed;
-      },
-      1000, "the dialog landed and counted"));
+  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+  ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->stars, 3);
   EXPECT_LT(levelTime, limits[0]);
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
