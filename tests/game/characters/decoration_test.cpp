@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 #include <string>
 
 #include "game/characters/decoration_animal.h"
@@ -385,6 +386,43 @@ TEST_F(DecorationTest, FiguresAndAnimalsNeverTakeAPressAHoverOrAWorkerAndAFigure
   ASSERT_FALSE(alphas.empty());
   for (const int32_t a : alphas) EXPECT_EQ(a, 255);
   EXPECT_TRUE(LogErrors().empty());
+}
+
+// ---- Bad level files.
+
+// Level -3 with a thousand decorations of a number the table does not list, a few placed far off
+// the view, and one whose picture the data lacks.
+class DecorationLoadTest : public DecorationTest {
+ protected:
+  game_test::SampleTree Tree() const override {
+    std::string placements;
+    for (int i = 0; i < 1000; ++i) {
+      placements += objects_test::Placement("Objects\\LocationDecoration\\level_30_patch_9", (i * 37) % 1024, (i * 53) % 768);
+    }
+    for (const auto& [x, y] : {std::pair{-100000, 5}, {5, 2000000}, {2000000000, -2000000000}}) {
+      placements += objects_test::Placement("Objects\\Decorations\\Bush_1", x, y);
+    }
+    placements += objects_test::Placement("Objects\\Decorations\\flowers_0", 300, 300);
+    return objects_test::SampleWithPlacements(placements);
+  }
+};
+
+TEST_F(DecorationLoadTest, UnknownNumbersShowTheFallbackFarOffOnesStandAndAMissingPictureIsLeftOutWithOneLine) {
+  EXPECT_EQ(CountOnLevel<Game::DecorationObject>(), 1003);
+  const SpriteAnimation* fallback =
+      FindSpriteAnimation(String("data\\images\\levels\\level_23\\level_23_waterfall_0")).Get();
+  int32_t fallbacks = 0;
+  for (int32_t i = 0; i < level->objects.Count(); ++i) {
+    const auto decoration = Handle<Game::DecorationObject>::DynamicCast(level->objects[i]);
+    if (decoration && decoration->picture->spriteAnimation.Get() == fallback) ++fallbacks;
+  }
+  EXPECT_EQ(fallbacks, 1000);
+  Tick(30);
+  (void)Drawn([&] { level->Draw(*g_quadBatcher); });
+  const std::vector<std::string> errors = LogErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("flowers_0"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("no animation named"), std::string::npos) << errors[0];
 }
 
 }  // namespace
