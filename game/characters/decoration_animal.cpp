@@ -42,6 +42,13 @@ void StartLate(Animation& animation) {
   animation.ComputeFrame();
 }
 
+// One roll after an idle cycle: 1/2 idle again, 1/3 the first action, 1/6 the second.
+const Handle<Animation>& RollAfterIdle(const Handle<Animation>& idle, const Handle<Animation>& first,
+                                       const Handle<Animation>& second) {
+  const int32_t n = RandomInt(0, 5);
+  return n == 5 ? second : n >= 3 ? first : idle;
+}
+
 void SetFrameTimes(Animation& animation, WalkerKind::FrameTimes rule) {
   switch (rule) {
     case WalkerKind::FrameTimes::AsLoaded: break;
@@ -84,6 +91,12 @@ Handle<Animation> DecorationAnimal::Load(const char* folder, const char* picture
   return Animation::MakeFromCString((std::string(folder) + "\\" + picture).c_str());
 }
 
+Handle<Animation> DecorationAnimal::LoadOutOfStep(const char* folder, const char* picture) {
+  Handle<Animation> loaded = Load(folder, picture);
+  OutOfStep(*loaded);
+  return loaded;
+}
+
 const char* DecorationAnimal::FolderOf(std::span<const char* const> folders, const ObjectEditor* objectTemplate,
                                        const char* kind) {
   const int32_t index = objectTemplate ? objectTemplate->variant : -1;
@@ -101,12 +114,9 @@ void DecorationAnimal::Draw(QuadBatcher& batcher) {
 
 DecorationStillAnimal::DecorationStillAnimal(const char* folder, const char* action1Picture,
                                              const char* action2Picture) {
-  idle = Load(folder, "idle");
-  action1 = Load(folder, action1Picture);
-  action2 = Load(folder, action2Picture);
-  OutOfStep(*idle);
-  OutOfStep(*action1);
-  OutOfStep(*action2);
+  idle = LoadOutOfStep(folder, "idle");
+  action1 = LoadOutOfStep(folder, action1Picture);
+  action2 = LoadOutOfStep(folder, action2Picture);
   StartLate(*idle);
   currentAnimation = idle;
 }
@@ -114,16 +124,7 @@ DecorationStillAnimal::DecorationStillAnimal(const char* folder, const char* act
 void DecorationStillAnimal::Update(float dt) {
   currentAnimation->Update(dt);
   if (!currentAnimation->IsFinished()) return;
-  if (currentAnimation == idle) {
-    const int32_t n = RandomInt(0, 5);
-    if (n == 5) {
-      currentAnimation = action2;
-    } else if (n >= 3) {
-      currentAnimation = action1;
-    }
-  } else {
-    currentAnimation = idle;
-  }
+  currentAnimation = currentAnimation == idle ? RollAfterIdle(idle, action1, action2) : idle;
   currentAnimation->Reset();
 }
 
@@ -148,12 +149,9 @@ constexpr const char* kJumpingStoatFolders[] = {KQ_DECORATIONS "Stoats\\Stoat2"}
 
 DecorationJumpingStoat::DecorationJumpingStoat(DecorationJumpingStoatEditor* objectTemplate) {
   const char* folder = FolderOf(kJumpingStoatFolders, objectTemplate, "jumping stoat");
-  idle = Load(folder, "idle");
-  jump = Load(folder, "jump");
-  look = Load(folder, "look");
-  OutOfStep(*idle);
-  OutOfStep(*jump);
-  OutOfStep(*look);
+  idle = LoadOutOfStep(folder, "idle");
+  jump = LoadOutOfStep(folder, "jump");
+  look = LoadOutOfStep(folder, "look");
   currentAnimation = idle;
   wait = RandomFloat(3.0f, 10.0f);
 }
@@ -167,12 +165,7 @@ void DecorationJumpingStoat::Update(float dt) {
     return;
   }
   if (currentAnimation != idle || wait > 0.0f) return;
-  const int32_t n = RandomInt(0, 5);
-  if (n == 5) {
-    currentAnimation = jump;
-  } else if (n >= 3) {
-    currentAnimation = look;
-  }
+  currentAnimation = RollAfterIdle(idle, look, jump);
   currentAnimation->Reset();
 }
 

@@ -65,6 +65,8 @@ class DecorationAnimal : public GameObject {
   DecorationAnimal();
   // "<folder>\<picture>"; GameError when it is not registered.
   static Handle<Animation> Load(const char* folder, const char* picture);
+  // The same, its frame time drawn from [0.75 t, t].
+  static Handle<Animation> LoadOutOfStep(const char* folder, const char* picture);
   // The folder of the variant index among a kind's folders; GameError for one it has not.
   static const char* FolderOf(std::span<const char* const> folders, const ObjectEditor* objectTemplate,
                               const char* kind);
