@@ -168,7 +168,7 @@ bool PaintFish(Canvas& c, Size size, Keys& keys, double turn, std::string*) {
   const double fy = water - (water - top) * std::sin(std::numbers::pi * t);
   const double dx = x1 - x0, dy = -(water - top) * std::numbers::pi * std::cos(std::numbers::pi * t);
   const double len = std::hypot(dx, dy), ux = dx / len, uy = dy / len;  // along the body
-  const double body = w * (pike ? 0.3 : 0.22), depth = body * (pike ? 0.18 : 0.3);
+  const double body = w * (pike ? 0.4 : 0.32), depth = body * (pike ? 0.2 : 0.32);
   const auto at = [&](double along, double across) {
     return Point{fx + ux * along * body - uy * across * depth, fy + uy * along * body + ux * across * depth};
   };
