@@ -17,7 +17,7 @@
 #include "game/level/level.h"
 #include "game/objects/quest_flowers.h"
 #include "game/objects/road_obstacle.h"
-#include "game/objects/swamps_druid.h"
+#include "game/characters/swamps_druid.h"
 #include "game/objects/tree.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"

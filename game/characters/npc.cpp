@@ -9,6 +9,8 @@
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
 #include "game/characters/npc_dialog.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
 #include "game/objects/work_order.h"
@@ -185,6 +187,37 @@ bool NPC::OpenDialogue() {
   screen->AddObject(window);
   window->Show();
   return true;
+}
+
+// ---- The quest steps.
+
+void NPC::SetUpCharacter(const char* key, ObjectKind row, int32_t startSpeech, GoalKind goal) {
+  nameKey = String(key);
+  infoKey = nameKey;
+  objectInfo = SheetRow(row);
+  speechNumber = startSpeech;
+  LoadSpeech();
+  NextGoal(goal);
+  hasGoal = 1;
+  questAvailable = true;
+}
+
+void NPC::CreditGoal() { CountGoal(*this, Handle<GameObject>::FromIndexCounted(selfIndex)); }
+
+void NPC::NextGoal(GoalKind kind) {
+  GoalsPanel* goals = GoalsPanel::OfLevel();
+  goalItem = goals ? goals->GoalOfKind(kind) : Handle<GoalItem>();
+}
+
+void NPC::CloseStage() {
+  LoadSpeech();
+  if (speechFiles.IsEmpty()) Lock(*this);
+}
+
+bool NPC::GoalCompleted(GoalKind kind) {
+  GoalsPanel* goals = GoalsPanel::OfLevel();
+  const Handle<GoalItem> goal = goals ? goals->GoalOfKind(kind) : Handle<GoalItem>();
+  return goal && goal->IsCompleted();
 }
 
 // ---- Speech.

@@ -55,6 +55,8 @@
 
 #include "game/actors/map_object.h"
 #include "game/actors/task.h"
+#include "game/app/goal_kind.h"
+#include "game/app/objects_info.h"
 #include "game/gui/info_icon.h"
 #include "presentation/animation_player.h"
 #include "runtime/array.h"
@@ -120,6 +122,20 @@ class NPC : public MapObject {
 
   // Whether one of the point-out pulses runs (a channel rising or falling while the other rests).
   bool PulseRuns() const;
+
+  // The steps the characters' quests share (see the header).
+  // The usual set-up without the pictures: key and info key, the row (GameError when the sheet
+  // lacks it: the loader leaves the character out), the start speech and its comic, the goal item
+  // of the kind, goal-bound, the quest available.
+  void SetUpCharacter(const char* key, ObjectKind row, int32_t startSpeech, GoalKind goal);
+  // One more for the goal item from the character, then the item is let go.
+  void CreditGoal();
+  // The goal item becomes the level's goal of that kind (none without a goals panel).
+  void NextGoal(GoalKind kind);
+  // LoadSpeech; without a comic for the new stage the character locks itself for good.
+  void CloseStage();
+  // Whether the level's goal of that kind is completed (never for a goal the level does not set).
+  static bool GoalCompleted(GoalKind kind);
 
   // Fields, in order.
   String nameKey{};                      // "npc_" + the character's name; the stem of its comics

@@ -255,12 +255,13 @@ int32_t ShopDialog::PageOf(const TabItem* tab) const {
   return -1;
 }
 
-void ShopDialog::SetCardLocked(ObjectKind kind, bool locked) {
+bool ShopDialog::SetCardLocked(ObjectKind kind, bool locked) {
   for (const ItemRow& entry : kItems) {
     if (entry.row != kind) continue;
-    const Handle<ObjectShopInfo>& item = pages.At(entry.page).At(entry.cell);
+    if (entry.page >= pages.Count() || entry.cell >= pages[entry.page].Count()) return false;
+    const Handle<ObjectShopInfo>& item = pages[entry.page][entry.cell];
     ShopButton* card = item ? item->card.Get() : nullptr;
-    if (!card) return;
+    if (!card) return false;
     if (locked) {
       // Left first, while it still listens: its light, its description and a bar over it go.
       if (card->Enabled && card->isHovered) card->OnMouseLeave();
@@ -268,8 +269,9 @@ void ShopDialog::SetCardLocked(ObjectKind kind, bool locked) {
     } else {
       card->Enabled = OpenAt(item->objectInfo, PlayedRank());
     }
-    return;
+    return true;
   }
+  return false;
 }
 
 // ---- The cards' contents.

@@ -98,8 +98,8 @@ class ShopDialog final : public Dialog {
   // A script's lock on the card of the building of row `kind` (the druid hut while the swamps
   // druid's quest runs): locked, the card ignores the pointer and shows "not available now" past
   // its level; unlocked, it is open again once the level's rank reaches its row's
-  // available_on_level. A row with no card in the shop changes nothing.
-  void SetCardLocked(ObjectKind kind, bool locked);
+  // available_on_level. A row with no card in the shop changes nothing and answers false.
+  bool SetCardLocked(ObjectKind kind, bool locked);
 
   // The card hover handlers, reached through the records' relays: the description window.
   void OnItemEnter(Handle<ObjectShopInfo> item);

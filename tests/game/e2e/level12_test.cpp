@@ -41,6 +41,7 @@
 #include "presentation/material.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
+#include "tests/game/e2e/won_level.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -57,7 +58,7 @@ constexpr const char* kPlayers =
     "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
     "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_14=\"0\"/></player></players>";
 
-class Level12Test : public game_test::GameHarness {
+class Level12Test : public won_level::WonLevelTest {
  protected:
   Game::Level* BootLevel() {
     PutUserFile(Game::kPlayersFileName, kPlayers);
@@ -168,6 +169,12 @@ TEST_F(Level12Test, AWorkerOpensTheChestItsRewardsAreClickedAsTheyLandAndTheLeve
   Game::Totem* nature = TotemOfOrder(*level, 0);
   Game::Totem* water = TotemOfOrder(*level, 1);
   ASSERT_TRUE(nature && water);
+  // The druids' quests: the forest druid and the swamp druid talked to (each counts once toward
+  // "talk druid"), the flowers picked, the forest druid again, and his secret road fades in.
+  ASSERT_TRUE(PlayStoryQuests(*level, {Game::GoalKind::TalkDruid, Game::GoalKind::FindFlowers,
+                                       Game::GoalKind::TalkDruidComplete, Game::GoalKind::FindSecretPath}));
+  EXPECT_EQ(Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::TalkDruid)->Progress(), 2);
+
   bool ordered = false, natureOrdered = false, waterOrdered = false;
   int32_t collected = 0;
   for (int step = 0; step < 4000 && !won(); ++step) {

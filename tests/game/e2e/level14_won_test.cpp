@@ -60,6 +60,10 @@ TEST_F(Level14WonTest, TheFerryMendedCarriesAWorkerToTheIslandAndBackAndTheShipS
   EXPECT_EQ(ferry.reachable, 1);
   EXPECT_EQ(ship.reachable, 1);
 
+  // The fisherman: talked to, his fence mended and talked to again.
+  ASSERT_TRUE(PlayStoryQuests(
+      *level, {Game::GoalKind::TalkFisherman, Game::GoalKind::RepairFences, Game::GoalKind::TalkFishermanComplete}));
+
   const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
   const auto won = [level] { return static_cast<bool>(level->completion); };
   const auto press = [&](Game::MapObject& target) {

@@ -64,6 +64,9 @@ TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForTh
   Step();
   EXPECT_EQ(altar.reachable, 0) << "beyond the flooded gap";
 
+  // The fat men's feast: talked to, fed with the food of the start and talked to again.
+  ASSERT_TRUE(PlayStoryQuests(*level, {Game::GoalKind::TalkFatmen, Game::GoalKind::TalkFatmenComplete}));
+
   const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
   const auto won = [level] { return static_cast<bool>(level->completion); };
   const std::vector<Game::MapObject*> targets = {holes[0], holes[1], &altar};

@@ -10,13 +10,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "game/app/goal_kind.h"
 #include "game/app/levels_info.h"
+#include "game/characters/npc.h"
+#include "game/characters/npc_dialog.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/objects/bridge.h"
+#include "game/objects/quest_flowers.h"
 #include "game/level/level.h"
 #include "game/level/level_completed_dialog.h"
 #include "game/level/level_completed_manager.h"
 #include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace won_level {
 
@@ -28,6 +39,58 @@ class WonLevelTest : public game_test::GameHarness {
            "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_" +
            std::to_string(Game::LevelSlotForLevel(n)) + "=\"0\"/></player></players>";
   }
+  // A level's quests played by scripted clicks until `done` answers true, within `limit` frames:
+  // a speech comic that opens is skipped by its button once shown; otherwise, whenever no work is
+  // under way, the script clicks the first of `targets` (asked anew each time) that takes a click,
+  // can be reached and has no work ordered. Whether `done` came true.
+  bool PlayQuests(Game::Level& level, const std::function<bool()>& done,
+                  const std::function<std::vector<Game::MapObject*>()>& targets, int32_t limit) {
+    const auto clickAt = [this](const Game::GameObject& object) {
+      const int x = static_cast<int>(object.x + object.width / 2), y = static_cast<int>(object.y + object.height / 2);
+      Move(x, y);
+      Click(x, y);
+    };
+    for (int32_t frame = 0; frame < limit; ++frame) {
+      if (done()) return true;
+      const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(level);
+      if (!windows.empty()) {
+        if (windows[0]->Appear == 1.0f && !windows[0]->closing) clickAt(*windows[0]->skipButton);
+      } else if (level.workerTasks->queue.IsEmpty() && level.workerTasks->inProgress.IsEmpty()) {
+        for (Game::MapObject* target : targets()) {
+          if (!target->acceptsInput || !target->reachable || target->workProgress >= 0.0f) continue;
+          clickAt(*target);
+          break;
+        }
+      }
+      Step();
+      if (HasFatalFailure()) return false;
+    }
+    return done();
+  }
+  // The story characters' quests of the level played to their end: the characters that have
+  // something to say, the fences not being repaired and the quest flowers are clicked, until every
+  // goal of `kinds` is completed.
+  bool PlayStoryQuests(Game::Level& level, std::initializer_list<Game::GoalKind> kinds, int32_t limit = 12000) {
+    const auto done = [&] {
+      for (const Game::GoalKind kind : kinds) {
+        if (!Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) return false;
+      }
+      return true;
+    };
+    const auto targets = [&] {
+      std::vector<Game::MapObject*> found;
+      for (Game::NPC* character : game_test::ObjectsOn<Game::NPC>(level)) {
+        if (character->questAvailable) found.push_back(character);
+      }
+      for (Game::Bridge* fence : game_test::ObjectsOn<Game::Bridge>(level)) {
+        if (fence->IsFence() && fence->repairProgress == 0.0f) found.push_back(fence);
+      }
+      for (Game::QuestFlowers* flowers : game_test::ObjectsOn<Game::QuestFlowers>(level)) found.push_back(flowers);
+      return found;
+    };
+    return PlayQuests(level, done, targets, limit);
+  }
+
   // The won level's result dialog once it has landed and its fanfare played; null (with a failure)
   // when it does not within 1000 frames.
   Game::LevelCompletedDialog* ResultDialog(Game::Level& level) {

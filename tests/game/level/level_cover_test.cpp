@@ -12,7 +12,7 @@
 #include "game/objects/quest_flowers.h"
 #include "game/objects/road_obstacle.h"
 #include "game/objects/super_spider_nest.h"
-#include "game/objects/swamps_druid.h"
+#include "game/characters/swamps_druid.h"
 #include "game/objects/tree.h"
 #include "game/templates/editor_classes.h"
 #include "runtime/geometry.h"
