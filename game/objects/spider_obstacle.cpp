@@ -4,12 +4,15 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/sound/sound_lib.h"
+#include "game/actors/level_map.h"
 #include "game/app/animation_object.h"
 #include "game/app/goal_kind.h"
 #include "game/app/object_factory.h"
 #include "game/level/goals_panel.h"
 #include "game/objects/work_order.h"
 #include "presentation/game_sound.h"
+#include "presentation/map_grid.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
 #include "runtime/color.h"
@@ -56,7 +59,8 @@ void SpiderPictures::Load(const char* idle, const char* action, const char* who)
     a.Update(RandomFloat(0.0f, kLongestPhase));
   }
   if (actionAnimation) actionAnimation->playMode = kPingPong;
-  GetSound(String(kSound));  // loaded now: a sound the data lacks is logged as the level loads
+  const SecondRef<SoundEffect> sound = GetSound(String(kSound));
+  if (!sound || !sound->sound || sndGetDuration(sound->sound) <= 0.0) kqLogError("spiders", "%s: no sound \"%s\"; it rears up silently", who, kSound);
 }
 
 void SpiderPictures::Step(float dt, bool hovered, const GameObject& at) {
@@ -85,6 +89,18 @@ void SpiderPointerLeft(MapObject& spider, SpiderPictures& pictures) {
   spider.isHovered = 0;
   if (!spider.removeRequested) spider.HideHintPanels();
   pictures.reacted = 0;
+}
+
+void TellIfOffGrid(const GameObject& spider, const char* who) {
+  const ObjectEditor* kind = spider.objectTemplate;
+  if (!kind || kind->blockedPoints.Count() == 0) return;
+  for (const IntPoint& point : kind->blockedPoints[0]) {
+    GridCellPos cell;
+    if (!LevelMap::BlockedCellOf(spider, point, cell)) {
+      kqLogError("spiders", "%s at (%g, %g) lies off the walk grid; it blocks no road there", who, spider.x, spider.y);
+      return;
+    }
+  }
 }
 
 bool SpiderDrawsInPass(const MapObject& spider, const QuadBatcher& batcher) {
@@ -118,7 +134,10 @@ void SpiderObstacle::OnMouseEnter() { isHovered = 1; }
 
 void SpiderObstacle::OnMouseLeave() { SpiderPointerLeft(*this, pictures); }
 
-void SpiderObstacle::ApplyPlacement() { PlaceOverPictureOrAtRecord(*this, pictures.idleAnimation.Get()); }
+void SpiderObstacle::ApplyPlacement() {
+  PlaceOverPictureOrAtRecord(*this, pictures.idleAnimation.Get());
+  TellIfOffGrid(*this, "spider obstacle");
+}
 
 void SpiderObstacle::Update(float dt) {
   RoadObstacle::Update(dt);

@@ -58,6 +58,8 @@ struct SpiderPictures {
 // The pointer leaving a spider: not hovered; the hint pop-ups hidden unless it is being taken off;
 // it may rear up again.
 void SpiderPointerLeft(MapObject& spider, SpiderPictures& pictures);
+// Placed: a spider whose body lies off the walk grid blocks nothing there; one log line says so.
+void TellIfOffGrid(const GameObject& spider, const char* who);
 // Whether a spider draws in this pass: in the highlight passes only while it is pointed out.
 bool SpiderDrawsInPass(const MapObject& spider, const QuadBatcher& batcher);
 // The druids' cast that drives a spider away: the row's Work costs, one run of the first druid

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/files/file_manager.h"
 #include "game/app/animation_object.h"
 #include "game/app/object_factory.h"
 #include "game/objects/work_order.h"
 #include "presentation/sprite_animation.h"
+#include "runtime/log.h"
 #include "runtime/string.h"
 
 namespace Game {
@@ -45,6 +47,9 @@ void SuperSpider::Init(const SuperSpiderEditor& kind) {
   const SuperSpiderLook& look = VariantRow(kLooks, kind.variant, "SuperSpider");
   pictures.Load(look.idle, look.action, "super spider");
   dust = ParticlesObject::CreateWithRecord(String(kDust), String(look.dust), true);
+  if (!fileExists(kDust)) {
+    kqLogError("spiders", "super spider: no effect \"%s\"; it comes back without dust", kDust);
+  }
   blocksWay = 1;
   present = 1;
   appearing = 0;
@@ -59,7 +64,10 @@ void SuperSpider::OnMouseEnter() { isHovered = 1; }
 
 void SuperSpider::OnMouseLeave() { SpiderPointerLeft(*this, pictures); }
 
-void SuperSpider::ApplyPlacement() { PlaceOverPictureOrAtRecord(*this, pictures.idleAnimation.Get()); }
+void SuperSpider::ApplyPlacement() {
+  PlaceOverPictureOrAtRecord(*this, pictures.idleAnimation.Get());
+  TellIfOffGrid(*this, "super spider");
+}
 
 void SuperSpider::Update(float dt) {
   if (dust) {
