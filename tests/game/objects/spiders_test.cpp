@@ -323,6 +323,21 @@ TEST_F(SpiderTest, ASpiderWithoutANestANestOfAHundredSpidersAndASpiderOffTheGrid
   EXPECT_EQ(LinesSaying("off the walk grid"), before + 1);
 }
 
+TEST_F(SpiderTest, OnALevelWhoseFirstHutHasNoDruidAClickOnEitherSpiderOrdersNothing) {
+  const Handle<Game::DruidHut> hut = DruidHutAt(400, 560);
+  ASSERT_TRUE(hut);
+  hut->druid = nullptr;
+  const Handle<SpiderObstacle> spider = Spider(500, 250);
+  const Handle<SuperSpider> super = Super(650, 250, 1);
+  for (Game::MapObject* object : {static_cast<Game::MapObject*>(spider.Get()), static_cast<Game::MapObject*>(super.Get())}) {
+    object->OrderWork();
+    EXPECT_EQ(object->workProgress, -1.0f);
+  }
+  Tick(3);
+  EXPECT_EQ(level->druidTasks->queue.Count(), 0);
+  EXPECT_TRUE(BodyBlocked(*spider));
+}
+
 class SpidersWithoutDataTest : public SpiderTest {
  protected:
   game_test::SampleTree Tree() const override {
