@@ -16,8 +16,8 @@ namespace {
 
 class SpidersPixels : public game_test::SampleGlPlayedLevel {
  protected:
-  // The red of the super spider's mark.
-  static bool MarkRed(uint32_t argb) { return Red(argb) > 170 && Green(argb) < 90 && Blue(argb) < 90; }
+  // The red of the super spider's mark, also through the mist that drifts over it.
+  static bool MarkRed(uint32_t argb) { return Red(argb) > Green(argb) + 60 && Red(argb) > Blue(argb) + 60; }
   // The dark purple of the super spider's body.
   static bool Purple(uint32_t argb) {
     return Red(argb) > Green(argb) + 12 && Blue(argb) > Green(argb) + 12 && Red(argb) < 120;
@@ -56,7 +56,7 @@ TEST_F(SpidersPixels, TheSpidersAndTheirNestThenTheGrassOnceTheSuperSpiderHidesA
   nests[0]->OnCleared({});
   StepLevel(2);
   const std::vector<uint32_t> after = LevelFrame("spiders_level_12_cleared");
-  EXPECT_EQ(Count(after, *supers[0], MarkRed), 0) << "hidden";
+  EXPECT_LT(Count(after, *supers[0], MarkRed), 8) << "hidden (a flower in the grass at most)";
   EXPECT_LT(Count(after, *supers[0], Purple), 60);
   EXPECT_LT(Count(after, *nests[0], SpiderBrown), nestBefore / 4 + 1) << "the nest is gone";
 }
