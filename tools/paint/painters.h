@@ -216,6 +216,12 @@
 //   powercrystal part=crystal|column|set|light|sign: a power crystal lying on the ground in its
 //             colour, the stone column on the bottom middle, the crystal set on its top (same box
 //             as the column), a white glow (tinted by the game), a white rune kind=druid|loki
+// The spiders of the forest roads:
+//   spider    a giant spider on eight legs, bottom middle: facing=sw|ne (its head and eyes
+//             towards the viewer, or its back), pose=idle|rear (a loop over the frames: its legs
+//             stepping in place, or rearing up on its hind legs with its front pair raised, played
+//             back and forth), kind=spider|super (the super spider: darker, a red mark on its back)
+//   spider_nest a heap of twigs wrapped in web with egg sacs in it, bottom middle: seed
 
 #include <map>
 #include <set>

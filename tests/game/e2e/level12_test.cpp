@@ -30,6 +30,11 @@
 #include "game/level/level_completed_manager.h"
 #include "game/level/level_time.h"
 #include "game/objects/treasure.h"
+#include "game/objects/spider_obstacle.h"
+#include "game/objects/super_spider.h"
+#include "game/objects/super_spider_nest.h"
+#include "game/actors/worker.h"
+#include "presentation/map_grid.h"
 #include "game/objects/hidden_object.h"
 #include "game/objects/time_artefact.h"
 #include "game/objects/totem.h"
@@ -177,7 +182,21 @@ TEST_F(Level12Test, AWorkerOpensTheChestItsRewardsAreClickedAsTheyLandAndTheLeve
 
   bool ordered = false, natureOrdered = false, waterOrdered = false;
   int32_t collected = 0;
+  // The spiders: the druid drives the giant spider away, the workers clear the super spiders' nest.
+  const std::vector<Game::SpiderObstacle*> spiders = game_test::ObjectsOn<Game::SpiderObstacle>(*level);
+  const std::vector<Game::SuperSpiderNest*> nests = game_test::ObjectsOn<Game::SuperSpiderNest>(*level);
+  ASSERT_EQ(spiders.size(), 1u);
+  ASSERT_EQ(nests.size(), 1u);
+  bool spiderOrdered = false, nestOrdered = false;
   for (int step = 0; step < 4000 && !won(); ++step) {
+    if (!spiderOrdered && spiders[0]->acceptsInput) {
+      clickOn(*spiders[0], 0.5f, 0.6f);
+      spiderOrdered = spiders[0]->workProgress >= 0.0f;
+    }
+    if (!nestOrdered && nests[0]->acceptsInput) {
+      clickOn(*nests[0], 0.5f, 0.6f);
+      nestOrdered = nests[0]->workProgress >= 0.0f;
+    }
     if (!ordered && chest->acceptsInput) {
       clickOn(*chest, 0.5f, 0.6f);
       ordered = chest->workProgress >= 0.0f;
@@ -204,7 +223,8 @@ TEST_F(Level12Test, AWorkerOpensTheChestItsRewardsAreClickedAsTheyLandAndTheLeve
   EXPECT_EQ(chest->openProgress, 1.0f);
   EXPECT_EQ(collected, 3);
   EXPECT_EQ(level->StockAmount(Game::ResourceKind::Silver), silver + 3);
-  for (const Game::GoalKind kind : {Game::GoalKind::Silver, Game::GoalKind::Wood, Game::GoalKind::ActivateTotem}) {
+  for (const Game::GoalKind kind : {Game::GoalKind::Silver, Game::GoalKind::Wood, Game::GoalKind::ActivateTotem,
+                                    Game::GoalKind::DriveAwaySpider, Game::GoalKind::RemoveSpiderNest}) {
     EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
   }
   EXPECT_LT(level->levelTime, limits[0]) << "three stars";
@@ -288,6 +308,76 @@ TEST_F(Level12Test, ADruidDigsUpTheMagicCrystalAndTheTimePanelShowsItsBonus) {
   auto& panel = dynamic_cast<Game::TimePanel&>(*level->Hud()->Timer());
   EXPECT_FLOAT_EQ(panel.pendingTimeBonus, panel.FullTime() * 0.05f);
   ASSERT_TRUE(RunUntil([&] { return panel.greenHead > 0.0f; }, 100, "the bonus runs along the panel"));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// ---- The spiders.
+
+TEST_F(Level12Test, TheDruidDrivesTheSpidersAwayTheSuperSpiderComesBackUntilTheWorkersClearItsNest) {
+  Game::Level* level = BootLevel();
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::SpiderObstacle*> spiders = game_test::ObjectsOn<Game::SpiderObstacle>(*level);
+  const std::vector<Game::SuperSpider*> supers = game_test::ObjectsOn<Game::SuperSpider>(*level);
+  const std::vector<Game::SuperSpiderNest*> nests = game_test::ObjectsOn<Game::SuperSpiderNest>(*level);
+  ASSERT_EQ(spiders.size(), 1u);
+  ASSERT_EQ(supers.size(), 1u);
+  ASSERT_EQ(nests.size(), 1u);
+  Game::SpiderObstacle& spider = *spiders[0];
+  Game::SuperSpider& super = *supers[0];
+  Game::SuperSpiderNest& nest = *nests[0];
+  Game::LevelMap& map = *level->levelMap;
+  const Handle<Game::GoalItem> driven = Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::DriveAwaySpider);
+  const Handle<Game::GoalItem> cleared = Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::RemoveSpiderNest);
+  ASSERT_TRUE(driven && cleared);
+  // A worker's route into the middle of a spider's body: none while it sits there.
+  Game::Worker* walker = game_test::ObjectsOn<Game::Worker>(*level).at(0);
+  const auto routeInto = [&](const Game::GameObject& body) {
+    Array<PathWaypoint> route;
+    return map.FindRoute(*walker, {static_cast<int32_t>(body.x + body.width / 2), static_cast<int32_t>(body.y + body.height * 0.6f)},
+                         route, false);
+  };
+  // Whether the middle of the body's first list of blocked cells is blocked on the walk map.
+  const auto blocked = [&](const Game::GameObject& body) {
+    const Array<Game::IntPoint>& cells = body.objectTemplate->blockedPoints[0];
+    GridCellPos cell;
+    EXPECT_TRUE(Game::LevelMap::BlockedCellOf(body, cells[cells.Count() / 2], cell));
+    return (map.cellFlags[cell.row * kGridColumns + cell.column] & kCellBlocked) != 0;
+  };
+  Step(2);
+  EXPECT_TRUE(blocked(spider));
+  EXPECT_TRUE(blocked(super));
+  EXPECT_TRUE(blocked(nest));
+
+  ClickOn(spider);
+  ASSERT_GE(spider.workProgress, 0.0f) << "the druid is sent";
+  ASSERT_TRUE(RunUntil([&] { return spider.fade == 1.0f; }, 3000, "the spider driven away"));
+  EXPECT_EQ(driven->Progress(), 1);
+  EXPECT_FALSE(blocked(spider));
+  EXPECT_TRUE(routeInto(spider)) << "the road is open";
+
+  // The super spider hides from the cast and comes back once, about 2 s later.
+  ASSERT_TRUE(RunUntil([&] { return super.acceptsInput != 0; }, 600, "the druid home"));
+  ClickOn(super);
+  ASSERT_GE(super.workProgress, 0.0f);
+  ASSERT_TRUE(RunUntil([&] { return super.IsHidden(); }, 3000, "the super spider hidden"));
+  EXPECT_FALSE(blocked(super));
+  ASSERT_TRUE(RunUntil([&] { return super.appearing != 0; }, 600, "back from its nest"));
+  EXPECT_TRUE(blocked(super));
+  ASSERT_TRUE(RunUntil([&] { return super.present != 0 && super.acceptsInput != 0; }, 600, "sitting again"));
+
+  // The workers clear the nest; after the next cast the road stays open.
+  ClickOn(nest);
+  ASSERT_GE(nest.workProgress, 0.0f) << "workers are sent";
+  ASSERT_TRUE(RunUntil([&] { return nest.alpha == 0.0f; }, 3000, "the nest cleared"));
+  EXPECT_EQ(cleared->Progress(), 1);
+  EXPECT_FALSE(blocked(nest));
+  ClickOn(super);
+  ASSERT_GE(super.workProgress, 0.0f);
+  ASSERT_TRUE(RunUntil([&] { return super.IsHidden(); }, 3000, "the super spider hidden again"));
+  Step(400);
+  EXPECT_TRUE(super.IsHidden()) << "it stays away";
+  EXPECT_FALSE(blocked(super));
+  EXPECT_TRUE(routeInto(super)) << "the road stays open";
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
