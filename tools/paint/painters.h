@@ -209,6 +209,13 @@
 //   powercrystal part=crystal|column|set|light|sign: a power crystal lying on the ground in its
 //             colour, the stone column on the bottom middle, the crystal set on its top (same box
 //             as the column), a white glow (tinted by the game), a white rune kind=druid|loki
+//   loki      Loki on the bottom middle: form=halfling|god (short in a brown cloak, or tall in a
+//             green one under a horned gold helmet), pose=idle|laugh|teleport|staff|
+//             staff_teleport (over the frames; a teleport swallows him in a green swirl from a
+//             third of the way), facing=nw|sw (his back or his face)
+//   brokenchest the chest a stone crushed, its lid torn off beside it
+//   staff     the magic staff lying aslant, its blue gem glowing
+//   mad       Mad the hermit, white-maned, leaning on his stick, swaying over the frames
 
 #include <map>
 #include <set>
