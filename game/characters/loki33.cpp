@@ -100,9 +100,7 @@ void Loki33::Update(float dt) {
     if (stoneFall && stoneFall->falling && stoneFall->bounces >= 1 && stoneFall->alpha == 1.0f) OnStoneLanded();
     return;
   }
-  escapeEffect->anchorX = x + width * 0.5f + offsetX;
-  escapeEffect->anchorY = y + height * 0.5f + offsetY;
-  escapeEffect->SetDepthRelativeTo(Handle<GameObject>::FromIndexCounted(selfIndex), 1.0f);
+  KeepWithOwner(*escapeEffect, *this, {offsetX, offsetY});
   if (current.Get() == idle.Get()) {
     UpdateIdle(dt);
   } else if (current.Get() == laugh.Get()) {

@@ -57,9 +57,7 @@ void Loki39::OnDialogueClosed(Handle<NPCDialog> /*window*/) {
 }
 
 void Loki39::Update(float dt) {
-  escapeEffect->anchorX = x + width * 0.5f + offsetX;
-  escapeEffect->anchorY = y + height * 0.5f + offsetY;
-  escapeEffect->SetDepthRelativeTo(Handle<GameObject>::FromIndexCounted(selfIndex), 1.0f);
+  KeepWithOwner(*escapeEffect, *this, {offsetX, offsetY});
   if (current.Get() == idle.Get()) {
     UpdateIdle(dt);
   } else if (current.Get() == idleWithStaff.Get()) {

@@ -16,13 +16,6 @@ namespace {
 
 class LokiLevelsPixels : public game_test::SampleGlPlayedLevel {
  protected:
-  template <class T>
-  T* First() const {
-    for (const Handle<Game::GameObject>& object : level->objects) {
-      if (auto* found = dynamic_cast<T*>(object.Get())) return found;
-    }
-    return nullptr;
-  }
   // How many pixels of the box (x, y, w, h) are not the meadow's green.
   static int NotMeadow(const std::vector<uint32_t>& px, float x, float y, float w, float h) {
     int count = 0;
