@@ -190,6 +190,13 @@
 //             it casts: part=geyser|shadow, winter=1|0, seed
 //   wreck     a rowing boat lying on its side in the water, or a piece of its cargo afloat:
 //             part=boat|barrel|crate|sack|oar, seed
+//   critter   a small animal of the scenery on its feet (3 units above the bottom middle):
+//             kind=elk|goose|hedgehog|stoat|rabbit|frog|lizard|eagle|butterfly, facing=s|n|ne|e|se|
+//             sw|w|nw, pose=idle|walk|eat|look|action|jump (a loop over the frames), colour (its
+//             coat), ground_shadow=1|0
+//   eyrie     the eagle's heap of sticks on the bottom middle: part=nest|snow (the snow on it), seed
+//   boulder   a grey stone on the bottom middle: part=stone|shadow (what it casts), seed
+//   tuft      a tuft of grass swaying over the frames: part=tuft|shadow, colour, seed
 // The druids' magic:
 //   totem     an element totem standing on the bottom middle: kind=water|fire|air|nature,
 //             part=totem|active|shadow|snow|moss|stone (the carved pole; its lit carving alone, to
