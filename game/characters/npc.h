@@ -147,9 +147,11 @@ class NPC : public MapObject {
   float fade = 1.0f;                     // the picture's opacity, 0..1
   int32_t speechNumber{};                // the comic to play next; the quest's stage
 
- private:
+ protected:
   // The marker: on when it may show, off when anything hides it, then placed over the character.
   void UpdateMarker(float dt);
+
+ private:
   void PlaceMarker();
 };
 

@@ -132,9 +132,9 @@ void DetachCompanion(GameScreen* screen, const Handle<GameObject>& companion) {
   if (screen && companion) screen->RemoveObject(companion);
 }
 
-void KeepWithOwner(ParticlesObject& effect, const GameObject& owner) {
-  effect.anchorX = owner.x + owner.width * 0.5f;
-  effect.anchorY = owner.y + owner.height * 0.5f;
+void KeepWithOwner(ParticlesObject& effect, const GameObject& owner, Point shift) {
+  effect.anchorX = owner.x + owner.width * 0.5f + shift.x;
+  effect.anchorY = owner.y + owner.height * 0.5f + shift.y;
   effect.SetDepthRelativeTo(Handle<GameObject>::FromIndexCounted(owner.selfIndex), 1.0f);
 }
 

@@ -145,8 +145,9 @@ Handle<AnimationObject> PutGroundShadow(GameScreen* screen, const char* picture,
 void AttachCompanion(GameScreen* screen, const Handle<GameObject>& companion);
 // The companion leaves the screen when it is on it.
 void DetachCompanion(GameScreen* screen, const Handle<GameObject>& companion);
-// An owned effect at the owner's centre, drawn just in front of it.
-void KeepWithOwner(ParticlesObject& effect, const GameObject& owner);
+// An owned effect at the owner's centre (moved by `shift`: a figure drawn away from its box), drawn
+// just in front of it.
+void KeepWithOwner(ParticlesObject& effect, const GameObject& owner, Point shift = {});
 
 template <class T>
 Array<Handle<T>> PartnersByOrder(const GameScreen& screen, int32_t order, const GameObject* self) {

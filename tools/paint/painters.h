@@ -222,6 +222,13 @@
 //             stepping in place, or rearing up on its hind legs with its front pair raised, played
 //             back and forth), kind=spider|super (the super spider: darker, a red mark on its back)
 //   spider_nest a heap of twigs wrapped in web with egg sacs in it, bottom middle: seed
+//   loki      Loki on the bottom middle: form=halfling|god (short in a brown cloak, or tall in a
+//             green one under a horned gold helmet), pose=idle|laugh|teleport|staff|
+//             staff_teleport (over the frames; a teleport swallows him in a green swirl from a
+//             third of the way), facing=nw|sw (his back or his face)
+//   brokenchest the chest a stone crushed, its lid torn off beside it
+//   staff     the magic staff lying aslant, its blue gem glowing
+//   mad       Mad the hermit, white-maned, leaning on his stick, swaying over the frames
 
 #include <map>
 #include <set>

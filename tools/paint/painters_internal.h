@@ -53,6 +53,7 @@ const std::vector<Painter>& MagicPainters();      // painters_magic.cpp
 const std::vector<Painter>& QuestPainters();      // painters_quests.cpp
 const std::vector<Painter>& SheepPainters();      // painters_sheep.cpp
 const std::vector<Painter>& DruidQuestPainters(); // painters_druid_quests.cpp
+const std::vector<Painter>& LokiPainters();       // painters_loki.cpp
 const std::vector<Painter>& CritterPainters();    // painters_critters.cpp
 const std::vector<Painter>& CharacterPainters();  // painters_characters.cpp
 const std::vector<Painter>& SpiderPainters();     // painters_spiders.cpp

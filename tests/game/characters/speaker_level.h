@@ -17,6 +17,15 @@
 
 namespace characters_test {
 
+// Takes a sprite animation out of the game's list, as if the data lacked it.
+inline void Unregister(const char* name) {
+  const String key = String(name).ToLower();
+  const int32_t at = gSpriteAnimationCache->Find(key.View());
+  if (at < gSpriteAnimationCache->Count() && gSpriteAnimationCache->EntryAt(at).key == key) {
+    gSpriteAnimationCache->RemoveAt(at);
+  }
+}
+
 inline constexpr const char* kSpeakerPicture = "data\\images\\druid\\stand\\s";
 
 class Speaker final : public Game::NPC {
@@ -95,14 +104,7 @@ class SpeakerLevel : public objects_test::ObjectsLevel {
     return TickUntil([&] { return Window() == nullptr; }, limit);
   }
 
-  // Takes a sprite animation out of the game's list, as if the data lacked it.
-  static void Unregister(const char* name) {
-    const String key = String(name).ToLower();
-    const int32_t at = gSpriteAnimationCache->Find(key.View());
-    if (at < gSpriteAnimationCache->Count() && gSpriteAnimationCache->EntryAt(at).key == key) {
-      gSpriteAnimationCache->RemoveAt(at);
-    }
-  }
+  static void Unregister(const char* name) { characters_test::Unregister(name); }
 };
 
 }  // namespace characters_test

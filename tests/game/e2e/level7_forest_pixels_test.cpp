@@ -13,16 +13,7 @@
 
 namespace {
 
-class Level7ForestPixels : public game_test::SampleGlPlayedLevel {
- protected:
-  template <class T>
-  T* First() const {
-    for (const Handle<Game::GameObject>& object : level->objects) {
-      if (auto* found = dynamic_cast<T*>(object.Get())) return found;
-    }
-    return nullptr;
-  }
-};
+class Level7ForestPixels : public game_test::SampleGlPlayedLevel {};
 
 TEST_F(Level7ForestPixels, ASetCrystalGlowsRedOnItsColumnAndTheDruidSignFlashesGreen) {
   if (IsSkipped()) return;

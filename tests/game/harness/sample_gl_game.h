@@ -194,6 +194,15 @@ class SampleGlPlayedLevel : public SampleGlGame {
  protected:
   static constexpr float kStep = 0.017f;
 
+  // The level's first object of class T, or null.
+  template <class T>
+  T* First() const {
+    for (const Handle<Game::GameObject>& object : level->objects) {
+      if (auto* found = dynamic_cast<T*>(object.Get())) return found;
+    }
+    return nullptr;
+  }
+
   void TearDown() override {
     level = nullptr;
     if (game) {

@@ -1,0 +1,150 @@
+// Level 9 won, end to end: the sample runs headless from the game's own start-up through the
+// screen change to level 9, the stolen chest, on the fake clock at 17 ms steps, from a profile that
+// has level 9 open. The opening comic shows once the level timer passes 0.5 s and the script closes
+// it (and every comic after it) by its "skip" button. It presses the fallen tree before Loki's
+// pocket; once the workers can reach him, Loki teleports over his three escape points and is gone,
+// the ground shakes, the stone lands on the chest (goal 115), the script presses the broken chest,
+// and after its comic picks up the ring that jumps out (goal 114). On the southern road it presses
+// the halfling; the talk and its comic give goal 113 and free the road. Three stars.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/actors/level_map.h"
+#include "game/app/game.h"
+#include "game/app/goal_kind.h"
+#include "game/app/levels_info.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
+#include "game/characters/loki33.h"
+#include "game/characters/loki38.h"
+#include "game/characters/npc_dialog.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/level/level.h"
+#include "game/level/level_completed_dialog.h"
+#include "game/level/level_completed_manager.h"
+#include "game/level/level_time.h"
+#include "game/objects/road_woods.h"
+#include "game/objects/stone_fall.h"
+#include "game/objects/treasure.h"
+#include "presentation/map_grid.h"
+#include "tests/game/e2e/won_level.h"
+#include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
+
+namespace {
+
+using game_test::SampleKit;
+
+class Level09WonTest : public won_level::WonLevelTest {
+ protected:
+  void Press(const Game::GameObject& target) {
+    const int x = static_cast<int>(target.x + target.width / 2), y = static_cast<int>(target.y + target.height / 2);
+    Move(x, y);
+    Click(x, y);
+  }
+};
+
+TEST_F(Level09WonTest, TheChaseBreaksTheChestForItsRingAndTheHalflingTalksForThreeStars) {
+  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(9));
+  Boot(SampleKit::FullSample(), game_test::BootTo::Level(9));
+  ASSERT_FALSE(HasFatalFailure());
+  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->levelNumber, 9);
+  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+
+  const std::vector<Game::Loki33*> lokis = game_test::ObjectsOn<Game::Loki33>(*level);
+  const std::vector<Game::Loki38*> halflings = game_test::ObjectsOn<Game::Loki38>(*level);
+  const std::vector<Game::BrokenChest33*> chests = game_test::ObjectsOn<Game::BrokenChest33>(*level);
+  const std::vector<Game::StoneFall*> stones = game_test::ObjectsOn<Game::StoneFall>(*level);
+  const std::vector<Game::RoadWoods*> woods = game_test::ObjectsOn<Game::RoadWoods>(*level);
+  ASSERT_EQ(lokis.size(), 1u);
+  ASSERT_EQ(halflings.size(), 1u);
+  ASSERT_EQ(chests.size(), 1u);
+  ASSERT_EQ(stones.size(), 1u);
+  ASSERT_EQ(woods.size(), 1u);
+  Game::Loki33& loki = *lokis[0];
+  Game::Loki38& halfling = *halflings[0];
+  Game::BrokenChest33& chest = *chests[0];
+  Game::StoneFall& stone = *stones[0];
+  const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
+  Handle<Game::GoalItem> chestBack = goals.GoalOfKind(Game::GoalKind::BringChestBack);
+  Handle<Game::GoalItem> ring = goals.GoalOfKind(Game::GoalKind::FindRingInChest);
+  Handle<Game::GoalItem> talk = goals.GoalOfKind(Game::GoalKind::SpeakWithHalfling);
+  ASSERT_TRUE(chestBack && ring && talk);
+  // A cell inside the south-west pocket behind the halfling.
+  const int32_t pocketCell = 65 * kGridColumns + 32;
+  const auto pocketOpen = [&] { return (level->levelMap->cellFlags[pocketCell] & kCellReachable) != 0; };
+  Step();
+  EXPECT_FALSE(pocketOpen()) << "the halfling blocks the gap";
+  EXPECT_EQ(halfling.reachable, 1);
+
+  const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
+  const auto won = [level] { return static_cast<bool>(level->completion); };
+  const auto window = [&]() -> Game::NPCDialog* {
+    const std::vector<Game::NPCDialog*> open = game_test::ObjectsOn<Game::NPCDialog>(*level);
+    return open.empty() ? nullptr : open[0];
+  };
+  float firstComicAt = -1.0f, landedAt = -1.0f, chestBackAt = -1.0f;
+  int32_t comics = 0, presses = 0, escapes = 0;
+  bool teleportedEarly = false, chestCountedEarly = false;
+  for (int step = 0; step < 30000 && !won(); ++step) {
+    if (Game::NPCDialog* open = window(); open && open->Appear == 1.0f && !open->closing) {
+      if (firstComicAt < 0.0f) firstComicAt = level->levelTime;
+      ++comics;
+      const Game::Button& skip = *open->skipButton;
+      Move(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
+      Click(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
+    } else if (!window()) {
+      const std::vector<Game::TreasureRing*> rings = game_test::ObjectsOn<Game::TreasureRing>(*level);
+      if (!rings.empty() && rings[0]->active && rings[0]->resting) {
+        Press(*rings[0]);
+      } else if (!busy()) {
+        for (Game::MapObject* target : std::vector<Game::MapObject*>{woods[0], &chest, &halfling}) {
+          if (!target->acceptsInput || !target->reachable || target->workProgress >= 0.0f) continue;
+          Press(*target);
+          ++presses;
+          break;
+        }
+      }
+    }
+    const int32_t before = loki.escapeIndex;
+    Step();
+    ASSERT_FALSE(HasFatalFailure());
+    escapes += loki.escapeIndex != before ? 1 : 0;
+    teleportedEarly = teleportedEarly || (loki.escapeIndex > 0 && level->objects.IndexOf(
+                                                                       Handle<Game::GameObject>::FromIndexCounted(
+                                                                           woods[0]->selfIndex)) >= 0);
+    if (landedAt < 0.0f && stone.bounces >= 1) landedAt = level->levelTime;
+    if (chestBackAt < 0.0f && chestBack->Progress() > 0) chestBackAt = level->levelTime;
+    chestCountedEarly = chestCountedEarly || (chestBack->Progress() > 0 && stone.bounces == 0);
+  }
+  ASSERT_TRUE(won()) << "level 9 was not won; the level time is " << level->levelTime;
+  const float levelTime = level->levelTime;
+  EXPECT_GT(firstComicAt, 0.5f) << "the opening comic after 0.5 s";
+  EXPECT_EQ(comics, 3) << "the theft, the broken chest, the halfling";
+  EXPECT_EQ(presses, 3) << "the tree, the chest, the halfling";
+  EXPECT_FALSE(teleportedEarly) << "not while the tree closes his pocket";
+  EXPECT_EQ(escapes, 3);
+  EXPECT_EQ(loki.present, 0);
+  EXPECT_FALSE(chestCountedEarly);
+  EXPECT_NEAR(chestBackAt, landedAt, 0.02f) << "goal 115 at the stone's landing (its step or the next)";
+  EXPECT_TRUE(chestBack->IsCompleted());
+  EXPECT_TRUE(ring->IsCompleted());
+  EXPECT_TRUE(talk->IsCompleted());
+  EXPECT_TRUE(pocketOpen()) << "the halfling's road is free";
+
+  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->stars, 3);
+  EXPECT_LT(levelTime, limits[0]);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+  chestBack = ring = talk = nullptr;
+  End();
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Level 19 won, end to end: the sample runs headless from the game's own start-up through the
+// screen change to level 19, the magic staff, on the fake clock at 17 ms steps, from a profile
+// that has level 19 open. Mad's first comic shows once the level timer passes 0.5 s; the druid's
+// comic follows, never before Loki's first five seconds and never while Mad's is open; the script
+// closes each by its "skip" button. Two seconds after the druid's, Loki teleports into the rock
+// pocket with the staff (the staff on the meadow vanishes), where he stands while the fallen tree
+// closes the pocket; the script presses the tree, and once the workers can reach him he is gone
+// for good. Mad's second comic waits for the spider goal, which this level does not have. Three
+// stars.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/game.h"
+#include "game/app/levels_info.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
+#include "game/characters/loki39.h"
+#include "game/characters/mad.h"
+#include "game/characters/npc_dialog.h"
+#include "game/level/level.h"
+#include "game/level/level_completed_dialog.h"
+#include "game/level/level_completed_manager.h"
+#include "game/level/level_time.h"
+#include "game/objects/road_woods.h"
+#include "tests/game/e2e/won_level.h"
+#include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
+
+namespace {
+
+using game_test::SampleKit;
+
+class Level19WonTest : public won_level::WonLevelTest {};
+
+TEST_F(Level19WonTest, LokiTakesTheStaffAndFleesOnceTheTreeIsClearedForThreeStars) {
+  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(19));
+  Boot(SampleKit::FullSample(), game_test::BootTo::Level(19));
+  ASSERT_FALSE(HasFatalFailure());
+  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->levelNumber, 19);
+  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+
+  const std::vector<Game::Loki39*> lokis = game_test::ObjectsOn<Game::Loki39>(*level);
+  const std::vector<Game::Staff39*> staffs = game_test::ObjectsOn<Game::Staff39>(*level);
+  const std::vector<Game::Mad*> mads = game_test::ObjectsOn<Game::Mad>(*level);
+  const std::vector<Game::RoadWoods*> woods = game_test::ObjectsOn<Game::RoadWoods>(*level);
+  ASSERT_EQ(lokis.size(), 1u);
+  ASSERT_EQ(staffs.size(), 1u);
+  ASSERT_EQ(mads.size(), 1u);
+  ASSERT_EQ(woods.size(), 1u);
+  Game::Loki39& loki = *lokis[0];
+  Game::Staff39& staff = *staffs[0];
+  Game::Mad& mad = *mads[0];
+
+  const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
+  const auto won = [level] { return static_cast<bool>(level->completion); };
+  const auto windows = [&] { return game_test::ObjectsOn<Game::NPCDialog>(*level); };
+  Handle<Game::GameObject> tree = Handle<Game::GameObject>::FromIndexCounted(woods[0]->selfIndex);
+  std::vector<float> comicsAt;
+  int32_t presses = 0, mostWindows = 0;
+  bool staffEarly = false, leftEarly = false;
+  for (int step = 0; step < 30000 && !won(); ++step) {
+    const std::vector<Game::NPCDialog*> open = windows();
+    mostWindows = std::max(mostWindows, static_cast<int32_t>(open.size()));
+    if (!open.empty() && open[0]->Appear == 1.0f && !open[0]->closing) {
+      comicsAt.push_back(level->levelTime);
+      const Game::Button& skip = *open[0]->skipButton;
+      Move(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
+      Click(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
+    } else if (open.empty() && !busy() && loki.current.Get() == loki.idleWithStaff.Get() && loki.alpha == 1.0f) {
+      Game::RoadWoods& woodsObject = *woods[0];
+      if (woodsObject.acceptsInput && woodsObject.reachable && woodsObject.workProgress < 0.0f) {
+        const int x = static_cast<int>(woodsObject.x + woodsObject.width / 2);
+        const int y = static_cast<int>(woodsObject.y + woodsObject.height / 2);
+        Move(x, y);
+        Click(x, y);
+        ++presses;
+      }
+    }
+    Step();
+    ASSERT_FALSE(HasFatalFailure());
+    staffEarly = staffEarly || (staff.visible == 0 && loki.teleportCount == 0);
+    leftEarly = leftEarly || (loki.teleportCount == 1 && loki.current.Get() == loki.teleport.Get() &&
+                              level->objects.IndexOf(tree) >= 0 && woods[0]->workProgress < 0.0f);
+  }
+  ASSERT_TRUE(won()) << "level 19 was not won; the level time is " << level->levelTime;
+  const float levelTime = level->levelTime;
+  ASSERT_EQ(comicsAt.size(), 2u) << "Mad's first, then the druid's";
+  EXPECT_GT(comicsAt[0], 0.5f);
+  EXPECT_GE(comicsAt[1], 5.0f - 0.05f);
+  EXPECT_EQ(mostWindows, 1) << "the two never meet";
+  EXPECT_EQ(mad.speechNumber, 1) << "his second comic waits for the spider";
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(staffEarly);
+  EXPECT_FALSE(leftEarly) << "he stays while the tree closes his pocket";
+  EXPECT_EQ(staff.visible, 0);
+
+  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->stars, 3);
+  EXPECT_LT(levelTime, limits[0]);
+  RunUntil([&] { return loki.alpha == 0.0f; }, 600, "Loki gone with the staff");
+  EXPECT_EQ(loki.teleportCount, 1);
+  EXPECT_EQ(loki.alpha, 0.0f);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+  tree = nullptr;
+  End();
+}
+
+}  // namespace
