@@ -129,8 +129,8 @@ bool PaintGarland(Canvas& c, Size s, Keys& keys, double phase, std::string*) {
   for (int i = 0; i < 3; ++i) {
     const double x = w * (0.2 + 0.3 * i), y = h * (0.45 + 0.1 * (i % 2));
     const double glow = 0.6 + 0.4 * std::sin(phase + i * 2.1);
-    c.Fill(Circle(x, y, w * 0.16), Radial({x, y}, w * 0.16, WithAlpha(colour, 0.7 * glow), WithAlpha(colour, 0)));
-    c.Fill(Circle(x, y, w * 0.05), Mix(colour, kWhite, 0.6));
+    c.Fill(Circle(x, y, w * 0.15), Radial({x, y}, w * 0.15, WithAlpha(colour, 0.8 * glow), WithAlpha(colour, 0)));
+    c.Fill(Circle(x, y, w * 0.045), Mix(colour, kWhite, 0.6));
   }
   return true;
 }
