@@ -66,6 +66,7 @@ void ChristmasTree::Init(Handle<GameScreen> screen) {
   } catch (const GameError& error) {
     kqLogError("objects", "the Christmas tree's light cannot be loaded, so it shows no lights: %s", error.what());
   }
+  if (light && !light->spriteAnimation) light = nullptr;
   if (!light) kqLog("objects", "\"ChristmasTreeSettings\" names no light: the Christmas tree shows no lights");
   acceptsInput = highlightsOnHover = interactive = 0;
   goalItem = nullptr;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/actors/human.h"
@@ -17,6 +18,7 @@
 #include "game/buildings/house.h"
 #include "game/level/goal_item.h"
 #include "game/objects/box_with_decorations.h"
+#include "data/metadata/metadata.h"
 #include "game/objects/christmas_tree.h"
 #include "presentation/material.h"
 #include "presentation/quad_batcher.h"
@@ -368,6 +370,22 @@ TEST_F(ChristmasTreeLevel, TheCrownsSwaySidewaysAndTheRedPassLeavesTheTrunkOut) 
   ASSERT_EQ(red.size(), static_cast<size_t>(kParts - 1)) << "no trunk in the red pass";
   EXPECT_FLOAT_EQ(red[0].rect.x, swayed[kCrownUp].rect.x);
   EXPECT_EQ(red[0].colour, (Color{255, 255, 255, 255})) << "white, for the pass to tint red";
+}
+
+TEST_F(ChristmasTreeLevel, ATreeWhoseRecordNamesNoLightDrawsNoneAndSaysSo) {
+  MetadataNative::Animation& record = MetadataNative::gMetadata->Objects.OtherSettings.ChristmasTreeSettings.Light;
+  const String path = record.Path;
+  record.Path = String("");
+  auto& kind = MakeTemplate<Game::ChristmasTreeEditor>({.name = "Objects\\ChristmasTree"});
+  const Handle<Game::ChristmasTree> dark = Place<Game::ChristmasTree>(kind, 700, 420);
+  record.Path = path;
+  ASSERT_TRUE(dark);
+  EXPECT_FALSE(dark->light);
+  int32_t said = 0;
+  for (const std::string& line : LogLines()) said += line.find("names no light") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(said, 1);
+  dark->stage = 3;
+  for (const auto& quad : Drawn([&] { dark->Draw(*g_quadBatcher); })) EXPECT_NE(quad.material, &Game::kAdditiveMaterial);
 }
 
 }  // namespace
