@@ -72,6 +72,12 @@ void BuildPlace::Init(BuildPlaceEditor* lotTemplate, GameObjectEditor* placement
   fade = 1.0f;
   signAlpha = 1.0f;
   available = signWanted = 1;
+  ResetDecorationFactor();
+}
+
+void BuildPlace::SetDecorationFactor(float factor) { decorationFactor = std::clamp(factor, 0.0f, 1.0f); }
+
+void BuildPlace::ResetDecorationFactor() {
   decorationFactor = MetadataNative::gMetadata->Level.ChristmasDecorations ? 1.0f : 0.0f;
 }
 

@@ -103,6 +103,11 @@ class BuildPlace final : public MapObject,
   void HoldStandingBuilding() override;
   void ReleaseBuilding() override;
   float DecorationFactor() override { return decorationFactor; }
+  // The alpha of the Christmas decorations on the lot's building, driven by a quest object that
+  // decorates it (clamped to 0..1); back to the level's own value (1 on levels whose record asks for
+  // decorations, else 0) when the decorated building goes.
+  void SetDecorationFactor(float factor);
+  void ResetDecorationFactor();
 
   // CoveredLot: free, or holding a broken building.
   bool IsOpenLot() const override { return free || buildingBroken; }

@@ -314,7 +314,12 @@ void BuildingObject::OrderDemolition() {
 void BuildingObject::CancelWork() {
   LevelServices* level = TheLevel();
   GlobalTaskManager* queue = level ? level->WorkerTasks() : nullptr;
-  if (!queue || !queue->CancelTasksFor(Handle<MapObject>::FromIndexCounted(selfIndex))) return;
+  if (!queue || !queue->CancelTasksFor(Handle<MapObject>::FromIndexCounted(selfIndex))) {
+    // No job of its own: the building may be held by another object's order (a quest object that
+    // works on it), which the cancelled hook withdraws.
+    if (workProgress == 0.0f) cancelledHook.Invoke(HandleView(selfIndex));
+    return;
+  }
   ReturnToIdle();
   if (buildPlace) {
     for (uint8_t& taken : buildPlace->enterPointTaken) taken = 0;

@@ -29,7 +29,9 @@
 // takes presses while broken or unfinished.
 //
 // CancelWork withdraws the building's job (the queue gives the cost back); a construction that no
-// worker had started gives the building up (removed, OnDemolished); the cancelled hook fires.
+// worker had started gives the building up (removed, OnDemolished); the cancelled hook fires. A
+// building held ordered (work 0) by another object's job, with none of its own, only tells the
+// cancelled hook, so that the holder withdraws its job.
 //
 // Ice: the level's blizzard sets `frozen`; ice grows 1 a second while frozen and melts 0.05 a
 // second after. While frozen or above 0.25 of ice the building is neither usable nor demolishable;

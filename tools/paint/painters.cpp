@@ -173,7 +173,8 @@ bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, 
         &BuildingPainters(), &TreePainters(), &HousePainters(), &FarmPainters(), &MillPainters(), &FoodPainters(), &LandPainters(),
         &MarkPainters(), &KeepsakePainters(), &WeatherPainters(), &CrossingPainters(), &TreasurePainters(),
         &WinterPainters(), &FirePainters(), &ObstaclePainters(), &GatePainters(), &SceneryPainters(), &CoastPainters(), &MagicPainters(), &QuestPainters(), &SheepPainters(),
-         &DruidQuestPainters(), &LokiPainters(), &CritterPainters(), &CharacterPainters(), &SpiderPainters()}) {
+         &DruidQuestPainters(), &LokiPainters(), &CritterPainters(), &CharacterPainters(), &SpiderPainters(),
+         &NewYearPainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;
       const Point saved = canvas.Origin();

@@ -412,10 +412,10 @@ TEST_F(WorkOrderTest, NegativeCostsArePaidAsTheyStandAndARowTheSheetLacksIsRefus
 
   EXPECT_EQ(Game::SheetRow(Game::ObjectKind::RoadWoods), &Game::gGame->objectsInfo[Game::ObjectKind::RoadWoods]);
   try {
-    Game::SheetRow(Game::ObjectKind::SantaSnowdeck);
-    ADD_FAILURE() << "the sample's sheet has no \"santa snowdeck\"";
+    Game::SheetRow(Game::ObjectKind::WinterMiner);
+    ADD_FAILURE() << "the sample's sheet has no \"winter miner\"";
   } catch (const GameError& error) {
-    EXPECT_STREQ(error.what(), "the objects sheet has no row \"santa snowdeck\"");
+    EXPECT_STREQ(error.what(), "the objects sheet has no row \"winter miner\"");
   }
 }
 
