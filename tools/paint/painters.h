@@ -209,6 +209,11 @@
 //   powercrystal part=crystal|column|set|light|sign: a power crystal lying on the ground in its
 //             colour, the stone column on the bottom middle, the crystal set on its top (same box
 //             as the column), a white glow (tinted by the game), a white rune kind=druid|loki
+// Beside the ways, filling the rectangle:
+//   waymark   a waymark stone on its bottom middle with a carved ring and arrow: variant=0..2 (the
+//             arrow to the left, up, to the right), seed
+//   wheatfield a wheat field in rows on an oval patch of earth: part=field|corrupted (ripe, or
+//             blighted and grey-violet), seed
 
 #include <map>
 #include <set>
