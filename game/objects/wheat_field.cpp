@@ -62,7 +62,8 @@ void WheatField::ReleaseReferences() {
 void WheatField::ApplyPlacement() { PlaceOverPictureOrAtRecord(*this, corruptedImage ? corruptedImage.Get() : fieldImage.Get()); }
 
 void WheatField::Update(float dt) {
-  if (restoration == 0.0f && GoalOpen(goalItem)) interactive = 1;
+  // A goal that is none of the level's (target 0) never opens the field.
+  if (restoration == 0.0f && GoalOpen(goalItem) && goalItem->Target() > 0) interactive = 1;
   MapObject::Update(dt);
 }
 

@@ -12,7 +12,6 @@
 #include "game/actors/worker.h"
 #include "game/characters/npc.h"
 #include "game/characters/npc_dialog.h"
-#include "presentation/resource_caches.h"
 #include "tests/game/objects/objects_level.h"
 
 namespace characters_test {
@@ -93,15 +92,6 @@ class SpeakerLevel : public objects_test::ObjectsLevel {
   // The ticks until the window has gone from the level; -1 when it stays.
   int32_t TicksUntilGone(int32_t limit = 200) {
     return TickUntil([&] { return Window() == nullptr; }, limit);
-  }
-
-  // Takes a sprite animation out of the game's list, as if the data lacked it.
-  static void Unregister(const char* name) {
-    const String key = String(name).ToLower();
-    const int32_t at = gSpriteAnimationCache->Find(key.View());
-    if (at < gSpriteAnimationCache->Count() && gSpriteAnimationCache->EntryAt(at).key == key) {
-      gSpriteAnimationCache->RemoveAt(at);
-    }
   }
 };
 
