@@ -97,15 +97,16 @@ void DrawScaled(NPC& npc, QuadBatcher& batcher, float scale) {
   batcher.projection = saved;
 }
 
-// A reward at the character; without its picture the character goes on without one (logged).
-template <class Make>
-void Reward(const NPC& npc, const char* what, Make make) {
+// A step that the data can refuse (a reward's picture, a row the sheet lacks): refused, the
+// character goes on without it (logged).
+template <class Step>
+void OrWithout(const NPC& npc, const char* what, Step step) {
   try {
-    make();
+    step();
   } catch (const TableFullError&) {
     throw;
   } catch (const GameError& error) {
-    kqLogError("characters", "%s cannot give its %s: %s", npc.nameKey.CStr(), what, error.what());
+    kqLogError("characters", "%s goes on without its %s: %s", npc.nameKey.CStr(), what, error.what());
   }
 }
 
@@ -137,7 +138,7 @@ void Warden::OnDialogueClosed() {
   } else if (speechNumber == 1) {
     speechNumber = 2;
     CreditFromMainBuilding(*this);
-    Reward(*this, "green gem", [&] { TreasureGem::Create(Self(*this), 0, 0.0f); });
+    OrWithout(*this, "green gem", [&] { TreasureGem::Create(Self(*this), 0, 0.0f); });
     questAvailable = false;
   }
   CloseStage(*this);
@@ -169,13 +170,13 @@ void Warden2::OnDialogueClosed() {
     case 2:
       Credit(*this);
       speechNumber = 3;
-      Reward(*this, "greedy row", [&] { objectInfo = SheetRow(ObjectKind::GreedyWarden2); });
+      OrWithout(*this, "greedy warden2 row", [&] { objectInfo = SheetRow(ObjectKind::GreedyWarden2); });
       goalItem = LevelGoal(GoalKind::GiveMoneyToWarden);
       questAvailable = false;
       break;
     case 3:
       Credit(*this);
-      Reward(*this, "yellow gem", [&] { TreasureGem::Create(Self(*this), 1, 0.0f); });
+      OrWithout(*this, "yellow gem", [&] { TreasureGem::Create(Self(*this), 1, 0.0f); });
       speechNumber = 4;
       break;
     default:
@@ -250,7 +251,7 @@ void WinterGatekeeper::Update(float dt) {
   if (speechNumber != 0) return;
   const Handle<GoalItem> upgrade = LevelGoal(GoalKind::UpgradeHouse52);
   if (!upgrade || !upgrade->IsCompleted()) return;
-  Reward(*this, "key", [&] { TreasureKey::Create(Self(*this)); });
+  OrWithout(*this, "key", [&] { TreasureKey::Create(Self(*this)); });
   speechNumber = 1;
   LoadSpeech();
 }

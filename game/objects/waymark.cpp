@@ -122,6 +122,7 @@ void Waymark::FillResourcePanel(const WString& profitTitle, const WString& costT
   const WString text = gGame ? gGame->stringsInfo.GetText(textKey.View()) : WString::FromString(textKey.View());
   const Handle<TextInfo> line = TextInfo::CreateWithFont(std::u16string_view(), font, Point{}, kTextColour);
   line->Layout = FormattedText::CreateWrapped(text.View(), font, kWrapWidth, true);
+  line->Margin.top = kTextTop;  // clear of the frame's top edge
   popUp.Rows[0].Append(line);
 }
 
@@ -139,7 +140,7 @@ void Waymark::ShowHintPanel(float time) {
     tooltip->Open = 1;
   }
   if (!tooltip) return;
-  StackPanelRows(*tooltip, 1, time);
+  // The inscription's lines stand from the pop-up's top (its one line is the whole text).
   PlacePanelNear(*tooltip, *this, 0.0f, time, {0});
 }
 

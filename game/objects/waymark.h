@@ -39,6 +39,7 @@ class Waymark final : public MapObject {
  public:
   static constexpr float kFirstShowSeconds = 3.0f;
   static constexpr int32_t kWrapWidth = 150;
+  static constexpr float kTextTop = 6.0f;  // the inscription's margin above its first line
   static constexpr Color kTextColour{74, 141, 61, 255};
 
   explicit Waymark(WaymarkEditor* waymarkTemplate);

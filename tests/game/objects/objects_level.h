@@ -16,6 +16,7 @@
 // - a level whose loader places objects (override Tree with SampleWithPlacements, and UseClass
 //   before ObjectsLevel::SetUp boots);
 // - the sample's templates placed by name (PutSample) and the alphas an object draws (DrawnAlphas);
+//   a picture taken out of the game's list, as if the data lacked it (Unregister);
 // - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock),
 //   the sounds started (Plays), the quads a draw asks for (Drawn) and the cells objects block
 //   (BlockedCells);
