@@ -1,5 +1,7 @@
 #include "game/objects/wheat_field.h"
 
+#include <iterator>
+
 #include "game/app/object_factory.h"
 #include "game/level/goals_panel.h"
 #include "game/objects/work_order.h"
