@@ -464,7 +464,7 @@ void BuildingObject::Update(float dt) {
   const bool iced = IsIced();
   LevelServices* level = TheLevel();
   const bool mainBuilding = level && level->MainBuilding().Get() == static_cast<GameObject*>(this);
-  usable = iced ? 0 : 1;
+  usable = iced || heldUnusable ? 0 : 1;
   demolishable = !iced && !mainBuilding ? 1 : 0;
   ice = std::clamp(ice + (frozen ? kFreezeRate : -kMeltRate) * dt, 0.0f, 1.0f);
   const bool melting = !frozen && ice > kIceUnusable;

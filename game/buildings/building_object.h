@@ -35,7 +35,8 @@
 //
 // Ice: the level's blizzard sets `frozen`; ice grows 1 a second while frozen and melts 0.05 a
 // second after. While frozen or above 0.25 of ice the building is neither usable nor demolishable;
-// while it melts above 0.25 the melting icon and three ice-water effects show.
+// while it melts above 0.25 the melting icon and three ice-water effects show. A quest that holds
+// it (`heldUnusable`) keeps it unusable as well, whatever its ice.
 //
 // Hooks (builtHook, demolishedHook, cancelledHook): a member function of another object (the lot,
 // a quest object), called with the building; an unbound hook is skipped.
@@ -165,6 +166,7 @@ class BuildingObject : public MapObject, public BuildingView {
   Handle<Animation> mossCover{};        // set by the building class
   Handle<Animation> brokenSnowCover{};  // set by the building class
   uint8_t frozen{};                     // set and cleared by the level's blizzard
+  uint8_t heldUnusable{};               // a quest keeps it unusable (the winter miner's stone pits)
   Handle<Animation> icePicture{};       // "woodfactory1\ice" for every building
   float ice{};                          // 0..1
   Handle<ParticlesObject> iceWater[3]{};  // standalone

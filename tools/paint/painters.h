@@ -229,6 +229,11 @@
 //   brokenchest the chest a stone crushed, its lid torn off beside it
 //   staff     the magic staff lying aslant, its blue gem glowing
 //   mad       Mad the hermit, white-maned, leaning on his stick, swaying over the frames
+// Beside the ways, filling the rectangle:
+//   waymark   a waymark stone on its bottom middle with a carved ring and arrow: variant=0..2 (the
+//             arrow to the left, up, to the right), seed
+//   wheatfield a wheat field in rows on an oval patch of earth: part=field|corrupted (ripe, or
+//             blighted and grey-violet), seed
 
 #include <map>
 #include <set>

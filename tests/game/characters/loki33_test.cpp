@@ -160,7 +160,7 @@ TEST_F(Loki33Test, WithoutAStoneFallTheShakeStillRunsAndTheChestStaysWithOneLine
 }
 
 TEST_F(Loki33Test, AMissingChestPictureLeavesLokiOut) {
-  characters_test::Unregister("data\\images\\objects\\questitems\\chest");
+  Unregister("data\\images\\objects\\questitems\\chest");
   auto& kind = MakeTemplate<Game::Loki33Editor>({.name = "Objects\\Loki_33"});
   EXPECT_ANY_THROW(Place<Game::Loki33>(kind, kLokiX, kLokiY));
 }

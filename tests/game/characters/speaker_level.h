@@ -12,19 +12,9 @@
 #include "game/actors/worker.h"
 #include "game/characters/npc.h"
 #include "game/characters/npc_dialog.h"
-#include "presentation/resource_caches.h"
 #include "tests/game/objects/objects_level.h"
 
 namespace characters_test {
-
-// Takes a sprite animation out of the game's list, as if the data lacked it.
-inline void Unregister(const char* name) {
-  const String key = String(name).ToLower();
-  const int32_t at = gSpriteAnimationCache->Find(key.View());
-  if (at < gSpriteAnimationCache->Count() && gSpriteAnimationCache->EntryAt(at).key == key) {
-    gSpriteAnimationCache->RemoveAt(at);
-  }
-}
 
 inline constexpr const char* kSpeakerPicture = "data\\images\\druid\\stand\\s";
 
@@ -103,8 +93,6 @@ class SpeakerLevel : public objects_test::ObjectsLevel {
   int32_t TicksUntilGone(int32_t limit = 200) {
     return TickUntil([&] { return Window() == nullptr; }, limit);
   }
-
-  static void Unregister(const char* name) { characters_test::Unregister(name); }
 };
 
 }  // namespace characters_test

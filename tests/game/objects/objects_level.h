@@ -16,6 +16,7 @@
 // - a level whose loader places objects (override Tree with SampleWithPlacements, and UseClass
 //   before ObjectsLevel::SetUp boots);
 // - the sample's templates placed by name (PutSample) and the alphas an object draws (DrawnAlphas);
+//   a picture taken out of the game's list, as if the data lacked it (Unregister);
 // - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock),
 //   the sounds started (Plays), the quads a draw asks for (Drawn) and the cells objects block
 //   (BlockedCells);
@@ -57,6 +58,7 @@
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
+#include "presentation/resource_caches.h"
 #include "game/templates/object_editor.h"
 #include "game/templates/type_ids.h"
 #include "presentation/map_grid.h"
@@ -216,6 +218,15 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
     Game::ObjectInfo& row = Game::gGame->objectsInfo[kind];
     row = MakeRow(values);
     return row;
+  }
+
+  // Takes a sprite animation out of the game's list, as if the data lacked it.
+  static void Unregister(const char* name) {
+    const String key = String(name).ToLower();
+    const int32_t at = gSpriteAnimationCache->Find(key.View());
+    if (at < gSpriteAnimationCache->Count() && gSpriteAnimationCache->EntryAt(at).key == key) {
+      gSpriteAnimationCache->RemoveAt(at);
+    }
   }
 
   // The level's row of the levels sheet.
