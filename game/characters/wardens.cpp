@@ -69,12 +69,6 @@ void CreditFromMainBuilding(NPC& npc) {
   npc.goalItem = nullptr;
 }
 
-// After the character's own steps: the next comic, or locked for good without one.
-void CloseStage(NPC& npc) {
-  npc.LoadSpeech();
-  if (npc.speechFiles.IsEmpty()) Lock(npc);
-}
-
 // The stage wait: at that stage, once the goal is completed, the next stage's comic, goal and marker.
 bool WaitFor(NPC& npc, int32_t stage, GoalKind done, GoalKind next) {
   if (npc.speechNumber != stage) return false;
@@ -141,7 +135,7 @@ void Warden::OnDialogueClosed() {
     OrWithout(*this, "green gem", [&] { TreasureGem::Create(Self(*this), 0, 0.0f); });
     questAvailable = false;
   }
-  CloseStage(*this);
+  CloseStage();
 }
 
 // ---- The second warden.
@@ -182,7 +176,7 @@ void Warden2::OnDialogueClosed() {
     default:
       break;
   }
-  CloseStage(*this);
+  CloseStage();
 }
 
 // ---- The third warden.
@@ -197,7 +191,7 @@ void Warden3::OnDialogueClosed() {
     Credit(*this);
     questAvailable = false;
   }
-  CloseStage(*this);
+  CloseStage();
 }
 
 // ---- The druid warden.
@@ -237,7 +231,7 @@ void WardenDruid::OnDialogueClosed() {
     Lock(*this);
     questAvailable = false;
   }
-  CloseStage(*this);
+  CloseStage();
 }
 
 // ---- The winter gatekeeper.
@@ -262,7 +256,7 @@ void WinterGatekeeper::OnDialogueClosed() {
     questAvailable = false;
     Lock(*this);
   }
-  CloseStage(*this);
+  CloseStage();
 }
 
 // ---- The winter miner.
@@ -295,7 +289,7 @@ void WinterMiner::OnDialogueClosed() {
     ForEachOnLevel<StoneFactory>([](StoneFactory& pit) { pit.heldUnusable = 0; });
     questAvailable = false;
   }
-  CloseStage(*this);
+  CloseStage();
 }
 
 // ---- The winter warden.
@@ -321,7 +315,7 @@ void WinterWarden::OnDialogueClosed() {
     CreditFromMainBuilding(*this);
     questAvailable = false;
   }
-  CloseStage(*this);
+  CloseStage();
 }
 
 // ---- The woodman.
@@ -336,7 +330,7 @@ void Woodman::OnDialogueClosed() {
     speechNumber = 1;
     questAvailable = false;
   }
-  CloseStage(*this);
+  CloseStage();
 }
 
 }  // namespace Game
