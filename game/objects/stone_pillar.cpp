@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/files/file_manager.h"
 #include "game/app/goal_kind.h"
 #include "game/app/object_factory.h"
 #include "game/app/objects_info.h"
@@ -11,6 +12,7 @@
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
 #include "runtime/color.h"
+#include "runtime/log.h"
 
 namespace Game {
 
@@ -33,6 +35,7 @@ constexpr PillarLook kLooks[] = {
 };
 constexpr const char* kFirstPillar = KQ_PILLARS "pillar_first";
 constexpr const char* kSecondPillar = KQ_PILLARS "pillar_second";
+constexpr const char* kDust = "data\\particles\\build_dust.pyro";
 
 #undef KQ_PILLARS
 
@@ -63,8 +66,8 @@ void StonePillar::Init(StonePillarEditor* pillarTemplate) {
   firstPillar = MakeCompanion(kFirstPillar, 0);
   secondPillar = Animation::MakeFromCString(kSecondPillar);
   repairFraction = 0.0f;
-  dust = ParticlesObject::CreateWithRecord(String("data\\particles\\build_dust.pyro"),
-                                           String("Objects\\StonePillar\\BuildDustSmall"), true);
+  dust = ParticlesObject::CreateWithRecord(String(kDust), String("Objects\\StonePillar\\BuildDustSmall"), true);
+  if (!fileExists(kDust)) kqLogError("objects", "the stone pillars' dust \"%s\" is missing: their repair raises none", kDust);
   Lock(*this);
   if (GoalsPanel* goals = GoalsPanel::OfLevel()) goalItem = goals->GoalOfKind(GoalKind::RepairStonePillar);
   hasGoal = 1;

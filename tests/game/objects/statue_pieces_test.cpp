@@ -291,4 +291,50 @@ TEST_F(StatuePiecesTest, TheVariantsPickTheirBrokenPictures) {
   }
 }
 
+
+// ---- Data the sample lacks.
+
+constexpr const char* kLayout[] = {"Objects\\QuestItems\\StatueFragments\\Head", "Objects\\StonePillar_0"};
+
+std::string Layout() {
+  std::string placements;
+  int32_t x = 300;
+  for (const char* name : kLayout) {
+    placements += objects_test::Placement(name, x, 420);
+    x += 260;
+  }
+  return placements;
+}
+
+class StatuePiecesWithout : public StatuePiecesTest, public testing::WithParamInterface<const char*> {
+ protected:
+  game_test::SampleTree Tree() const override { return objects_test::SampleWithPlacements(Layout()).Without(GetParam()); }
+};
+
+// Without the dust the pillar stands and is repaired with no dust to see; without a picture the
+// object that needs it is left out with its line and the rest of the level loads.
+TEST_P(StatuePiecesWithout, TheLevelLoadsAndLeavesOutOnlyWhatCannotBeDrawn) {
+  const std::string missing = GetParam();
+  const bool pieces = missing.find("fragments") != std::string::npos;
+  const bool pillars = missing.find("pillars") != std::string::npos;
+  EXPECT_EQ(OnLevel<StatueFragment>().size(), pieces ? 0u : 1u);
+  ASSERT_EQ(OnLevel<StonePillar>().size(), pillars ? 0u : 1u);
+  EXPECT_FALSE(LogErrors().empty()) << "said in the log";
+  if (pillars) return;
+  StonePillar& pillar = *OnLevel<StonePillar>()[0];
+  const Handle<Game::GoalItem> goal = Goal(GoalKind::RepairStonePillar, 1);
+  pillar.goalItem = goal;
+  Tick();
+  pillar.OnPress({}, 0);
+  ASSERT_GT(TickUntil([&] { return pillar.repairFraction == 1.0f; }), 0);
+  EXPECT_EQ(goal->Progress(), 1);
+  Tick(5);
+  EXPECT_EQ(Drawn([&] { pillar.Draw(*g_quadBatcher); }).size(), 1u) << "the whole second pillar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, StatuePiecesWithout,
+                         testing::Values("Data\\particles\\build_dust.pyro",
+                                         "Data\\images\\objects\\questitems\\fragmentsofstatue\\fragments.xml",
+                                         "Data\\images\\objects\\questitems\\StonePillar\\pillars.xml"));
+
 }  // namespace
