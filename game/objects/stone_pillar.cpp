@@ -10,7 +10,6 @@
 #include "game/level/goals_panel.h"
 #include "game/objects/work_order.h"
 #include "presentation/quad_batcher.h"
-#include "presentation/sprite_animation.h"
 #include "runtime/color.h"
 #include "runtime/log.h"
 
@@ -92,23 +91,16 @@ void StonePillar::ReleaseReferences() {
   goalItem = nullptr;
 }
 
-void StonePillar::ApplyPlacement() {
+void StonePillar::PlaceFirstPillar() {
   for (AnimationObject* companion : {firstPillar.Get(), firstPillarBroken.Get()}) {
     companion->placement = placement;
     companion->ApplyPlacement();
   }
-  const SpriteAnimation* first = firstPillar->animation->spriteAnimation.Get();
-  const SpriteAnimation* second = secondPillar->spriteAnimation.Get();
-  if (!first || !second) return;
-  const float left = std::min(first->boxLeft, second->boxLeft);
-  const float top = std::min(first->boxTop, second->boxTop);
-  const float right = std::max(first->boxLeft + first->boxWidth, second->boxLeft + second->boxWidth);
-  const float bottom = std::max(first->boxTop + first->boxHeight, second->boxTop + second->boxHeight);
-  const Point at = PlacementPoint(*this);
-  x = at.x + left;
-  y = at.y + top;
-  width = right - left;
-  height = bottom - top;
+}
+
+void StonePillar::ApplyPlacement() {
+  PlaceFirstPillar();
+  PlaceOverPictures(*this, {firstPillar->animation.Get(), secondPillar.Get()});
 }
 
 // ---- The step and drawing.
@@ -121,10 +113,7 @@ void StonePillar::Update(float dt) {
   dust->anchorX = x + width * 0.5f;
   dust->anchorY = y + height * 0.5f;
   const uint8_t whole = repairFraction >= 1.0f ? 255 : 0;
-  for (AnimationObject* companion : {firstPillar.Get(), firstPillarBroken.Get()}) {
-    companion->placement = placement;
-    companion->ApplyPlacement();
-  }
+  PlaceFirstPillar();
   firstPillar->colour.a = whole;
   firstPillarBroken->colour.a = static_cast<uint8_t>(255 - whole);
 }

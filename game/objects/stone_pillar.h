@@ -76,6 +76,10 @@ class StonePillar final : public MapObject {
   Handle<Animation> secondPillarBroken{};
   Handle<ParticlesObject> dust{};  // standalone
   float repairFraction{};          // 0 until repaired, then 1
+
+ private:
+  // The first pillar's two objects stand at the placement record's X and Y.
+  void PlaceFirstPillar();
 };
 
 }  // namespace Game
