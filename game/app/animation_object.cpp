@@ -1,5 +1,7 @@
 #include "game/app/animation_object.h"
 
+#include <algorithm>
+
 #include "game/app/object_factory.h"
 #include "game/templates/game_object_editor.h"
 
@@ -35,6 +37,26 @@ void PlaceOverPictureOrAtRecord(GameObject& object, const Animation* picture) {
   } else if (object.placement) {
     object.SetPosition({static_cast<float>(object.placement->X), static_cast<float>(object.placement->Y)});
   }
+}
+
+void PlaceOverPictures(GameObject& object, std::initializer_list<const Animation*> pictures) {
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  bool any = false;
+  for (const Animation* picture : pictures) {
+    const SpriteAnimation* sprite = picture ? picture->spriteAnimation.Get() : nullptr;
+    if (!sprite) continue;
+    any = true;
+    left = std::min(left, sprite->boxLeft);
+    top = std::min(top, sprite->boxTop);
+    right = std::max(right, sprite->boxLeft + sprite->boxWidth);
+    bottom = std::max(bottom, sprite->boxTop + sprite->boxHeight);
+  }
+  if (!any) return;
+  const Point at = PlacementPoint(object);
+  object.x = at.x + left;
+  object.y = at.y + top;
+  object.width = right - left;
+  object.height = bottom - top;
 }
 
 Point PlacementPoint(const GameObject& object) {

@@ -9,6 +9,8 @@
 //   screen->objects.Append(flag);
 //   flag->animation->Update(dt);   // by its owner
 
+#include <initializer_list>
+
 #include "game/app/game_object.h"
 #include "presentation/animation_player.h"
 #include "runtime/color.h"
@@ -44,6 +46,10 @@ class AnimationObject : public GameObject {
 void PlaceOverPicture(GameObject& object, const Animation* picture);
 // The same; without the picture (one the data lacks) the object stands at the record's X and Y.
 void PlaceOverPictureOrAtRecord(GameObject& object, const Animation* picture);
+// The placement of an object drawn from several pictures at one point: it stands over the union of
+// their bounding boxes from the placement record's X and Y (its own position without a record).
+// Missing pictures count for nothing; nothing changes without any.
+void PlaceOverPictures(GameObject& object, std::initializer_list<const Animation*> pictures);
 // Where a pictured object draws its picture: its placement record's X and Y, or its own position
 // without a record.
 Point PlacementPoint(const GameObject& object);

@@ -170,24 +170,7 @@ void Totem::ReleaseReferences() {
   goalItem = nullptr;
 }
 
-void Totem::ApplyPlacement() {
-  const SpriteAnimation* totem = totemPicture ? totemPicture->spriteAnimation.Get() : nullptr;
-  const SpriteAnimation* shadow = shadowPicture ? shadowPicture->spriteAnimation.Get() : nullptr;
-  if (!totem && !shadow) return;
-  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-  for (const SpriteAnimation* sprite : {totem, shadow}) {
-    if (!sprite) continue;
-    left = std::min(left, sprite->boxLeft);
-    top = std::min(top, sprite->boxTop);
-    right = std::max(right, sprite->boxLeft + sprite->boxWidth);
-    bottom = std::max(bottom, sprite->boxTop + sprite->boxHeight);
-  }
-  const Point at = PlacementPoint(*this);
-  x = at.x + left;
-  y = at.y + top;
-  width = right - left;
-  height = bottom - top;
-}
+void Totem::ApplyPlacement() { PlaceOverPictures(*this, {totemPicture.Get(), shadowPicture.Get()}); }
 
 // ---- The step and drawing.
 

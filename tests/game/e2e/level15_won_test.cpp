@@ -4,7 +4,9 @@
 // be reached, takes a click (the altar: once its quest is passed) and has no work under way, until
 // the level is won with three stars. On the way: the flood drains and opens the way east through
 // the ridge, a building lot under it comes free, the teeth open with their sound, and the goals of
-// the holes and of the altar are met.
+// the holes and of the altar are met. South of the road the script carries the statue's ten pieces
+// home one by one, which opens the ancient statue beside them, and then repairs the stone pillars,
+// which stay shut until the last piece is home.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,7 +26,10 @@
 #include "game/level/level_completed_dialog.h"
 #include "game/level/level_completed_manager.h"
 #include "game/level/level_time.h"
+#include "game/objects/ancient_statue.h"
 #include "game/objects/snake_altar.h"
+#include "game/objects/statue_fragment.h"
+#include "game/objects/stone_pillar.h"
 #include "game/objects/wall_hole.h"
 #include "presentation/map_grid.h"
 #include "tests/game/harness/game_harness.h"
@@ -69,7 +74,22 @@ TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForTh
 
   const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
   const auto won = [level] { return static_cast<bool>(level->completion); };
-  const std::vector<Game::MapObject*> targets = {holes[0], holes[1], &altar};
+  std::vector<Game::MapObject*> targets = {holes[0], holes[1], &altar};
+
+  // The statue's ten pieces, carried home one by one, then the pillars, open once every piece is
+  // home; the statue stands beside them and opens with the last piece.
+  const std::vector<Game::StatueFragment*> fragments = game_test::ObjectsOn<Game::StatueFragment>(*level);
+  const std::vector<Game::StonePillar*> pillars = game_test::ObjectsOn<Game::StonePillar>(*level);
+  const std::vector<Game::AncientStatue*> statues = game_test::ObjectsOn<Game::AncientStatue>(*level);
+  ASSERT_EQ(fragments.size(), 10u);
+  ASSERT_EQ(pillars.size(), 1u);
+  ASSERT_EQ(statues.size(), 1u);
+  targets.insert(targets.end(), fragments.begin(), fragments.end());
+  targets.push_back(pillars[0]);
+  const Game::StonePillar& pillar = *pillars[0];
+  const Game::AncientStatue& statue = *statues[0];
+  Handle<Game::GoalItem> fragmentsGoal = Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::CollectStatueFragments);
+  bool pillarOpenEarly = false, statueOpenEarly = false, statueOpened = false;
   const int32_t gateSounds = game_test::Plays("snake_gate_open");
   int32_t presses = 0;
   bool gateSounded = false, altarReachedEarly = false;
@@ -89,10 +109,13 @@ TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForTh
     ASSERT_FALSE(HasFatalFailure());
     altarReachedEarly = altarReachedEarly || (altar.reachable && level->objects.IndexOf(lake) >= 0);
     gateSounded = gateSounded || game_test::Plays("snake_gate_open") > gateSounds;
+    pillarOpenEarly = pillarOpenEarly || (pillar.acceptsInput && !fragmentsGoal->IsCompleted());
+    statueOpenEarly = statueOpenEarly || (statue.acceptsInput && !fragmentsGoal->IsCompleted());
+    statueOpened = statueOpened || statue.acceptsInput;
   }
   ASSERT_TRUE(won()) << "level 15 was not won; the level time is " << level->levelTime;
   const float levelTime = level->levelTime;
-  EXPECT_EQ(presses, 3) << "two holes and the altar";
+  EXPECT_EQ(presses, static_cast<int32_t>(targets.size())) << "two holes, the altar, ten pieces and the pillars";
   EXPECT_FALSE(altarReachedEarly) << "no way east while the flood stands";
   EXPECT_LT(level->objects.IndexOf(lake), 0) << "drained and gone";
   EXPECT_EQ(lot.available, 1);
@@ -101,6 +124,12 @@ TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForTh
   const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
   EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::WallHole)->IsCompleted());
   EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::ActivateSnakeAltar)->IsCompleted());
+  EXPECT_TRUE(fragmentsGoal->IsCompleted());
+  EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::RepairStonePillar)->IsCompleted());
+  EXPECT_FALSE(pillarOpenEarly) << "the pillars wait for the pieces";
+  EXPECT_FALSE(statueOpenEarly);
+  EXPECT_TRUE(statueOpened) << "the statue opens once every piece is home";
+  EXPECT_EQ(pillar.repairFraction, 1.0f);
 
   // Two seconds on, the teeth stand fully open.
   RunUntil([&] { return gate.upOpen == 1.0f; }, 200, "the teeth open");
@@ -113,6 +142,7 @@ TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForTh
   EXPECT_LT(levelTime, limits[0]);
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
   lake = nullptr;
+  fragmentsGoal = nullptr;
   End();
 }
 
