@@ -173,7 +173,7 @@ bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, 
         &BuildingPainters(), &TreePainters(), &HousePainters(), &FarmPainters(), &MillPainters(), &FoodPainters(), &LandPainters(),
         &MarkPainters(), &KeepsakePainters(), &WeatherPainters(), &CrossingPainters(), &TreasurePainters(),
         &WinterPainters(), &FirePainters(), &ObstaclePainters(), &GatePainters(), &SceneryPainters(), &CoastPainters(), &MagicPainters(), &QuestPainters(), &SheepPainters(),
-         &DruidQuestPainters()}) {
+         &DruidQuestPainters(), &RayPainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;
       const Point saved = canvas.Origin();

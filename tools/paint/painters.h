@@ -209,6 +209,10 @@
 //   powercrystal part=crystal|column|set|light|sign: a power crystal lying on the ground in its
 //             colour, the stone column on the bottom middle, the crystal set on its top (same box
 //             as the column), a white glow (tinted by the game), a white rune kind=druid|loki
+// The magic beams of a chapter's end, filling the rectangle from end to end:
+//   beam      part=core|fuzz|line|wave|lightning|light|cap, colour, seed: the beam's core (white
+//             at its axis), its cloudy fuzz, a thread winding along it, bulging waves, a jagged
+//             bolt, a soft white light and the light's round end (the game tints the white)
 
 #include <map>
 #include <set>

@@ -53,6 +53,7 @@ const std::vector<Painter>& MagicPainters();      // painters_magic.cpp
 const std::vector<Painter>& QuestPainters();      // painters_quests.cpp
 const std::vector<Painter>& SheepPainters();      // painters_sheep.cpp
 const std::vector<Painter>& DruidQuestPainters(); // painters_druid_quests.cpp
+const std::vector<Painter>& RayPainters();        // painters_rays.cpp
 
 // The key "seed" (default 1): what picks a painter's random choices.
 inline uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }
