@@ -44,7 +44,7 @@ Handle<Animation> Layer(const char* name) {
 }
 
 Handle<ParticlesObject> Particles(const char* effect, const char* record) {
-  return ParticlesObject::CreateWithRecord(String(effect), String(record), false);
+  return ParticlesObject::CreateChecked(String(effect), String(record), false, kLog);
 }
 
 float BoxWidthOf(const Animation* picture) {

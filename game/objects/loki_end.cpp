@@ -30,9 +30,11 @@ void DrawPose(QuadBatcher& batcher, const GameObject& figure, Animation* pose, f
   if (pose && pose->spriteAnimation) pose->Draw(batcher, PlacementPoint(figure), Color{255, 255, 255, FractionAlpha(opacity)});
 }
 
-// Advances a pose played once; true once it has finished (at once for a pose the data lacks).
+// Advances a pose played once; true once a cycle of it has run (at once for a pose the data
+// lacks). By the cycle count, not by the wrap of the step: a pose that advances twice a step can
+// wrap in the first advance.
 bool PlayOnce(Animation* pose, float dt) {
-  if (!pose || pose->IsFinished()) return true;
+  if (!pose || pose->cycleIndex > 0) return true;
   pose->Update(dt);
   return false;
 }
@@ -47,8 +49,8 @@ LokiEnd::LokiEnd() {
   teleportAnimation = Pose("data\\images\\loki\\teleport\\sw", 0);
   if (teleportAnimation) teleportAnimation->repeatCount = 1;  // rests on its last frame
   current = castAnimation;
-  escapeParticles = ParticlesObject::CreateWithRecord(String("data\\particles\\loki_escape.pyro"),
-                                                      String("Objects\\Loki\\escape"), true);
+  escapeParticles = ParticlesObject::CreateChecked(String("data\\particles\\loki_escape.pyro"),
+                                                   String("Objects\\Loki\\escape"), true, "chapter end");
 }
 
 void LokiEnd::ReleaseReferences() {
@@ -88,11 +90,7 @@ void LokiEnd::Update(float dt) {
     escapeParticles->anchorY = y + height / 2.0f;
   }
   if (current && current == castAnimation) {
-    if (castAnimation->IsFinished() && castLoopAnimation) {
-      current = castLoopAnimation;
-    } else {
-      castAnimation->Update(dt);
-    }
+    if (PlayOnce(castAnimation.Get(), dt) && castLoopAnimation) current = castLoopAnimation;
   } else if (current && current == castLoopAnimation) {
     castLoopAnimation->Update(dt);
   } else if (current == teleportAnimation) {
