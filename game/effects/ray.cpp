@@ -177,7 +177,7 @@ void Ray::DrawScrollingSegment(QuadBatcher& batcher, Animation* picture, float k
                     TextureRect{tex.u, tex.v, (1.0f - s) * tex.du, tex.dv}, colour);
 }
 
-void Ray::DrawLights(QuadBatcher& batcher, Color colour) {
+void Ray::DrawGlow(QuadBatcher& batcher, Color colour) {
   const SpriteAnimation* sprite = rayImage ? rayImage->spriteAnimation.Get() : nullptr;
   if (!sprite || !lightImage || !lightCapImage) return;
   const MetadataNative::MagicRay* offsets = settings ? settings->record : nullptr;
@@ -319,7 +319,7 @@ void DruidRay::Draw(QuadBatcher& batcher) {
   const Material* material = batcher.material;
   batcher.SetMaterial(&kAdditiveMaterial);
   DrawScrollingSegment(batcher, fuzzImage.Get(), 0.5f, fuzzScroll->value);
-  DrawLights(batcher, Color{0, 0, 255, 255});
+  DrawGlow(batcher, Color{0, 0, 255, 255});
   batcher.SetMaterial(material);
   batcher.SetTransform(kept);
   DrawParticles(batcher);
@@ -414,7 +414,7 @@ void LokiRay::Draw(QuadBatcher& batcher) {
     DrawScrollingSegment(batcher, currentLightning.Get(), TweenCurve(TweenCurves::WaveBob).Evaluate(flicker),
                          lightningScroll->value);
   }
-  DrawLights(batcher, Color{255, 0, 0, 255});
+  DrawGlow(batcher, Color{255, 0, 0, 255});
   batcher.SetTransform(kept);
   batcher.SetMaterial(material);
   DrawParticles(batcher);

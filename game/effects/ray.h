@@ -25,6 +25,8 @@
 // curve and the end flash) are owned: the screen steps them (AttachToScreen), only the beam's draw
 // shows them, and only while its alpha is not 0.
 //
+// On a night level the beams light the darkness about them (DrawLight draws them again there).
+//
 // Missing data never stops the level: a missing picture leaves that layer out, a missing effect
 // or sound is not seen or heard (one log line each); without its offsets record the beam's ends
 // sit at offset (0, 0).
@@ -94,6 +96,8 @@ class Ray : public GameObject {
 
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
+  // On a night level the beam glows through the darkness: it draws itself into the light too.
+  void DrawLight(QuadBatcher& batcher) override { Draw(batcher); }
   void ApplyPlacement() override;
   void ReleaseReferences() override;
   // The screen steps the particle objects; leaving it stops the loop sound.
@@ -138,7 +142,7 @@ class Ray : public GameObject {
   // The end points, the particles' refresh, the base step: what both beams do first.
   void UpdateEnds(float tilt);
   // The three lights along the beam in that colour.
-  void DrawLights(QuadBatcher& batcher, Color colour);
+  void DrawGlow(QuadBatcher& batcher, Color colour);
   void DrawParticles(QuadBatcher& batcher);
   // The beam's own rotation about its start point in front of the batcher's transform.
   void ApplyTilt(QuadBatcher& batcher, float tilt) const;
