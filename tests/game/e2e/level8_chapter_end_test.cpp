@@ -29,6 +29,7 @@
 #include "game/objects/stone_fall.h"
 #include "game/objects/work_order.h"
 #include "presentation/game_sound.h"
+#include "tests/game/e2e/won_level.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -39,15 +40,11 @@ using game_test::SampleKit;
 using testing::IsEmpty;
 
 constexpr int32_t kLevel = 8;
-const std::string kPlayers =
-    "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
-    "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_" +
-    std::to_string(Game::LevelSlotForLevel(kLevel)) + "=\"0\"/></player></players>";
 
-class Level8ChapterEndTest : public game_test::GameHarness {
+class Level8ChapterEndTest : public won_level::WonLevelTest {
  protected:
   Game::Level* BootLevel() {
-    PutUserFile(Game::kPlayersFileName, kPlayers);
+    PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(kLevel));
     Boot(SampleKit::FullSample(), BootTo::Level(kLevel));
     auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
     EXPECT_NE(level, nullptr);
