@@ -47,9 +47,10 @@ Handle<ParticlesObject> Particles(const char* effect, const char* record) {
   return ParticlesObject::CreateChecked(String(effect), String(record), false, kLog);
 }
 
+// The width of the picture's box; 0 without a picture or for an empty or inverted box.
 float BoxWidthOf(const Animation* picture) {
   const SpriteAnimation* sprite = picture ? picture->spriteAnimation.Get() : nullptr;
-  return sprite ? sprite->boxWidth : 0.0f;
+  return sprite ? std::max(0.0f, sprite->boxWidth) : 0.0f;
 }
 
 // A turn by `angle` about p, for row vectors: x' = x c - y s, y' = x s + y c.
