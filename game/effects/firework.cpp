@@ -9,6 +9,7 @@ namespace Game {
 namespace {
 constexpr const char* kEffect = "data\\particles\\level_completed.pyro";
 constexpr const char* kSound = "firework";
+constexpr const char* kRecord = "Objects\\Fireworks\\Particles";
 }  // namespace
 
 Firework::Firework(IntPoint at, float delay) { Init(at, delay); }
@@ -21,7 +22,7 @@ Handle<Firework> Firework::Create(IntPoint at, float delay) {
 
 void Firework::Init(IntPoint at, float startDelay) {
   delay = startDelay;
-  particles = ParticlesObject::CreateWithFlag(String(kEffect), true);
+  particles = ParticlesObject::CreateWithRecord(String(kEffect), String(kRecord), true);
   particles->anchorX = static_cast<float>(at.x);
   particles->anchorY = static_cast<float>(at.y);
   sound = GetSound(String(kSound));
@@ -39,6 +40,10 @@ void Firework::Update(float dt) {
     sound->Play(false);
     return;
   }
+  // The burst's sparks are all born at the effect's first instant, which the first step has
+  // emitted, so stopping now cuts nothing off; the stopped effect leaves its screen once its
+  // particles are gone.
+  particles->Stop();
   removeRequested = 1;  // the screen takes it off right after this update
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Game::Firework: one burst of the won level's fireworks. Made at a point of the screen with a
 // start delay, it puts itself on the level screen; once the delay has run out it starts a
-// standalone particle effect "data\particles\level_completed.pyro" there and plays "firework"
-// once, and on the next step it takes itself off the screen. The burst then belongs to the
-// particle effect, which stays on the current screen until its particles are gone.
+// standalone particle effect "data\particles\level_completed.pyro" there, placed by the record
+// "Objects\Fireworks\Particles" (an offset from the point; none without the record), and plays
+// "firework" once. On the next step it stops the effect and takes itself off the screen. The
+// burst then belongs to the particle effect, which stays on the current screen until its
+// particles are gone and then leaves it. A record that repeats ("refreshtime" above 0) would
+// start the burst again by itself: the sample's record does not.
 //
 //   Game::Firework::Create({x, y}, delay);   // the caller keeps no handle
 //

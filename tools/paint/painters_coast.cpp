@@ -4,7 +4,9 @@
 //
 // The ship is painted side on, its bow to the right, into a rectangle whose bottom is the water
 // line; the stages share it, so that each stands where the last stood and the next fades in over
-// it. The landing stage stands on the rectangle's bottom; the boat fills its rectangle.
+// it. The landing stage stands on the rectangle's bottom; the boat fills its rectangle. A fish
+// leaps over the phase out of the water at the left and back in at the right.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -134,12 +136,75 @@ bool PaintFerry(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
+// ---- Fish
+
+// kind=perch|pike: a fish leaping over the phase (a turn) in an arc across the frame, out of the
+// water a little left of the middle of its bottom and back in right of it, turned along its flight,
+// with the rings of its splash where it leaves and enters the water.
+bool PaintFish(Canvas& c, Size size, Keys& keys, double turn, std::string*) {
+  const double phase = turn / (2 * std::numbers::pi);  // 0 .. 1 over the leap
+  const bool pike = keys.Choice("kind", {"perch", "pike"}) == "pike";
+  const double w = size.w, h = size.h, water = h * 0.86;
+  const double x0 = w * 0.22, x1 = w * 0.78, top = h * 0.2;
+  // The splash: rings spreading from where the fish broke the surface, then where it dives.
+  const auto rings = [&](double x, double age) {
+    if (age < 0 || age > 0.45) return;
+    const double r = w * (0.06 + 0.3 * age), fade = 1 - age / 0.45;
+    c.Stroke(Ellipse(x, water, r, r * 0.28), 1.6, WithAlpha(kWhite, 0.8 * fade));
+    if (age < 0.2) {
+      for (int i = 0; i < 5; ++i) {
+        const double a = std::numbers::pi * (0.15 + 0.7 * i / 4.0);
+        c.Fill(Circle(x + std::cos(a) * r * 0.8, water - std::sin(a) * h * 0.18 * (1 - age * 3), h * 0.025),
+               WithAlpha(kWhite, 0.9 * fade));
+      }
+    }
+  };
+  rings(x0, phase);
+  rings(x1, phase - 0.7);
+  // The fish on its arc; under water before 0.1 and after 0.9.
+  const double t = std::clamp((phase - 0.1) / 0.8, 0.0, 1.0);
+  if (phase < 0.08 || phase > 0.92) return true;
+  const double fx = x0 + (x1 - x0) * t;
+  const double fy = water - (water - top) * std::sin(std::numbers::pi * t);
+  const double dx = x1 - x0, dy = -(water - top) * std::numbers::pi * std::cos(std::numbers::pi * t);
+  const double len = std::hypot(dx, dy), ux = dx / len, uy = dy / len;  // along the body
+  const double body = w * (pike ? 0.4 : 0.32), depth = body * (pike ? 0.2 : 0.32);
+  const auto at = [&](double along, double across) {
+    return Point{fx + ux * along * body - uy * across * depth, fy + uy * along * body + ux * across * depth};
+  };
+  std::vector<Point> outline;
+  for (int i = 0; i <= 12; ++i) {
+    const double a = -0.5 + i / 12.0;
+    outline.push_back(at(a, 0.5 * std::sqrt(std::max(0.0, 1 - 4 * a * a))));
+  }
+  for (int i = 12; i >= 0; --i) {
+    const double a = -0.5 + i / 12.0;
+    outline.push_back(at(a, -0.5 * std::sqrt(std::max(0.0, 1 - 4 * a * a))));
+  }
+  const Shape fish = Polygon(outline);
+  const Shape tail = Polygon({at(-0.45, 0), at(-0.75, 0.55), at(-0.68, 0), at(-0.75, -0.55)});
+  const Colour back = pike ? Colour{86, 120, 62, 1} : Colour{120, 132, 70, 1};
+  const Colour belly = pike ? Colour{214, 220, 176, 1} : Colour{236, 196, 120, 1};
+  c.Fill(Grow(Union(fish, tail), 1.0), kInk);
+  c.Fill(tail, Shade(back, 0.8));
+  c.Fill(fish, belly);
+  c.Fill(Intersect(fish, Move(fish, -uy * depth * 0.35, ux * depth * 0.35)), back);
+  if (!pike) {
+    for (int i = 0; i < 4; ++i) c.Fill(Intersect(fish, Capsule(at(-0.25 + 0.15 * i, 0.6), at(-0.2 + 0.15 * i, 0), 1.2)), Shade(back, 0.6));
+  }
+  const Point eye = at(0.36, 0.12);
+  c.Fill(Circle(eye.x, eye.y, depth * 0.12), kWhite);
+  c.Fill(Circle(eye.x, eye.y, depth * 0.06), kInk);
+  return true;
+}
+
 }  // namespace
 
 const std::vector<Painter>& CoastPainters() {
   static const std::vector<Painter> painters = {
       {"ship", PaintShip},
       {"ferry", PaintFerry},
+      {"fish", PaintFish},
   };
   return painters;
 }

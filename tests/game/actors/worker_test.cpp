@@ -372,6 +372,27 @@ TEST_F(WorkerTest, APrintFadesFromEightyPercentAndLeavesTheLevelAfter236Steps) {
   for (const int32_t code : {0, 9, -9}) EXPECT_THROW(Game::FootPrint::Create(code, {}, {}), GameError) << code;
 }
 
+TEST_F(WorkerTest, EveryStepCodeHasItsDirectionsPictureTheWestFacingOnesTheirMirrorImagesInTheEast) {
+  struct Case {
+    int32_t code;
+    const char* folder;
+    bool mirrored;
+  } cases[] = {{1, "n", false}, {2, "ne", false}, {3, "e", false}, {4, "se", false},
+               {5, "s", false}, {6, "se", true},  {7, "e", true},  {8, "ne", true}};
+  for (const Case& c : cases) {
+    for (const int32_t sign : {1, -1}) {
+      const int32_t code = c.code * sign;
+      SCOPED_TRACE(code);
+      const std::string picture =
+          std::string("data\\images\\particles\\footprints\\") + c.folder + (sign > 0 ? "\\008" : "\\002");
+      const Handle<Game::FootPrint> print = Game::FootPrint::Create(code, {400, 300}, {});
+      EXPECT_EQ(print->image->spriteAnimation.Get(), FindSpriteAnimation(picture.c_str()).Get());
+      EXPECT_EQ(print->image->flipX, c.mirrored ? 1 : 0);
+      level->RemoveObject(print);
+    }
+  }
+}
+
 // ---- Loads and sets.
 
 TEST_F(WorkerTest, WorkThatUsesTheLoadEmptiesItWithoutDeliveringIt) {

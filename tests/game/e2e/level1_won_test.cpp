@@ -55,6 +55,7 @@ struct RunResult {
   std::vector<float> times;     // the level time after every step, to the win
   int32_t presses = 0;
   size_t liveBursts = 0;        // the most fireworks in the air at once, after the win
+  size_t burstsLeft = 0;        // firework bursts still on the level 3.5 s after the dialog landed
   int32_t stars = 0;
   int32_t levelTotal = 0;       // the experience of the level, counted to the end
   int32_t savedTotal = 0;       // the same when the dialog settled the result and saved it
@@ -142,6 +143,10 @@ class Level1WonTest : public game_test::GameHarness {
       const auto* label = dynamic_cast<const Game::Label*>(dialog->Children.At(i).Get());
       run.timeFieldShown = run.timeFieldShown || (label && label->Text.Std() == clock);
     }
+    for (int i = 0; i < 206; ++i) Step();  // 3.5 s
+    for (const Game::ParticlesObject* burst : game_test::ObjectsOn<Game::ParticlesObject>(*level)) {
+      run.burstsLeft += burst->layer == Game::Firework::kLayer ? 1 : 0;
+    }
     run.players = testing_support::ReadFile(std::filesystem::path(UserFolder()) / Game::kPlayersFileName);
     EXPECT_THAT(LogErrors(), testing::IsEmpty());
     End();
@@ -163,6 +168,7 @@ TEST_F(Level1WonTest, ThreeStarsPlayedAtOnceTwoAfterIdlingWithTheBetterRecordKep
   EXPECT_LT(played.levelTime, played.limits[0]);
   EXPECT_GE(played.presses, 2) << "both nets";
   EXPECT_GT(played.liveBursts, 5u) << "fireworks in the air";
+  EXPECT_EQ(played.burstsLeft, 0u) << "every burst burnt out and left";
   EXPECT_TRUE(played.timeFieldShown) << "the time field reads the level time as hh:mm:ss";
 
   const Handle<Game::Player> after = Profile(played.players);

@@ -68,6 +68,9 @@ TEST_F(FireworkPixels, EachBurstLightsTheSkyRoundItsPoint) {
   for (int i = 0; i < 180; ++i) StepAll(*level, 1.0f / 60.0f);
   const std::vector<uint32_t> later = Frame(level, "firework_bursts_gone");
   EXPECT_EQ(BrightAround(later, 250, 250, 60) + BrightAround(later, 750, 500, 60), 0);
+  for (const Handle<Game::GameObject>& object : level->objects) {
+    EXPECT_EQ(dynamic_cast<Game::ParticlesObject*>(object.Get()), nullptr) << "a burnt-out burst left on the level";
+  }
   game->levelScreen = nullptr;
   game->currentScreen = nullptr;
   Game::gEditorRegistry = nullptr;

@@ -233,6 +233,16 @@ TEST_F(LevelCompletedTest, TitleAtTwoSecondsDialogAtFourFireworksEveryTenthUntil
   EXPECT_TRUE(manager.dialog->Opened);
   EXPECT_FALSE(manager.label->shown) << "the title fades out with the dialog";
   EXPECT_EQ(manager.stage, 2);
+
+  // 3.5 s on (a burst waits at most 1.2 s and its sparks live 1.8 s), every firework and every
+  // burst has left the level. The level's objects stand still under the pause: the clock starts
+  // when it is lifted.
+  level->paused = 0;
+  for (int update = 0; update < 206; ++update) Step();
+  EXPECT_TRUE(OnLevel<Game::Firework>().empty());
+  for (const Game::ParticlesObject* particles : OnLevel<Game::ParticlesObject>()) {
+    EXPECT_NE(particles->layer, Game::Firework::kLayer) << "a burst left on the level";
+  }
 }
 
 // ---- Workers and zones.
@@ -368,9 +378,10 @@ TEST_F(LevelCompletedTest, AFireworkBurstsWhenItsDelayIsOverAndLeavesTheNextStep
     EXPECT_FALSE(firework->removeRequested);
     firework->Update(kStep);
     EXPECT_TRUE(firework->removeRequested) << "off the screen after its burst";
+    EXPECT_FALSE(firework->particles->running) << "its burst stopped as it leaves";
+    EXPECT_TRUE(firework->particles->pendingRemoval) << "the burst leaves once burnt out";
     EXPECT_EQ(Plays("firework"), bangs + 1);
     level->RemoveObject(firework);
-    firework->particles->Stop();
   }
 }
 
