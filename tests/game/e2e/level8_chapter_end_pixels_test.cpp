@@ -12,6 +12,7 @@
 #include "game/objects/column.h"
 #include "game/objects/crystal.h"
 #include "game/objects/magic_sign.h"
+#include "runtime/handle_table.h"
 #include "tests/game/harness/sample_gl_game.h"
 
 namespace {
@@ -34,6 +35,7 @@ class Level8ChapterEndPixels : public game_test::SampleGlPlayedLevel {
 TEST_F(Level8ChapterEndPixels, ASetCrystalGlowsOnItsColumnTheDruidSignFlashesAndTheBeamsMeetAcrossTheGorge) {
   if (IsSkipped()) return;
   ASSERT_NO_FATAL_FAILURE(LoadLevel(8, false));
+  HandleTable::randomState = 8;  // the fires flicker alike on every run
   StepLevel(30);
   Game::Column* column = First<Game::Column>();
   Game::Crystal* crystal = First<Game::Crystal>();
@@ -58,8 +60,12 @@ TEST_F(Level8ChapterEndPixels, ASetCrystalGlowsOnItsColumnTheDruidSignFlashesAnd
   const Point lokiSide = Along(*lokiBeam, Game::LokiRay::kTilt, w / 3.0f, 30.0f);  // in its light
   const std::vector<uint32_t> after = LevelFrame("chapter_end_level_8_beams");
   EXPECT_GT(PixelAt(after, top.x, top.y).r, PixelAt(before, top.x, top.y).r + 40) << "the red crystal and its light";
-  EXPECT_GT(PixelAt(after, rune.x, rune.y - 4.0f).g, PixelAt(before, rune.x, rune.y - 4.0f).g + 20)
-      << "the rune's green added onto the ground";
+  // Green over red: the fires' flicker moves both, the rune only the green.
+  const auto greener = [&](const std::vector<uint32_t>& px) {
+    const auto p = PixelAt(px, rune.x, rune.y - 4.0f);
+    return static_cast<int>(p.g) - static_cast<int>(p.r);
+  };
+  EXPECT_GT(greener(after), greener(before) + 10) << "the rune's green added onto the ground";
   EXPECT_GT(PixelAt(after, druidSide.x, druidSide.y).b, PixelAt(before, druidSide.x, druidSide.y).b + 40)
       << "the druid's blue beam";
   EXPECT_GT(PixelAt(after, lokiSide.x, lokiSide.y).r, PixelAt(before, lokiSide.x, lokiSide.y).r + 40)
