@@ -4,6 +4,7 @@
 
 #include "game/app/ambient_sound_manager.h"
 #include "game/app/game.h"
+#include "game/effects/ray.h"
 #include "game/gui/comic_pages.h"
 #include "game/level/hud_services.h"
 #include "game/level/level.h"
@@ -34,6 +35,24 @@ void PlayOnce(const char* sound) {
 void HoldObjectSounds() {
   if (gGame && gGame->ambientSound) gGame->ambientSound->UpdateObjectSounds(true);
 }
+
+// The druid's beam's speech: a window of its own on the current screen.
+void OpenRaySpeech(const char* comicName) {
+  GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr;
+  if (!screen) return;
+  Handle<NPCDialog> window;
+  try {
+    window = NPCDialog::CreateWithComic(String(comicName));
+  } catch (const TableFullError&) {
+    throw;
+  } catch (const GameError& error) {
+    kqLogError("characters", "the comic \"%s\" cannot be shown: %s", comicName, error.what());
+    return;
+  }
+  screen->AddObject(window);
+  window->Show();
+}
+[[maybe_unused]] const bool kRaySpeechOpener = (SetRaySpeechOpener(&OpenRaySpeech), true);
 
 }  // namespace
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/files/file_manager.h"
 #include "engine/graphics/particle_kit.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 #include "presentation/quad_batcher.h"
+#include "runtime/log.h"
 #include "runtime/random.h"
 
 namespace Game {
@@ -81,6 +83,14 @@ Handle<ParticlesObject> ParticlesObject::CreateWithRecord(const String& effectNa
   const EditorRegistry* registry = gEditorRegistry;
   const auto* record = dynamic_cast<const GameObjectEditor*>(registry ? registry->FindEditor(recordName.CStr()) : nullptr);
   return ::Create<ParticlesObject>(effectName, record, standalone);
+}
+
+Handle<ParticlesObject> ParticlesObject::CreateChecked(const String& effectName, const String& recordName,
+                                                       bool standalone, const char* owner) {
+  if (!fileExists(effectName.CStr())) {
+    kqLogError(owner, "no effect \"%s\"; it is not shown", effectName.CStr());
+  }
+  return CreateWithRecord(effectName, recordName, standalone);
 }
 
 float ParticlesObject::RefreshTime() const {

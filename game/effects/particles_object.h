@@ -95,6 +95,10 @@ class ParticlesObject : public GameObject {
   // Placed by the named placement record of the template files (see the header comment).
   static Handle<ParticlesObject> CreateWithRecord(const String& effectName, const String& recordName,
                                                   bool standalone);
+  // The same, with one line naming `owner` when the data lacks the effect's file (the object
+  // then shows nothing): for effects a scene can do without.
+  static Handle<ParticlesObject> CreateChecked(const String& effectName, const String& recordName, bool standalone,
+                                               const char* owner);
 
   // The construction step: the shared template, the record's copy, 20 x 20, not running, the name
   // kept, the repeat timer's first value.

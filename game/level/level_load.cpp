@@ -16,7 +16,7 @@
 #include "game/effects/layout_objects.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
-#include "game/level/lightning.h"
+#include "game/effects/lightning.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
 #include "game/templates/level_editor.h"

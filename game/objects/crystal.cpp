@@ -99,7 +99,7 @@ void Crystal::CancelWork() {
 void Crystal::OnWorkStarted(Handle<Task> /*step*/) {
   StopTakingClicks(*this);
   for (const Handle<LokiEnd>& scene : ObjectsOnLevel<LokiEnd>()) {
-    scene->reactionCountdown = RandomFloat(kLokiReactMin, kLokiReactMax);
+    scene->ArmQuake(RandomFloat(LokiEnd::kArmMin, LokiEnd::kArmMax));
   }
 }
 

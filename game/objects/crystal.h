@@ -12,7 +12,7 @@
 //   every other crystal is locked until the delivery, or until this order is withdrawn while its
 //   workers still walk (which unlocks them all and gives the hand back to the crystal held before).
 //   Columns are not locked by it: what comes next follows the goals' prerequisites.
-// - Being picked: Loki's end scene, if the level has one, is set to react in 2 to 5 s; the crystal
+// - Being picked: Loki's end scene, if the level has one, has its quake timer armed (2 to 5 s); the crystal
 //   fades out with the pick (drawn at alpha sqrt(fade)). A crystal whose fade has left 1 never
 //   takes a click again.
 // - In hand: invisible, carried; delivered as above.
@@ -33,8 +33,6 @@ namespace Game {
 
 class Crystal final : public MapObject {
  public:
-  static constexpr float kLokiReactMin = 2.0f, kLokiReactMax = 5.0f;
-
   // GameError for a variant outside 0 .. 3, a missing picture or the sheet without "crystal".
   explicit Crystal(CrystalEditor* crystalTemplate);
   ~Crystal() override = default;

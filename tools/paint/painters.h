@@ -234,6 +234,10 @@
 //             arrow to the left, up, to the right), seed
 //   wheatfield a wheat field in rows on an oval patch of earth: part=field|corrupted (ripe, or
 //             blighted and grey-violet), seed
+// The magic beams of a chapter's end, filling the rectangle from end to end:
+//   beam      part=core|fuzz|line|wave|lightning|light|cap, colour, seed: the beam's core (white
+//             at its axis), its cloudy fuzz, a thread winding along it, bulging waves, a jagged
+//             bolt, a soft white light and the light's round end (the game tints the white)
 
 #include <map>
 #include <set>

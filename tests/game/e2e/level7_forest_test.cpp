@@ -1,7 +1,6 @@
 // Level 7, the old forest, end to end from the game's start-up on the fake clock: its row, briefing
 // and layout load without an error line; a player fells a tree by a restorator and sends the druid
-// to wake the stone, which regrows the tree and counts the restore goal; the red crystal is picked
-// and carried home, then set into its column, which flashes the druid sign added onto the ground.
+// to wake the stone, which regrows the tree and counts the restore goal.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,13 +20,9 @@
 #include "game/level/level.h"
 #include "game/level/level_time.h"
 #include "game/objects/cole.h"
-#include "game/objects/column.h"
-#include "game/objects/crystal.h"
 #include "game/objects/forest_restorator.h"
 #include "game/objects/magic_acorn.h"
-#include "game/objects/magic_sign.h"
 #include "game/objects/tree.h"
-#include "presentation/material.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -84,9 +79,6 @@ TEST_F(Level7ForestTest, ItsRowBriefingAndLayoutLoadWithoutAnErrorLine) {
   }
   EXPECT_EQ(game_test::ObjectsOn<Game::Cole>(*level).size(), 1u);
   EXPECT_EQ(game_test::ObjectsOn<Game::MagicAcorn>(*level).size(), 3u);
-  EXPECT_EQ(game_test::ObjectsOn<Game::Crystal>(*level).size(), 1u);
-  EXPECT_EQ(game_test::ObjectsOn<Game::Column>(*level).size(), 1u);
-  EXPECT_EQ(game_test::ObjectsOn<Game::MagicSign>(*level).size(), 1u);
   EXPECT_EQ(game_test::ObjectsOn<Game::DruidHut>(*level).size(), 1u);
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
@@ -114,38 +106,7 @@ TEST_F(Level7ForestTest, AFelledTreeWakesTheRestoratorAndTheDruidsCastRegrowsItA
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
-TEST_F(Level7ForestTest, TheCrystalCarriedHomeIsSetIntoItsColumnWhichFlashesTheDruidSign) {
-  Game::Level* level = BootLevel();
-  ASSERT_NE(level, nullptr);
-  Step(2);
-  ASSERT_EQ(game_test::ObjectsOn<Game::Crystal>(*level).size(), 1u);
-  ASSERT_EQ(game_test::ObjectsOn<Game::Column>(*level).size(), 1u);
-  ASSERT_EQ(game_test::ObjectsOn<Game::MagicSign>(*level).size(), 1u);
-  Game::Crystal& crystal = *game_test::ObjectsOn<Game::Crystal>(*level)[0];
-  Game::Column& column = *game_test::ObjectsOn<Game::Column>(*level)[0];
-  Game::MagicSign& sign = *game_test::ObjectsOn<Game::MagicSign>(*level)[0];
-  ASSERT_TRUE(crystal.acceptsInput);
-  EXPECT_FALSE(column.acceptsInput) << "its goal waits for the pickup";
-
-  ClickOn(crystal);
-  ASSERT_TRUE(RunUntil([] { return GoalOf(Game::GoalKind::PickupCrystal1)->Progress() == 1; }, 3000, "delivered"));
-  ASSERT_TRUE(RunUntil([&] { return column.acceptsInput != 0; }, 600, "the column's goal open"));
-  ClickOn(column);
-  ASSERT_TRUE(RunUntil([] { return GoalOf(Game::GoalKind::SetupCrystal1)->Progress() == 1; }, 3000, "set"));
-  EXPECT_EQ(column.crystalColour.r, 255) << "the red crystal";
-  ASSERT_TRUE(sign.shown);
-
-  Step(60);
-  const std::vector<game_test::DrawLog::Quad>& quads = Draws().Quads();
-  const bool signDrawn = std::any_of(quads.begin(), quads.end(), [](const game_test::DrawLog::Quad& q) {
-    return q.material == &Game::kAdditiveMaterial && q.colour.r == 0 && q.colour.g == 255 && q.colour.b == 0 &&
-           q.colour.a > 0 && q.colour.a <= 127;
-  });
-  EXPECT_TRUE(signDrawn) << "the druid sign, green and added onto the ground";
-  EXPECT_THAT(LogErrors(), IsEmpty());
-}
-
-TEST_F(Level7ForestTest, AScriptedPlayerWakesBothStonesHarvestsTheColeAndSetsTheCrystalForThreeStars) {
+TEST_F(Level7ForestTest, AScriptedPlayerWakesBothStonesAndHarvestsTheColeForThreeStars) {
   Game::Level* level = BootLevel();
   ASSERT_NE(level, nullptr);
   Step(2);
@@ -155,11 +116,10 @@ TEST_F(Level7ForestTest, AScriptedPlayerWakesBothStonesHarvestsTheColeAndSetsThe
   ASSERT_FALSE(stones[0]->trees.IsEmpty());
   ASSERT_FALSE(stones[1]->trees.IsEmpty());
   Game::Cole& bed = *game_test::ObjectsOn<Game::Cole>(*level)[0];
-  // One tree by each stone is felled, once; then the stones, the bed until its cole is in, the
-  // crystal and the column, whichever takes a click.
+  // One tree by each stone is felled, once; then the stones and the bed until its cole is in,
+  // whichever takes a click.
   std::vector<Game::MapObject*> once = {stones[0]->trees[0].Get(), stones[1]->trees[0].Get()};
-  std::vector<Game::MapObject*> targets = {stones[0], stones[1], &bed, game_test::ObjectsOn<Game::Crystal>(*level)[0],
-                                           game_test::ObjectsOn<Game::Column>(*level)[0]};
+  std::vector<Game::MapObject*> targets = {stones[0], stones[1], &bed};
   const Handle<Game::GoalItem> cole = GoalOf(Game::GoalKind::CollectCole);
   const auto won = [level] { return static_cast<bool>(level->completion); };
   const auto clickable = [](const Game::MapObject& target) {

@@ -2,7 +2,8 @@
 // the screen change to level 8 on the fake clock at 17 ms steps (the harness seeds the game's
 // generator the same way on every boot). Every 20 s a stone comes down from the cliffs onto the
 // road with a shake; the script clicks the first one that lies, a worker picks it away and the
-// road goal counts. A second run from the same start lands the same stones on the same steps.
+// road goal counts (the druid's speech at the chapter's end is skipped as it comes up). A second
+// run from the same start lands the same stones on the same steps.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "game/app/goal_kind.h"
 #include "game/app/levels_info.h"
 #include "game/app/players_file.h"
+#include "game/characters/npc_dialog.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
@@ -53,7 +55,7 @@ class Level8StoneFallsTest : public game_test::GameHarness {
     EXPECT_NE(level, nullptr);
     if (!level) return landings;
     const std::vector<Game::StoneFall*> stones = game_test::ObjectsOn<Game::StoneFall>(*level);
-    EXPECT_EQ(stones.size(), 6u) << "four for the rock falls, two for the quakes";
+    EXPECT_EQ(stones.size(), 8u) << "four for the rock falls, four for the quakes";
     Handle<Game::GoalItem> goal = Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::RoadWoods);
     EXPECT_EQ(goal->Target(), 3);
 
@@ -63,6 +65,11 @@ class Level8StoneFallsTest : public game_test::GameHarness {
     for (int step = 0; step < kTwoRolls; ++step) {
       std::vector<uint8_t> armedBefore;
       for (Game::StoneFall* s : stones) armedBefore.push_back(s->armed);
+      const std::vector<Game::NPCDialog*> speech = game_test::ObjectsOn<Game::NPCDialog>(*level);
+      if (!speech.empty() && !speech[0]->closing && speech[0]->skipButton) {
+        const Game::GameObject& skip = *speech[0]->skipButton;
+        Click(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
+      }
       Step();
       if (HasFatalFailure()) return landings;
       for (size_t i = 0; i < stones.size(); ++i) {

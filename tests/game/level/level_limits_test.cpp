@@ -17,7 +17,7 @@
 #include "game/effects/float_text.h"
 #include "game/effects/foot_print.h"
 #include "game/level/level.h"
-#include "game/level/lightning.h"
+#include "game/effects/lightning.h"
 #include "presentation/game_sound.h"
 #include "presentation/resource_caches.h"
 #include "runtime/error.h"

@@ -27,7 +27,7 @@
 #include "game/templates/level_editor.h"
 #include "game/effects/edit_particles_object.h"
 #include "game/level/level_hooks.h"
-#include "game/level/lightning.h"
+#include "game/effects/lightning.h"
 #include "presentation/map_grid.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/error.h"

@@ -1,7 +1,7 @@
 // Game::Lightning and Game::Lily on the sample's level -3, stepped by the level: the wait, the
 // flash and its draw, the thunder after or with the flash and the end when it dies away, a missing
 // strike sound; the lilies' pictures, layer and bob.
-#include "game/level/lightning.h"
+#include "game/effects/lightning.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "game/buildings/keep_wall_hole.h"
 #include "game/effects/shadow_map.h"
 #include "game/level/level.h"
-#include "game/level/lightning.h"
+#include "game/effects/lightning.h"
 #include "game/level/lily.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"

@@ -12,7 +12,7 @@
 #include "game/buildings/keep_wall_hole.h"
 #include "game/app/tween_curves.h"
 #include "game/level/level.h"
-#include "game/level/lightning.h"
+#include "game/effects/lightning.h"
 #include "game/level/lily.h"
 #include "game/objects/fire.h"
 #include "game/templates/editor_classes.h"

@@ -141,8 +141,8 @@ TEST_F(PowerCrystalTest, TheQuestRunsItsGoalsInOrderTheRaysGrowPerSetAndTheDruid
       }
     }
     ASSERT_GT(TickUntil([&] { return crystal.fade < 1.0f; }), 0);
-    EXPECT_GE(loki->reactionCountdown, 0.0f) << "the pick provokes Loki";
-    EXPECT_LE(loki->reactionCountdown, 5.0f);
+    EXPECT_GT(loki->quakeTimer, 0.0f) << "the pick arms Loki's quake";
+    EXPECT_LE(loki->quakeTimer, 5.0f);
     const Handle<Game::GoalItem> pickup = Game::GoalsPanel::OfLevel()->GoalOfKind(kQuest[2 * step]);
     ASSERT_GT(TickUntil([&] { return pickup->Progress() == 1; }), 0);
     EXPECT_TRUE(crystal.inHand);
@@ -151,12 +151,16 @@ TEST_F(PowerCrystalTest, TheQuestRunsItsGoalsInOrderTheRaysGrowPerSetAndTheDruid
 
     Column& column = *columns[static_cast<size_t>(3 - step)];
     ASSERT_GT(TickUntil([&] { return column.interactive != 0; }, 400), 0);
+    const float lokiSignLeft = lokiSign->showTimer;
+    const int32_t waves = loki->waveIndex;
     ASSERT_TRUE(Set(column));
     const Handle<Game::GoalItem> setup = Game::GoalsPanel::OfLevel()->GoalOfKind(kQuest[2 * step + 1]);
     EXPECT_EQ(setup->Progress(), 1);
-    EXPECT_EQ(ray->steps, step + 1);
+    EXPECT_FLOAT_EQ(ray->speed, 3.0f + 0.2f * static_cast<float>(step + 1)) << "every ray is extended";
     EXPECT_TRUE(druidSign->shown);
-    EXPECT_FALSE(lokiSign->shown) << "the columns flash the druid sign only";
+    if (loki->waveIndex == waves) {
+      EXPECT_LE(lokiSign->showTimer, lokiSignLeft) << "the columns flash the druid sign only; Loki's waves his";
+    }
     EXPECT_EQ(column.crystalColour.r, step == 0 || step == 3 ? 255 : 0);
     Tick();
     EXPECT_FALSE(column.interactive);

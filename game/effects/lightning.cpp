@@ -1,4 +1,4 @@
-#include "game/level/lightning.h"
+#include "game/effects/lightning.h"
 
 #include <algorithm>
 

@@ -1,0 +1,175 @@
+// Level 8, the chapter's end, end to end from the game's start-up on the fake clock (seeded): the
+// druid's cast ends and both beams come on with their hum; the druid's speech opens when his beam
+// first gives way, pauses the level, and a click on "skip" closes it; each crystal's pick arms
+// Loki's quake, whose wave drops that wave's stones with a shake and flashes the Loki sign; the
+// four columns set end both beams, the druid stands down, Loki teleports away and the hum stops;
+// a scripted player so wins the level with three stars. Leaving the level mid-beam stops the hum.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/game.h"
+#include "game/app/goal_kind.h"
+#include "game/app/levels_info.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
+#include "game/app/screen_id.h"
+#include "game/characters/npc_dialog.h"
+#include "game/effects/ray.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/level/level.h"
+#include "game/level/level_time.h"
+#include "game/objects/column.h"
+#include "game/objects/crystal.h"
+#include "game/objects/loki_end.h"
+#include "game/objects/magic_sign.h"
+#include "game/objects/stone_fall.h"
+#include "game/objects/work_order.h"
+#include "presentation/game_sound.h"
+#include "tests/game/e2e/won_level.h"
+#include "tests/game/harness/game_harness.h"
+#include "tests/game/harness/screen_probes.h"
+
+namespace {
+
+using game_test::BootTo;
+using game_test::SampleKit;
+using testing::IsEmpty;
+
+constexpr int32_t kLevel = 8;
+
+class Level8ChapterEndTest : public won_level::WonLevelTest {
+ protected:
+  Game::Level* BootLevel() {
+    PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(kLevel));
+    Boot(SampleKit::FullSample(), BootTo::Level(kLevel));
+    auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+    EXPECT_NE(level, nullptr);
+    return level;
+  }
+  void ClickOn(const Game::GameObject& object) {
+    const int x = static_cast<int>(object.x + object.width / 2);
+    const int y = static_cast<int>(object.y + object.height / 2);
+    Move(x, y);
+    Step();
+    Click(x, y);
+  }
+  template <class T>
+  static T& Only(Game::Level& level) {
+    const std::vector<T*> found = game_test::ObjectsOn<T>(level);
+    EXPECT_EQ(found.size(), 1u);
+    return *found.at(0);
+  }
+  // The speech window shown on the level, if one is.
+  static Game::NPCDialog* Speech(Game::Level& level) {
+    const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(level);
+    return windows.empty() ? nullptr : windows[0];
+  }
+};
+
+TEST_F(Level8ChapterEndTest, AScriptedPlayerSetsTheFourCrystalsEndsBothBeamsAndWinsWithThreeStars) {
+  Game::Level* level = BootLevel();
+  ASSERT_NE(level, nullptr);
+  Step(2);
+  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  Game::DruidRay& druidBeam = Only<Game::DruidRay>(*level);
+  Game::LokiRay& lokiBeam = Only<Game::LokiRay>(*level);
+  Game::LokiEnd& loki = Only<Game::LokiEnd>(*level);
+  Game::DruidEnd& druid = Only<Game::DruidEnd>(*level);
+  const std::vector<Game::Crystal*> crystals = game_test::ObjectsOn<Game::Crystal>(*level);
+  const std::vector<Game::Column*> columns = game_test::ObjectsOn<Game::Column>(*level);
+  const std::vector<Game::StoneFall*> stones = game_test::ObjectsOn<Game::StoneFall>(*level);
+  ASSERT_EQ(crystals.size(), 4u);
+  ASSERT_EQ(columns.size(), 4u);
+  ASSERT_EQ(stones.size(), 8u) << "four for the rock falls, four for the quakes";
+  Game::MagicSign* lokiSign = nullptr;
+  for (Game::MagicSign* sign : game_test::ObjectsOn<Game::MagicSign>(*level)) {
+    if (sign->Kind() == Game::MagicSign::kLokiSign) lokiSign = sign;
+  }
+  ASSERT_NE(lokiSign, nullptr);
+
+  // The druid's cast, then both beams with the hum.
+  ASSERT_TRUE(RunUntil([&] { return druidBeam.active && lokiBeam.active; }, 300, "the beams on"));
+  EXPECT_EQ(druid.current, druid.castLoopAnimation);
+  ASSERT_TRUE(druidBeam.loopInstance);
+  const ResourceRef<SoundInstance> hum = druidBeam.loopInstance;
+  EXPECT_TRUE(hum->IsPlaying());
+
+  // The speech when the druid's beam first gives way; the level waits for it.
+  ASSERT_TRUE(RunUntil([&] { return Speech(*level) != nullptr; }, 600, "the druid's speech"));
+  EXPECT_EQ(druidBeam.stage, 1);
+  EXPECT_TRUE(level->paused);
+  const float pausedAt = level->levelTime;
+  Step(30);
+  EXPECT_EQ(level->levelTime, pausedAt) << "the level time stands still";
+  ClickOn(*Speech(*level)->skipButton);
+  ASSERT_TRUE(RunUntil([&] { return !level->paused; }, 60, "the speech closed"));
+
+  // The player: the crystals, the columns and the stones that lie, whichever takes a click.
+  std::vector<Game::MapObject*> targets(crystals.begin(), crystals.end());
+  targets.insert(targets.end(), columns.begin(), columns.end());
+  targets.insert(targets.end(), stones.begin(), stones.end());
+  const auto won = [level] { return static_cast<bool>(level->completion); };
+  const auto clickable = [](const Game::MapObject& target) {
+    return target.acceptsInput && target.reachable && target.workProgress < 0.0f && target.questPassed;
+  };
+  int32_t wavesSeen = 0;
+  bool waveShookAndFlashed = true, strayDropped = false;
+  for (int step = 0; step < 20000 && !won(); ++step) {
+    const int32_t wavesBefore = loki.waveIndex;
+    std::vector<uint8_t> armedBefore;
+    for (Game::StoneFall* s : stones) armedBefore.push_back(s->armed);
+    Game::MapObject* next = nullptr;
+    for (Game::MapObject* target : targets) {
+      if (clickable(*target)) {
+        next = target;
+        break;
+      }
+    }
+    if (next) {
+      ClickOn(*next);
+    } else {
+      Step();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    if (loki.waveIndex != wavesBefore) {
+      ++wavesSeen;
+      waveShookAndFlashed = waveShookAndFlashed && level->shaking && lokiSign->shown;
+    }
+    for (size_t i = 0; i < stones.size(); ++i) {
+      const int32_t order = Game::PlacementOrder(*stones[i]);
+      if (order >= 0 && stones[i]->armed && !armedBefore[i]) strayDropped = strayDropped || order != loki.waveIndex - 1;
+    }
+  }
+  ASSERT_TRUE(won()) << "level 8 was not won; the level time is " << level->levelTime;
+  EXPECT_LT(level->levelTime, limits[0]) << "three stars";
+  EXPECT_EQ(wavesSeen, 4) << "one quake a crystal";
+  EXPECT_TRUE(waveShookAndFlashed) << "each wave shakes the gorge and flashes the Loki sign";
+  EXPECT_FALSE(strayDropped) << "a wave drops the stones of its order only";
+  // The fourth column set won the level; the beams run on to their ends.
+  ASSERT_TRUE(RunUntil([&] { return !druidBeam.active && !lokiBeam.active; }, 1200, "both beams ended"));
+  EXPECT_EQ(druidBeam.stage, Game::Ray::kStages);
+  EXPECT_EQ(lokiBeam.stage, 0);
+  EXPECT_EQ(druid.current, druid.standAnimation) << "the druid stands down";
+  EXPECT_EQ(loki.current, loki.teleportAnimation) << "Loki teleports away";
+  EXPECT_FALSE(hum->IsPlaying()) << "the hum stops";
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(Level8ChapterEndTest, LeavingTheLevelMidBeamStopsTheHum) {
+  Game::Level* level = BootLevel();
+  ASSERT_NE(level, nullptr);
+  Game::DruidRay& druidBeam = Only<Game::DruidRay>(*level);
+  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(druidBeam.loopInstance); }, 300, "the hum"));
+  const ResourceRef<SoundInstance> hum = druidBeam.loopInstance;
+  EXPECT_TRUE(hum->IsPlaying());
+  Game::gGame->RequestScreen(Game::ScreenId::Map);
+  ASSERT_TRUE(RunUntil([] { return !Game::gGame->levelScreen; }, 120, "the world map"));
+  EXPECT_FALSE(hum->IsPlaying());
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+}  // namespace
