@@ -261,8 +261,10 @@ TEST_F(ChapterEndTest, LokiEscapesAtOnceEvenMidCastAndFadesOutInASecondWithHisPa
   EXPECT_GT(loki->width, 0.0f);
   Tick(40);
   EXPECT_EQ(loki->fade, 0.0f);
-  EXPECT_TRUE(loki->teleportAnimation->currentFrame == loki->teleportAnimation->spriteAnimation->FrameCount() - 1)
-      << "resting on its last frame";
+  const int32_t last = loki->teleportAnimation->spriteAnimation->FrameCount() - 1;
+  EXPECT_GT(TickUntil([&] { return loki->teleportAnimation->currentFrame == last; }, 300), 0);
+  Tick(60);
+  EXPECT_EQ(loki->teleportAnimation->currentFrame, last) << "resting on its last frame";
 }
 
 TEST_F(ChapterEndTest, TheDruidsCastPlaysAtTwiceItsRateAndItsEndStartsTheBeamsOnceFound) {

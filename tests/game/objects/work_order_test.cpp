@@ -412,10 +412,10 @@ TEST_F(WorkOrderTest, NegativeCostsArePaidAsTheyStandAndARowTheSheetLacksIsRefus
 
   EXPECT_EQ(Game::SheetRow(Game::ObjectKind::RoadWoods), &Game::gGame->objectsInfo[Game::ObjectKind::RoadWoods]);
   try {
-    Game::SheetRow(Game::ObjectKind::WinterMiner);
-    ADD_FAILURE() << "the sample's sheet has no \"winter miner\"";
+    Game::SheetRow(Game::ObjectKind::HungryWoodman);
+    ADD_FAILURE() << "the sample's sheet has no \"hungry woodman\"";
   } catch (const GameError& error) {
-    EXPECT_STREQ(error.what(), "the objects sheet has no row \"winter miner\"");
+    EXPECT_STREQ(error.what(), "the objects sheet has no row \"hungry woodman\"");
   }
 }
 
