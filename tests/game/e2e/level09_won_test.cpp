@@ -49,13 +49,9 @@ class Level09WonTest : public won_level::WonLevelTest {
 };
 
 TEST_F(Level09WonTest, TheChaseBreaksTheChestForItsRingAndTheHalflingTalksForThreeStars) {
-  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(9));
-  Boot(SampleKit::FullSample(), game_test::BootTo::Level(9));
-  ASSERT_FALSE(HasFatalFailure());
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  Game::Level* level = BootLevelOpen(9);
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->levelNumber, 9);
-  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const Game::StarLimits limits = LimitsOf(*level);
 
   const std::vector<Game::Loki33*> lokis = game_test::ObjectsOn<Game::Loki33>(*level);
   const std::vector<Game::Loki38*> halflings = game_test::ObjectsOn<Game::Loki38>(*level);

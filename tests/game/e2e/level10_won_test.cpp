@@ -46,13 +46,9 @@ Point PressPoint(const Game::GameObject& object) {
 class Level10WonTest : public won_level::WonLevelTest {};
 
 TEST_F(Level10WonTest, FilledTroughsDrawTheSheepAndTwoCaughtIntoThePensWinThreeStars) {
-  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(10));
-  Boot(SampleKit::FullSample(), game_test::BootTo::Level(10));
-  ASSERT_FALSE(HasFatalFailure());
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  Game::Level* level = BootLevelOpen(10);
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->levelNumber, 10);
-  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const Game::StarLimits limits = LimitsOf(*level);
   const std::vector<Game::SheepFeeder*> feeders = game_test::ObjectsOn<Game::SheepFeeder>(*level);
   const std::vector<Game::SheepPlant*> pens = game_test::ObjectsOn<Game::SheepPlant>(*level);
   ASSERT_EQ(feeders.size(), 2u);

@@ -36,13 +36,9 @@ using game_test::SampleKit;
 class Level14WonTest : public won_level::WonLevelTest {};
 
 TEST_F(Level14WonTest, TheFerryMendedCarriesAWorkerToTheIslandAndBackAndTheShipSailsForThreeStars) {
-  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(14));
-  Boot(SampleKit::FullSample(), game_test::BootTo::Level(14));
-  ASSERT_FALSE(HasFatalFailure());
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  Game::Level* level = BootLevelOpen(14);
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->levelNumber, 14);
-  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const Game::StarLimits limits = LimitsOf(*level);
 
   const std::vector<Game::ShuttleStation*> ferries = game_test::ObjectsOn<Game::ShuttleStation>(*level);
   const std::vector<Game::Ship*> ships = game_test::ObjectsOn<Game::Ship>(*level);

@@ -43,13 +43,9 @@ using game_test::SampleKit;
 class Level15WonTest : public won_level::WonLevelTest {};
 
 TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForThreeStars) {
-  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(15));
-  Boot(SampleKit::FullSample(), game_test::BootTo::Level(15));
-  ASSERT_FALSE(HasFatalFailure());
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  Game::Level* level = BootLevelOpen(15);
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->levelNumber, 15);
-  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const Game::StarLimits limits = LimitsOf(*level);
 
   const std::vector<Game::WallHole*> holes = game_test::ObjectsOn<Game::WallHole>(*level);
   const std::vector<Game::WallHoleLake*> lakes = game_test::ObjectsOn<Game::WallHoleLake>(*level);

@@ -31,13 +31,9 @@ using game_test::SampleKit;
 class Level16WonTest : public won_level::WonLevelTest {};
 
 TEST_F(Level16WonTest, TheTowerRebuiltFromItsRuinWinsThreeStars) {
-  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(16));
-  Boot(SampleKit::FullSample(), game_test::BootTo::Level(16));
-  ASSERT_FALSE(HasFatalFailure());
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  Game::Level* level = BootLevelOpen(16);
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->levelNumber, 16);
-  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const Game::StarLimits limits = LimitsOf(*level);
   const std::vector<Game::BrokenTower*> towers = game_test::ObjectsOn<Game::BrokenTower>(*level);
   ASSERT_EQ(towers.size(), 1u);
   Game::BrokenTower& tower = *towers[0];

@@ -35,12 +35,9 @@ class Level17WonTest : public won_level::WonLevelTest {
 };
 
 TEST_F(Level17WonTest, TheVendorGetsHisRingBackAndTheTotemsKeyIsFetchedForThreeStars) {
-  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(17));
-  Boot(SampleKit::FullSample(), game_test::BootTo::Level(17));
-  ASSERT_FALSE(HasFatalFailure());
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  Game::Level* level = BootLevelOpen(17);
   ASSERT_NE(level, nullptr);
-  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const Game::StarLimits limits = LimitsOf(*level);
   const std::vector<Game::Vendor*> vendors = game_test::ObjectsOn<Game::Vendor>(*level);
   const std::vector<Game::CaveEntrance*> entrances = game_test::ObjectsOn<Game::CaveEntrance>(*level);
   const std::vector<Game::Totem*> totems = game_test::ObjectsOn<Game::Totem>(*level);

@@ -36,13 +36,9 @@ using game_test::SampleKit;
 class Level19WonTest : public won_level::WonLevelTest {};
 
 TEST_F(Level19WonTest, LokiTakesTheStaffAndFleesOnceTheTreeIsClearedForThreeStars) {
-  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(19));
-  Boot(SampleKit::FullSample(), game_test::BootTo::Level(19));
-  ASSERT_FALSE(HasFatalFailure());
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  Game::Level* level = BootLevelOpen(19);
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->levelNumber, 19);
-  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const Game::StarLimits limits = LimitsOf(*level);
 
   const std::vector<Game::Loki39*> lokis = game_test::ObjectsOn<Game::Loki39>(*level);
   const std::vector<Game::Staff39*> staffs = game_test::ObjectsOn<Game::Staff39>(*level);

@@ -46,22 +46,12 @@ class Level6WonTest : public won_level::WonLevelTest {
     const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(*screen);
     return windows.empty() ? nullptr : windows[0];
   }
-  void PressTheMiddleOf(const Game::GameObject& object) {
-    const int x = static_cast<int>(object.x + object.width / 2);
-    const int y = static_cast<int>(object.y + object.height / 2);
-    Move(x, y);
-    Click(x, y);
-  }
 };
 
 TEST_F(Level6WonTest, SantasQuestsDecorateTheHouseAndTheTreeAndAreWonWithThreeStars) {
-  PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(6));
-  Boot(SampleKit::FullSample(), game_test::BootTo::Level(6));
-  ASSERT_FALSE(HasFatalFailure());
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  Game::Level* level = BootLevelOpen(6);
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->levelNumber, 6);
-  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const Game::StarLimits limits = LimitsOf(*level);
 
   const std::vector<Game::Santa*> santas = game_test::ObjectsOn<Game::Santa>(*level);
   const std::vector<Game::Elf*> elves = game_test::ObjectsOn<Game::Elf>(*level);
@@ -105,7 +95,7 @@ TEST_F(Level6WonTest, SantasQuestsDecorateTheHouseAndTheTreeAndAreWonWithThreeSt
     } else if (!Window() && !busy()) {
       for (Game::MapObject* target : targets) {
         if (!target->acceptsInput || !target->reachable || target->workProgress >= 0.0f) continue;
-        PressTheMiddleOf(*target);
+        ClickOn(*target);
         if (target->workProgress < 0.0f) continue;  // refused: the next one
         ++presses;
         treePresses += target == &tree ? 1 : 0;

@@ -43,13 +43,6 @@ constexpr int32_t kLevel = 8;
 
 class Level8ChapterEndTest : public won_level::WonLevelTest {
  protected:
-  Game::Level* BootLevel() {
-    PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(kLevel));
-    Boot(SampleKit::FullSample(), BootTo::Level(kLevel));
-    auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
-    EXPECT_NE(level, nullptr);
-    return level;
-  }
   void ClickOn(const Game::GameObject& object) {
     const int x = static_cast<int>(object.x + object.width / 2);
     const int y = static_cast<int>(object.y + object.height / 2);
@@ -71,7 +64,7 @@ class Level8ChapterEndTest : public won_level::WonLevelTest {
 };
 
 TEST_F(Level8ChapterEndTest, AScriptedPlayerSetsTheFourCrystalsEndsBothBeamsAndWinsWithThreeStars) {
-  Game::Level* level = BootLevel();
+  Game::Level* level = BootLevelOpen(kLevel);
   ASSERT_NE(level, nullptr);
   Step(2);
   const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
@@ -160,7 +153,7 @@ TEST_F(Level8ChapterEndTest, AScriptedPlayerSetsTheFourCrystalsEndsBothBeamsAndW
 }
 
 TEST_F(Level8ChapterEndTest, LeavingTheLevelMidBeamStopsTheHum) {
-  Game::Level* level = BootLevel();
+  Game::Level* level = BootLevelOpen(kLevel);
   ASSERT_NE(level, nullptr);
   Game::DruidRay& druidBeam = Only<Game::DruidRay>(*level);
   ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(druidBeam.loopInstance); }, 300, "the hum"));

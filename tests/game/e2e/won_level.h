@@ -39,26 +39,45 @@ class WonLevelTest : public game_test::GameHarness {
            "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_" +
            std::to_string(Game::LevelSlotForLevel(n)) + "=\"0\"/></player></players>";
   }
+  // The full sample booted into level n from a profile that has it open: the level, or none (a
+  // failure added) when it did not load.
+  Game::Level* BootLevelOpen(int32_t n) {
+    PutUserFile(Game::kPlayersFileName, ProfileWithLevelOpen(n));
+    Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Level(n));
+    if (HasFatalFailure()) return nullptr;
+    auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+    if (!level) {
+      ADD_FAILURE() << "level " << n << " did not load";
+      return nullptr;
+    }
+    EXPECT_EQ(level->levelNumber, n);
+    return level;
+  }
+  // The level's star limits in the current mode.
+  static Game::StarLimits LimitsOf(const Game::Level& level) {
+    return Game::StarLimitsOf(Game::gGame->levelsInfo.At(level.levelIndex), Game::CurrentGameMode());
+  }
+  // A click on the middle of the object, the pointer moved there first.
+  void ClickOn(const Game::GameObject& object) {
+    const int x = static_cast<int>(object.x + object.width / 2), y = static_cast<int>(object.y + object.height / 2);
+    Move(x, y);
+    Click(x, y);
+  }
   // A level's quests played by scripted clicks until `done` answers true, within `limit` frames:
   // a speech comic that opens is skipped by its button once shown; otherwise, whenever no work is
   // under way, the script clicks the first of `targets` (asked anew each time) that takes a click,
   // can be reached and has no work ordered. Whether `done` came true.
   bool PlayQuests(Game::Level& level, const std::function<bool()>& done,
                   const std::function<std::vector<Game::MapObject*>()>& targets, int32_t limit) {
-    const auto clickAt = [this](const Game::GameObject& object) {
-      const int x = static_cast<int>(object.x + object.width / 2), y = static_cast<int>(object.y + object.height / 2);
-      Move(x, y);
-      Click(x, y);
-    };
     for (int32_t frame = 0; frame < limit; ++frame) {
       if (done()) return true;
       const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(level);
       if (!windows.empty()) {
-        if (windows[0]->Appear == 1.0f && !windows[0]->closing) clickAt(*windows[0]->skipButton);
+        if (windows[0]->Appear == 1.0f && !windows[0]->closing) ClickOn(*windows[0]->skipButton);
       } else if (level.workerTasks->queue.IsEmpty() && level.workerTasks->inProgress.IsEmpty()) {
         for (Game::MapObject* target : targets()) {
           if (!target->acceptsInput || !target->reachable || target->workProgress >= 0.0f) continue;
-          clickAt(*target);
+          ClickOn(*target);
           break;
         }
       }
