@@ -20,27 +20,18 @@ namespace {
 constexpr int32_t kHouse4 = 3;  // the fourth house type
 constexpr int32_t kTopLevel = 3;
 
-// The usual set-up of a character who is talked to once.
+// The usual set-up of a character who is talked to once, with its picture.
 void SetUpTalker(NPC& npc, const char* name, ObjectKind row, const char* picture, GoalKind goal) {
-  npc.nameKey = String(name);
-  npc.infoKey = npc.nameKey;
-  npc.objectInfo = SheetRow(row);
-  npc.speechNumber = 0;
-  npc.LoadSpeech();
+  npc.SetUpCharacter(name, row, 0, goal);
   npc.picture = NPC::LoadPicture(picture);
-  npc.goalItem = nullptr;
-  if (GoalsPanel* goals = GoalsPanel::OfLevel()) npc.goalItem = goals->GoalOfKind(goal);
-  npc.hasGoal = 1;
-  npc.questAvailable = true;
 }
 
 // The talk's end: the next speech, its goal credited; without a comic for it the character is done.
 void CloseTalk(NPC& npc) {
   npc.speechNumber = 1;
-  CountGoal(npc, Handle<GameObject>::FromIndexCounted(npc.selfIndex));
+  npc.CreditGoal();
   npc.questAvailable = false;
-  npc.LoadSpeech();
-  if (npc.speechFiles.IsEmpty()) Lock(npc);
+  npc.CloseStage();
 }
 
 template <class T>

@@ -41,29 +41,15 @@ struct Role {
   const char* picture;
 };
 
-Handle<GoalItem> LevelGoal(GoalKind kind) {
-  GoalsPanel* goals = GoalsPanel::OfLevel();
-  return goals ? goals->GoalOfKind(kind) : Handle<GoalItem>();
-}
-
-// The usual set-up: key, title, row, start speech, picture, goal, the marker on.
+// The usual set-up (NPC::SetUpCharacter) with the role's picture.
 void SetUp(NPC& npc, const Role& role, int32_t speech = 0) {
-  npc.nameKey = String(role.nameKey);
-  npc.infoKey = npc.nameKey;
-  npc.objectInfo = SheetRow(role.row);
-  npc.speechNumber = speech;
-  npc.LoadSpeech();
+  npc.SetUpCharacter(role.nameKey, role.row, speech, role.goal);
   npc.picture = NPC::LoadPicture(role.picture);
-  npc.goalItem = LevelGoal(role.goal);
-  npc.hasGoal = 1;
-  npc.questAvailable = true;
 }
 
 Handle<GameObject> Self(const NPC& npc) { return Handle<GameObject>::FromIndexCounted(npc.selfIndex); }
 
-// The stage's goal one further, from the character or from the level's main building; then the
-// character lets it go.
-void Credit(NPC& npc) { CountGoal(npc, Self(npc)); }
+// The stage's goal one further from the level's main building; then the character lets it go.
 void CreditFromMainBuilding(NPC& npc) {
   if (npc.goalItem) npc.goalItem->AddProgressFromMainBuilding(1);
   npc.goalItem = nullptr;
@@ -72,11 +58,10 @@ void CreditFromMainBuilding(NPC& npc) {
 // The stage wait: at that stage, once the goal is completed, the next stage's comic, goal and marker.
 bool WaitFor(NPC& npc, int32_t stage, GoalKind done, GoalKind next) {
   if (npc.speechNumber != stage) return false;
-  const Handle<GoalItem> goal = LevelGoal(done);
-  if (!goal || !goal->IsCompleted()) return false;
+  if (!NPC::GoalCompleted(done)) return false;
   ++npc.speechNumber;
   npc.LoadSpeech();
-  npc.goalItem = LevelGoal(next);
+  npc.NextGoal(next);
   npc.questAvailable = true;
   return true;
 }
@@ -157,19 +142,19 @@ void Warden2::OnDialogueClosed() {
   switch (speechNumber) {
     case 0:
       speechNumber = 1;
-      Credit(*this);
+      CreditGoal();
       ForEachOnLevel<WheatField>([](WheatField& field) { Unlock(field); });
       questAvailable = false;
       break;
     case 2:
-      Credit(*this);
+      CreditGoal();
       speechNumber = 3;
       OrWithout(*this, "greedy warden2 row", [&] { objectInfo = SheetRow(ObjectKind::GreedyWarden2); });
-      goalItem = LevelGoal(GoalKind::GiveMoneyToWarden);
+      NextGoal(GoalKind::GiveMoneyToWarden);
       questAvailable = false;
       break;
     case 3:
-      Credit(*this);
+      CreditGoal();
       OrWithout(*this, "yellow gem", [&] { TreasureGem::Create(Self(*this), 1, 0.0f); });
       speechNumber = 4;
       break;
@@ -188,7 +173,7 @@ Warden3::Warden3() {
 void Warden3::OnDialogueClosed() {
   if (speechNumber == 0) {
     speechNumber = 1;
-    Credit(*this);
+    CreditGoal();
     questAvailable = false;
   }
   CloseStage();
@@ -215,7 +200,7 @@ void WardenDruid::Draw(QuadBatcher& batcher) { DrawScaled(*this, batcher, Warden
 
 void WardenDruid::OnDialogueClosed() {
   if (speechNumber == 0) {
-    Credit(*this);
+    CreditGoal();
     float delay = kFirstFall;
     ForEachOnLevel<MagicAcorn>([&](MagicAcorn& acorn) {
       acorn.released = 1;
@@ -226,7 +211,7 @@ void WardenDruid::OnDialogueClosed() {
     questAvailable = false;
   } else if (speechNumber == 1) {
     ForEachOnLevel<ForestRestorator>([](ForestRestorator& stone) { stone.activatable = 1; });
-    Credit(*this);
+    CreditGoal();
     speechNumber = 2;
     Lock(*this);
     questAvailable = false;
@@ -243,8 +228,7 @@ WinterGatekeeper::WinterGatekeeper() {
 void WinterGatekeeper::Update(float dt) {
   NPC::Update(dt);
   if (speechNumber != 0) return;
-  const Handle<GoalItem> upgrade = LevelGoal(GoalKind::UpgradeHouse52);
-  if (!upgrade || !upgrade->IsCompleted()) return;
+  if (!GoalCompleted(GoalKind::UpgradeHouse52)) return;
   OrWithout(*this, "key", [&] { TreasureKey::Create(Self(*this)); });
   speechNumber = 1;
   LoadSpeech();
@@ -279,12 +263,12 @@ void WinterMiner::Update(float dt) {
 
 void WinterMiner::OnDialogueClosed() {
   if (speechNumber == 0) {
-    Credit(*this);
+    CreditGoal();
     speechNumber = 1;
     ForEachOnLevel<QuestTool>([](QuestTool& tool) { Unlock(tool); });
     questAvailable = false;
   } else if (speechNumber == 2) {
-    Credit(*this);
+    CreditGoal();
     speechNumber = 3;
     ForEachOnLevel<StoneFactory>([](StoneFactory& pit) { pit.heldUnusable = 0; });
     questAvailable = false;
@@ -326,7 +310,7 @@ Woodman::Woodman() {
 
 void Woodman::OnDialogueClosed() {
   if (speechNumber == 0) {
-    Credit(*this);
+    CreditGoal();
     speechNumber = 1;
     questAvailable = false;
   }
