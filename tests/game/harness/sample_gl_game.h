@@ -31,6 +31,7 @@
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "runtime/goal_kind_names.h"
+#include "runtime/handle_table.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/support/gr_test_support.h"
 #include "tests/support/test_support.h"
@@ -219,9 +220,12 @@ class SampleGlPlayedLevel : public SampleGlGame {
   }
 
   // The game's data as its start-up loads it, a current player (with tips when asked), and level
-  // n loaded from its files as the game's current and level screen.
+  // n loaded from its files as the game's current and level screen. The game's generator starts
+  // from the level's number, so that what a level draws at load (its scenery's ways, its fires)
+  // is the same on every run.
   void LoadLevel(int32_t n, bool showTips = true) {
     LoadGame(showTips);
+    HandleTable::randomState = static_cast<uint32_t>(n);
     level = Create<Game::Level>(n);
     game->currentScreen = level;
     game->levelScreen = level;
