@@ -63,6 +63,8 @@ TEST_F(Level09WonTest, TheChaseBreaksTheChestForItsRingAndTheHalflingTalksForThr
   ASSERT_EQ(chests.size(), 1u);
   ASSERT_EQ(stones.size(), 1u);
   ASSERT_EQ(woods.size(), 1u);
+  // Held, so that it can be looked for on the level once it has been cleared away.
+  Handle<Game::GameObject> tree = Handle<Game::GameObject>::FromIndexCounted(woods[0]->selfIndex);
   Game::Loki33& loki = *lokis[0];
   Game::Loki38& halfling = *halflings[0];
   Game::BrokenChest33& chest = *chests[0];
@@ -112,9 +114,7 @@ TEST_F(Level09WonTest, TheChaseBreaksTheChestForItsRingAndTheHalflingTalksForThr
     Step();
     ASSERT_FALSE(HasFatalFailure());
     escapes += loki.escapeIndex != before ? 1 : 0;
-    teleportedEarly = teleportedEarly || (loki.escapeIndex > 0 && level->objects.IndexOf(
-                                                                       Handle<Game::GameObject>::FromIndexCounted(
-                                                                           woods[0]->selfIndex)) >= 0);
+    teleportedEarly = teleportedEarly || (loki.escapeIndex > 0 && level->objects.IndexOf(tree) >= 0);
     if (landedAt < 0.0f && stone.bounces >= 1) landedAt = level->levelTime;
     if (chestBackAt < 0.0f && chestBack->Progress() > 0) chestBackAt = level->levelTime;
     chestCountedEarly = chestCountedEarly || (chestBack->Progress() > 0 && stone.bounces == 0);
@@ -140,6 +140,7 @@ TEST_F(Level09WonTest, TheChaseBreaksTheChestForItsRingAndTheHalflingTalksForThr
   EXPECT_LT(levelTime, limits[0]);
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
   chestBack = ring = talk = nullptr;
+  tree = nullptr;
   End();
 }
 
