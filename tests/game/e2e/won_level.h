@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/levels_info.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
 #include "game/characters/npc.h"
 #include "game/characters/npc_dialog.h"
 #include "game/level/goal_item.h"
@@ -26,6 +29,7 @@
 #include "game/level/level.h"
 #include "game/level/level_completed_dialog.h"
 #include "game/level/level_completed_manager.h"
+#include "game/level/level_time.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 

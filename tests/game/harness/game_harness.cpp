@@ -167,6 +167,7 @@ void GameHarness::Step(int frames) {
     sysFakeClockAdvance(kStepMs);
     Game::GameFrame();
     ASSERT_EQ(Game::gAppState->lastStepTime, sysGetTickCount()) << "frame " << i << " ran one fixed step";
+    if (stepWatch_) stepWatch_();
   }
 }
 
@@ -252,6 +253,7 @@ std::string GameHarness::UserFolder() const { return env_ ? appGetUserFolder() :
 // ---- The end
 
 void GameHarness::Stop() {
+  stepWatch_ = nullptr;
   SetQuadObserver(nullptr);
   drawLog_.Clear();
   if (started_) {

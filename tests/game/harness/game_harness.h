@@ -111,6 +111,9 @@ class GameHarness : public ::testing::Test {
 
   // n frames, each 17 ms after the last and each with exactly one fixed step.
   void Step(int frames = 1);
+  // Runs `watch` after every later frame, until Stop or another call (an empty one ends it): for
+  // what a test checks on the way while a script steps the game.
+  void WatchSteps(std::function<void()> watch) { stepWatch_ = std::move(watch); }
   // Steps until `done` holds, at most `maxSteps` frames; on the time running out a failure that
   // names `what` and the game's state. Whether `done` held.
   bool RunUntil(const std::function<bool()>& done, int maxSteps, std::string_view what);
@@ -138,6 +141,7 @@ class GameHarness : public ::testing::Test {
   std::string UserFolder() const;  // where "players.xml" is kept
 
  private:
+  std::function<void()> stepWatch_;
   struct Environment;
   void Prepare(const SampleTree& tree);
   void Restore();

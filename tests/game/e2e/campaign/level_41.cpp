@@ -1,0 +1,10 @@
+#include "tests/game/e2e/campaign/campaign_player.h"
+
+namespace campaign {
+
+bool CampaignPlayer::PlayLevel41(Game::Level&) {
+  ADD_FAILURE() << "level 41 has no script yet";
+  return false;
+}
+
+}  // namespace campaign
