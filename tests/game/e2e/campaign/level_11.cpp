@@ -13,7 +13,6 @@ namespace campaign {
 // bridge, then the stair and the fence beyond the river), the first that can be reached, takes a
 // click and has no work under way, whenever the workers are idle.
 bool CampaignPlayer::PlayLevel11(Game::Level& level) {
-  const auto busy = [&] { return !level.workerTasks->queue.IsEmpty() || !level.workerTasks->inProgress.IsEmpty(); };
   const auto inOrder = [&] {
     std::vector<Game::MapObject*> found;
     for (Game::QuestItem* item : game_test::ObjectsOn<Game::QuestItem>(level)) found.push_back(item);
@@ -24,18 +23,8 @@ bool CampaignPlayer::PlayLevel11(Game::Level& level) {
     for (size_t i = 1; i < bridges.size(); ++i) found.push_back(bridges[i]);
     return found;
   };
-  for (int32_t frame = 0; frame < 20000 && !Won(level); ++frame) {
-    if (!busy()) {
-      for (Game::MapObject* crossing : inOrder()) {
-        if (!crossing->acceptsInput || !crossing->reachable || crossing->workProgress >= 0.0f) continue;
-        ClickOn(*crossing);
-        break;
-      }
-    }
-    Step();
-    if (HasFatalFailure()) return false;
-  }
-  if (!Won(level)) ADD_FAILURE() << "level 11 was not won; the level time is " << level.levelTime;
+  PlayQuests(level, [&] { return Won(level); }, inOrder, 20000);
+  if (!Won(level) && !HasFatalFailure()) ADD_FAILURE() << "level 11 was not won; the level time is " << level.levelTime;
   return Won(level);
 }
 

@@ -27,27 +27,21 @@ bool CampaignPlayer::PlayLevel14(Game::Level& level) {
   Game::ShuttleStation& ferry = *ferries[0];
   Game::Ship& ship = *ships[0];
   Game::Tree& oak = *trees[0];  // on the island
-  const auto busy = [&] { return !level.workerTasks->queue.IsEmpty() || !level.workerTasks->inProgress.IsEmpty(); };
-  bool oakPressed = false;
-  for (int32_t frame = 0; frame < 20000 && !Won(level); ++frame) {
-    if (!busy()) {
-      Game::MapObject* target = nullptr;
-      if (ferry.repairProgress < 1.0f) {
-        target = &ferry;
-      } else if (!oakPressed) {
-        target = &oak;
-      } else if (!ferry.passenger) {
-        target = &ship;
-      }
-      if (target && target->acceptsInput && target->reachable && target->workProgress < 0.0f) {
-        ClickOn(*target);
-        oakPressed = oakPressed || target == &oak;
-      }
+  // One thing at a time: the ferry until it is mended, then the oak until it is felled, then the
+  // ship while the ferry is free.
+  const auto next = [&] {
+    std::vector<Game::MapObject*> found;
+    if (ferry.repairProgress < 1.0f) {
+      found.push_back(&ferry);
+    } else if (oak.standing) {
+      found.push_back(&oak);
+    } else if (!ferry.passenger) {
+      found.push_back(&ship);
     }
-    Step();
-    if (HasFatalFailure()) return false;
-  }
-  if (!Won(level)) {
+    return found;
+  };
+  PlayQuests(level, [&] { return Won(level); }, next, 20000);
+  if (!Won(level) && !HasFatalFailure()) {
     ADD_FAILURE() << "level 14 was not won; the level time is " << level.levelTime << ", the ferry mended "
                   << ferry.repairProgress << ", the oak standing " << int(oak.standing) << ", the ship's stage "
                   << ship.stage;
