@@ -101,12 +101,7 @@ class Level11WonTest : public campaign::CampaignPlayer {
         run.workerAcross = run.workerAcross || worker->x > kRiverEast;
       }
     });
-    PlayLevel(11, *level);
-    if (HasFatalFailure()) return run;
-    if (!won()) {
-      ADD_FAILURE() << "level 11 was not won; the level time is " << level->levelTime;
-      return run;
-    }
+    if (!PlayLevel(11, *level)) return run;
     run.levelTime = level->levelTime;
     const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
     run.bridgesDone = goals.GoalOfKind(Game::GoalKind::Bridge)->IsCompleted();
