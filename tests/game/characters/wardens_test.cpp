@@ -217,10 +217,18 @@ TEST_F(WardensTest, TheWinterMinerHoldsTheStonePitsAndToolsUntilItsTalks) {
   pit->buildProgress = 1.0f;
   const Handle<Game::WinterMiner> man = Put<Game::WinterMiner>("Objects\\NPC\\WinterMiner", "npc_winter_miner", 4);
   ASSERT_TRUE(pick && man);
+  // A pit that steps after the miner is held all the same.
+  Handle<Game::StoneFactory> later = Game::StoneFactory::Make();
+  level->AddObject(later);
+  later->ownRecord.X = 800;
+  later->ownRecord.Y = 150;
+  later->ApplyPlacement();
+  later->buildProgress = 1.0f;
   man->SetUpQuest();
   Tick();
   EXPECT_TRUE(Locked(*pick));
   EXPECT_FALSE(pit->usable);
+  EXPECT_FALSE(later->usable);
 
   man->OnDialogueClosed();
   EXPECT_EQ(miner->Progress(), 1);
@@ -235,6 +243,7 @@ TEST_F(WardensTest, TheWinterMinerHoldsTheStonePitsAndToolsUntilItsTalks) {
   EXPECT_EQ(man->speechNumber, 3);
   Tick();
   EXPECT_TRUE(pit->usable);
+  EXPECT_TRUE(later->usable);
   EXPECT_TRUE(complete->Progress() == 1 || complete->IsCompleted());
 }
 
