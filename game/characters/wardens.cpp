@@ -235,7 +235,10 @@ void WinterGatekeeper::Update(float dt) {
 }
 
 void WinterGatekeeper::OnDialogueClosed() {
-  if (speechNumber == 0) {
+  // His first talk counts whether the key came before it or not: a player who upgraded the houses
+  // first must still be able to speak with him for the goal.
+  if (!talkedTo) {
+    talkedTo = true;
     CreditFromMainBuilding(*this);
     questAvailable = false;
     Lock(*this);

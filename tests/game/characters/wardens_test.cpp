@@ -185,7 +185,7 @@ TEST_F(WardensTest, WithoutAcornsOrDruidHutsTheDruidWardenOnlyCreditsAndLocksAnd
   EXPECT_TRUE(Locked(*druid));
 }
 
-TEST_F(WardensTest, TheGatekeepersKeyComesAsSoonAsTheHousesAreUpgradedAndALaterTalkCreditsNothing) {
+TEST_F(WardensTest, TheGatekeepersKeyComesAsSoonAsTheHousesAreUpgradedAndOnlyHisFirstTalkCredits) {
   const Handle<Game::GoalItem> speak = Goal(GoalKind::SpeakWithWarden, 2);
   const Handle<Game::GoalItem> upgrade = Goal(GoalKind::UpgradeHouse52, 1);
   const Handle<Game::WinterGatekeeper> guard = Put<Game::WinterGatekeeper>("Objects\\winter_gatekeeper", "npc_guard", 2);
@@ -200,8 +200,12 @@ TEST_F(WardensTest, TheGatekeepersKeyComesAsSoonAsTheHousesAreUpgradedAndALaterT
   EXPECT_EQ(guard->speechFiles[0], WString(u"npc_guard_speech_1.anm2")) << "the next talk plays speech 1";
   for (int i = 0; i < 5; ++i) Tick();
   EXPECT_EQ(Count<Game::TreasureKey>(), keys + 1) << "one key";
+  // Not talked to before the key: his first talk still counts (else the level could not be won),
+  // a second one does not.
   guard->OnDialogueClosed();
-  EXPECT_EQ(speak->Progress(), 0);
+  EXPECT_EQ(speak->Progress(), 1);
+  guard->OnDialogueClosed();
+  EXPECT_EQ(speak->Progress(), 1);
 }
 
 TEST_F(WardensTest, TheWinterMinerHoldsTheStonePitsAndToolsUntilItsTalks) {
