@@ -1,9 +1,10 @@
 // The chapter-1 bonus level drawn: level 41's glade of grass, its pond in the south-east, the chest
-// by the track and the trees east of the main building.
+// by the track and the trees east of the main building; and its briefing's picture.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "game/frontend/briefing_screen.h"
 #include "game/level/level.h"
 #include "game/objects/treasure_chest.h"
 #include "tests/game/harness/sample_gl_game.h"
@@ -29,6 +30,19 @@ TEST_F(BonusLevelPixels, LevelFortyOnesGladeShowsItsPondAndItsChestOnTheGrass) {
   EXPECT_GT(pond.b, pond.r) << "the pond's water";
   EXPECT_GT(box.r, box.b) << "the chest's wood";
   EXPECT_FALSE(SamePixel(box, grass));
+}
+
+// Its briefing: "Bonus level" over the picture of the glade, whose grass fills the picture's middle.
+TEST_F(BonusLevelPixels, LevelFortyOnesBriefingShowsThePictureOfTheGlade) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(LoadGame(false));
+  const Handle<Game::BriefingScreen> briefing = Create<Game::BriefingScreen>(41);
+  ASSERT_TRUE(briefing->levelPicture);
+  const std::vector<uint32_t> px = Frame(briefing, "level_41_briefing");
+  const Point at = briefing->levelPicturePosition;
+  const Pixel grass = PixelAt(px, at.x + 390.0f, at.y + 100.0f);
+  EXPECT_GT(grass.g, grass.r) << "the glade's grass";
+  EXPECT_GT(grass.g, grass.b);
 }
 
 }  // namespace
