@@ -1,9 +1,9 @@
 // The sample campaign's levels as the player meets them: every row of the levels sheet, up to bonus
-// level 44, is numbered for its briefing, and the levels that have files have their star times and
-// texts; the first level after the sample's last (20, a row with no files) starts from the map and
-// comes back to it with one line and a message; bonus level 41, open after chapter 1, is offered
-// and played from the map, and then level 11 is offered; and a profile with level 12 open but 11 locked
-// gets level 10 selected, a red point for 11 that takes no press, and level 12 still to play.
+// level 44, has star times and a briefing that names its chapter and level; level 20, the first
+// after the sample's last (a row with no files), starts from the map and comes back to it with one
+// line and a message; bonus level 41, open after chapter 1, is offered first and played from the
+// map, and level 11 is offered next; and a profile with level 12 open but 11 locked gets level 10
+// selected, a red point for 11 that takes no press, and level 12 still to play.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ using game_test::SampleKit;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-// A normal-mode profile, current, with the slots from..to won with three stars and the slots of
+// A normal-mode profile, current, with the slots 0..wonTo won with three stars and the slots of
 // `open` open.
 std::string ProfileWith(int32_t wonTo, std::initializer_list<int32_t> open) {
   std::string stats = "<normalstats expirience=\"0\"";
@@ -137,7 +137,8 @@ TEST_F(CampaignLevelsTest, LevelTwentyHasNoFilesAndStartingItGoesBackToTheMapWit
 // offers level 11.
 TEST_F(CampaignLevelsTest, BonusFortyOneOpenAfterChapterOneIsOfferedPlayedFromTheMapAndThenElevenIsOffered) {
   const int32_t bonusSlot = Game::LevelSlotForLevel(41);
-  PutUserFile(Game::kPlayersFileName, ProfileWith(Game::LevelSlotForLevel(10), {Game::LevelSlotForLevel(11), bonusSlot}));
+  const int32_t elevenSlot = Game::LevelSlotForLevel(11);
+  PutUserFile(Game::kPlayersFileName, ProfileWith(Game::LevelSlotForLevel(10), {elevenSlot, bonusSlot}));
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
   Handle<Game::Map> map = TheMap();
   ASSERT_TRUE(map);

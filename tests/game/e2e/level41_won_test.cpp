@@ -1,6 +1,7 @@
 // Level 41 won, end to end: the chapter-1 bonus level, the hidden glade, booted open from a profile
 // and played by its script until it is won with three stars. On the way the chest opens and its two
-// silver coins are picked up (3 silver each), four trees fall, and the win is stored as a bonus level's rating.
+// silver coins are picked up (3 silver each), four trees fall, and the win is stored as the bonus
+// level's rating.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
