@@ -110,13 +110,16 @@ TEST_F(CampaignLevelsTest, EveryRowToBonus44HasItsStarTimesAndABriefingNamingIts
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
-// Level 20 opens after 19, but only its row stands: its briefing shows, and starting it leads back
-// to the map with the level load's one line and the message the player is shown.
+// Level 20 opens after 19, but only its row and texts stand: its briefing shows, and starting it
+// leads back to the map with the level load's one line and the message the player is shown.
 TEST_F(CampaignLevelsTest, LevelTwentyHasNoFilesAndStartingItGoesBackToTheMapWithOneLineAndAMessage) {
   PutUserFile(Game::kPlayersFileName, ProfileWith(Game::LevelSlotForLevel(19), {Game::LevelSlotForLevel(20)}));
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
   ASSERT_TRUE(TheMap());
   EXPECT_EQ(TheMap()->selectedLevel, 20) << "the newest open level";
+  for (const char* key : {"briefing header subtitle level 20", "briefing level 20"}) {
+    EXPECT_TRUE(Game::gGame->stringsInfo.texts.Find(key)) << "its point and briefing say what it is: " << key;
+  }
   ASSERT_TRUE(StartFromMap(20));
   const Handle<Game::Map> map = TheMap();
   ASSERT_TRUE(map) << "back on the map";
