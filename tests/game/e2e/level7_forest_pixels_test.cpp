@@ -1,9 +1,10 @@
 // Level 7 read back: the old forest with the druid warden in his green robe between the druid's hut
-// and the stones, then the magic acorns he calls down lying brown on the forest floor.
+// and the stones, his first speech, then the magic acorns he calls down lying brown on the forest floor.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "game/characters/npc_dialog.h"
 #include "game/characters/wardens.h"
 #include "game/level/level.h"
 #include "game/objects/magic_acorn.h"
@@ -27,6 +28,16 @@ TEST_F(Level7ForestPixels, TheDruidWardenStandsInGreenAndHisAcornsLieOnTheForest
   const Pixel robe = PixelAt(start, chest.x, chest.y);
   EXPECT_GT(robe.g, robe.r + 30) << "green";
   EXPECT_GT(robe.g, robe.b + 30);
+
+  // His first speech: his portrait among the oaks on the left of the parchment.
+  ASSERT_TRUE(warden.OpenDialogue());
+  StepLevel(150);
+  Game::NPCDialog* window = game_test::ObjectsOn<Game::NPCDialog>(*level).at(0);
+  ASSERT_EQ(window->Appear, 1.0f);
+  const Pixel portrait = PixelAt(LevelFrame("level_07_warden_speech_0"), 250.0f, 300.0f);
+  EXPECT_GT(portrait.g, portrait.r + 20) << "the green of his wood";
+  window->Hide();
+  StepLevel(30);
 
   warden.fade = 0.0f;
   warden.fadingIn = false;
