@@ -1,9 +1,9 @@
 // Level 7, the old forest: the druid warden is asked first, his acorns are dug up as they land, he is
 // asked again (which wakes the stones), one tree by each stone is felled and the stone woken, and
 // the cole is planted and harvested, whichever takes a click first.
+#include <set>
 #include <vector>
 
-#include "game/characters/npc_dialog.h"
 #include "game/characters/wardens.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
@@ -20,49 +20,38 @@ bool CampaignPlayer::PlayLevel7(Game::Level& level) {
   Step(2);
   const std::vector<Game::ForestRestorator*> stones = game_test::ObjectsOn<Game::ForestRestorator>(level);
   const std::vector<Game::WardenDruid*> wardens = game_test::ObjectsOn<Game::WardenDruid>(level);
+  const std::vector<Game::MagicAcorn*> acorns = game_test::ObjectsOn<Game::MagicAcorn>(level);
   const std::vector<Game::Cole*> beds = game_test::ObjectsOn<Game::Cole>(level);
   if (stones.size() != 2 || wardens.size() != 1 || beds.size() != 1) {
     ADD_FAILURE() << "level 7 has " << stones.size() << " stones, " << wardens.size() << " druid wardens and "
                   << beds.size() << " cole beds";
     return false;
   }
-  // One tree by each stone is felled, once; then the warden, the acorns, the stones and the bed
-  // until its cole is in.
-  std::vector<Game::MapObject*> once;
-  for (const Game::ForestRestorator* stone : stones) {
-    if (!stone->trees.IsEmpty()) once.push_back(stone->trees[0].Get());
-  }
-  std::vector<Game::MapObject*> targets = {wardens[0]};
-  for (Game::MagicAcorn* acorn : game_test::ObjectsOn<Game::MagicAcorn>(level)) targets.push_back(acorn);
-  targets.insert(targets.end(), stones.begin(), stones.end());
-  targets.push_back(beds[0]);
   const Handle<Game::GoalItem> cole = Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::CollectCole);
-  const auto clickable = [](const Game::MapObject& target) {
-    return target.acceptsInput && target.reachable && target.workProgress < 0.0f && target.questPassed;
-  };
-  for (int frame = 0; frame < 12000 && !Won(level); ++frame) {
-    const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(level);
-    Game::MapObject* next = nullptr;
-    if (!windows.empty()) {
-      if (windows[0]->Appear == 1.0f && !windows[0]->closing) ClickOn(*windows[0]->skipButton);
-    } else {
-      for (auto it = once.begin(); it != once.end() && !next; ++it) {
-        if (clickable(**it)) {
-          next = *it;
-          once.erase(it);
-        }
-      }
-      for (Game::MapObject* target : targets) {
-        if (next) break;
-        if (target == beds[0] && cole && cole->Progress() > 0) continue;
-        if (clickable(*target)) next = target;
-      }
-    }
-    if (next) ClickOn(*next);
-    Step();
-    if (HasFatalFailure()) return false;
+  // One tree by each stone is felled, once (it stands again when its stone is woken).
+  std::vector<Game::Tree*> toFell;
+  for (const Game::ForestRestorator* stone : stones) {
+    if (!stone->trees.IsEmpty()) toFell.push_back(stone->trees[0].Get());
   }
-  return Won(level);
+  std::set<const Game::Tree*> felled;
+  const auto done = [&] {
+    for (const Game::Tree* tree : toFell) {
+      if (!tree->standing) felled.insert(tree);
+    }
+    return Won(level);
+  };
+  const auto targets = [&] {
+    std::vector<Game::MapObject*> found;
+    for (Game::Tree* tree : toFell) {
+      if (!felled.contains(tree)) found.push_back(tree);
+    }
+    found.push_back(wardens[0]);
+    found.insert(found.end(), acorns.begin(), acorns.end());
+    found.insert(found.end(), stones.begin(), stones.end());
+    if (!cole || cole->Progress() == 0) found.push_back(beds[0]);
+    return found;
+  };
+  return PlayQuests(level, done, targets, 12000);
 }
 
 }  // namespace campaign
