@@ -21,7 +21,9 @@
 #include "game/app/levels_info.h"
 #include "game/app/player.h"
 #include "game/app/players_file.h"
+#include "game/app/resource_kinds.h"
 #include "game/buildings/build_place.h"
+#include "game/characters/npc_dialog.h"
 #include "game/characters/wardens.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
@@ -103,6 +105,8 @@ TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForTh
   const Game::Warden2& second = *seconds[0];
   bool fieldOpenEarly = false, fieldHalfHealed = false;
   std::set<const Game::Animation*> gems;  // by picture: the green and the yellow one
+  std::set<std::string> speeches;         // the speech comics the talks opened
+  const int32_t silver = level->StockAmount(Game::ResourceKind::Silver);
 
   WatchSteps([&] {
     altarReachedEarly = altarReachedEarly || (altar.reachable && level->objects.IndexOf(lake) >= 0);
@@ -113,6 +117,9 @@ TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForTh
     fieldOpenEarly = fieldOpenEarly || (field.acceptsInput && second.speechNumber == 0);
     fieldHalfHealed = fieldHalfHealed || (field.restoration > 0.4f && field.restoration < 0.6f);
     for (const Game::TreasureGem* gem : game_test::ObjectsOn<Game::TreasureGem>(*level)) gems.insert(gem->picture.Get());
+    for (const Game::NPCDialog* window : game_test::ObjectsOn<Game::NPCDialog>(*level)) {
+      if (window->npc && !window->closing) speeches.insert(window->npc->SpeechTitle(window->npc->speechNumber).CStr());
+    }
   });
   ASSERT_TRUE(PlayLevel(15, *level));
   const float levelTime = level->levelTime;
@@ -137,6 +144,10 @@ TEST_F(Level15WonTest, TheHolesStoppedDrainTheFloodAndTheAltarOpensTheTeethForTh
   EXPECT_EQ(field.restoration, 1.0f);
   EXPECT_FALSE(field.acceptsInput) << "a healed field takes no more clicks";
   EXPECT_EQ(gems.size(), 2u) << "the warden's green gem and the second warden's yellow one";
+  EXPECT_EQ(level->StockAmount(Game::ResourceKind::Silver), silver - 20) << "the second warden's price";
+  EXPECT_THAT(speeches, testing::IsSupersetOf({"npc_warden_speech_0", "npc_warden_speech_1", "npc_warden2_speech_0",
+                                               "npc_warden2_speech_2", "npc_warden2_speech_3", "npc_warden3_speech_0",
+                                               "npc_woodman_speech_0"}));
   for (const Game::GoalKind kind : {Game::GoalKind::SpeakWithWarden, Game::GoalKind::SpeakWithWarden2,
                                     Game::GoalKind::RestoreWheatField, Game::GoalKind::GiveMoneyToWarden,
                                     Game::GoalKind::CollectQuestGem, Game::GoalKind::FindRightPath,
