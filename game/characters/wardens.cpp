@@ -257,7 +257,12 @@ void WinterMiner::SetUpQuest() {
 void WinterMiner::Update(float dt) {
   NPC::Update(dt);
   // The pits stay held until the last talk, those built during the level as well.
-  if (speechNumber < 3) ForEachOnLevel<StoneFactory>([](StoneFactory& pit) { pit.heldUnusable = pit.usable = 0; });
+  if (speechNumber < 3) {
+    ForEachOnLevel<StoneFactory>([](StoneFactory& pit) {
+      pit.heldUnusable = 1;
+      pit.usable = 0;
+    });
+  }
   WaitFor(*this, 1, GoalKind::FindTools, GoalKind::TalkMinerComplete);
 }
 
