@@ -1,7 +1,7 @@
 // The story characters on their sample levels, read back from the OpenGL device: the forest druid,
-// his apprentice and the swamp druid on level 12, the fisherman on level 14, the fat men's feast on
-// level 15 and the vendor on level 17. Each draws its figure where it stands (the frames are left
-// in test_output/ to be looked at).
+// his apprentice and the swamp druid on level 12, the fisherman on level 14, the fat men's feast,
+// the three wardens and the woodman on level 15 and the vendor on level 17. Each draws its figure
+// where it stands (the frames are left in test_output/ to be looked at).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,7 +24,7 @@ TEST_F(StoryCharactersPixels, EachCharacterOfTheSampleLevelsDrawsItsFigureWhereI
   } levels[] = {
       {12, {"npc_druid", "npc_druid_apprentice", "npc_druid"}},
       {14, {"npc_fisherman"}},
-      {15, {"npc_fatmen"}},
+      {15, {"npc_fatmen", "npc_warden", "npc_warden2", "npc_warden3", "npc_woodman"}},
       {17, {"npc_vendor"}},
   };
   for (const auto& c : levels) {
