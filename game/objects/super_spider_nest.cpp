@@ -45,8 +45,6 @@ SuperSpiderNest::SuperSpiderNest() {
   Init();
 }
 
-SuperSpiderNest::~SuperSpiderNest() { spiders.Clear(); }
-
 void SuperSpiderNest::Init() {
   objectInfo = SheetRow(ObjectKind::SuperSpiderNest);
   infoKey = String(kInfoKey);

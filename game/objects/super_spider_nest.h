@@ -43,7 +43,7 @@ class SuperSpiderNest final : public MapObject, public CoverSource {
   static constexpr uint32_t kClearedCells = 1;
 
   SuperSpiderNest();
-  ~SuperSpiderNest() override;
+  ~SuperSpiderNest() override = default;
 
   void Init();
 

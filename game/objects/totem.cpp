@@ -90,7 +90,7 @@ float RevealFadeTime() {
   return length > 0.0 ? static_cast<float>(length) : 0.0f;
 }
 
-Totem::Totem(TotemEditor* kind, GameObjectEditor* record) {
+void Totem::Init(TotemEditor* kind, GameObjectEditor* record) {
   const int32_t variant = kind ? kind->variant : kNature;
   const bool known = variant >= 0 && variant <= kNature;
   const int32_t index = known ? variant : kNature;

@@ -56,9 +56,13 @@ class Totem final : public MapObject {
   static constexpr const char* kLightPicture = "data\\images\\objects\\totems\\white_light";
   static constexpr float kPillarShare = 0.3f;  // the pillar's alpha in the totem's own draw
 
-  // GameError for a missing picture or when the objects sheet lacks the row.
-  Totem(TotemEditor* kind, GameObjectEditor* record);
+  // The factory's constructor: see Init.
+  Totem(TotemEditor* kind, GameObjectEditor* record) { Init(kind, record); }
   ~Totem() override = default;
+
+  // The kind's pictures and record, the row, its links switched off, its wisps (shown for the first
+  // of the chain), the light. GameError for a missing picture or when the objects sheet lacks the row.
+  void Init(TotemEditor* kind, GameObjectEditor* record);
 
   // The wisps join and leave the screen with the totem.
   void AttachToScreen(Handle<GameScreen> screen) override;

@@ -20,7 +20,7 @@ KQ_OBJECT_CLASS(WispsEditor, Wisps);
 
 // ---- The group.
 
-Wisps::Wisps() {
+void Wisps::Init() {
   ownTemplate.HotSpotX = ownTemplate.HotSpotY = 0.5f;
   objectTemplate = &ownTemplate;
   x = y = 0.0f;

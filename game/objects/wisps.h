@@ -38,8 +38,12 @@ class Wisps final : public GameObject {
   static constexpr float kSide = 100.0f;
   static constexpr float kFadeIn = 3.0f;  // seconds to full
 
-  Wisps();
+  Wisps() { Init(); }
   ~Wisps() override = default;
+
+  // Its own template (hot spot in the middle), 100 x 100 at (0, 0), its five lights. GameError for
+  // a missing wisp picture.
+  void Init();
 
   void AttachToScreen(Handle<GameScreen> screen) override;
   void DetachFromScreen(Handle<GameScreen> screen) override;

@@ -16,6 +16,7 @@
 #include "game/level/level.h"
 #include "game/templates/level_editor.h"
 #include "tests/game/harness/game_harness.h"
+#include "tests/game/objects/family_level.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ struct CutCase {
   int32_t level;
   const char* file;  // its data name; the sample tree stores it in lower case
   int cut;           // 1 .. kCuts: the file keeps cut / (kCuts + 1) of its bytes
-  friend void PrintTo(const CutCase& c, std::ostream* out) { *out << c.file << " cut " << c.cut; }
+  bool family;       // the layout of the level placing the whole family of objects, not the sample's
+  friend void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << (c.family ? "family " : "") << c.file << " cut " << c.cut;
+  }
 };
 
 std::string LowerPath(std::string name) {
@@ -47,10 +51,11 @@ class LevelFileCutTest : public GameHarness, public testing::WithParamInterface<
 
 TEST_P(LevelFileCutTest, LoadsOrReturnsToTheMapWithAReason) {
   const CutCase& c = GetParam();
-  const std::string whole = ReadSampleFile(c.file);
+  const std::string whole = c.family ? objects_test::FamilyLayout() : ReadSampleFile(c.file);
   ASSERT_FALSE(whole.empty()) << c.file;
   const std::string cut = whole.substr(0, whole.size() * static_cast<size_t>(c.cut) / (kCuts + 1));
-  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample().File(c.file, cut), BootTo::Screen(Game::ScreenId::Map)));
+  const game_test::SampleTree base = c.family ? objects_test::FamilySample() : SampleKit::FullSample();
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleTree(base).File(c.file, cut), BootTo::Screen(Game::ScreenId::Map)));
   Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase + c.level);
   ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f && Game::gGame->pendingScreen == Game::ScreenId::None; },
                        240, "the level or the map"));
@@ -83,14 +88,17 @@ std::vector<CutCase> Cases() {
                {1, "Data\\images\\levels\\level_01.map"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
-    for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut});
+    for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});
+  }
+  for (int cut = 1; cut <= kCuts; ++cut) {
+    cases.push_back({objects_test::kFamilyLevel, objects_test::kFirstLevelLayout, cut, true});
   }
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LevelFileCutTest, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<CutCase>& info) {
-                           std::string name;
+                           std::string name = info.param.family ? "Family" : "";
                            for (const char ch : std::string(info.param.file)) {
                              if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
                            }

@@ -109,15 +109,18 @@ inline std::string Placement(const char* objectTemplate, int32_t x, int32_t y) {
   return "<editor name=\"" + std::string(objectTemplate) + "\" type=\"3\" x=\"" + std::to_string(x) + "\" y=\"" +
          std::to_string(y) + "\"/>";
 }
-// The sample with level -3's layout as the sample has it (its main building and its two tutorial
-// zones) and these placements after it, made by the loader when the level loads.
+// Level -3's layout file as the sample has it (its main building and its two tutorial zones) with
+// these placements after it.
+inline constexpr const char* kFirstLevelLayout = "Data\\settings\\Levels\\level_-3.bin";
+inline std::string LayoutWithPlacements(const std::string& placements) {
+  return "<editors><editor name=\"Levels\\level_-3\" type=\"1\">" + Placement("Objects\\MainBuilding", 170, 250) +
+         "<editor name=\"Objects\\Tutorial\\Tutorial_Zone\" type=\"3\" x=\"240\" y=\"300\" order=\"2\"/>"
+         "<editor name=\"Objects\\Tutorial\\Tutorial_Zone\" type=\"3\" x=\"420\" y=\"330\" order=\"1\"/>" +
+         placements + "</editor></editors>";
+}
+// The sample with that layout for level -3: the loader makes the placements when the level loads.
 inline game_test::SampleTree SampleWithPlacements(const std::string& placements) {
-  const std::string layout =
-      "<editors><editor name=\"Levels\\level_-3\" type=\"1\">" + Placement("Objects\\MainBuilding", 170, 250) +
-      "<editor name=\"Objects\\Tutorial\\Tutorial_Zone\" type=\"3\" x=\"240\" y=\"300\" order=\"2\"/>"
-      "<editor name=\"Objects\\Tutorial\\Tutorial_Zone\" type=\"3\" x=\"420\" y=\"330\" order=\"1\"/>" +
-      placements + "</editor></editors>";
-  return game_test::SampleKit::FullSample().File("Data\\settings\\Levels\\level_-3.bin", layout);
+  return game_test::SampleKit::FullSample().File(kFirstLevelLayout, LayoutWithPlacements(placements));
 }
 
 class ObjectsLevel : public buildings_test::BuildingsLevel {
