@@ -1,9 +1,40 @@
+#include <vector>
+
+#include "game/characters/npc_dialog.h"
+#include "game/objects/column.h"
+#include "game/objects/crystal.h"
+#include "game/objects/stone_fall.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace campaign {
 
-bool CampaignPlayer::PlayLevel8(Game::Level&) {
-  ADD_FAILURE() << "level 8 has no script yet";
+// The chapter's end: the druid's speech, when his beam first gives way, is skipped; then the
+// crystals are picked, the columns set and the fallen stones cleared, whichever takes a press
+// first, without waiting for the workers, until the fourth column ends both beams and wins.
+bool CampaignPlayer::PlayLevel8(Game::Level& level) {
+  const auto takesPress = [](const Game::MapObject& target) {
+    return target.acceptsInput && target.reachable && target.workProgress < 0.0f && target.questPassed;
+  };
+  for (int32_t frame = 0; frame < 12000 && !Won(level); ++frame) {
+    const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(level);
+    std::vector<Game::MapObject*> targets;
+    if (windows.empty()) {
+      for (Game::Crystal* crystal : game_test::ObjectsOn<Game::Crystal>(level)) targets.push_back(crystal);
+      for (Game::Column* column : game_test::ObjectsOn<Game::Column>(level)) targets.push_back(column);
+      for (Game::StoneFall* stone : game_test::ObjectsOn<Game::StoneFall>(level)) targets.push_back(stone);
+      std::erase_if(targets, [&](const Game::MapObject* target) { return !takesPress(*target); });
+    }
+    if (!windows.empty() && windows[0]->Appear == 1.0f && !windows[0]->closing) {
+      ClickOn(*windows[0]->skipButton);
+    } else if (!targets.empty()) {
+      ClickOn(*targets[0]);
+    }
+    Step();
+    if (HasFatalFailure()) return false;
+  }
+  if (Won(level)) return true;
+  ADD_FAILURE() << "level 8 was not won; the level time is " << level.levelTime;
   return false;
 }
 
