@@ -3,8 +3,9 @@
 // that has level 6 open. The campaign's scripted player talks to Santa and skips his speech, then
 // presses whatever takes a click while the workers are free (presents, the elf, the box of
 // decorations, the Christmas tree three times, the deer, Santa's house and deck), skipping each
-// speech, until the level is won with three stars. On the way: the house on the lot beside the box ends with its decorations at full
-// alpha, the tree is decorated to its star, and every goal of the level is met.
+// speech, until the level is won with three stars. On the way: the house on the lot beside the box
+// ends with its decorations at full alpha, the tree is decorated to its star, and every goal of the
+// level is met.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 // first gives way, pauses the level, and a click on "skip" closes it; each crystal's pick arms
 // Loki's quake, whose wave drops that wave's stones with a shake and flashes the Loki sign; the
 // four columns set end both beams, the druid stands down, Loki teleports away and the hum stops;
-// the campaign's scripted player so wins the level with three stars. Leaving the level mid-beam stops the hum.
+// the campaign's scripted player so wins the level with three stars. Leaving the level mid-beam
+// stops the hum.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

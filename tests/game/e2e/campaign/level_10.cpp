@@ -17,8 +17,9 @@ bool CampaignPlayer::PlayLevel10(Game::Level& level) {
   const auto press = [&](const Game::GameObject& object) {
     const Game::ObjectEditor* t = object.objectTemplate;
     const bool touch = t && t->TouchWidth > 0 && t->TouchHeight > 0;
-    const int x = static_cast<int>(touch ? object.x + t->TouchX + t->TouchWidth / 2.0f : object.x + object.width / 2.0f);
-    const int y = static_cast<int>(touch ? object.y + t->TouchY + t->TouchHeight / 2.0f : object.y + object.height / 2.0f);
+    const float middleX = touch ? t->TouchX + t->TouchWidth / 2.0f : object.width / 2.0f;
+    const float middleY = touch ? t->TouchY + t->TouchHeight / 2.0f : object.height / 2.0f;
+    const int x = static_cast<int>(object.x + middleX), y = static_cast<int>(object.y + middleY);
     Move(x, y);
     Click(x, y);
   };
