@@ -1,7 +1,8 @@
-// The sample's winter level 4 and cave level 18 played from their start by clicks: the blizzard
-// freezes the house until the camp fire beside it is lit, the druid cools the two lava stones and
-// the workers carry them off, which wins level 4; the druid puts the magic tree's fire out and
-// revives it, which wins level 18. Nothing is logged as an error on the way.
+// The sample's winter level 4 and cave level 18 played from their start by the campaign's scripted
+// player: the blizzard freezes the house until the camp fire beside it is lit, the druid cools the
+// two lava stones and the workers carry them off, which wins level 4; the druid puts the magic
+// tree's fire out and revives it, which wins level 18. Both end with three stars and nothing is
+// logged as an error on the way.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,79 +16,100 @@
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
+#include "game/level/level_completed_dialog.h"
 #include "game/objects/blizzard_warmth.h"
 #include "game/objects/cave_magic_tree.h"
 #include "game/objects/fire.h"
 #include "game/objects/fire_stone.h"
-#include "tests/game/harness/sample_level.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-
-class FireLevelsTest : public game_test::SampleLevelHarness {
+class FireLevelsTest : public campaign::CampaignPlayer {
  protected:
-  // A click on the middle of the object, once it takes one.
-  bool ClickOn(Game::MapObject& object, const char* what) {
-    if (!RunUntil([&] { return object.acceptsInput && object.affordable && object.enoughPeople; }, 1200, what)) {
-      return false;
-    }
-    const int x = static_cast<int>(object.x + object.width / 2.0f);
-    const int y = static_cast<int>(object.y + object.height / 2.0f);
-    Move(x, y);
-    Click(x, y);
-    return object.workProgress == 0.0f;
+  static int32_t Progress(Game::GoalKind kind) { return Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->Progress(); }
+  // The won level's result dialog gives three stars within the row's first star time.
+  void ExpectThreeStars(Game::Level& level) {
+    const float levelTime = level.levelTime;
+    Game::LevelCompletedDialog* dialog = ResultDialog(level);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->stars, 3);
+    EXPECT_LT(levelTime, LimitsOf(level)[0]);
   }
-  int32_t Progress(Game::GoalKind kind) const { return Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->Progress(); }
 };
 
 TEST_F(FireLevelsTest, WinterLevelFourTheFireSavesTheHouseFromTheBlizzardAndTheLavaStonesAreCarriedOff) {
-  ASSERT_NO_FATAL_FAILURE(BootLevel(4));
+  Game::Level* level = BootLevelOpen(4);
+  ASSERT_NE(level, nullptr);
   ASSERT_NE(dynamic_cast<Game::Blizzard*>(level->shadowMap.Get()), nullptr);
-  EXPECT_EQ(On<Game::BlizzardWarmth>().size(), 1u);
-  const std::vector<Game::Fire*> fires = On<Game::Fire>();
-  const std::vector<Game::FireStone*> stones = On<Game::FireStone>();
-  const std::vector<Game::House*> houses = On<Game::House>();
+  EXPECT_EQ(game_test::ObjectsOn<Game::BlizzardWarmth>(*level).size(), 1u);
+  const std::vector<Game::Fire*> fires = game_test::ObjectsOn<Game::Fire>(*level);
+  const std::vector<Game::FireStone*> raw = game_test::ObjectsOn<Game::FireStone>(*level);
+  const std::vector<Game::House*> houses = game_test::ObjectsOn<Game::House>(*level);
   ASSERT_EQ(fires.size(), 1u);
-  ASSERT_EQ(stones.size(), 2u);
+  ASSERT_EQ(raw.size(), 2u);
   ASSERT_EQ(houses.size(), 1u);
   Game::Fire& fire = *fires[0];
   Game::House& house = *houses[0];
-  ASSERT_TRUE(RunUntil([&] { return house.frozen != 0; }, 60, "the house frozen in the blizzard"));
+  std::vector<Handle<Game::FireStone>> stones;  // kept past their removal
+  for (Game::FireStone* stone : raw) stones.push_back(Handle<Game::FireStone>::FromIndexCounted(stone->selfIndex));
 
-  ASSERT_TRUE(ClickOn(fire, "the fire can be lit"));
-  ASSERT_TRUE(RunUntil([&] { return fire.burning && fire.workProgress < 0.0f; }, 3000, "the fire lit"));
-  EXPECT_EQ(Progress(Game::GoalKind::LightFire), 1);
-  ASSERT_TRUE(RunUntil([&] { return house.frozen == 0; }, 300, "the house warmed"));
-
-  for (Game::FireStone* raw : stones) {
-    const Handle<Game::FireStone> stone = Handle<Game::FireStone>::FromIndexCounted(raw->selfIndex);  // kept past its removal
-    ASSERT_TRUE(ClickOn(*stone, "the druid can cast on the stone"));
-    ASSERT_TRUE(RunUntil([&] { return stone->stage == Game::FireStone::kCooled; }, 3000, "the stone cooled"));
-    ASSERT_TRUE(ClickOn(*stone, "the workers can pick the stone"));
-    ASSERT_TRUE(RunUntil([&] { return stone->stage == Game::FireStone::kRemoved; }, 3000, "the stone carried off"));
-  }
+  bool frozenUnlit = false;
+  float litAt = -1.0f, warmedAt = -1.0f;
+  int32_t lightGoalWhenLit = -1;
+  std::vector<bool> cooledFirst(stones.size(), false), removed(stones.size(), false);
+  WatchSteps([&] {
+    frozenUnlit = frozenUnlit || (house.frozen != 0 && !fire.burning);
+    if (litAt < 0.0f && fire.burning && fire.workProgress < 0.0f) {
+      litAt = level->levelTime;
+      lightGoalWhenLit = Progress(Game::GoalKind::LightFire);
+    }
+    if (litAt >= 0.0f && warmedAt < 0.0f && house.frozen == 0) warmedAt = level->levelTime;
+    for (size_t i = 0; i < stones.size(); ++i) {
+      cooledFirst[i] = cooledFirst[i] || (stones[i]->stage == Game::FireStone::kCooled && !removed[i]);
+      removed[i] = removed[i] || stones[i]->stage == Game::FireStone::kRemoved;
+    }
+  });
+  ASSERT_TRUE(PlayLevel(4, *level));
+  EXPECT_TRUE(frozenUnlit) << "the blizzard froze the house before the fire burned";
+  ASSERT_GT(litAt, 0.0f);
+  EXPECT_EQ(lightGoalWhenLit, 1) << "lighting counts";
+  EXPECT_GE(warmedAt, litAt);
+  EXPECT_LT(warmedAt - litAt, 5.0f) << "the fire warms the house soon after";
+  EXPECT_EQ(cooledFirst, std::vector<bool>(stones.size(), true)) << "each stone cooled by the druid before its pick";
+  EXPECT_EQ(removed, std::vector<bool>(stones.size(), true));
   EXPECT_EQ(Progress(Game::GoalKind::RemoveFireStone), 2);
   EXPECT_TRUE(fire.burning) << "this level keeps a lit fire burning";
-  ASSERT_TRUE(RunUntil([&] { return level->won != 0; }, 1200, "the level won"));
+  ASSERT_NO_FATAL_FAILURE(ExpectThreeStars(*level));
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
+  stones.clear();
+  End();
 }
 
 TEST_F(FireLevelsTest, CaveLevelEighteenTheDruidPutsTheMagicTreesFireOutThenRevivesIt) {
-  ASSERT_NO_FATAL_FAILURE(BootLevel(18));
-  const std::vector<Game::CaveMagicTree*> trees = On<Game::CaveMagicTree>();
+  Game::Level* level = BootLevelOpen(18);
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::CaveMagicTree*> trees = game_test::ObjectsOn<Game::CaveMagicTree>(*level);
   ASSERT_EQ(trees.size(), 1u);
   Game::CaveMagicTree& tree = *trees[0];
-  EXPECT_TRUE(On<Game::BlizzardWarmth>().empty()) << "no blizzard, no cold";
+  EXPECT_TRUE(game_test::ObjectsOn<Game::BlizzardWarmth>(*level).empty()) << "no blizzard, no cold";
 
-  ASSERT_TRUE(ClickOn(tree, "the tree takes the first cast"));
-  ASSERT_TRUE(RunUntil([&] { return tree.stage == 1; }, 3000, "the fire put out"));
-  EXPECT_EQ(Progress(Game::GoalKind::RemoveFireCaveMagicTree), 1);
-  ASSERT_TRUE(ClickOn(tree, "the tree takes the second cast"));
-  ASSERT_TRUE(RunUntil([&] { return tree.stage == 2; }, 3000, "the tree revived"));
+  int32_t fireOutGoal = -1, restoreGoalWhenOut = -1;
+  WatchSteps([&] {
+    if (fireOutGoal < 0 && tree.stage >= 1) {
+      fireOutGoal = Progress(Game::GoalKind::RemoveFireCaveMagicTree);
+      restoreGoalWhenOut = Progress(Game::GoalKind::RestoreCaveMagicTree);
+    }
+  });
+  ASSERT_TRUE(PlayLevel(18, *level));
+  EXPECT_EQ(fireOutGoal, 1) << "the fire put out counts";
+  EXPECT_EQ(restoreGoalWhenOut, 0) << "the tree is revived by a second cast";
+  EXPECT_EQ(tree.stage, 2);
   EXPECT_EQ(Progress(Game::GoalKind::RestoreCaveMagicTree), 1);
-  ASSERT_TRUE(RunUntil([&] { return level->won != 0; }, 1200, "the level won"));
+  ASSERT_NO_FATAL_FAILURE(ExpectThreeStars(*level));
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
+  End();
 }
 
 }  // namespace

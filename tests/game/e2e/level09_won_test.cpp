@@ -1,11 +1,12 @@
 // Level 9 won, end to end: the sample runs headless from the game's own start-up through the
 // screen change to level 9, the stolen chest, on the fake clock at 17 ms steps, from a profile that
-// has level 9 open. The opening comic shows once the level timer passes 0.5 s and the script closes
-// it (and every comic after it) by its "skip" button. It presses the fallen tree before Loki's
-// pocket; once the workers can reach him, Loki teleports over his three escape points and is gone,
-// the ground shakes, the stone lands on the chest (goal 115), the script presses the broken chest,
-// and after its comic picks up the ring that jumps out (goal 114). On the southern road it presses
-// the halfling; the talk and its comic give goal 113 and free the road. Three stars.
+// has level 9 open, played by the campaign's scripted player. The opening comic shows once the level
+// timer passes 0.5 s and the player closes it (and every comic after it) by its "skip" button. It
+// presses the fallen tree before Loki's pocket; once the workers can reach him, Loki teleports over
+// his three escape points and is gone, the ground shakes, the stone lands on the chest (goal 115),
+// the player presses the broken chest, and after its comic picks up the ring that jumps out (goal
+// 114). On the southern road it presses the halfling; the talk and its comic give goal 113 and free
+// the road. Three stars.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -31,22 +32,12 @@
 #include "game/objects/stone_fall.h"
 #include "game/objects/treasure.h"
 #include "presentation/map_grid.h"
-#include "tests/game/e2e/won_level.h"
-#include "tests/game/harness/game_harness.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-using game_test::SampleKit;
-
-class Level09WonTest : public won_level::WonLevelTest {
- protected:
-  void Press(const Game::GameObject& target) {
-    const int x = static_cast<int>(target.x + target.width / 2), y = static_cast<int>(target.y + target.height / 2);
-    Move(x, y);
-    Click(x, y);
-  }
-};
+class Level09WonTest : public campaign::CampaignPlayer {};
 
 TEST_F(Level09WonTest, TheChaseBreaksTheChestForItsRingAndTheHalflingTalksForThreeStars) {
   Game::Level* level = BootLevelOpen(9);
@@ -64,7 +55,7 @@ TEST_F(Level09WonTest, TheChaseBreaksTheChestForItsRingAndTheHalflingTalksForThr
   ASSERT_EQ(stones.size(), 1u);
   ASSERT_EQ(woods.size(), 1u);
   // Held, so that it can be looked for on the level once it has been cleared away.
-  Handle<Game::GameObject> tree = Handle<Game::GameObject>::FromIndexCounted(woods[0]->selfIndex);
+  Handle<Game::MapObject> tree = Handle<Game::MapObject>::FromIndexCounted(woods[0]->selfIndex);
   Game::Loki33& loki = *lokis[0];
   Game::Loki38& halfling = *halflings[0];
   Game::BrokenChest33& chest = *chests[0];
@@ -81,45 +72,30 @@ TEST_F(Level09WonTest, TheChaseBreaksTheChestForItsRingAndTheHalflingTalksForThr
   EXPECT_FALSE(pocketOpen()) << "the halfling blocks the gap";
   EXPECT_EQ(halfling.reachable, 1);
 
-  const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
-  const auto won = [level] { return static_cast<bool>(level->completion); };
-  const auto window = [&]() -> Game::NPCDialog* {
-    const std::vector<Game::NPCDialog*> open = game_test::ObjectsOn<Game::NPCDialog>(*level);
-    return open.empty() ? nullptr : open[0];
-  };
   float firstComicAt = -1.0f, landedAt = -1.0f, chestBackAt = -1.0f;
-  int32_t comics = 0, presses = 0, escapes = 0;
-  bool teleportedEarly = false, chestCountedEarly = false;
-  for (int step = 0; step < 30000 && !won(); ++step) {
-    if (Game::NPCDialog* open = window(); open && open->Appear == 1.0f && !open->closing) {
-      if (firstComicAt < 0.0f) firstComicAt = level->levelTime;
-      ++comics;
-      const Game::Button& skip = *open->skipButton;
-      Move(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
-      Click(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
-    } else if (!window()) {
-      const std::vector<Game::TreasureRing*> rings = game_test::ObjectsOn<Game::TreasureRing>(*level);
-      if (!rings.empty() && rings[0]->active && rings[0]->resting) {
-        Press(*rings[0]);
-      } else if (!busy()) {
-        for (Game::MapObject* target : std::vector<Game::MapObject*>{woods[0], &chest, &halfling}) {
-          if (!target->acceptsInput || !target->reachable || target->workProgress >= 0.0f) continue;
-          Press(*target);
-          ++presses;
-          break;
-        }
-      }
+  int32_t comics = 0, presses = 0, escapes = 0, escapeIndex = loki.escapeIndex;
+  bool teleportedEarly = false, chestCountedEarly = false, closing = false;
+  const std::vector<Game::MapObject*> pressed = {tree.Get(), &chest, &halfling};
+  std::vector<bool> working(pressed.size(), false);
+  WatchSteps([&] {
+    const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(*level);
+    if (firstComicAt < 0.0f && !windows.empty() && windows[0]->Appear == 1.0f) firstComicAt = level->levelTime;
+    const bool nowClosing = !windows.empty() && windows[0]->closing;
+    comics += nowClosing && !closing ? 1 : 0;
+    closing = nowClosing;
+    for (size_t i = 0; i < pressed.size(); ++i) {
+      const bool now = pressed[i]->workProgress >= 0.0f;
+      presses += now && !working[i] ? 1 : 0;
+      working[i] = now;
     }
-    const int32_t before = loki.escapeIndex;
-    Step();
-    ASSERT_FALSE(HasFatalFailure());
-    escapes += loki.escapeIndex != before ? 1 : 0;
+    escapes += loki.escapeIndex != escapeIndex ? 1 : 0;
+    escapeIndex = loki.escapeIndex;
     teleportedEarly = teleportedEarly || (loki.escapeIndex > 0 && level->objects.IndexOf(tree) >= 0);
     if (landedAt < 0.0f && stone.bounces >= 1) landedAt = level->levelTime;
     if (chestBackAt < 0.0f && chestBack->Progress() > 0) chestBackAt = level->levelTime;
     chestCountedEarly = chestCountedEarly || (chestBack->Progress() > 0 && stone.bounces == 0);
-  }
-  ASSERT_TRUE(won()) << "level 9 was not won; the level time is " << level->levelTime;
+  });
+  ASSERT_TRUE(PlayLevel(9, *level));
   const float levelTime = level->levelTime;
   EXPECT_GT(firstComicAt, 0.5f) << "the opening comic after 0.5 s";
   EXPECT_EQ(comics, 3) << "the theft, the broken chest, the halfling";

@@ -1,9 +1,10 @@
 // Level 10 won, end to end: the sample runs headless from the game's own start-up through the
 // screen change to level 10, the sheep meadow, on the fake clock at 17 ms steps, from a profile
-// that has level 10 open. The script presses every empty trough it can, and a sheep eating at one
-// (the first at once, the next once the first pen has dropped its silver), until the level is won
-// with three stars. On the way: a filled trough draws a sheep that eats there, the worker's catch
-// ("farm_sheep") carries it into a pen and counts the goal, and the penned sheep drops a token.
+// that has level 10 open. The campaign's scripted player presses every empty trough it can, and a
+// sheep eating at one (the first at once, the next once the first pen has dropped its silver),
+// until the level is won with three stars. On the way: a filled trough draws a sheep that eats
+// there, the worker's catch ("farm_sheep") carries it into a pen and counts the goal, and the penned
+// sheep drops a token.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,28 +23,14 @@
 #include "game/level/level_time.h"
 #include "game/objects/sheep.h"
 #include "game/objects/sheep_feeder.h"
-#include "game/objects/sheep_map_object.h"
 #include "game/objects/sheep_plant.h"
 #include "game/objects/treasure.h"
-#include "game/templates/object_editor.h"
-#include "tests/game/e2e/won_level.h"
-#include "tests/game/harness/game_harness.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-using game_test::SampleKit;
-
-// The middle of the object's touch rectangle (its own rectangle without one).
-Point PressPoint(const Game::GameObject& object) {
-  const Game::ObjectEditor* t = object.objectTemplate;
-  if (t && t->TouchWidth > 0 && t->TouchHeight > 0) {
-    return {object.x + t->TouchX + t->TouchWidth / 2.0f, object.y + t->TouchY + t->TouchHeight / 2.0f};
-  }
-  return {object.x + object.width / 2.0f, object.y + object.height / 2.0f};
-}
-
-class Level10WonTest : public won_level::WonLevelTest {};
+class Level10WonTest : public campaign::CampaignPlayer {};
 
 TEST_F(Level10WonTest, FilledTroughsDrawTheSheepAndTwoCaughtIntoThePensWinThreeStars) {
   Game::Level* level = BootLevelOpen(10);
@@ -56,43 +43,22 @@ TEST_F(Level10WonTest, FilledTroughsDrawTheSheepAndTwoCaughtIntoThePensWinThreeS
   Handle<Game::GoalItem> goal = Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::GetSheep);
   ASSERT_TRUE(goal);
 
-  const auto won = [level] { return static_cast<bool>(level->completion); };
-  const auto press = [&](const Game::GameObject& object) {
-    const Point at = PressPoint(object);
-    Move(static_cast<int>(at.x), static_cast<int>(at.y));
-    Click(static_cast<int>(at.x), static_cast<int>(at.y));
-  };
   const int32_t catches = game_test::Plays("farm_sheep");
   bool ateAtAFilledTrough = false, tokenSeen = false, countedOnPenning = false;
-  int32_t sheepPressed = 0, peak = 0;
-  for (int step = 0; step < 20000 && !won(); ++step) {
-    for (Game::SheepFeeder* feeder : feeders) {
-      if (feeder->acceptsInput && feeder->reachable && feeder->workProgress < 0.0f) press(*feeder);
-    }
+  int32_t peak = 0;
+  WatchSteps([&] {
     const std::vector<Game::Sheep*> herd = game_test::ObjectsOn<Game::Sheep>(*level);
-    for (Game::Sheep* sheep : herd) {
+    for (const Game::Sheep* sheep : herd) {
       ateAtAFilledTrough = ateAtAFilledTrough || (sheep->state == Game::Sheep::kEating && sheep->feeder &&
                                                   sheep->feeder->filled);
-      Game::SheepMapObject* catchable = sheep->mapObject.Get();
-      const bool mayCatch = sheepPressed == 0 || tokenSeen;
-      if (!mayCatch || !catchable || !catchable->acceptsInput || !catchable->reachable || catchable->workProgress >= 0.0f) {
-        continue;
-      }
-      press(*catchable);
-      if (catchable->workProgress >= 0.0f) ++sheepPressed;
-      break;
     }
-    Step();
-    ASSERT_FALSE(HasFatalFailure());
     if (goal->Progress() > peak) {
       peak = goal->Progress();
-      for (Game::Sheep* sheep : game_test::ObjectsOn<Game::Sheep>(*level)) {
-        countedOnPenning = countedOnPenning || sheep->state == Game::Sheep::kPenned;
-      }
+      for (const Game::Sheep* sheep : herd) countedOnPenning = countedOnPenning || sheep->state == Game::Sheep::kPenned;
     }
     tokenSeen = tokenSeen || !game_test::ObjectsOn<Game::TreasureSilver>(*level).empty();
-  }
-  ASSERT_TRUE(won()) << "level 10 was not won; the level time is " << level->levelTime;
+  });
+  ASSERT_TRUE(PlayLevel(10, *level));
   const float levelTime = level->levelTime;
   EXPECT_TRUE(ateAtAFilledTrough);
   EXPECT_TRUE(countedOnPenning);

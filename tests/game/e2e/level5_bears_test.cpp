@@ -1,12 +1,12 @@
 // Level 5, the bears' caves, end to end: the sample runs headless from the game's own start-up to
-// level 5 on the fake clock at 17 ms steps, from a profile that has level 5 open. The script
-// clicks the polar bear in the pass as soon as it takes clicks, and each empty trough as soon as it
-// does. The bear's road opens and a worker walks it to the far trough; once the troughs are full,
-// a bear comes within the next 30 s of play and eats, and the level is won with three stars.
+// level 5 on the fake clock at 17 ms steps, from a profile that has level 5 open, and the
+// campaign's scripted player presses the polar bear in the pass as soon as it takes a press, and
+// each empty trough as soon as it does. The bear's road opens and a worker walks it to the far
+// trough; once the troughs are full, a bear comes within the next 30 s of play and eats, and the
+// level is won with three stars.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "game/actors/level_map.h"
@@ -15,7 +15,6 @@
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/levels_info.h"
-#include "game/app/players_file.h"
 #include "game/buildings/build_place.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
@@ -25,39 +24,17 @@
 #include "game/level/level_time.h"
 #include "game/objects/bear_feeder.h"
 #include "game/objects/bear_obstacle.h"
-#include "tests/game/harness/game_harness.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-using game_test::SampleKit;
-
-constexpr const char* kPlayers =
-    "<players currentplayer=\"tester\">"
-    "<player name=\"tester\" selectedmode=\"1\">"
-    "<normalstats expirience=\"0\" level_rating_6=\"3\" level_rating_7=\"0\"/>"
-    "</player></players>";
-
-class Level5BearsTest : public game_test::GameHarness {
- protected:
-  // A click in the middle of the object's rectangle.
-  void ClickOn(const Game::GameObject& object) {
-    const int x = static_cast<int>(object.x + object.width / 2);
-    const int y = static_cast<int>(object.y + object.height / 2);
-    Move(x, y);
-    Click(x, y);
-  }
-};
+class Level5BearsTest : public campaign::CampaignPlayer {};
 
 TEST_F(Level5BearsTest, TheFedBearOpensThePassTheTroughsAreFilledAndABearEatsWithinThirtySecondsForThreeStars) {
-  PutUserFile(Game::kPlayersFileName, kPlayers);
-  Boot(SampleKit::FullSample(), game_test::BootTo::Level(5));
-  ASSERT_FALSE(HasFatalFailure());
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+  Game::Level* level = BootLevelOpen(5);
   ASSERT_NE(level, nullptr);
-  ASSERT_EQ(level->levelNumber, 5);
-  const Game::StarLimits limits =
-      Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const Game::StarLimits limits = LimitsOf(*level);
 
   const std::vector<Game::BearObstacle*> bears = game_test::ObjectsOn<Game::BearObstacle>(*level);
   const std::vector<Game::BearFeeder*> feeders = game_test::ObjectsOn<Game::BearFeeder>(*level);
@@ -77,53 +54,45 @@ TEST_F(Level5BearsTest, TheFedBearOpensThePassTheTroughsAreFilledAndABearEatsWit
   EXPECT_TRUE(passClosed()) << "the bear closes the pass";
   EXPECT_EQ(Handle<Game::BearLevelManager>::DynamicCast(level->BearManager())->feeders.Count(), 2);
 
-  bool bearClicked = false;
-  std::vector<bool> troughClicked(feeders.size(), false);
-  float roadOpenedAt = -1.0f;
-  float ateAt = -1.0f;
-  float troughsOpenAt = -1.0f;
-  bool walkedThePass = false;
-  const auto won = [level] { return static_cast<bool>(level->completion); };
-  for (int step = 0; step < 8000 && !won(); ++step) {
-    if (!bearClicked && bear->present && bear->acceptsInput) {
-      ClickOn(*bear);
-      bearClicked = true;
-    }
-    for (size_t i = 0; i < feeders.size(); ++i) {
-      Game::BearFeeder& feeder = *feeders[i];
-      if (troughsOpenAt < 0.0f && feeder.acceptsInput) troughsOpenAt = level->levelTime;
-      if (!troughClicked[i] && feeder.acceptsInput && feeder.foodLevel == 0.0f) {
-        ClickOn(feeder);
-        troughClicked[i] = true;
-      }
-    }
-    Step();
-    ASSERT_FALSE(HasFatalFailure());
+  bool bearOrdered = false, walkedThePass = false, openedInTheStep = false;
+  std::vector<bool> troughOrdered(feeders.size(), false);
+  float roadOpenedAt = -1.0f, ateAt = -1.0f, troughsOpenAt = -1.0f;
+  WatchSteps([&] {
+    bearOrdered = bearOrdered || bear->workProgress >= 0.0f;
     if (roadOpenedAt < 0.0f && !bear->present) {
       roadOpenedAt = level->levelTime;
-      EXPECT_FALSE(passClosed()) << "the pass opens in the step the bear is fed";
+      openedInTheStep = !passClosed();
     }
-    for (Game::Worker* worker : game_test::ObjectsOn<Game::Worker>(*level)) {
-      walkedThePass |= worker->x > 640.0f;
+    for (size_t i = 0; i < feeders.size(); ++i) {
+      const Game::BearFeeder& feeder = *feeders[i];
+      if (troughsOpenAt < 0.0f && feeder.acceptsInput) troughsOpenAt = level->levelTime;
+      troughOrdered[i] = troughOrdered[i] || feeder.workProgress >= 0.0f;
+      if (ateAt < 0.0f && feeder.BearEats() && feeder.bearAlpha > 0.0f) ateAt = level->levelTime;
     }
-    for (Game::BearFeeder* feeder : feeders) {
-      if (ateAt < 0.0f && feeder->BearEats() && feeder->bearAlpha > 0.0f) ateAt = level->levelTime;
+    for (const Game::Worker* worker : game_test::ObjectsOn<Game::Worker>(*level)) {
+      walkedThePass = walkedThePass || worker->x > 640.0f;
     }
-  }
-  ASSERT_TRUE(won()) << "level 5 was not won; the level time is " << level->levelTime;
-  EXPECT_TRUE(bearClicked);
+  });
+  ASSERT_TRUE(PlayLevel(5, *level));
+  const float levelTime = level->levelTime;
+  EXPECT_TRUE(bearOrdered);
   EXPECT_GT(roadOpenedAt, 0.0f);
+  EXPECT_TRUE(openedInTheStep) << "the pass opens in the step the bear is fed";
   EXPECT_TRUE(driveAway->IsCompleted());
   EXPECT_FALSE(game_test::ObjectsOn<Game::BearObstacle>(*level).size()) << "the bear has left";
   EXPECT_TRUE(walkedThePass) << "a worker walked through to the far trough";
-  EXPECT_EQ(troughClicked, std::vector<bool>(feeders.size(), true));
+  EXPECT_EQ(troughOrdered, std::vector<bool>(feeders.size(), true));
   ASSERT_GT(ateAt, 0.0f) << "a bear ate";
   EXPECT_GT(troughsOpenAt, roadOpenedAt) << "locked until the road's goal is done";
   EXPECT_LE(ateAt - troughsOpenAt, 30.0f + 1.0f) << "the first visit after the troughs opened, and its fade-in";
   EXPECT_EQ(feed->Progress(), 1);
-  EXPECT_LT(level->levelTime, limits[0]) << "three stars";
-  EXPECT_THAT(LogErrors(), testing::IsEmpty());
   EXPECT_EQ(lots[0]->available, 1) << "the lot beyond the pass is free";
+
+  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->stars, 3);
+  EXPECT_LT(levelTime, limits[0]);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
   bear = nullptr;
   driveAway = feed = nullptr;
   End();

@@ -1,10 +1,11 @@
 // Level 6 won, end to end: the sample runs headless from the game's own start-up through the
 // screen change to level 6, the new-year clearing, on the fake clock at 17 ms steps, from a profile
-// that has level 6 open. The script talks to Santa and skips his speech, then presses whatever takes
-// a click and has no work under way (presents, the elf, the box of decorations, the Christmas tree
-// three times, the deer, Santa's house and deck), skipping each speech, until the level is won with
-// three stars. On the way: the house on the lot beside the box ends with its decorations at full
-// alpha, the tree is decorated to its star, and every goal of the level is met.
+// that has level 6 open. The campaign's scripted player talks to Santa and skips his speech, then
+// presses whatever takes a click while the workers are free (presents, the elf, the box of
+// decorations, the Christmas tree three times, the deer, Santa's house and deck), skipping each
+// speech, until the level is won with three stars. On the way: the house on the lot beside the box
+// ends with its decorations at full alpha, the tree is decorated to its star, and every goal of the
+// level is met.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -28,25 +29,14 @@
 #include "game/objects/box_with_decorations.h"
 #include "game/objects/christmas_tree.h"
 #include "game/objects/quest_present.h"
-#include "tests/game/e2e/won_level.h"
-#include "tests/game/harness/game_harness.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-using game_test::SampleKit;
 using Game::GoalKind;
 
-class Level6WonTest : public won_level::WonLevelTest {
- protected:
-  // The open speech window of the current screen; null without one.
-  static Game::NPCDialog* Window() {
-    Game::GameScreen* screen = Game::gGame ? Game::gGame->currentScreen.Get() : nullptr;
-    if (!screen) return nullptr;
-    const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(*screen);
-    return windows.empty() ? nullptr : windows[0];
-  }
-};
+class Level6WonTest : public campaign::CampaignPlayer {};
 
 TEST_F(Level6WonTest, SantasQuestsDecorateTheHouseAndTheTreeAndAreWonWithThreeStars) {
   Game::Level* level = BootLevelOpen(6);
@@ -78,34 +68,34 @@ TEST_F(Level6WonTest, SantasQuestsDecorateTheHouseAndTheTreeAndAreWonWithThreeSt
   EXPECT_EQ(elves[0]->acceptsInput, 0) << "locked by Santa";
   EXPECT_EQ(presents[0]->acceptsInput, 0);
 
-  std::vector<Game::MapObject*> targets = {santas[0], elves[0], &box, &tree, houses[0], decks[0]};
-  for (Game::MapObject* one : deer) targets.push_back(one);
-  for (Game::MapObject* one : presents) targets.push_back(one);
-  const auto busy = [&] {
-    return !level->workerTasks->queue.IsEmpty() || !level->druidTasks->queue.IsEmpty();
+  // Each press that ordered work, seen as the target's work starting; held past a present's pick.
+  std::vector<Handle<Game::MapObject>> targets;
+  const auto hold = [&](Game::MapObject* one) {
+    targets.push_back(Handle<Game::MapObject>::FromIndexCounted(one->selfIndex));
   };
-  const auto won = [level] { return static_cast<bool>(level->completion); };
-  int32_t presses = 0, skips = 0, treePresses = 0;
-  for (int step = 0; step < 30000 && !won(); ++step) {
-    if (Game::NPCDialog* window = Window(); window && window->Appear == 1.0f && window->skipButton) {
-      const Game::Button& skip = *window->skipButton;
-      Move(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
-      Click(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
-      ++skips;
-    } else if (!Window() && !busy()) {
-      for (Game::MapObject* target : targets) {
-        if (!target->acceptsInput || !target->reachable || target->workProgress >= 0.0f) continue;
-        ClickOn(*target);
-        if (target->workProgress < 0.0f) continue;  // refused: the next one
-        ++presses;
-        treePresses += target == &tree ? 1 : 0;
-        break;
-      }
-    }
-    Step();
-    ASSERT_FALSE(HasFatalFailure());
+  for (Game::MapObject* one : std::vector<Game::MapObject*>{santas[0], elves[0], &box, &tree, houses[0], decks[0]}) {
+    hold(one);
   }
-  ASSERT_TRUE(won()) << "level 6 was not won; the level time is " << level->levelTime;
+  for (Game::MapObject* one : deer) hold(one);
+  for (Game::MapObject* one : presents) hold(one);
+  std::vector<bool> working(targets.size(), false);
+  int32_t presses = 0, skips = 0, treePresses = 0;
+  bool closing = false;
+  WatchSteps([&] {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      const bool now = targets[i]->workProgress >= 0.0f;
+      if (now && !working[i]) {
+        ++presses;
+        treePresses += targets[i].Get() == &tree ? 1 : 0;
+      }
+      working[i] = now;
+    }
+    const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(*level);
+    const bool nowClosing = !windows.empty() && windows[0]->closing;
+    skips += nowClosing && !closing ? 1 : 0;
+    closing = nowClosing;
+  });
+  ASSERT_TRUE(PlayLevel(6, *level));
   const float levelTime = level->levelTime;
   EXPECT_EQ(skips, 2) << "Santa's and the elf's speeches";
   EXPECT_EQ(treePresses, 3);
@@ -124,6 +114,7 @@ TEST_F(Level6WonTest, SantasQuestsDecorateTheHouseAndTheTreeAndAreWonWithThreeSt
   EXPECT_EQ(dialog->stars, 3);
   EXPECT_LT(levelTime, limits[0]);
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
+  targets.clear();
   End();
 }
 

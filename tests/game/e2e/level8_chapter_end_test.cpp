@@ -3,7 +3,8 @@
 // first gives way, pauses the level, and a click on "skip" closes it; each crystal's pick arms
 // Loki's quake, whose wave drops that wave's stones with a shake and flashes the Loki sign; the
 // four columns set end both beams, the druid stands down, Loki teleports away and the hum stops;
-// a scripted player so wins the level with three stars. Leaving the level mid-beam stops the hum.
+// the campaign's scripted player so wins the level with three stars. Leaving the level mid-beam
+// stops the hum.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
+#include "game/level/level_completed_dialog.h"
 #include "game/level/level_time.h"
 #include "game/objects/column.h"
 #include "game/objects/crystal.h"
@@ -29,27 +31,17 @@
 #include "game/objects/stone_fall.h"
 #include "game/objects/work_order.h"
 #include "presentation/game_sound.h"
-#include "tests/game/e2e/won_level.h"
-#include "tests/game/harness/game_harness.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-using game_test::BootTo;
-using game_test::SampleKit;
 using testing::IsEmpty;
 
 constexpr int32_t kLevel = 8;
 
-class Level8ChapterEndTest : public won_level::WonLevelTest {
+class Level8ChapterEndTest : public campaign::CampaignPlayer {
  protected:
-  void ClickOn(const Game::GameObject& object) {
-    const int x = static_cast<int>(object.x + object.width / 2);
-    const int y = static_cast<int>(object.y + object.height / 2);
-    Move(x, y);
-    Step();
-    Click(x, y);
-  }
   template <class T>
   static T& Only(Game::Level& level) {
     const std::vector<T*> found = game_test::ObjectsOn<T>(level);
@@ -66,8 +58,7 @@ class Level8ChapterEndTest : public won_level::WonLevelTest {
 TEST_F(Level8ChapterEndTest, AScriptedPlayerSetsTheFourCrystalsEndsBothBeamsAndWinsWithThreeStars) {
   Game::Level* level = BootLevelOpen(kLevel);
   ASSERT_NE(level, nullptr);
-  Step(2);
-  const Game::StarLimits limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+  const Game::StarLimits limits = LimitsOf(*level);
   Game::DruidRay& druidBeam = Only<Game::DruidRay>(*level);
   Game::LokiRay& lokiBeam = Only<Game::LokiRay>(*level);
   Game::LokiEnd& loki = Only<Game::LokiEnd>(*level);
@@ -84,61 +75,56 @@ TEST_F(Level8ChapterEndTest, AScriptedPlayerSetsTheFourCrystalsEndsBothBeamsAndW
   }
   ASSERT_NE(lokiSign, nullptr);
 
-  // The druid's cast, then both beams with the hum.
-  ASSERT_TRUE(RunUntil([&] { return druidBeam.active && lokiBeam.active; }, 300, "the beams on"));
-  EXPECT_EQ(druid.current, druid.castLoopAnimation);
-  ASSERT_TRUE(druidBeam.loopInstance);
-  const ResourceRef<SoundInstance> hum = druidBeam.loopInstance;
-  EXPECT_TRUE(hum->IsPlaying());
-
-  // The speech when the druid's beam first gives way; the level waits for it.
-  ASSERT_TRUE(RunUntil([&] { return Speech(*level) != nullptr; }, 600, "the druid's speech"));
-  EXPECT_EQ(druidBeam.stage, 1);
-  EXPECT_TRUE(level->paused);
-  const float pausedAt = level->levelTime;
-  Step(30);
-  EXPECT_EQ(level->levelTime, pausedAt) << "the level time stands still";
-  ClickOn(*Speech(*level)->skipButton);
-  ASSERT_TRUE(RunUntil([&] { return !level->paused; }, 60, "the speech closed"));
-
-  // The player: the crystals, the columns and the stones that lie, whichever takes a click.
-  std::vector<Game::MapObject*> targets(crystals.begin(), crystals.end());
-  targets.insert(targets.end(), columns.begin(), columns.end());
-  targets.insert(targets.end(), stones.begin(), stones.end());
-  const auto won = [level] { return static_cast<bool>(level->completion); };
-  const auto clickable = [](const Game::MapObject& target) {
-    return target.acceptsInput && target.reachable && target.workProgress < 0.0f && target.questPassed;
-  };
-  int32_t wavesSeen = 0;
+  // On the way: the druid's cast, then both beams with the hum; the speech when the druid's beam
+  // first gives way, with the level waiting for it; one quake a crystal.
+  bool beamsOn = false, castingWhenOn = false, humWhenOn = false;
+  ResourceRef<SoundInstance> hum;
+  bool speechSeen = false, pausedForSpeech = true, timeStood = true;
+  int32_t speechStage = -1, speechFrames = 0;
+  float pausedAt = -1.0f;
+  int32_t wavesSeen = 0, wave = loki.waveIndex;
   bool waveShookAndFlashed = true, strayDropped = false;
-  for (int step = 0; step < 20000 && !won(); ++step) {
-    const int32_t wavesBefore = loki.waveIndex;
-    std::vector<uint8_t> armedBefore;
-    for (Game::StoneFall* s : stones) armedBefore.push_back(s->armed);
-    Game::MapObject* next = nullptr;
-    for (Game::MapObject* target : targets) {
-      if (clickable(*target)) {
-        next = target;
-        break;
+  std::vector<uint8_t> armed;
+  for (const Game::StoneFall* s : stones) armed.push_back(s->armed);
+  WatchSteps([&] {
+    if (!beamsOn && druidBeam.active && lokiBeam.active) {
+      beamsOn = true;
+      castingWhenOn = druid.current == druid.castLoopAnimation;
+      hum = druidBeam.loopInstance;
+      humWhenOn = hum && hum->IsPlaying();
+    }
+    if (const Game::NPCDialog* speech = Speech(*level); speech && !speech->closing) {
+      if (!speechSeen) {
+        speechSeen = true;
+        speechStage = druidBeam.stage;
+        pausedAt = level->levelTime;
       }
+      ++speechFrames;
+      pausedForSpeech = pausedForSpeech && level->paused;
+      timeStood = timeStood && level->levelTime == pausedAt;
     }
-    if (next) {
-      ClickOn(*next);
-    } else {
-      Step();
-    }
-    ASSERT_FALSE(HasFatalFailure());
-    if (loki.waveIndex != wavesBefore) {
+    if (loki.waveIndex != wave) {
+      wave = loki.waveIndex;
       ++wavesSeen;
       waveShookAndFlashed = waveShookAndFlashed && level->shaking && lokiSign->shown;
     }
     for (size_t i = 0; i < stones.size(); ++i) {
       const int32_t order = Game::PlacementOrder(*stones[i]);
-      if (order >= 0 && stones[i]->armed && !armedBefore[i]) strayDropped = strayDropped || order != loki.waveIndex - 1;
+      if (order >= 0 && stones[i]->armed && !armed[i]) strayDropped = strayDropped || order != loki.waveIndex - 1;
+      armed[i] = stones[i]->armed;
     }
-  }
-  ASSERT_TRUE(won()) << "level 8 was not won; the level time is " << level->levelTime;
-  EXPECT_LT(level->levelTime, limits[0]) << "three stars";
+  });
+  ASSERT_TRUE(PlayLevel(kLevel, *level));
+  const float levelTime = level->levelTime;
+  ASSERT_TRUE(beamsOn);
+  EXPECT_TRUE(castingWhenOn) << "the druid casts while the beams come on";
+  ASSERT_TRUE(hum);
+  EXPECT_TRUE(humWhenOn);
+  ASSERT_TRUE(speechSeen) << "the druid's speech";
+  EXPECT_EQ(speechStage, 1);
+  EXPECT_GT(speechFrames, 1);
+  EXPECT_TRUE(pausedForSpeech) << "the level waits for the speech";
+  EXPECT_TRUE(timeStood) << "the level time stands still";
   EXPECT_EQ(wavesSeen, 4) << "one quake a crystal";
   EXPECT_TRUE(waveShookAndFlashed) << "each wave shakes the gorge and flashes the Loki sign";
   EXPECT_FALSE(strayDropped) << "a wave drops the stones of its order only";
@@ -149,6 +135,11 @@ TEST_F(Level8ChapterEndTest, AScriptedPlayerSetsTheFourCrystalsEndsBothBeamsAndW
   EXPECT_EQ(druid.current, druid.standAnimation) << "the druid stands down";
   EXPECT_EQ(loki.current, loki.teleportAnimation) << "Loki teleports away";
   EXPECT_FALSE(hum->IsPlaying()) << "the hum stops";
+
+  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->stars, 3);
+  EXPECT_LT(levelTime, limits[0]);
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 

@@ -1,9 +1,23 @@
+#include <vector>
+
+#include "game/objects/cave_magic_tree.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace campaign {
 
-bool CampaignPlayer::PlayLevel18(Game::Level&) {
-  ADD_FAILURE() << "level 18 has no script yet";
+// The cave's magic tree: the druid's first cast puts its fire out, the second revives it, which
+// wins the level.
+bool CampaignPlayer::PlayLevel18(Game::Level& level) {
+  const auto targets = [&] {
+    std::vector<Game::MapObject*> found;
+    for (Game::CaveMagicTree* tree : game_test::ObjectsOn<Game::CaveMagicTree>(level)) {
+      if (tree->affordable && tree->enoughPeople) found.push_back(tree);
+    }
+    return found;
+  };
+  if (PlayQuests(level, [&] { return Won(level); }, targets, 6000)) return true;
+  ADD_FAILURE() << "level 18 was not won; the level time is " << level.levelTime;
   return false;
 }
 
