@@ -188,16 +188,20 @@ class CampaignTest : public campaign::CampaignPlayer {
     return run;
   }
 
-  // The map at the campaign's end: every sample level's point green, every attraction of a sample
-  // level coloured.
+  // The map at the campaign's end: every sample level's point green (the bonus level's golden),
+  // every attraction of a sample level coloured.
   void ExpectMapShowsTheCampaignWon() {
     const Handle<Game::Map> map = TheMap();
     ASSERT_TRUE(map);
     for (const int32_t n : kCampaign) {
       const Handle<Game::MapPoint> point = map->points[Game::LevelSlotForLevel(n)];
       ASSERT_TRUE(point) << "level " << n;
+      // A bonus level's point shows its golden picture once open, won or not.
       const Game::Animation* face = point->CurrentFace().picture;
-      EXPECT_TRUE(face && (face == point->green.Get() || face == point->greenHover.Get())) << "level " << n << " green";
+      const bool bonus = n > 40;
+      const bool won = bonus ? face == point->bonusPicture.Get() || face == point->bonusHover.Get()
+                             : face == point->green.Get() || face == point->greenHover.Get();
+      EXPECT_TRUE(face && won) << "level " << n << (bonus ? " golden" : " green");
     }
     int32_t sampleAttractions = 0;
     for (const Game::MapAttraction* attraction : game_test::ObjectsOn<Game::MapAttraction>(*map)) {
