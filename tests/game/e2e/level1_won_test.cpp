@@ -28,7 +28,6 @@
 #include "game/level/level_completed_dialog.h"
 #include "game/level/level_completed_manager.h"
 #include "game/level/level_time.h"
-#include "game/templates/object_editor.h"
 #include "presentation/particle_file_cache.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/game_harness.h"

@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/global_task.h"
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/player.h"
@@ -36,9 +35,6 @@
 #include "game/buildings/build_place.h"
 #include "game/buildings/house.h"
 #include "game/buildings/wood_factory.h"
-#include "game/frontend/briefing_screen.h"
-#include "game/frontend/map.h"
-#include "game/gui/commix.h"
 #include "game/hud/bonus.h"
 #include "game/hud/bonus_tutorial.h"
 #include "game/hud/gui.h"
@@ -56,7 +52,6 @@
 #include "game/objects/treasure.h"
 #include "game/objects/tree.h"
 #include "game/shop/shop_dialog.h"
-#include "game/templates/object_editor.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"

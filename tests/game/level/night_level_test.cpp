@@ -18,8 +18,6 @@
 
 namespace {
 
-using game_test::BootTo;
-using game_test::SampleKit;
 
 class NightLevelTest : public campaign::CampaignPlayer {
  protected:
