@@ -221,14 +221,16 @@ TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreensAn
   EXPECT_THAT(LogErrors(), IsEmpty());
   for (const std::string& line : LogLines()) EXPECT_EQ(line.find("no class yet"), std::string::npos) << line;
 
-  const Handle<Game::Player> profile = Profile(first.players);
-  ASSERT_TRUE(profile);
-  Game::PlayerStats& stats = *profile->GetCurrentStats();
-  for (const int32_t n : kCampaign) {
-    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(n)]->rating, 3) << "level " << n;
+  {
+    const Handle<Game::Player> profile = Profile(first.players);  // let go before the game ends
+    ASSERT_TRUE(profile);
+    Game::PlayerStats& stats = *profile->GetCurrentStats();
+    for (const int32_t n : kCampaign) {
+      EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(n)]->rating, 3) << "level " << n;
+    }
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(20)]->rating, 0) << "level 20 open";
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(42)]->rating, -1) << "bonus 42 locked";
   }
-  EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(20)]->rating, 0) << "level 20 open";
-  EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(42)]->rating, -1) << "bonus 42 locked";
   End();
 
   const CampaignRun second = PlayCampaign(kCampaign);
