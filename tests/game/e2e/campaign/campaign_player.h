@@ -74,8 +74,8 @@ class CampaignPlayer : public won_level::WonLevelTest {
 
   // The tutorial levels' tips: the level's tip manager, HUD and shop; the current tip once it is
   // shown (none once the tips are over), as an item of kind T (null before, or while another kind
-  // is shown); a wait for one, and
-  // whether a tip is no longer the current one (it finished, or the next has taken its place).
+  // is shown); a wait for one; and whether a tip is no longer the current one (it finished, or the
+  // next has taken its place).
   static Game::TutorialManager& Tips(Game::Level& level) {
     return dynamic_cast<Game::TutorialManager&>(*level.tutorial);
   }

@@ -23,10 +23,10 @@ bool Pays(Game::Level& level, const Game::ObjectInfo& row) {
 
 }  // namespace
 
-// The settlement to restore: its broken house repaired and every free lot built on. Whenever the
-// workers are free the script repairs the house, else opens the shop on a free lot and buys the
-// first card it can pay for (houses first, then the production buildings), else collects from the
-// settlement's buildings for the stock that the next purchase needs.
+// The settlement to restore: its broken house repaired and every free lot built on. Every tenth
+// frame the script repairs the house when it can, else, when the stock pays for a card, opens the
+// shop on a free lot and buys the first such card (houses first, then the production buildings),
+// else collects from the settlement's buildings for the stock that the next purchase needs.
 bool CampaignPlayer::PlayLevel2(Game::Level& level) {
   Game::ShopDialog& shop = Shop(level);
   for (int step = 0; step < 12000 && !Won(level); ++step) {
