@@ -235,7 +235,10 @@ void WinterGatekeeper::Update(float dt) {
 }
 
 void WinterGatekeeper::OnDialogueClosed() {
-  if (speechNumber == 0) {
+  // His first talk counts whether the key came before it or not: a player who upgraded the houses
+  // first must still be able to speak with him for the goal.
+  if (!talkedTo) {
+    talkedTo = true;
     CreditFromMainBuilding(*this);
     questAvailable = false;
     Lock(*this);
@@ -257,7 +260,12 @@ void WinterMiner::SetUpQuest() {
 void WinterMiner::Update(float dt) {
   NPC::Update(dt);
   // The pits stay held until the last talk, those built during the level as well.
-  if (speechNumber < 3) ForEachOnLevel<StoneFactory>([](StoneFactory& pit) { pit.heldUnusable = pit.usable = 0; });
+  if (speechNumber < 3) {
+    ForEachOnLevel<StoneFactory>([](StoneFactory& pit) {
+      pit.heldUnusable = 1;
+      pit.usable = 0;
+    });
+  }
   WaitFor(*this, 1, GoalKind::FindTools, GoalKind::TalkMinerComplete);
 }
 

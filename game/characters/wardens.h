@@ -84,6 +84,8 @@ class WinterGatekeeper final : public NPC {
   WinterGatekeeper();
   void Update(float dt) override;
   void OnDialogueClosed() override;
+
+  bool talkedTo = false;  // his one talk that credits the goal has been held
 };
 
 class WinterMiner final : public NPC {

@@ -185,7 +185,7 @@ TEST_F(WardensTest, WithoutAcornsOrDruidHutsTheDruidWardenOnlyCreditsAndLocksAnd
   EXPECT_TRUE(Locked(*druid));
 }
 
-TEST_F(WardensTest, TheGatekeepersKeyComesAsSoonAsTheHousesAreUpgradedAndALaterTalkCreditsNothing) {
+TEST_F(WardensTest, TheGatekeepersKeyComesAsSoonAsTheHousesAreUpgradedAndOnlyHisFirstTalkCredits) {
   const Handle<Game::GoalItem> speak = Goal(GoalKind::SpeakWithWarden, 2);
   const Handle<Game::GoalItem> upgrade = Goal(GoalKind::UpgradeHouse52, 1);
   const Handle<Game::WinterGatekeeper> guard = Put<Game::WinterGatekeeper>("Objects\\winter_gatekeeper", "npc_guard", 2);
@@ -200,8 +200,12 @@ TEST_F(WardensTest, TheGatekeepersKeyComesAsSoonAsTheHousesAreUpgradedAndALaterT
   EXPECT_EQ(guard->speechFiles[0], WString(u"npc_guard_speech_1.anm2")) << "the next talk plays speech 1";
   for (int i = 0; i < 5; ++i) Tick();
   EXPECT_EQ(Count<Game::TreasureKey>(), keys + 1) << "one key";
+  // Not talked to before the key: his first talk still counts (else the level could not be won),
+  // a second one does not.
   guard->OnDialogueClosed();
-  EXPECT_EQ(speak->Progress(), 0);
+  EXPECT_EQ(speak->Progress(), 1);
+  guard->OnDialogueClosed();
+  EXPECT_EQ(speak->Progress(), 1);
 }
 
 TEST_F(WardensTest, TheWinterMinerHoldsTheStonePitsAndToolsUntilItsTalks) {
@@ -209,18 +213,26 @@ TEST_F(WardensTest, TheWinterMinerHoldsTheStonePitsAndToolsUntilItsTalks) {
   const Handle<Game::GoalItem> tools = Goal(GoalKind::FindTools, 1, {GoalKind::TalkMiner});
   const Handle<Game::GoalItem> complete = Goal(GoalKind::TalkMinerComplete, 1);
   const Handle<Game::QuestTool> pick = PutSample<Game::QuestTool>("Objects\\QuestItems\\Tools\\pick", 300, 300);
-  Handle<Game::StoneFactory> pit = Game::StoneFactory::Make();
-  level->AddObject(pit);
-  pit->ownRecord.X = 600;
-  pit->ownRecord.Y = 150;
-  pit->ApplyPlacement();
-  pit->buildProgress = 1.0f;
+  // A standing stone pit at (x, 150) on the level.
+  const auto standingPit = [&](int32_t x) {
+    Handle<Game::StoneFactory> made = Game::StoneFactory::Make();
+    level->AddObject(made);
+    made->ownRecord.X = x;
+    made->ownRecord.Y = 150;
+    made->ApplyPlacement();
+    made->buildProgress = 1.0f;
+    return made;
+  };
+  Handle<Game::StoneFactory> pit = standingPit(600);
   const Handle<Game::WinterMiner> man = Put<Game::WinterMiner>("Objects\\NPC\\WinterMiner", "npc_winter_miner", 4);
   ASSERT_TRUE(pick && man);
+  // A pit that steps after the miner is held all the same.
+  Handle<Game::StoneFactory> later = standingPit(800);
   man->SetUpQuest();
   Tick();
   EXPECT_TRUE(Locked(*pick));
   EXPECT_FALSE(pit->usable);
+  EXPECT_FALSE(later->usable);
 
   man->OnDialogueClosed();
   EXPECT_EQ(miner->Progress(), 1);
@@ -235,6 +247,7 @@ TEST_F(WardensTest, TheWinterMinerHoldsTheStonePitsAndToolsUntilItsTalks) {
   EXPECT_EQ(man->speechNumber, 3);
   Tick();
   EXPECT_TRUE(pit->usable);
+  EXPECT_TRUE(later->usable);
   EXPECT_TRUE(complete->Progress() == 1 || complete->IsCompleted());
 }
 

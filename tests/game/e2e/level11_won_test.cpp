@@ -33,18 +33,13 @@
 #include "game/objects/quest_item.h"
 #include "game/objects/rope_bridge.h"
 #include "presentation/map_grid.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
 using game_test::SampleKit;
-
-// One normal-mode profile, current, with level 11 open.
-const std::string kFixturePlayers =
-    "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
-    "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_" +
-    std::to_string(Game::LevelSlotForLevel(11)) + "=\"0\"/></player></players>";
 
 constexpr float kRiverEast = 610.0f;  // past the river's east bank
 constexpr int32_t kFarColumn = 66;    // a cell of the far bank by the pontoon
@@ -62,20 +57,13 @@ struct RunResult {
   Game::StarLimits limits{};
 };
 
-class Level11WonTest : public game_test::GameHarness {
+class Level11WonTest : public campaign::CampaignPlayer {
  protected:
   RunResult Play() {
     RunResult run;
-    PutUserFile(Game::kPlayersFileName, kFixturePlayers);
-    Boot(SampleKit::FullSample(), game_test::BootTo::Level(11));
-    if (HasFatalFailure()) return run;
-    auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
-    if (!level) {
-      ADD_FAILURE() << "no level screen";
-      return run;
-    }
-    EXPECT_EQ(level->levelNumber, 11);
-    run.limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
+    Game::Level* level = BootLevelOpen(11);
+    if (!level) return run;
+    run.limits = LimitsOf(*level);
 
     std::vector<Game::Bridge*> bridges = game_test::ObjectsOn<Game::Bridge>(*level);
     const std::vector<Game::Pontoon*> pontoons = game_test::ObjectsOn<Game::Pontoon>(*level);
@@ -85,48 +73,35 @@ class Level11WonTest : public game_test::GameHarness {
     EXPECT_EQ(ropeBridges.size(), 1u);
     if (bridges.size() != 3u || pontoons.size() != 1u || ropeBridges.size() != 1u) return run;
     Game::Bridge& bridge = *bridges[0];
-    Game::Pontoon& pontoon = *pontoons[0];
-    // In the order of the script: over the river first, then beyond it.
-    // What the river washed up on the west bank first: it lies by the main building.
-    std::vector<Game::MapObject*> crossings;
-    for (Game::QuestItem* item : game_test::ObjectsOn<Game::QuestItem>(*level)) crossings.push_back(item);
-    EXPECT_EQ(crossings.size(), 4u) << "two chests, the crate, the pick";
+    // What the script orders worked on: the things to bring home and every crossing.
+    std::vector<Game::MapObject*> ordered;
+    for (Game::QuestItem* item : game_test::ObjectsOn<Game::QuestItem>(*level)) ordered.push_back(item);
+    EXPECT_EQ(ordered.size(), 4u) << "two chests, the crate, the pick";
     const std::vector<Game::QuestChest*> chests = game_test::ObjectsOn<Game::QuestChest>(*level);
-    for (Game::MapObject* crossing : {static_cast<Game::MapObject*>(&bridge), static_cast<Game::MapObject*>(&pontoon),
-                                      static_cast<Game::MapObject*>(ropeBridges[0]),
-                                      static_cast<Game::MapObject*>(bridges[1]), static_cast<Game::MapObject*>(bridges[2])}) {
-      crossings.push_back(crossing);
-    }
+    ordered.insert(ordered.end(), bridges.begin(), bridges.end());
+    ordered.push_back(pontoons[0]);
+    ordered.push_back(ropeBridges[0]);
     const auto farBank = [&] {
       return (level->levelMap->cellFlags[kPontoonRow * kGridColumns + kFarColumn] & kCellReachable) != 0;
     };
-    const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
-    const auto won = [level] { return static_cast<bool>(level->completion); };
+    const auto won = [level] { return Won(*level); };
 
-    for (int step = 0; step < 20000 && !won(); ++step) {
-      if (!busy()) {
-        for (Game::MapObject* crossing : crossings) {
-          if (!crossing->acceptsInput || !crossing->reachable || crossing->workProgress >= 0.0f) continue;
-          const int x = static_cast<int>(crossing->x + crossing->width / 2);
-          const int y = static_cast<int>(crossing->y + crossing->height / 2);
-          Move(x, y);
-          Click(x, y);
-          ++run.presses;
-          break;
-        }
+    // On the way: every order the script gives, the level time after every frame, whether the far
+    // bank was reached before the bridge stood and whether a worker walked over.
+    std::vector<bool> working(ordered.size(), false);
+    WatchSteps([&] {
+      for (size_t i = 0; i < ordered.size(); ++i) {
+        run.presses += !working[i] && ordered[i]->workProgress >= 0.0f ? 1 : 0;
+        working[i] = ordered[i]->workProgress >= 0.0f;
       }
-      Step();
-      if (HasFatalFailure()) return run;
+      if (won()) return;
       run.times.push_back(level->levelTime);
       run.crossedEarly = run.crossedEarly || (farBank() && bridge.repairProgress < 1.0f);
       for (Game::Worker* worker : game_test::ObjectsOn<Game::Worker>(*level)) {
         run.workerAcross = run.workerAcross || worker->x > kRiverEast;
       }
-    }
-    if (!won()) {
-      ADD_FAILURE() << "level 11 was not won; the level time is " << level->levelTime;
-      return run;
-    }
+    });
+    if (!PlayLevel(11, *level)) return run;
     run.levelTime = level->levelTime;
     const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
     run.bridgesDone = goals.GoalOfKind(Game::GoalKind::Bridge)->IsCompleted();

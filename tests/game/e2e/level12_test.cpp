@@ -46,7 +46,7 @@
 #include "presentation/material.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
-#include "tests/game/e2e/won_level.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -63,7 +63,7 @@ constexpr const char* kPlayers =
     "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">"
     "<normalstats expirience=\"0\" level_rating_0=\"3\" level_rating_14=\"0\"/></player></players>";
 
-class Level12Test : public won_level::WonLevelTest {
+class Level12Test : public campaign::CampaignPlayer {
  protected:
   Game::Level* BootLevel() {
     PutUserFile(Game::kPlayersFileName, kPlayers);
@@ -167,64 +167,29 @@ TEST_F(Level12Test, AWorkerOpensTheChestItsRewardsAreClickedAsTheyLandAndTheLeve
     if (!placed->IsSecret()) chest = placed;
   }
   ASSERT_NE(chest, nullptr);
-  const auto won = [level] { return static_cast<bool>(level->completion); };
-  const auto clickOn = [this](const Game::GameObject& object, float fx, float fy) { ClickOn(object, fx, fy); };
   const int32_t silver = level->StockAmount(Game::ResourceKind::Silver);
-
-  Game::Totem* nature = TotemOfOrder(*level, 0);
-  Game::Totem* water = TotemOfOrder(*level, 1);
-  ASSERT_TRUE(nature && water);
-  // The druids' quests: the forest druid and the swamp druid talked to (each counts once toward
-  // "talk druid"), the flowers picked, the forest druid again, and his secret road fades in.
-  ASSERT_TRUE(PlayStoryQuests(*level, {Game::GoalKind::TalkDruid, Game::GoalKind::FindFlowers,
-                                       Game::GoalKind::TalkDruidComplete, Game::GoalKind::FindSecretPath}));
-  EXPECT_EQ(Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::TalkDruid)->Progress(), 2);
-
-  bool ordered = false, natureOrdered = false, waterOrdered = false;
-  int32_t collected = 0;
-  // The spiders: the druid drives the giant spider away, the workers clear the super spiders' nest.
-  const std::vector<Game::SpiderObstacle*> spiders = game_test::ObjectsOn<Game::SpiderObstacle>(*level);
-  const std::vector<Game::SuperSpiderNest*> nests = game_test::ObjectsOn<Game::SuperSpiderNest>(*level);
-  ASSERT_EQ(spiders.size(), 1u);
-  ASSERT_EQ(nests.size(), 1u);
-  bool spiderOrdered = false, nestOrdered = false;
-  for (int step = 0; step < 4000 && !won(); ++step) {
-    if (!spiderOrdered && spiders[0]->acceptsInput) {
-      clickOn(*spiders[0], 0.5f, 0.6f);
-      spiderOrdered = spiders[0]->workProgress >= 0.0f;
-    }
-    if (!nestOrdered && nests[0]->acceptsInput) {
-      clickOn(*nests[0], 0.5f, 0.6f);
-      nestOrdered = nests[0]->workProgress >= 0.0f;
-    }
-    if (!ordered && chest->acceptsInput) {
-      clickOn(*chest, 0.5f, 0.6f);
-      ordered = chest->workProgress >= 0.0f;
-    }
-    if (!natureOrdered && nature->acceptsInput) {
-      clickOn(*nature, 0.5f, 0.6f);
-      natureOrdered = nature->workProgress >= 0.0f;
-    }
-    if (!waterOrdered && nature->activation == 1.0f && water->acceptsInput && water->reachable) {
-      clickOn(*water, 0.5f, 0.6f);
-      waterOrdered = water->workProgress >= 0.0f;
-    }
-    for (Game::Treasure* treasure : game_test::ObjectsOn<Game::Treasure>(*level)) {
-      if (treasure->active && treasure->resting) {
-        clickOn(*treasure, 0.5f, 0.5f);
-        collected += treasure->active ? 0 : 1;
-      }
-    }
-    Step();
-    if (HasFatalFailure()) return;
-  }
-  ASSERT_TRUE(won()) << "the level time is " << level->levelTime;
+  // On the way: whether the chest was ordered opened, and how many of its rewards were clicked
+  // (each leaves the active ones as it is picked up).
+  bool ordered = false;
+  int32_t collected = 0, activeBefore = 0;
+  WatchSteps([&] {
+    ordered = ordered || chest->workProgress >= 0.0f;
+    int32_t active = 0;
+    for (Game::Treasure* treasure : game_test::ObjectsOn<Game::Treasure>(*level)) active += treasure->active ? 1 : 0;
+    collected += std::max(0, activeBefore - active);
+    activeBefore = active;
+  });
+  ASSERT_TRUE(PlayLevel(kLevel, *level));
+  EXPECT_EQ(Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::TalkDruid)->Progress(), 2)
+      << "the forest druid and the swamp druid";
   EXPECT_TRUE(ordered);
   EXPECT_EQ(chest->openProgress, 1.0f);
   EXPECT_EQ(collected, 3);
   EXPECT_EQ(level->StockAmount(Game::ResourceKind::Silver), silver + 3);
-  for (const Game::GoalKind kind : {Game::GoalKind::Silver, Game::GoalKind::Wood, Game::GoalKind::ActivateTotem,
-                                    Game::GoalKind::DriveAwaySpider, Game::GoalKind::RemoveSpiderNest}) {
+  for (const Game::GoalKind kind :
+       {Game::GoalKind::Silver, Game::GoalKind::Wood, Game::GoalKind::TalkDruid, Game::GoalKind::FindFlowers,
+        Game::GoalKind::TalkDruidComplete, Game::GoalKind::FindSecretPath, Game::GoalKind::ActivateTotem,
+        Game::GoalKind::DriveAwaySpider, Game::GoalKind::RemoveSpiderNest}) {
     EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
   }
   EXPECT_LT(level->levelTime, limits[0]) << "three stars";

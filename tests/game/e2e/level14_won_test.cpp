@@ -25,7 +25,7 @@
 #include "game/objects/ship.h"
 #include "game/objects/shuttle_station.h"
 #include "game/objects/tree.h"
-#include "tests/game/e2e/won_level.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -33,7 +33,7 @@ namespace {
 
 using game_test::SampleKit;
 
-class Level14WonTest : public won_level::WonLevelTest {};
+class Level14WonTest : public campaign::CampaignPlayer {};
 
 TEST_F(Level14WonTest, TheFerryMendedCarriesAWorkerToTheIslandAndBackAndTheShipSailsForThreeStars) {
   Game::Level* level = BootLevelOpen(14);
@@ -56,48 +56,27 @@ TEST_F(Level14WonTest, TheFerryMendedCarriesAWorkerToTheIslandAndBackAndTheShipS
   EXPECT_EQ(ferry.reachable, 1);
   EXPECT_EQ(ship.reachable, 1);
 
-  // The fisherman: talked to, his fence mended and talked to again.
-  ASSERT_TRUE(PlayStoryQuests(
-      *level, {Game::GoalKind::TalkFisherman, Game::GoalKind::RepairFences, Game::GoalKind::TalkFishermanComplete}));
-
-  const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
-  const auto won = [level] { return static_cast<bool>(level->completion); };
-  const auto press = [&](Game::MapObject& target) {
-    const int x = static_cast<int>(target.x + target.width / 2);
-    const int y = static_cast<int>(target.y + target.height / 2);
-    Move(x, y);
-    Click(x, y);
-  };
+  // On the way: every order given the ferry, the oak and the ship, whether the island was reached
+  // before the repair, and the most trips the ferry made.
   const int32_t crossings = game_test::Plays("ferry_work");
   int32_t presses = 0, mostTrips = 0;
-  bool oakPressed = false, islandReachedEarly = false;
-  for (int step = 0; step < 20000 && !won(); ++step) {
-    if (!busy()) {
-      Game::MapObject* target = nullptr;
-      if (ferry.repairProgress < 1.0f) {
-        target = &ferry;
-      } else if (!oakPressed) {
-        target = &oak;
-      } else if (!ferry.passenger) {
-        target = &ship;
-      }
-      if (target && target->acceptsInput && target->reachable && target->workProgress < 0.0f) {
-        press(*target);
-        ++presses;
-        oakPressed = oakPressed || target == &oak;
-      }
+  bool islandReachedEarly = false;
+  bool working[3] = {};
+  WatchSteps([&] {
+    const Game::MapObject* const ordered[3] = {&ferry, &oak, &ship};
+    for (int32_t i = 0; i < 3; ++i) {
+      presses += !working[i] && ordered[i]->workProgress >= 0.0f ? 1 : 0;
+      working[i] = ordered[i]->workProgress >= 0.0f;
     }
-    Step();
-    ASSERT_FALSE(HasFatalFailure());
     islandReachedEarly = islandReachedEarly || (oak.reachable && ferry.repairProgress < 1.0f);
     mostTrips = std::max(mostTrips, ferry.tripCount);
+  });
+  ASSERT_TRUE(PlayLevel(14, *level));
+  const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
+  for (const Game::GoalKind kind :
+       {Game::GoalKind::TalkFisherman, Game::GoalKind::RepairFences, Game::GoalKind::TalkFishermanComplete}) {
+    EXPECT_TRUE(goals.GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
   }
-  ASSERT_TRUE(won()) << "level 14 was not won; the level time is " << level->levelTime << " presses " << presses
-                     << " repair " << ferry.repairProgress << " oak " << int(oak.standing) << " oakReach "
-                     << int(oak.reachable) << " oakInput " << int(oak.acceptsInput) << " passenger "
-                     << bool(ferry.passenger) << " trips " << mostTrips << " ship " << ship.stage << " shipInput "
-                     << int(ship.acceptsInput) << " shipReach " << int(ship.reachable) << " busy " << busy()
-                     << " ferryReach " << int(ferry.reachable) << " ferryInput " << int(ferry.acceptsInput);
   const float levelTime = level->levelTime;
   EXPECT_EQ(presses, 4) << "the ferry, the oak and the ship's two stages";
   EXPECT_FALSE(islandReachedEarly) << "no way to the island before the repair";
@@ -105,7 +84,6 @@ TEST_F(Level14WonTest, TheFerryMendedCarriesAWorkerToTheIslandAndBackAndTheShipS
   EXPECT_EQ(mostTrips, 2) << "there and back";
   EXPECT_EQ(game_test::Plays("ferry_work"), crossings + 2);
   EXPECT_FALSE(ferry.passenger) << "free again";
-  const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
   EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::RepairShuttle)->IsCompleted());
   EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::BuildShip)->IsCompleted());
 

@@ -21,14 +21,14 @@
 #include "game/level/level_time.h"
 #include "game/objects/broken_tower.h"
 #include "tests/game/harness/game_harness.h"
-#include "tests/game/e2e/won_level.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
 using game_test::SampleKit;
 
-class Level16WonTest : public won_level::WonLevelTest {};
+class Level16WonTest : public campaign::CampaignPlayer {};
 
 TEST_F(Level16WonTest, TheTowerRebuiltFromItsRuinWinsThreeStars) {
   Game::Level* level = BootLevelOpen(16);
@@ -38,22 +38,16 @@ TEST_F(Level16WonTest, TheTowerRebuiltFromItsRuinWinsThreeStars) {
   ASSERT_EQ(towers.size(), 1u);
   Game::BrokenTower& tower = *towers[0];
 
-  const auto won = [level] { return static_cast<bool>(level->completion); };
+  // Every order the script gives the tower, and how far it had risen halfway through.
   int32_t presses = 0;
   float halfway = -1.0f;
-  for (int step = 0; step < 20000 && !won(); ++step) {
-    if (tower.acceptsInput && tower.reachable && tower.workProgress < 0.0f) {
-      const int x = static_cast<int>(tower.x + tower.width / 2);
-      const int y = static_cast<int>(tower.y + tower.height / 2);
-      Move(x, y);
-      Click(x, y);
-      ++presses;
-    }
-    Step();
-    ASSERT_FALSE(HasFatalFailure());
+  bool working = false;
+  WatchSteps([&] {
+    presses += !working && tower.workProgress >= 0.0f ? 1 : 0;
+    working = tower.workProgress >= 0.0f;
     if (halfway < 0.0f && tower.repairProgress >= 0.5f) halfway = tower.repairProgress;
-  }
-  ASSERT_TRUE(won()) << "level 16 was not won; the level time is " << level->levelTime;
+  });
+  ASSERT_TRUE(PlayLevel(16, *level));
   const float levelTime = level->levelTime;
   EXPECT_EQ(presses, 1);
   EXPECT_GT(halfway, 0.0f) << "it rose while the workers built";

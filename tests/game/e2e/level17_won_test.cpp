@@ -17,17 +17,16 @@
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_time.h"
-#include "game/objects/cave_entrance.h"
 #include "game/objects/hidden_sword_key.h"
 #include "game/objects/totem.h"
-#include "tests/game/e2e/won_level.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
 using game_test::SampleKit;
 
-class Level17WonTest : public won_level::WonLevelTest {
+class Level17WonTest : public campaign::CampaignPlayer {
  protected:
   static bool Locked(const Game::MapObject& object) {
     return object.acceptsInput == 0 && object.highlightsOnHover == 0 && object.interactive == 0;
@@ -39,7 +38,6 @@ TEST_F(Level17WonTest, TheVendorGetsHisRingBackAndTheTotemsKeyIsFetchedForThreeS
   ASSERT_NE(level, nullptr);
   const Game::StarLimits limits = LimitsOf(*level);
   const std::vector<Game::Vendor*> vendors = game_test::ObjectsOn<Game::Vendor>(*level);
-  const std::vector<Game::CaveEntrance*> entrances = game_test::ObjectsOn<Game::CaveEntrance>(*level);
   const std::vector<Game::Totem*> totems = game_test::ObjectsOn<Game::Totem>(*level);
   const std::vector<Game::HiddenSwordKey*> keys = game_test::ObjectsOn<Game::HiddenSwordKey>(*level);
   ASSERT_EQ(vendors.size(), 1u);
@@ -48,19 +46,9 @@ TEST_F(Level17WonTest, TheVendorGetsHisRingBackAndTheTotemsKeyIsFetchedForThreeS
   Game::Vendor& vendor = *vendors[0];
   EXPECT_EQ(vendor.speechNumber, 0);
 
-  const auto won = [level] { return static_cast<bool>(level->completion); };
   bool pausedByRing = false;
-  const auto done = [&] {
-    pausedByRing = pausedByRing || (vendor.speechNumber == 1 && level->paused);
-    return won();
-  };
-  const auto targets = [&] {
-    std::vector<Game::MapObject*> found = {&vendor, totems[0], keys[0]};
-    found.insert(found.end(), entrances.begin(), entrances.end());
-    return found;
-  };
-  ASSERT_TRUE(PlayQuests(*level, done, targets, 30000));
-  ASSERT_TRUE(won()) << "level 17 was not won; the level time is " << level->levelTime;
+  WatchSteps([&] { pausedByRing = pausedByRing || (vendor.speechNumber == 1 && level->paused); });
+  ASSERT_TRUE(PlayLevel(17, *level));
   const float levelTime = level->levelTime;
   const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
   for (const Game::GoalKind kind :

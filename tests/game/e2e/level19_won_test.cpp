@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@
 #include "game/level/level_completed_manager.h"
 #include "game/level/level_time.h"
 #include "game/objects/road_woods.h"
-#include "tests/game/e2e/won_level.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -33,7 +34,7 @@ namespace {
 
 using game_test::SampleKit;
 
-class Level19WonTest : public won_level::WonLevelTest {};
+class Level19WonTest : public campaign::CampaignPlayer {};
 
 TEST_F(Level19WonTest, LokiTakesTheStaffAndFleesOnceTheTreeIsClearedForThreeStars) {
   Game::Level* level = BootLevelOpen(19);
@@ -52,38 +53,26 @@ TEST_F(Level19WonTest, LokiTakesTheStaffAndFleesOnceTheTreeIsClearedForThreeStar
   Game::Staff39& staff = *staffs[0];
   Game::Mad& mad = *mads[0];
 
-  const auto busy = [&] { return !level->workerTasks->queue.IsEmpty() || !level->workerTasks->inProgress.IsEmpty(); };
-  const auto won = [level] { return static_cast<bool>(level->completion); };
   const auto windows = [&] { return game_test::ObjectsOn<Game::NPCDialog>(*level); };
   Handle<Game::GameObject> tree = Handle<Game::GameObject>::FromIndexCounted(woods[0]->selfIndex);
+  // On the way: when each comic stood shown, the most windows open at once, every order given the
+  // tree, and whether the staff vanished or Loki left too early.
   std::vector<float> comicsAt;
   int32_t presses = 0, mostWindows = 0;
-  bool staffEarly = false, leftEarly = false;
-  for (int step = 0; step < 30000 && !won(); ++step) {
+  bool shown = false, working = false, staffEarly = false, leftEarly = false;
+  WatchSteps([&] {
     const std::vector<Game::NPCDialog*> open = windows();
     mostWindows = std::max(mostWindows, static_cast<int32_t>(open.size()));
-    if (!open.empty() && open[0]->Appear == 1.0f && !open[0]->closing) {
-      comicsAt.push_back(level->levelTime);
-      const Game::Button& skip = *open[0]->skipButton;
-      Move(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
-      Click(static_cast<int>(skip.x + skip.width / 2), static_cast<int>(skip.y + skip.height / 2));
-    } else if (open.empty() && !busy() && loki.current.Get() == loki.idleWithStaff.Get() && loki.alpha == 1.0f) {
-      Game::RoadWoods& woodsObject = *woods[0];
-      if (woodsObject.acceptsInput && woodsObject.reachable && woodsObject.workProgress < 0.0f) {
-        const int x = static_cast<int>(woodsObject.x + woodsObject.width / 2);
-        const int y = static_cast<int>(woodsObject.y + woodsObject.height / 2);
-        Move(x, y);
-        Click(x, y);
-        ++presses;
-      }
-    }
-    Step();
-    ASSERT_FALSE(HasFatalFailure());
+    const bool showing = !open.empty() && open[0]->Appear == 1.0f && !open[0]->closing;
+    if (showing && !shown) comicsAt.push_back(level->levelTime);
+    shown = showing;
+    presses += !working && woods[0]->workProgress >= 0.0f ? 1 : 0;
+    working = woods[0]->workProgress >= 0.0f;
     staffEarly = staffEarly || (staff.visible == 0 && loki.teleportCount == 0);
     leftEarly = leftEarly || (loki.teleportCount == 1 && loki.current.Get() == loki.teleport.Get() &&
                               level->objects.IndexOf(tree) >= 0 && woods[0]->workProgress < 0.0f);
-  }
-  ASSERT_TRUE(won()) << "level 19 was not won; the level time is " << level->levelTime;
+  });
+  ASSERT_TRUE(PlayLevel(19, *level));
   const float levelTime = level->levelTime;
   ASSERT_EQ(comicsAt.size(), 2u) << "Mad's first, then the druid's";
   EXPECT_GT(comicsAt[0], 0.5f);

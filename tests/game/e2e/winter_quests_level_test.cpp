@@ -1,67 +1,46 @@
 // Level 13, the winter quests, won end to end: the sample runs headless from start-up to level 13
-// on the fake clock, the random state seeded at boot, under its snowfall. A scripted player feeds
-// the yeti twice (it walks on to its second and third waypoint), clears the stones before its cave
-// (it walks home) and builds the snowman in its three stages, pressing each of them on the step it
-// can be ordered; the level is won with its three goals, in the first star's time.
+// on the fake clock, the random state seeded at boot, under its snowfall, from a profile that has
+// level 13 open, and the level's script plays it (tests/game/e2e/campaign/level_13.cpp). On the way
+// the yeti is fed twice (it walks on to its second and third waypoint), the stones before its cave
+// are cleared (it walks home) and the snowman is built in its three stages; in the miners' clearing
+// the gatekeeper and the winter warden are talked to, the winter miner's stone pit stays shut until
+// his lost tools are home and he has been told, and the gatekeeper's key jumps out as soon as the
+// house of the fifth type has been upgraded twice. The level is won with three stars.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/actors/map_object.h"
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
-#include "game/app/levels_info.h"
-#include "game/app/players_file.h"
+#include "game/buildings/house.h"
+#include "game/buildings/stone_factory.h"
+#include "game/characters/wardens.h"
 #include "game/effects/weather.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
-#include "game/level/level_time.h"
+#include "game/level/level_completed_dialog.h"
+#include "game/objects/quest_tool.h"
 #include "game/objects/snow_man.h"
+#include "game/objects/treasure.h"
 #include "game/objects/yeti_cave.h"
 #include "game/objects/yeti_cave_obstacle.h"
 #include "game/objects/yeti_map_object.h"
-#include "game/templates/object_editor.h"
-#include "tests/game/harness/game_harness.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-using game_test::SampleKit;
-
 constexpr int32_t kLevel = 13;
-constexpr const char* kPlayers =
-    "<players currentplayer=\"tester\">"
-    "<player name=\"tester\" selectedmode=\"1\">"
-    "<normalstats expirience=\"0\" level_rating_15=\"0\"/>"
-    "</player></players>";
 
-class WinterQuestsLevelTest : public game_test::GameHarness {
- protected:
-  // Presses the object in the middle of its touch rectangle.
-  void Press(const Game::MapObject& object) {
-    const Game::ObjectEditor& t = *object.objectTemplate;
-    const int x = static_cast<int>(object.x + t.TouchX + t.TouchWidth / 2);
-    const int y = static_cast<int>(object.y + t.TouchY + t.TouchHeight / 2);
-    Move(x, y);
-    Click(x, y);
-  }
-  // Work on the object can be ordered now.
-  static bool Orderable(const Game::MapObject& object) {
-    return object.acceptsInput && object.workProgress < 0.0f && object.reachable && object.affordable &&
-           object.enoughPeople && object.questPassed;
-  }
-};
+class WinterQuestsLevelTest : public campaign::CampaignPlayer {};
 
-TEST_F(WinterQuestsLevelTest, AScriptedPlayerFeedsTheYetiClearsItsCaveAndBuildsTheSnowman) {
-  PutUserFile(Game::kPlayersFileName, kPlayers);
-  Boot(SampleKit::FullSample(), game_test::BootTo::Level(kLevel));
-  ASSERT_FALSE(HasFatalFailure());
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+TEST_F(WinterQuestsLevelTest, TheYetiTheSnowmanAndTheMinersClearingAreWonForThreeStars) {
+  Game::Level* level = BootLevelOpen(kLevel);
   ASSERT_NE(level, nullptr);
-  ASSERT_EQ(level->levelNumber, kLevel);
+  const Game::StarLimits limits = LimitsOf(*level);
 
   const std::vector<Game::YetiMapObject*> yetis = game_test::ObjectsOn<Game::YetiMapObject>(*level);
   const std::vector<Game::YetiCaveObstacle*> stones = game_test::ObjectsOn<Game::YetiCaveObstacle>(*level);
@@ -73,49 +52,71 @@ TEST_F(WinterQuestsLevelTest, AScriptedPlayerFeedsTheYetiClearsItsCaveAndBuildsT
   const std::vector<Game::SnowFall*> snow = game_test::ObjectsOn<Game::SnowFall>(*level);
   ASSERT_EQ(snow.size(), 1u);
   EXPECT_TRUE(snow[0]->active) << "it snows on the winter level";
+  const std::vector<Game::WinterGatekeeper*> gatekeepers = game_test::ObjectsOn<Game::WinterGatekeeper>(*level);
+  const std::vector<Game::WinterMiner*> miners = game_test::ObjectsOn<Game::WinterMiner>(*level);
+  const std::vector<Game::StoneFactory*> pits = game_test::ObjectsOn<Game::StoneFactory>(*level);
+  const std::vector<Game::House*> houses = game_test::ObjectsOn<Game::House>(*level);
+  ASSERT_EQ(gatekeepers.size(), 1u);
+  ASSERT_EQ(miners.size(), 1u);
+  ASSERT_EQ(game_test::ObjectsOn<Game::WinterWarden>(*level).size(), 1u);
+  ASSERT_EQ(game_test::ObjectsOn<Game::QuestTool>(*level).size(), 3u);
+  ASSERT_EQ(pits.size(), 1u);
+  ASSERT_EQ(houses.size(), 1u);
+  EXPECT_EQ(houses[0]->type, 4) << "the fifth type";
 
   Game::YetiMapObject& yeti = *yetis[0];
   Game::SnowMan& snowman = *snowmen[0];
+  const Game::WinterMiner& miner = *miners[0];
+  const Game::StoneFactory& pit = *pits[0];
+  const Game::House& house = *houses[0];
   Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel();
   ASSERT_NE(goals, nullptr);
   Handle<Game::GoalItem> fed = goals->GoalOfKind(Game::GoalKind::FeedYeti);
   Handle<Game::GoalItem> cleared = goals->GoalOfKind(Game::GoalKind::RemoveCaveObstacle);
   Handle<Game::GoalItem> built = goals->GoalOfKind(Game::GoalKind::BuildSnowman);
-  ASSERT_TRUE(fed && cleared && built);
+  Handle<Game::GoalItem> tools = goals->GoalOfKind(Game::GoalKind::FindTools);
+  Handle<Game::GoalItem> upgraded = goals->GoalOfKind(Game::GoalKind::UpgradeHouse52);
+  ASSERT_TRUE(fed && cleared && built && tools && upgraded);
+  const std::vector<Game::GoalKind> kinds = {
+      Game::GoalKind::FeedYeti,          Game::GoalKind::RemoveCaveObstacle, Game::GoalKind::BuildSnowman,
+      Game::GoalKind::SpeakWithWarden,   Game::GoalKind::TalkMiner,          Game::GoalKind::FindTools,
+      Game::GoalKind::TalkMinerComplete, Game::GoalKind::UpgradeHouse52,     Game::GoalKind::FindGateKey};
+  for (const Game::GoalKind kind : kinds) {
+    EXPECT_TRUE(goals->GoalOfKind(kind)) << "goal " << static_cast<int32_t>(kind) << " is one of the level's";
+  }
+  EXPECT_EQ(goals->GoalOfKind(Game::GoalKind::SpeakWithWarden)->Target(), 2) << "the gatekeeper and the winter warden";
+  Step();
+  EXPECT_EQ(pit.usable, 0) << "the miner keeps his pit shut";
 
-  // The stones leave the screen once cleared: held here while the script looks at them.
-  Handle<Game::YetiCaveObstacle> pile = Handle<Game::YetiCaveObstacle>::FromIndexCounted(stones[0]->selfIndex);
-  int32_t presses = 0;
+  // Watched on every frame of the script: the yeti's waypoints in turn, the pit shut until the
+  // miner's last talk, and the key's arrival once the house stands upgraded twice.
   std::vector<int32_t> waypointOrders;
-  const auto won = [level] { return static_cast<bool>(level->completion); };
-  for (int step = 0; step < 20000 && !won(); ++step) {
-    if (!yeti.homeward && Orderable(yeti)) {
-      Press(yeti);
-      ++presses;
-    } else if (pile->fade == 0.0f && Orderable(*pile)) {
-      Press(*pile);
-      ++presses;
-    } else if (snowman.stage < Game::SnowMan::kFinished && Orderable(snowman)) {
-      Press(snowman);
-      ++presses;
-    }
-    Step();
-    ASSERT_FALSE(HasFatalFailure());
+  bool pitOpenEarly = false, keyEarly = false, keyCame = false;
+  WatchSteps([&] {
     const int32_t order = yeti.waypoint && yeti.waypoint->placement ? yeti.waypoint->placement->order : -1;
     if (waypointOrders.empty() || waypointOrders.back() != order) waypointOrders.push_back(order);
-  }
-  ASSERT_TRUE(won()) << "level 13 was not won; the level time is " << level->levelTime << ", fed "
-                     << fed->Progress() << ", cleared " << cleared->Progress() << ", built " << built->Progress();
-  EXPECT_GE(presses, 6) << "two feedings, the stones, three stages";
-  EXPECT_EQ(fed->Progress(), 2);
+    pitOpenEarly = pitOpenEarly || (pit.usable && miner.speechNumber < 3);
+    const bool key = !game_test::ObjectsOn<Game::TreasureKey>(*level).empty();
+    keyEarly = keyEarly || (key && !upgraded->IsCompleted());
+    keyCame = keyCame || key;
+  });
+  ASSERT_TRUE(PlayLevel(kLevel, *level)) << "level 13 was not won; the level time is " << level->levelTime << ", fed "
+                                         << fed->Progress() << ", cleared " << cleared->Progress() << ", built "
+                                         << built->Progress() << ", tools " << tools->Progress() << ", house "
+                                         << house.level << ", miner " << miner.speechNumber << ", speak "
+                                         << goals->GoalOfKind(Game::GoalKind::SpeakWithWarden)->Progress();
+  const float levelTime = level->levelTime;
   EXPECT_EQ(waypointOrders, (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_TRUE(fed->IsCompleted());
-  EXPECT_TRUE(cleared->IsCompleted());
-  EXPECT_TRUE(built->IsCompleted());
+  EXPECT_EQ(fed->Progress(), 2);
+  for (const Game::GoalKind kind : kinds) {
+    EXPECT_TRUE(goals->GoalOfKind(kind)->IsCompleted()) << "goal " << static_cast<int32_t>(kind);
+  }
   EXPECT_EQ(snowman.stage, Game::SnowMan::kFinished);
-  const Game::StarLimits limits =
-      Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
-  EXPECT_LE(level->levelTime, limits[0]) << "the script earns three stars";
+  EXPECT_EQ(house.level, 3);
+  EXPECT_FALSE(pitOpenEarly) << "the pit opens with the miner's last talk";
+  EXPECT_EQ(pit.usable, 1);
+  EXPECT_FALSE(keyEarly);
+  EXPECT_TRUE(keyCame);
 
   // The yeti walks home into its cave once the stones are gone.
   Game::YetiCave& cave = *game_test::ObjectsOn<Game::YetiCave>(*level)[0];
@@ -123,9 +124,13 @@ TEST_F(WinterQuestsLevelTest, AScriptedPlayerFeedsTheYetiClearsItsCaveAndBuildsT
   const Point feet{yeti.yeti->x + yeti.yeti->GetHotSpotOffset().x, yeti.yeti->y + yeti.yeti->GetHotSpotOffset().y};
   EXPECT_NEAR(feet.x, cave.x + 12.0f, 12.0f);
   EXPECT_NEAR(feet.y, cave.y + 12.0f, 12.0f);
+
+  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->stars, 3);
+  EXPECT_LE(levelTime, limits[0]) << "the script earns three stars";
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
-  fed = cleared = built = nullptr;
-  pile = nullptr;
+  fed = cleared = built = tools = upgraded = nullptr;
   End();
 }
 

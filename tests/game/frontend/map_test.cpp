@@ -546,7 +546,7 @@ std::vector<std::vector<std::string>> ShownLines(const Game::PopUpWindow& popUp)
 }
 
 TEST_F(MapTest, APointsPopUpTellsItsLevelItsPointsAndStarsOrThatItIsLocked) {
-  // -3 won with 2 stars and 120 points, -2 open, 40 (no row in the sample's levels sheet) open, 3
+  // -3 won with 2 stars and 120 points, -2 open, 40 open (its row cut from the levels sheet), 3
   // (a row) locked, and the bonus levels 41 and 42 locked.
   ASSERT_NO_FATAL_FAILURE(OpenMap({{0, 2, 120}, {1, 0}, {42, 0}}, WithMap(MapFile("", kApart))));
   const auto hover = [this](int32_t level) -> Game::MapPoint& {
@@ -578,8 +578,10 @@ TEST_F(MapTest, APointsPopUpTellsItsLevelItsPointsAndStarsOrThatItIsLocked) {
       << "a level not won: header and subtitle only";
   EXPECT_FALSE(won.headerPopUp) << "the first one has gone once faded";
 
+  // The levels sheet cut short before level 40's row.
+  Array<Game::LevelInfo>& rows = Game::gGame->levelsInfo.levels;
+  while (rows.Count() > Game::LevelSlotForLevel(40)) rows.RemoveAt(rows.Count() - 1);
   Game::MapPoint& noRow = hover(40);
-  ASSERT_LE(Game::gGame->levelsInfo.Count(), noRow.slot) << "the sample has no row for level 40";
   ASSERT_TRUE(noRow.headerPopUp);
   EXPECT_EQ(ShownLines(*noRow.headerPopUp)[0], std::vector<std::string>{header(40)}) << "its level number";
 
@@ -592,8 +594,7 @@ TEST_F(MapTest, APointsPopUpTellsItsLevelItsPointsAndStarsOrThatItIsLocked) {
   EXPECT_EQ(locked.lockedPopUp->AnimY.target + locked.lockedPopUp->AnimHeight.target, locked.y - 20) << "20 above";
   EXPECT_EQ(locked.CurrentFace().picture, locked.redHover.Get());
 
-  // The whole levels sheet, the bonus levels marked 999.
-  Array<Game::LevelInfo>& rows = Game::gGame->levelsInfo.levels;
+  // The whole levels sheet again, the bonus levels marked 999.
   while (rows.Count() < Game::kLevelSlotCount) {
     Game::LevelInfo row = rows[0];
     row.levelNumbering = rows.Count() >= 43 ? Game::MapPoint::kBonusNumeration : rows.Count() - 2;

@@ -1,10 +1,30 @@
+#include <vector>
+
+#include "game/characters/loki39.h"
+#include "game/objects/road_woods.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 
 namespace campaign {
 
-bool CampaignPlayer::PlayLevel19(Game::Level&) {
-  ADD_FAILURE() << "level 19 has no script yet";
-  return false;
+// Loki and the staff: each comic (Mad's, then the druid's) closed by its "skip" button once shown;
+// once Loki stands in the rock pocket with the staff, the fallen tree that closes the pocket is
+// pressed and cleared.
+bool CampaignPlayer::PlayLevel19(Game::Level& level) {
+  const auto lokiInPocket = [&] {
+    for (Game::Loki39* loki : game_test::ObjectsOn<Game::Loki39>(level)) {
+      if (loki->current.Get() == loki->idleWithStaff.Get() && loki->alpha == 1.0f) return true;
+    }
+    return false;
+  };
+  const auto targets = [&] {
+    std::vector<Game::MapObject*> found;
+    if (!lokiInPocket()) return found;
+    for (Game::RoadWoods* woods : game_test::ObjectsOn<Game::RoadWoods>(level)) found.push_back(woods);
+    return found;
+  };
+  PlayQuests(level, [&] { return Won(level); }, targets, 30000);
+  if (!Won(level) && !HasFatalFailure()) ADD_FAILURE() << "level 19 was not won; the level time is " << level.levelTime;
+  return Won(level);
 }
 
 }  // namespace campaign
