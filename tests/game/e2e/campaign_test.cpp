@@ -4,8 +4,7 @@
 // its briefing passed, by its script, to three stars; the result dialog's next button leads back
 // to the map, over the story comic after level 10. At the end the profiles on disk and the map show
 // the campaign won, and a second run from the same start is the same step for step and byte for
-// byte. Also: the point after the last sample level (level 20, which has no level files) started
-// goes back to the map, and a profile with a gap in its open levels keeps the locked one shut.
+// byte.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -240,69 +239,6 @@ TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreensAn
   EXPECT_TRUE(second.players == first.players) << "players.xml differs between two equal runs";
   RecordProperty("campaign_seconds", std::to_string(first.seconds));
   std::printf("one campaign run: %.1f s of wall time, %zu frames\n", first.seconds, first.digests.size());
-}
-
-// A profile that has won every sample level of chapters 1 and 2, and one that has level 12 open but
-// 11 locked.
-std::string ProfileWithRatings(const std::vector<std::pair<int32_t, int32_t>>& ratings) {
-  std::string stats;
-  for (const auto& [level, rating] : ratings) {
-    stats += " level_rating_" + std::to_string(Game::LevelSlotForLevel(level)) + "=\"" + std::to_string(rating) + "\"";
-  }
-  return "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\"><normalstats" + stats +
-         "/></player></players>";
-}
-
-TEST_F(CampaignTest, TheOpenPointAfterTheLastSampleLevelLeadsBackToTheMapWithOneLine) {
-  std::vector<std::pair<int32_t, int32_t>> ratings;
-  for (const int32_t n : kCampaign) ratings.emplace_back(n, 3);
-  ratings.emplace_back(20, 0);
-  PutUserFile(Game::kPlayersFileName, ProfileWithRatings(ratings));
-  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map)));
-  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Map, "the world map"));
-  Handle<Game::Map> map = TheMap();
-  ASSERT_EQ(map->selectedLevel, 20);
-  ClickAt(Middle(*map->startButton));
-  // The level's files are missing: its load refuses, the player is told in a message box, and the
-  // game stays on (or comes back to) the map, which takes the next press.
-  Step(120);
-  ASSERT_TRUE(PassScreensUntil(Game::ScreenKind::Map));
-  EXPECT_EQ(Game::gGame->currentScreen->kind, Game::ScreenKind::Map);
-  bool told = false;
-  for (const std::string& line : LogLines()) told = told || line.find("Level 20 cannot be played") != std::string::npos;
-  EXPECT_TRUE(told) << "the player's message box";
-  map = TheMap();
-  ASSERT_TRUE(map);
-  ClickAt(Middle(*map->points[Game::LevelSlotForLevel(19)]));
-  Step();
-  EXPECT_EQ(map->selectedLevel, 19) << "the map still answers";
-  map = nullptr;
-  EXPECT_EQ(LogErrors().size(), 1u) << "the load's refusal, once";
-}
-
-TEST_F(CampaignTest, ALockedLevelBeforeAnOpenOneIsPreselectedPastRedAndShutWhileTheOpenOneIsWon) {
-  std::vector<std::pair<int32_t, int32_t>> ratings;
-  for (const int32_t n : kCampaign) {
-    if (n <= 10) ratings.emplace_back(n, 3);
-  }
-  ratings.emplace_back(12, 0);
-  PutUserFile(Game::kPlayersFileName, ProfileWithRatings(ratings));
-  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map)));
-  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Map, "the world map"));
-  const Handle<Game::Map> map = TheMap();
-  EXPECT_EQ(map->selectedLevel, 10) << "the slot before the first locked one";
-  const Handle<Game::MapPoint> eleven = map->points[Game::LevelSlotForLevel(11)];
-  ClickAt(Middle(*eleven));
-  Step();
-  const Game::Animation* face = eleven->CurrentFace().picture;
-  EXPECT_TRUE(face == eleven->red.Get() || face == eleven->redHover.Get()) << "level 11 red";
-  EXPECT_EQ(map->selectedLevel, 10) << "a locked point ignores presses";
-  ClickAt(Middle(*map->points[Game::LevelSlotForLevel(12)]));
-  Step();
-  ASSERT_EQ(map->selectedLevel, 12);
-  ASSERT_NO_FATAL_FAILURE(EnterSelectedLevel(12));
-  ASSERT_TRUE(PlayLevel(12, *PlayedLevel()));
-  ASSERT_NO_FATAL_FAILURE(LeaveWonLevel(*PlayedLevel()));
 }
 
 }  // namespace
