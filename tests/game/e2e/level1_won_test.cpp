@@ -1,6 +1,6 @@
 // Level 1 won, end to end: the sample runs headless from the game's own start-up through the screen
 // change to level 1, on the fake clock at 17 ms steps with the random state seeded at boot, from a
-// profile that has level 1 open. The script presses each fishing net on the step it becomes
+// profile that has level 1 open. The level's script presses each fishing net on the step it becomes
 // clickable, until the level is won, and steps on until the result dialog has landed and counted.
 // What the win leaves is read back from "players.xml" on disk: the level's record, the next level
 // unlocked, the experience. A run that idles past the first star limit earns 2 stars and keeps the
@@ -28,8 +28,8 @@
 #include "game/level/level_completed_dialog.h"
 #include "game/level/level_completed_manager.h"
 #include "game/level/level_time.h"
-#include "game/templates/object_editor.h"
 #include "presentation/particle_file_cache.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 #include "tests/support/test_support.h"
@@ -53,7 +53,7 @@ constexpr int32_t kLevel2Slot = Game::LevelSlotForLevel(2);
 struct RunResult {
   float levelTime = 0.0f;       // when won
   std::vector<float> times;     // the level time after every step, to the win
-  int32_t presses = 0;
+  int32_t emptied = 0;          // the nets' catches taken in
   size_t liveBursts = 0;        // the most fireworks in the air at once, after the win
   size_t burstsLeft = 0;        // firework bursts still on the level 3.5 s after the dialog landed
   int32_t stars = 0;
@@ -64,12 +64,11 @@ struct RunResult {
   std::string players;          // "players.xml" as the dialog left it
 };
 
-class Level1WonTest : public game_test::GameHarness {
+class Level1WonTest : public campaign::CampaignPlayer {
  protected:
-  // Boots the sample to level 1 with `playersFile` as the user's profiles and plays: once the level
-  // time has passed `idleUntil`, every net is pressed on the step it becomes clickable (or, on the
-  // first step after the idle wait, when it is clickable already). Steps on until the dialog has
-  // landed and its counters have finished, then reads the result and ends the run.
+  // Boots the sample to level 1 with `playersFile` as the user's profiles, idles until the level
+  // time has passed `idleUntil` and plays the level's script. Steps on until the dialog has landed
+  // and its counters have finished, then reads the result and ends the run.
   RunResult Play(const std::string& playersFile, float idleUntil) {
     RunResult run;
     PutUserFile(Game::kPlayersFileName, playersFile);
@@ -84,32 +83,23 @@ class Level1WonTest : public game_test::GameHarness {
     run.limits = Game::StarLimitsOf(Game::gGame->levelsInfo.At(level->levelIndex), Game::CurrentGameMode());
     const std::vector<Game::FishingNet*> nets = game_test::ObjectsOn<Game::FishingNet>(*level);
     EXPECT_EQ(nets.size(), 2u);
-    std::vector<bool> armed(nets.size(), false);
-    const auto won = [level] { return static_cast<bool>(level->completion); };
+    std::vector<bool> full(nets.size(), false);
+    WatchSteps([&] {
+      if (level->completion) return;
+      run.times.push_back(level->levelTime);
+      for (size_t i = 0; i < nets.size(); ++i) {
+        run.emptied += full[i] && !nets[i]->IsFull() ? 1 : 0;
+        full[i] = nets[i]->IsFull();
+      }
+    });
+    while (level->levelTime <= idleUntil && !HasFatalFailure()) Step();
 
     // Play to the win.
-    for (int step = 0; step < 10000 && !won(); ++step) {
-      for (size_t i = 0; i < nets.size(); ++i) {
-        Game::FishingNet& net = *nets[i];
-        const bool ready = level->levelTime > idleUntil && net.acceptsInput && net.IsFull();
-        if (ready && !armed[i]) {
-          const Game::ObjectEditor& t = *net.objectTemplate;
-          const int x = static_cast<int>(net.x + t.TouchX + t.TouchWidth / 2);
-          const int y = static_cast<int>(net.y + t.TouchY + t.TouchHeight / 2);
-          Move(x, y);
-          Click(x, y);
-          ++run.presses;
-        }
-        armed[i] = ready;
-      }
-      Step();
-      if (HasFatalFailure()) return run;
-      run.times.push_back(level->levelTime);
-    }
-    if (!won()) {
+    if (!PlayLevel(1, *level)) {
       ADD_FAILURE() << "level 1 was not won; the level time is " << level->levelTime;
       return run;
     }
+    WatchSteps({});
     run.levelTime = level->levelTime;
 
     // On to the dialog, its landing and its count.
@@ -166,7 +156,7 @@ TEST_F(Level1WonTest, ThreeStarsPlayedAtOnceTwoAfterIdlingWithTheBetterRecordKep
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(played.stars, 3);
   EXPECT_LT(played.levelTime, played.limits[0]);
-  EXPECT_GE(played.presses, 2) << "both nets";
+  EXPECT_GE(played.emptied, 2) << "both nets";
   EXPECT_GT(played.liveBursts, 5u) << "fireworks in the air";
   EXPECT_EQ(played.burstsLeft, 0u) << "every burst burnt out and left";
   EXPECT_TRUE(played.timeFieldShown) << "the time field reads the level time as hh:mm:ss";

@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/global_task.h"
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/player.h"
@@ -36,9 +35,6 @@
 #include "game/buildings/build_place.h"
 #include "game/buildings/house.h"
 #include "game/buildings/wood_factory.h"
-#include "game/frontend/briefing_screen.h"
-#include "game/frontend/map.h"
-#include "game/gui/commix.h"
 #include "game/hud/bonus.h"
 #include "game/hud/bonus_tutorial.h"
 #include "game/hud/gui.h"
@@ -56,7 +52,7 @@
 #include "game/objects/treasure.h"
 #include "game/objects/tree.h"
 #include "game/shop/shop_dialog.h"
-#include "game/templates/object_editor.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 #include "tests/support/test_support.h"
@@ -81,74 +77,14 @@ constexpr const char* kAfterLevelMinus2 =
     "<normalstats level_rating_0=\"3\" level_rating_1=\"3\" level_rating_2=\"0\"/>"
     "</player></players>";
 
-class TutorialLevelsTest : public game_test::GameHarness {
+class TutorialLevelsTest : public campaign::CampaignPlayer {
  protected:
-  Game::Level* PlayedLevel() const { return dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get()); }
-  Game::TutorialManager& Tips() const { return dynamic_cast<Game::TutorialManager&>(*PlayedLevel()->tutorial); }
-  Game::GUI& Hud() const { return dynamic_cast<Game::GUI&>(*PlayedLevel()->gui); }
-  Game::ShopDialog& Shop() const { return *Hud().shop; }
-
-  // The current tip once it is shown, as an item of kind T; null before.
-  template <class T>
-  T* ShownTip() const {
-    return Tips().IsItemShown() ? dynamic_cast<T*>(Tips().currentItem.Get()) : nullptr;
-  }
-  template <class T>
-  T* AwaitTip(const char* what, int maxSteps = 3000) {
-    T* tip = nullptr;
-    RunUntil([&] { return (tip = ShownTip<T>()) != nullptr; }, maxSteps, what);
-    return tip;
-  }
-  // Whether the tip is no longer the current one (it finished, or the next one has taken its place).
-  bool Gone(const Game::TutorialItem* tip) const {
-    return Tips().currentItem.Get() != tip || !tip->open;
-  }
-
-  // The pointer goes to the point, rests a step, and clicks.
-  void ClickAt(Point p) {
-    Move(static_cast<int>(p.x), static_cast<int>(p.y));
-    Step();
-    Click(static_cast<int>(p.x), static_cast<int>(p.y));
-  }
-  // The middle of a map object's touch rectangle (of its own rectangle without one).
-  static Point TouchPoint(const Game::GameObject& object) {
-    const Game::ObjectEditor* t = object.objectTemplate;
-    if (t && t->TouchWidth != 0.0f && t->TouchHeight != 0.0f) {
-      return {object.x + t->TouchX + t->TouchWidth / 2.0f, object.y + t->TouchY + t->TouchHeight / 2.0f};
-    }
-    return {object.x + object.width / 2.0f, object.y + object.height / 2.0f};
-  }
-  // The first object of class T on the level; null without one.
-  template <class T>
-  static T* FirstOf(Game::Level& level) {
-    const std::vector<T*> found = game_test::ObjectsOn<T>(level);
-    return found.empty() ? nullptr : found[0];
-  }
-  static Point Middle(const Game::GameObject& object) {
-    return {object.x + object.width / 2.0f, object.y + object.height / 2.0f};
-  }
-  Point TabPoint(const Game::TabItem& tab) const {
-    return {Shop().x + tab.headerX + tab.headerWidth / 2.0f, Shop().y + tab.headerY + tab.headerHeight / 2.0f};
-  }
-
   // The current profile of "players.xml" as the game left it on disk.
   Handle<Game::Player> SavedProfile() const {
     const std::string bytes = testing_support::ReadFile(std::filesystem::path(UserFolder()) / Game::kPlayersFileName);
     Game::PlayersDocument document;
     if (!Game::ReadPlayersDocument(bytes.data(), bytes.size(), String("players.xml"), document)) return {};
     return document.current;
-  }
-
-  // A shop item tip, once shown in full: its card's click buys, closes the shop and ends the tip.
-  void BuyByItemTip(const char* what) {
-    Game::ShopItemTutorial* itemTip = AwaitTip<Game::ShopItemTutorial>(what);
-    ASSERT_NE(itemTip, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return itemTip->visibility == 1.0f; }, 60, "the item tip in full"));
-    const Game::GameObject& card = *itemTip->anchor;
-    ClickAt({Shop().x + card.x + card.width / 2.0f, Shop().y + card.y + card.height / 2.0f});
-    Step();
-    EXPECT_TRUE(Gone(itemTip));
-    EXPECT_FALSE(Hud().ShopOpen());
   }
 
   // The won level's result dialog, once landed: 3 stars, saved in the profile with the next level
@@ -172,39 +108,6 @@ class TutorialLevelsTest : public game_test::GameHarness {
     ClickAt({dialog->x + next.x, dialog->y + next.y});
     ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(nextLevel, comic));
   }
-
-  // From the world map through the start button (and the story comic, skipped), the briefing and a
-  // key into the level the map selected.
-  void StartSelectedLevel(int32_t expected, bool comic) {
-    const auto reach = [this](Game::ScreenKind kind, const char* what) {
-      return RunUntil(
-          [&] {
-            const Handle<Game::GameScreen>& screen = Game::gGame->currentScreen;
-            return screen && screen->kind == kind && Game::gGame->fade < 0.0f;
-          },
-          300, what);
-    };
-    ASSERT_TRUE(reach(Game::ScreenKind::Map, "the world map"));
-    const auto map = Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen);
-    ASSERT_TRUE(map);
-    ASSERT_EQ(map->selectedLevel, expected);
-    ClickAt(Middle(*map->startButton));
-    if (comic) {
-      ASSERT_TRUE(reach(Game::ScreenKind::Comic, "the story comic"));
-      const auto story = Handle<Game::Commix>::DynamicCast(Game::gGame->currentScreen);
-      ASSERT_TRUE(story);
-      ClickAt(Middle(*story->skipButton));
-    }
-    ASSERT_TRUE(reach(Game::ScreenKind::Briefing, "the briefing"));
-    const auto briefing = Handle<Game::BriefingScreen>::DynamicCast(Game::gGame->currentScreen);
-    ASSERT_TRUE(briefing);
-    EXPECT_EQ(briefing->level, expected);
-    ASSERT_TRUE(RunUntil([&] { return briefing->bar->Progress >= 1.0f; }, 300, "a full bar"));
-    Key(' ');
-    ASSERT_TRUE(reach(Game::ScreenKind::Level, "the level"));
-    ASSERT_NE(PlayedLevel(), nullptr);
-    ASSERT_EQ(PlayedLevel()->levelNumber, expected);
-  }
 };
 
 TEST_F(TutorialLevelsTest, LevelMinus3IsWonByChoppingItsTreesAsItsTipsSayFromANewProfile) {
@@ -218,78 +121,47 @@ TEST_F(TutorialLevelsTest, LevelMinus3IsWonByChoppingItsTreesAsItsTipsSayFromANe
     EXPECT_EQ(tree->standing, 1);
     EXPECT_EQ(tree->reachable, 1);
   }
-
-  // The welcome on the main building: any press closes it.
-  Game::MapObjectTutorial* welcome = AwaitTip<Game::MapObjectTutorial>("the welcome");
-  ASSERT_NE(welcome, nullptr);
-  EXPECT_EQ(welcome->anchor.Get(), level.mainBuilding.Get());
-  ASSERT_TRUE(RunUntil([&] { return welcome->visibility == 1.0f; }, 60, "the welcome in full"));
-  ClickAt({700.0f, 600.0f});
-  Step();
-  EXPECT_TRUE(Gone(welcome));
-
-  // A tree to chop: the oak in zone 1, whose click orders the felling and ends the tip.
-  Game::MapObjectTutorial* chopTip = AwaitTip<Game::MapObjectTutorial>("the tree's tip");
-  ASSERT_NE(chopTip, nullptr);
-  auto* oak = dynamic_cast<Game::Tree*>(chopTip->anchor.Get());
-  ASSERT_NE(oak, nullptr);
-  EXPECT_EQ(oak->placement->X, 430);
-  EXPECT_EQ(oak->placement->Y, 380);
-  ASSERT_TRUE(RunUntil([&] { return chopTip->visibility == 1.0f; }, 60, "the tree tip in full"));
   const int32_t wood = level.StockAmount(Game::ResourceKind::Wood);
-  ClickAt(TouchPoint(*oak));
-  Step();
-  EXPECT_TRUE(Gone(chopTip));
-  EXPECT_GE(oak->workProgress, 0.0f) << "the felling is ordered";
 
-  // The HUD's tips as they come, each closed as it asks, while the worker fells the oak and then,
-  // whenever it is free again, the next tree.
+  // The tips in the order they show: the welcome on the main building, the oak in zone 1, then
+  // the HUD's goals band, clock and demolition button.
   std::vector<std::string> tips;
-  const Game::GlobalTaskManager& jobs = *level.workerTasks;
-  for (int step = 0; step < 6000 && !level.completion; ++step) {
-    Game::TutorialItem* tip = Tips().IsItemShown() ? Tips().currentItem.Get() : nullptr;
-    if (!tip && jobs.queue.IsEmpty() && jobs.inProgress.IsEmpty()) {
-      for (Game::Tree* tree : trees) {
-        if (tree->standing && tree->workProgress < 0.0f) {
-          ClickAt(TouchPoint(*tree));
-          EXPECT_GE(tree->workProgress, 0.0f) << "the next felling is ordered";
-          break;
-        }
-      }
+  Game::Tree* firstTree = nullptr;
+  bool demolitionSeen = false;
+  const Game::TutorialItem* last = nullptr;
+  WatchSteps([&] {
+    Game::TutorialItem* tip = ShownTip<Game::TutorialItem>(level);
+    demolitionSeen = demolitionSeen || Hud(level).demolitionMode;
+    if (!tip || !tip->open) last = nullptr;
+    if (!tip || !tip->open || tip == last) return;
+    last = tip;
+    if (auto* onObject = dynamic_cast<Game::MapObjectTutorial*>(tip)) {
+      tips.push_back(onObject->anchor.Get() == level.mainBuilding.Get() ? "welcome" : "tree");
+      if (!firstTree) firstTree = dynamic_cast<Game::Tree*>(onObject->anchor.Get());
+    } else if (dynamic_cast<Game::TutorialItemGoals*>(tip)) {
+      tips.push_back("goals");
+    } else if (dynamic_cast<Game::TutorialItemTime*>(tip)) {
+      tips.push_back("time");
+    } else if (dynamic_cast<Game::TutorialItemDemolition*>(tip)) {
+      tips.push_back("demolition");
     }
-    if (tip && tip->visibility == 1.0f) {
-      if (dynamic_cast<Game::TutorialItemGoals*>(tip)) {
-        tips.push_back("goals");
-        ClickAt({512.0f, Game::TutorialItemGoals::BandTop() + 8.0f});
-      } else if (dynamic_cast<Game::TutorialItemTime*>(tip)) {
-        tips.push_back("time");
-        ClickAt(Middle(*tip->anchor));
-      } else if (dynamic_cast<Game::TutorialItemDemolition*>(tip)) {
-        tips.push_back("demolition");
-        ClickAt(Middle(*Hud().demolitionButton));
-        Step();
-        EXPECT_TRUE(Hud().demolitionMode) << "the button's click goes through";
-        ClickAt(Middle(*Hud().demolitionButton));
-        EXPECT_FALSE(Hud().demolitionMode);
-      } else {
-        ADD_FAILURE() << "a tip nobody expected";
-        break;
-      }
-      Step();
-      EXPECT_TRUE(Gone(tip)) << tips.back();
-    }
-    Step();
-  }
-  ASSERT_TRUE(level.completion) << "level -3 was not won";
+  });
+  ASSERT_TRUE(PlayLevel(-3, level));
+  EXPECT_EQ(tips, (std::vector<std::string>{"welcome", "tree", "goals", "time", "demolition"})) << "in their order";
+  ASSERT_NE(firstTree, nullptr);
+  EXPECT_EQ(firstTree->placement->X, 430) << "the oak in zone 1";
+  EXPECT_EQ(firstTree->placement->Y, 380);
+  EXPECT_EQ(firstTree->standing, 0) << "the first felled";
+  EXPECT_TRUE(demolitionSeen) << "the demolition button's click goes through";
+  EXPECT_FALSE(Hud(level).demolitionMode) << "and its second click leaves the mode";
   const int32_t felled = static_cast<int32_t>(
       std::count_if(trees.begin(), trees.end(), [](const Game::Tree* tree) { return tree->standing == 0; }));
   EXPECT_EQ(felled, 3) << "the tree goal's three";
-  EXPECT_EQ(oak->standing, 0) << "the first of them";
   EXPECT_EQ(level.StockAmount(Game::ResourceKind::Wood), wood + 10 * felled) << "their wood delivered";
-  EXPECT_TRUE(Hud().goalsPanel->GoalOfKind(Game::GoalKind::Wood)->IsCompleted());
-  EXPECT_TRUE(Hud().goalsPanel->GoalOfKind(Game::GoalKind::Tree)->IsCompleted());
-  EXPECT_EQ(tips, (std::vector<std::string>{"goals", "time", "demolition"})) << "in their order";
+  EXPECT_TRUE(Hud(level).goalsPanel->GoalOfKind(Game::GoalKind::Wood)->IsCompleted());
+  EXPECT_TRUE(Hud(level).goalsPanel->GoalOfKind(Game::GoalKind::Tree)->IsCompleted());
 
+  WatchSteps({});
   ASSERT_NO_FATAL_FAILURE(GoOnFromTheResult(level, -2, true));
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
@@ -303,56 +175,46 @@ TEST_F(TutorialLevelsTest, LevelMinus2IsPlayedByItsTipsFromTheLotOverTheShopAndT
   ASSERT_EQ(lots.size(), 2u);
   Game::BuildPlace& lot = *lots[0];
 
-  // The free lot: pressing it opens the shop, which ends the tip.
-  Game::MapObjectTutorial* lotTip = AwaitTip<Game::MapObjectTutorial>("the lot's tip");
-  ASSERT_NE(lotTip, nullptr);
-  EXPECT_EQ(lotTip->anchor.Get(), &lot);
-  EXPECT_TRUE(level.halted) << "a shown tip holds the level";
-  ClickAt(TouchPoint(lot));
-  EXPECT_TRUE(Hud().ShopOpen());
-  EXPECT_EQ(Shop().targetBuildPlace.Get(), &lot);
-  Step();
-  EXPECT_TRUE(Gone(lotTip));
-
-  // The houses tab: shown once the shop is open, it ends on the tab's click.
-  Game::ShopTabTutorial* tabTip = AwaitTip<Game::ShopTabTutorial>("the houses tab's tip");
-  ASSERT_NE(tabTip, nullptr);
-  EXPECT_EQ(tabTip->anchor.Get(), Shop().housesTab.Get());
-  ASSERT_TRUE(RunUntil([&] { return tabTip->visibility == 1.0f; }, 60, "the tab tip in full"));
-  ClickAt(TabPoint(*Shop().housesTab));
-  Step();
-  EXPECT_TRUE(Gone(tabTip));
-
-  // The first house: its card's click buys it for the lot, closes the shop and ends the tip.
-  ASSERT_NO_FATAL_FAILURE(BuyByItemTip("the first house's tip"));
-  ASSERT_FALSE(lot.free) << "the house goes up on the lot";
-  const std::vector<Game::House*> houses = game_test::ObjectsOn<Game::House>(level);
-  ASSERT_EQ(houses.size(), 1u);
-  Game::House& house = *houses[0];
-
-  // The bonus, once it is ready: the ringed button's click starts it and ends the tip.
-  Game::BonusTutorial* bonusTip = AwaitTip<Game::BonusTutorial>("the bonus tip");
-  ASSERT_NE(bonusTip, nullptr);
-  auto& bonus = dynamic_cast<Game::Bonus&>(*bonusTip->anchor);
-  ASSERT_TRUE(RunUntil([&] { return bonusTip->visibility == 1.0f; }, 60, "the bonus tip in full"));
-  ClickAt(Middle(*bonus.button));
-  Step();
-  EXPECT_TRUE(Gone(bonusTip));
-  EXPECT_TRUE(bonus.active);
-
-  // The house's silver: the tip waits until there is some to collect; the house's click ends it.
-  Game::MapObjectTutorial* houseTip = AwaitTip<Game::MapObjectTutorial>("the house's tip");
-  ASSERT_NE(houseTip, nullptr);
-  EXPECT_EQ(houseTip->anchor.Get(), &house);
-  EXPECT_GT(house.ownInfo.Profit().silver, 0);
-  ASSERT_TRUE(RunUntil([&] { return houseTip->visibility == 1.0f; }, 60, "the house tip in full"));
-  ClickAt(TouchPoint(house));
-  Step();
-  EXPECT_TRUE(Gone(houseTip));
-  EXPECT_GE(house.workProgress, 0.0f) << "the collect is ordered";
+  // What each tip is about and what its end left: the lot's tip holds the level and its press opens
+  // the shop for that lot; the tab tip selects the houses; the bonus's click starts it; the house's
+  // tip waits until it has silver to collect.
+  const Game::TutorialItem* last = nullptr;
+  std::vector<std::string> tips;
+  bool heldByLotTip = false, shopForLot = false, bonusStarted = false, silverAtTip = false;
+  WatchSteps([&] {
+    shopForLot = shopForLot || (Hud(level).ShopOpen() && Shop(level).targetBuildPlace.Get() == &lot);
+    for (Game::Bonus* bonus : game_test::ObjectsOn<Game::Bonus>(level)) bonusStarted = bonusStarted || bonus->active;
+    Game::TutorialItem* tip = ShownTip<Game::TutorialItem>(level);
+    if (!tip || !tip->open) last = nullptr;
+    if (!tip || !tip->open || tip == last) return;
+    last = tip;
+    if (auto* onObject = dynamic_cast<Game::MapObjectTutorial*>(tip)) {
+      if (onObject->anchor.Get() == &lot) {
+        tips.push_back("lot");
+        heldByLotTip = level.halted;
+      } else if (auto* house = dynamic_cast<Game::House*>(onObject->anchor.Get())) {
+        tips.push_back("house");
+        silverAtTip = house->ownInfo.Profit().silver > 0;
+      }
+    } else if (auto* tab = dynamic_cast<Game::ShopTabTutorial*>(tip)) {
+      tips.push_back(tab->anchor.Get() == Shop(level).housesTab.Get() ? "houses tab" : "another tab");
+    } else if (dynamic_cast<Game::ShopItemTutorial*>(tip)) {
+      tips.push_back("house card");
+    } else if (dynamic_cast<Game::BonusTutorial*>(tip)) {
+      tips.push_back("bonus");
+    }
+  });
+  ASSERT_TRUE(PlayLevel(-2, level));
+  EXPECT_EQ(tips, (std::vector<std::string>{"lot", "houses tab", "house card", "bonus", "house"}));
+  EXPECT_TRUE(heldByLotTip) << "a shown tip holds the level";
+  EXPECT_TRUE(shopForLot) << "the lot's press opens the shop for it";
+  EXPECT_TRUE(bonusStarted);
+  EXPECT_TRUE(silverAtTip) << "the house's tip waits for its silver";
+  EXPECT_FALSE(lot.free) << "the house went up on the lot";
+  EXPECT_EQ(game_test::ObjectsOn<Game::House>(level).size(), 1u);
 
   // Built and collected: the level is won, the result saved with level -1 open, which the map selects.
-  ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(level.completion); }, 2000, "the win"));
+  WatchSteps({});
   ASSERT_NO_FATAL_FAILURE(GoOnFromTheResult(level, -1));
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
@@ -362,87 +224,56 @@ TEST_F(TutorialLevelsTest, LevelMinus1IsPlayedByItsTipsFromTheLotOverTheSawmillT
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map)));
   ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(-1, false));
   Game::Level& level = *PlayedLevel();
-  Game::BuildPlace& lot = *game_test::ObjectsOn<Game::BuildPlace>(level).at(0);
-
-  // The lot opens the shop; the resources tab; the sawmill's card, its second.
-  Game::MapObjectTutorial* lotTip = AwaitTip<Game::MapObjectTutorial>("the lot's tip");
-  ASSERT_NE(lotTip, nullptr);
-  ClickAt(TouchPoint(lot));
-  Game::ShopTabTutorial* tabTip = AwaitTip<Game::ShopTabTutorial>("the resources tab's tip");
-  ASSERT_NE(tabTip, nullptr);
-  EXPECT_EQ(tabTip->anchor.Get(), Shop().resourcesTab.Get());
-  ASSERT_TRUE(RunUntil([&] { return tabTip->visibility == 1.0f; }, 60, "the tab tip in full"));
-  EXPECT_EQ(Shop().tabControl->selectedTab.Get(), Shop().resourcesTab.Get()) << "the tip selects its tab";
-  ClickAt(TabPoint(*Shop().resourcesTab));
-  ASSERT_NO_FATAL_FAILURE(BuyByItemTip("the sawmill's tip"));
-  const std::vector<Game::WoodFactory*> mills = game_test::ObjectsOn<Game::WoodFactory>(level);
-  ASSERT_EQ(mills.size(), 1u) << "the sawmill goes up on the lot";
-  Game::WoodFactory& mill = *mills[0];
-
-  // Once it stands: the pointer rested on it a second ends the first tip, a click the second.
-  Game::MapObjectTutorial* hoverTip = AwaitTip<Game::MapObjectTutorial>("the sawmill's hover tip");
-  ASSERT_NE(hoverTip, nullptr);
-  EXPECT_EQ(hoverTip->anchor.Get(), &mill);
-  EXPECT_TRUE(hoverTip->mouseOver);
-  const Point onMill = TouchPoint(mill);
-  Move(static_cast<int>(onMill.x), static_cast<int>(onMill.y));
-  ASSERT_TRUE(RunUntil([&] { return Gone(hoverTip); }, 90, "the hover tip's end"));
-  EXPECT_LT(mill.workProgress, 0.0f) << "resting the pointer orders nothing";
-  Game::MapObjectTutorial* collectTip = AwaitTip<Game::MapObjectTutorial>("the sawmill's click tip");
-  ASSERT_NE(collectTip, nullptr);
-  EXPECT_EQ(collectTip->anchor.Get(), &mill);
-  ClickAt(onMill);
-  Step();
-  EXPECT_TRUE(Gone(collectTip));
-  EXPECT_GE(mill.workProgress, 0.0f) << "the collect is ordered";
-
-  // Collecting on whenever the sawmill is idle: at 25 wood the word on the stock shows after its
-  // delay and a press anywhere closes it. Once the wood goal is met, the key is chopped out of its
-  // ice in three orders, picked up, and the gate it unlocks opened: then the level is won.
   Game::FrozenKey& ice = *game_test::ObjectsOn<Game::FrozenKey>(level).at(0);
   Game::Gate& gate = *game_test::ObjectsOn<Game::Gate>(level).at(0);
-  Game::GoalsPanel& goals = *Hud().goalsPanel;
   EXPECT_FALSE(gate.CanOpen()) << "locked until the key is found";
-  Game::MapObjectTutorial* stockTip = nullptr;
+
+  // The tab tip selects its tab; the sawmill's hover tip ends on a rested pointer, which orders
+  // nothing; at 25 wood the word on the stock shows on the main building after its delay; the key
+  // is chopped free in three orders, and the gate opened in one.
+  const Game::TutorialItem* last = nullptr;
+  bool tabSelected = false, hoverOrdered = false;
   float stockReached = -1.0f, stockShown = -1.0f;
-  int32_t chopOrders = 0, keysPicked = 0, gateOrders = 0;
-  for (int step = 0; step < 12000 && !level.completion; ++step) {
+  int32_t chopOrders = 0, gateOrders = 0;
+  bool chopping = false, opening = false;
+  WatchSteps([&] {
     if (stockReached < 0.0f && level.StockAmount(Game::ResourceKind::Wood) >= 25) stockReached = level.levelTime;
-    if (Game::MapObjectTutorial* tip = ShownTip<Game::MapObjectTutorial>(); tip && tip->visibility == 1.0f) {
-      stockTip = tip;
-      stockShown = level.levelTime;
-      EXPECT_EQ(tip->anchor.Get(), level.mainBuilding.Get());
-      ClickAt({700.0f, 600.0f});
-      Step();
-      EXPECT_TRUE(Gone(tip)) << "an Info tip closes on any press";
+    const bool chopNow = ice.workProgress >= 0.0f, openNow = gate.workProgress >= 0.0f;
+    chopOrders += chopNow && !chopping ? 1 : 0;
+    gateOrders += openNow && !opening ? 1 : 0;
+    chopping = chopNow;
+    opening = openNow;
+    Game::TutorialItem* tip = ShownTip<Game::TutorialItem>(level);
+    if (auto* tab = dynamic_cast<Game::ShopTabTutorial*>(tip); tab && tab->visibility == 1.0f) {
+      tabSelected = tabSelected || Shop(level).tabControl->selectedTab.Get() == Shop(level).resourcesTab.Get();
     }
-    if (!Tips().IsItemShown()) {
-      const bool woodMet = goals.GoalOfKind(Game::GoalKind::Wood)->IsCompleted();
-      if (woodMet && ice.chops < Game::FrozenKey::kChops && ice.workProgress < 0.0f) {
-        ClickAt(TouchPoint(ice));
-        chopOrders += ice.workProgress >= 0.0f ? 1 : 0;
-      } else if (Game::TreasureKey* key = FirstOf<Game::TreasureKey>(level); key && key->active && key->resting) {
-        ClickAt(Middle(*key));
-        keysPicked += key->active ? 0 : 1;
-      } else if (gate.CanOpen() && gate.interactive && gate.workProgress < 0.0f) {
-        ClickAt(TouchPoint(gate));
-        gateOrders += gate.workProgress >= 0.0f ? 1 : 0;
-      } else if (mill.workProgress < 0.0f) {
-        ClickAt(onMill);
+    if (!tip || !tip->open) last = nullptr;
+    if (!tip || !tip->open || tip == last) return;
+    if (auto* hover = dynamic_cast<const Game::MapObjectTutorial*>(last); hover && hover->mouseOver) {
+      for (Game::WoodFactory* mill : game_test::ObjectsOn<Game::WoodFactory>(level)) {
+        hoverOrdered = hoverOrdered || mill->workProgress >= 0.0f;
       }
     }
-    Step();
-  }
-  ASSERT_TRUE(level.completion) << "level -1 was not won";
-  EXPECT_NE(stockTip, nullptr) << "the stock's tip";
-  EXPECT_GE(stockShown - stockReached, 2.0f) << "its delay after the stock first reached 25";
+    last = tip;
+    auto* onObject = dynamic_cast<Game::MapObjectTutorial*>(tip);
+    if (onObject && onObject->anchor.Get() == level.mainBuilding.Get()) stockShown = level.levelTime;
+  });
+  ASSERT_TRUE(PlayLevel(-1, level));
+  EXPECT_TRUE(tabSelected) << "the tip selects its tab";
+  EXPECT_FALSE(hoverOrdered) << "resting the pointer orders nothing";
+  ASSERT_EQ(game_test::ObjectsOn<Game::WoodFactory>(level).size(), 1u) << "the sawmill went up on the lot";
+  EXPECT_GE(stockShown - stockReached, 2.0f) << "the stock's tip after its delay from the first 25 wood";
   EXPECT_EQ(chopOrders, 3) << "the key chopped free in three orders";
-  EXPECT_EQ(keysPicked, 1);
   EXPECT_EQ(gateOrders, 1);
+  EXPECT_TRUE(game_test::ObjectsOn<Game::TreasureKey>(level).empty() ||
+              !game_test::ObjectsOn<Game::TreasureKey>(level)[0]->active)
+      << "the key picked up";
+  Game::GoalsPanel& goals = *Hud(level).goalsPanel;
   EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::FindGateKey)->IsCompleted());
   EXPECT_TRUE(goals.GoalOfKind(Game::GoalKind::OpenTutorialEndGate)->IsCompleted());
   EXPECT_EQ(gate.variant, 1u) << "the road open";
 
+  WatchSteps({});
   ASSERT_NO_FATAL_FAILURE(GoOnFromTheResult(level, 1));
   EXPECT_THAT(LogErrors(), IsEmpty());
 }

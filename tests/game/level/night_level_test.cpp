@@ -1,6 +1,7 @@
 // The sample's level 3, a night by the lake, played from its start: the darkness, the two
 // lightnings of its weather striking on time, the lilies on the lake and the keep wall's two holes,
-// whose repair by the level's worker wins the level.
+// whose repair by the level's worker, once the camp fire below the wall lights them, wins the level
+// with three stars.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,19 +12,17 @@
 #include "game/level/level.h"
 #include "game/effects/lightning.h"
 #include "game/level/lily.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
 
-using game_test::BootTo;
-using game_test::SampleKit;
 
-class NightLevelTest : public game_test::GameHarness {
+class NightLevelTest : public campaign::CampaignPlayer {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(3)));
-    level = Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get();
+    level = BootLevelOpen(3);
     ASSERT_NE(level, nullptr);
   }
   template <class T>
@@ -78,19 +77,22 @@ TEST_F(NightLevelTest, TheFirstLightningStrikesEightSecondsInAndThunders) {
   ASSERT_TRUE(RunUntil([&] { return game_test::Plays("lightning_strike") > thunders; }, 120, "its thunder"));
 }
 
-TEST_F(NightLevelTest, MendingBothHolesWinsTheLevel) {
-  // In the dark the pointer reaches only what a burning fire lights, and the level's fire is far
-  // from the wall: the holes are pressed as a click on them would.
+TEST_F(NightLevelTest, MendingBothHolesByTheCampFiresLightWinsTheLevelWithThreeStars) {
   const std::vector<Game::KeepWallHole*> holes = On<Game::KeepWallHole>();
   ASSERT_EQ(holes.size(), 2u);
-  for (Game::KeepWallHole* hole : holes) {
-    ASSERT_TRUE(RunUntil([&] { return hole->affordable && hole->enoughPeople && hole->reachable; }, 600,
-                         "the hole can be mended"));
-    hole->OnPress({}, 0);
-    ASSERT_EQ(hole->workProgress, 0.0f) << "ordered";
-    ASSERT_TRUE(RunUntil([&] { return hole->repairProgress == 1.0f; }, 3000, "the hole mended"));
-  }
-  ASSERT_TRUE(RunUntil([&] { return level->won != 0; }, 600, "the level won"));
+  // In the dark the pointer does not reach the holes: a press on one orders nothing.
+  Step(30);
+  ClickOn(*holes[0]);
+  Step();
+  EXPECT_LT(holes[0]->workProgress, 0.0f) << "a hole out of the light";
+  const Game::StarLimits limits = LimitsOf(*level);
+  ASSERT_TRUE(PlayLevel(3, *level));
+  for (const Game::KeepWallHole* hole : holes) EXPECT_EQ(hole->repairProgress, 1.0f);
+  EXPECT_LT(level->levelTime, limits[0]);
+  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->stars, 3);
+  EXPECT_TRUE(LogErrors().empty());
 }
 
 }  // namespace

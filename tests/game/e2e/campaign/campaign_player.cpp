@@ -2,6 +2,14 @@
 
 #include <iterator>
 
+#include "game/app/game.h"
+#include "game/frontend/briefing_screen.h"
+#include "game/frontend/map.h"
+#include "game/gui/commix.h"
+#include "game/gui/tab_control.h"
+#include "game/hud/shop_tutorial.h"
+#include "game/templates/object_editor.h"
+
 namespace campaign {
 
 bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
@@ -29,6 +37,77 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
   }
   ADD_FAILURE() << "level " << n << " has no script";
   return false;
+}
+
+bool CampaignPlayer::ReachScreen(Game::ScreenKind kind, const char* what) {
+  return RunUntil(
+      [&] {
+        const Handle<Game::GameScreen>& screen = Game::gGame->currentScreen;
+        return screen && screen->kind == kind && Game::gGame->fade < 0.0f;
+      },
+      300, what);
+}
+
+void CampaignPlayer::StartSelectedLevel(int32_t expected, bool comic) {
+  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Map, "the world map"));
+  const auto map = Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(map);
+  ASSERT_EQ(map->selectedLevel, expected) << "the map's preselection";
+  ClickAt(Middle(*map->startButton));
+  if (comic) {
+    ASSERT_TRUE(ReachScreen(Game::ScreenKind::Comic, "the story comic"));
+    const auto story = Handle<Game::Commix>::DynamicCast(Game::gGame->currentScreen);
+    ASSERT_TRUE(story);
+    ClickAt(Middle(*story->skipButton));
+  }
+  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Briefing, "the briefing"));
+  const auto briefing = Handle<Game::BriefingScreen>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(briefing);
+  EXPECT_EQ(briefing->level, expected);
+  ASSERT_TRUE(RunUntil([&] { return briefing->bar->Progress >= 1.0f; }, 300, "a full bar"));
+  Key(' ');
+  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Level, "the level"));
+  ASSERT_NE(PlayedLevel(), nullptr);
+  ASSERT_EQ(PlayedLevel()->levelNumber, expected);
+}
+
+Game::Level* CampaignPlayer::PlayedLevel() {
+  return dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+}
+
+void CampaignPlayer::ClickAt(Point p) {
+  Move(static_cast<int>(p.x), static_cast<int>(p.y));
+  Step();
+  Click(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+Point CampaignPlayer::TouchPoint(const Game::GameObject& object) {
+  const Game::ObjectEditor* t = object.objectTemplate;
+  if (t && t->TouchWidth != 0.0f && t->TouchHeight != 0.0f) {
+    return {object.x + t->TouchX + t->TouchWidth / 2.0f, object.y + t->TouchY + t->TouchHeight / 2.0f};
+  }
+  return Middle(object);
+}
+
+Point CampaignPlayer::Middle(const Game::GameObject& object) {
+  return {object.x + object.width / 2.0f, object.y + object.height / 2.0f};
+}
+
+Point CampaignPlayer::TabPoint(Game::Level& level, const Game::TabItem& tab) {
+  const Game::ShopDialog& shop = Shop(level);
+  return {shop.x + tab.headerX + tab.headerWidth / 2.0f, shop.y + tab.headerY + tab.headerHeight / 2.0f};
+}
+
+bool CampaignPlayer::BuyByItemTip(Game::Level& level, const char* what) {
+  Game::ShopItemTutorial* itemTip = AwaitTip<Game::ShopItemTutorial>(level, what);
+  if (!itemTip || !InFull(*itemTip)) return false;
+  const Game::GameObject& card = *itemTip->anchor;
+  const Game::ShopDialog& shop = Shop(level);
+  ClickAt({shop.x + card.x + card.width / 2.0f, shop.y + card.y + card.height / 2.0f});
+  Step();
+  EXPECT_TRUE(Gone(level, itemTip)) << what;
+  EXPECT_FALSE(Hud(level).ShopOpen()) << what;
+  return Gone(level, itemTip) && !Hud(level).ShopOpen();
 }
 
 }  // namespace campaign

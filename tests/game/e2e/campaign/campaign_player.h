@@ -15,7 +15,12 @@
 
 #include <cstdint>
 
+#include "game/app/game_screen.h"
+#include "game/hud/gui.h"
+#include "game/hud/tutorial_manager.h"
 #include "game/level/level.h"
+#include "game/shop/shop_dialog.h"
+#include "runtime/geometry.h"
 #include "tests/game/e2e/won_level.h"
 
 namespace campaign {
@@ -52,6 +57,53 @@ class CampaignPlayer : public won_level::WonLevelTest {
 
   // Whether the level has been won (its completion has begun).
   static bool Won(const Game::Level& level) { return static_cast<bool>(level.completion); }
+
+  // The game's screens: whether the screen of `kind` is current and its fade over within 300
+  // frames; and from the world map, which must select `expected`, through the start button (and
+  // the story comic, skipped by its button, when `comic`), the briefing and a key into the level.
+  bool ReachScreen(Game::ScreenKind kind, const char* what);
+  void StartSelectedLevel(int32_t expected, bool comic);
+  // The level on screen; null on another screen.
+  static Game::Level* PlayedLevel();
+
+  // The pointer goes to the point, rests a step, and clicks.
+  void ClickAt(Point p);
+  // The middle of an object's touch rectangle (of its own rectangle without one), and of its own.
+  static Point TouchPoint(const Game::GameObject& object);
+  static Point Middle(const Game::GameObject& object);
+
+  // The tutorial levels' tips: the level's tip manager, HUD and shop; the current tip once it is
+  // shown (none once the tips are over), as an item of kind T (null before, or while another kind
+  // is shown); a wait for one; and whether a tip is no longer the current one (it finished, or the
+  // next has taken its place).
+  static Game::TutorialManager& Tips(Game::Level& level) {
+    return dynamic_cast<Game::TutorialManager&>(*level.tutorial);
+  }
+  static Game::GUI& Hud(Game::Level& level) { return dynamic_cast<Game::GUI&>(*level.gui); }
+  static Game::ShopDialog& Shop(Game::Level& level) { return *Hud(level).shop; }
+  template <class T>
+  static T* ShownTip(Game::Level& level) {
+    const auto* tips = dynamic_cast<Game::TutorialManager*>(level.tutorial.Get());
+    return tips && tips->IsItemShown() ? dynamic_cast<T*>(tips->currentItem.Get()) : nullptr;
+  }
+  template <class T>
+  T* AwaitTip(Game::Level& level, const char* what, int maxSteps = 3000) {
+    T* tip = nullptr;
+    RunUntil([&] { return (tip = ShownTip<T>(level)) != nullptr; }, maxSteps, what);
+    return tip;
+  }
+  // The tip, once shown, waited for in full; whether it got there.
+  bool InFull(const Game::TutorialItem& tip) {
+    return RunUntil([&] { return tip.visibility == 1.0f; }, 60, "the tip in full");
+  }
+  static bool Gone(Game::Level& level, const Game::TutorialItem* tip) {
+    return Tips(level).currentItem.Get() != tip || !tip->open;
+  }
+  // The shop's tab header, where a click selects it.
+  static Point TabPoint(Game::Level& level, const Game::TabItem& tab);
+  // A shop item tip, once shown in full: its card's click buys, closes the shop and ends the tip.
+  // Whether it did.
+  bool BuyByItemTip(Game::Level& level, const char* what);
 };
 
 }  // namespace campaign

@@ -1,0 +1,244 @@
+// The whole sample campaign, won end to end by one scripted player through the game's own screens:
+// from a fresh tree a first profile is made on the main menu, and every sample level is played in
+// campaign order over the world map (whose preselection must point at it), its comics skipped and
+// its briefing passed, by its script, to three stars; the result dialog's next button leads back
+// to the map, over the story comic after level 10. At the end the profiles on disk and the map show
+// the campaign won, and a second run from the same start is the same step for step and byte for
+// byte.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/app/game.h"
+#include "game/app/goal_kind.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
+#include "game/frontend/briefing_screen.h"
+#include "game/frontend/main_menu.h"
+#include "game/frontend/map.h"
+#include "game/frontend/map_attraction.h"
+#include "game/frontend/map_point.h"
+#include "game/gui/commix.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/level/level_completed_dialog.h"
+#include "runtime/handle_table.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
+#include "tests/game/harness/screen_probes.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using game_test::SampleKit;
+using testing::IsEmpty;
+
+// The sample levels in the order the campaign reaches them: the tutorial, chapter 1, its bonus
+// level (opened by three stars on 1..10), and the levels of chapter 2 that the sample has.
+constexpr int32_t kCampaign[] = {-3, -2, -1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 41, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+
+// A 64-bit FNV-1a digest, fed value by value.
+struct Digest {
+  uint64_t value = 1469598103934665603ull;
+  template <class T>
+  void Add(const T& v) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+    for (size_t i = 0; i < sizeof(T); ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+};
+
+// What one campaign run leaves: a digest after every frame, "players.xml" at the end, its length.
+struct CampaignRun {
+  std::vector<uint64_t> digests;
+  std::string players;
+  double seconds = 0.0;
+};
+
+class CampaignTest : public campaign::CampaignPlayer {
+ protected:
+  static bool InSample(int32_t n) {
+    for (const int32_t level : kCampaign) {
+      if (level == n) return true;
+    }
+    return false;
+  }
+  static Handle<Game::Map> TheMap() { return Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen); }
+  std::string PlayersFile() const {
+    return testing_support::ReadFile(std::filesystem::path(UserFolder()) / Game::kPlayersFileName);
+  }
+  static Handle<Game::Player> Profile(const std::string& bytes) {
+    Game::PlayersDocument document;
+    if (!Game::ReadPlayersDocument(bytes.data(), bytes.size(), String("players.xml"), document)) return {};
+    return document.current;
+  }
+
+  // The frame's state: the screen, the random generator and, on a level, every object's place, the
+  // stock and every goal's progress.
+  static uint64_t FrameDigest() {
+    Digest d;
+    d.Add(HandleTable::randomState);
+    const Handle<Game::GameScreen>& screen = Game::gGame->currentScreen;
+    d.Add(screen ? static_cast<int32_t>(screen->kind) : -1);
+    auto* level = screen && screen->kind == Game::ScreenKind::Level ? dynamic_cast<Game::Level*>(screen.Get()) : nullptr;
+    if (!level) return d.value;
+    d.Add(level->levelTime);
+    for (const Handle<Game::GameObject>& object : level->objects) {
+      if (!object) continue;
+      d.Add(object->x);
+      d.Add(object->y);
+    }
+    for (const Game::ResourceKind kind : {Game::ResourceKind::Food, Game::ResourceKind::Wood,
+                                          Game::ResourceKind::Stone, Game::ResourceKind::Silver}) {
+      d.Add(level->StockAmount(kind));
+    }
+    if (Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel()) {
+      for (int32_t kind = 0; kind < Game::kGoalKindCount; ++kind) d.Add(goals->GoalOfKind(kind)->Progress());
+    }
+    return d.value;
+  }
+
+  // The main menu's first-profile dialog: a name typed and taken; the mode dialog that follows is
+  // closed as it stands.
+  void CreateProfile() {
+    ASSERT_TRUE(ReachScreen(Game::ScreenKind::MainMenu, "the main menu"));
+    Step();  // the first profile's dialog takes the keys
+    Type(u"Ann");
+    Key(13);
+    const Handle<Game::MainMenu> menu = Game::gGame->mainMenu;
+    ASSERT_TRUE(menu && menu->modeDialog && menu->modeDialog->Opened) << "the mode is asked next";
+    Key(27);
+    ASSERT_TRUE(RunUntil([&] { return !menu->modeDialog->Opened; }, 60, "the mode dialog closed"));
+    Step(30);  // its fade
+    ClickAt(Middle(*menu->playButton));
+  }
+
+  // From the world map, whose preselection must be `n`, through the start button, any comic
+  // (skipped by its button) and the briefing into level n.
+  void EnterSelectedLevel(int32_t n) {
+    ASSERT_TRUE(ReachScreen(Game::ScreenKind::Map, "the world map"));
+    const Handle<Game::Map> map = TheMap();
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->selectedLevel, n) << "the map's preselection";
+    ClickAt(Middle(*map->startButton));
+    ASSERT_TRUE(PassScreensUntil(Game::ScreenKind::Level)) << "level " << n;
+    ASSERT_NE(PlayedLevel(), nullptr);
+    ASSERT_EQ(PlayedLevel()->levelNumber, n);
+  }
+
+  // Steps on, skipping comics by their button and passing briefings by a key once their bar is
+  // full, until the screen of `kind` is current with its fade over; whether it was within 3000.
+  bool PassScreensUntil(Game::ScreenKind kind) {
+    for (int frame = 0; frame < 3000; ++frame) {
+      const Handle<Game::GameScreen> screen = Game::gGame->currentScreen;
+      const bool settled = screen && Game::gGame->fade < 0.0f;
+      if (settled && screen->kind == kind) return true;
+      if (settled && screen->kind == Game::ScreenKind::Comic) {
+        if (const auto comic = Handle<Game::Commix>::DynamicCast(screen); comic && comic->skipButton) {
+          ClickAt(Middle(*comic->skipButton));
+        }
+      } else if (settled && screen->kind == Game::ScreenKind::Briefing) {
+        const auto briefing = Handle<Game::BriefingScreen>::DynamicCast(screen);
+        if (briefing && briefing->bar->Progress >= 1.0f) Key(' ');
+      }
+      Step();
+      if (HasFatalFailure()) return false;
+    }
+    ADD_FAILURE() << "the screen " << static_cast<int>(kind) << " was not reached";
+    return false;
+  }
+
+  // The won level's result dialog: three stars, and its next button back to the map.
+  void LeaveWonLevel(Game::Level& level) {
+    Game::LevelCompletedDialog* dialog = ResultDialog(level);
+    ASSERT_NE(dialog, nullptr) << "level " << level.levelNumber;
+    EXPECT_EQ(dialog->stars, 3) << "level " << level.levelNumber;
+    const Point next = Middle(*dialog->nextButton);
+    ClickAt({dialog->x + next.x, dialog->y + next.y});
+    ASSERT_TRUE(PassScreensUntil(Game::ScreenKind::Map));
+  }
+
+  // One run of `levels` from a fresh tree, each level from the map, won and left.
+  CampaignRun PlayCampaign(std::span<const int32_t> levels) {
+    CampaignRun run;
+    const auto start = std::chrono::steady_clock::now();
+    Boot(SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::MainMenu));
+    if (HasFatalFailure()) return run;
+    WatchSteps([&] { run.digests.push_back(FrameDigest()); });
+    CreateProfile();
+    for (const int32_t n : levels) {
+      if (HasFatalFailure()) return run;
+      EnterSelectedLevel(n);
+      if (HasFatalFailure()) return run;
+      Game::Level& level = *PlayedLevel();
+      if (!PlayLevel(n, level)) {
+        ADD_FAILURE() << "level " << n << " was not won";
+        return run;
+      }
+      LeaveWonLevel(level);
+    }
+    run.players = PlayersFile();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return run;
+  }
+
+  // The map at the campaign's end: every sample level's point green (the bonus level's golden),
+  // every attraction of a sample level coloured.
+  void ExpectMapShowsTheCampaignWon() {
+    const Handle<Game::Map> map = TheMap();
+    ASSERT_TRUE(map);
+    for (const int32_t n : kCampaign) {
+      const Handle<Game::MapPoint> point = map->points[Game::LevelSlotForLevel(n)];
+      ASSERT_TRUE(point) << "level " << n;
+      // A bonus level's point shows its golden picture once open, won or not.
+      const Game::Animation* face = point->CurrentFace().picture;
+      const bool bonus = n > 40;
+      const bool won = bonus ? face == point->bonusPicture.Get() || face == point->bonusHover.Get()
+                             : face == point->green.Get() || face == point->greenHover.Get();
+      EXPECT_TRUE(face && won) << "level " << n << (bonus ? " golden" : " green");
+    }
+    int32_t sampleAttractions = 0;
+    for (const Game::MapAttraction* attraction : game_test::ObjectsOn<Game::MapAttraction>(*map)) {
+      if (!InSample(attraction->Level())) continue;
+      ++sampleAttractions;
+      EXPECT_TRUE(attraction->completed) << "the attraction of level " << attraction->Level();
+    }
+    EXPECT_GT(sampleAttractions, 0);
+  }
+};
+
+TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreensAndTwoRunsAreAlike) {
+  const CampaignRun first = PlayCampaign(kCampaign);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(first.players.empty());
+  ASSERT_NO_FATAL_FAILURE(ExpectMapShowsTheCampaignWon());
+  EXPECT_THAT(LogErrors(), IsEmpty());
+  for (const std::string& line : LogLines()) EXPECT_EQ(line.find("no class yet"), std::string::npos) << line;
+
+  {
+    const Handle<Game::Player> profile = Profile(first.players);  // let go before the game ends
+    ASSERT_TRUE(profile);
+    Game::PlayerStats& stats = *profile->GetCurrentStats();
+    for (const int32_t n : kCampaign) {
+      EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(n)]->rating, 3) << "level " << n;
+    }
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(20)]->rating, 0) << "level 20 open";
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(42)]->rating, -1) << "bonus 42 locked";
+  }
+  End();
+
+  const CampaignRun second = PlayCampaign(kCampaign);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(second.digests.size(), first.digests.size());
+  EXPECT_TRUE(second.digests == first.digests) << "two runs differ on the way";
+  EXPECT_TRUE(second.players == first.players) << "players.xml differs between two equal runs";
+  RecordProperty("campaign_seconds", std::to_string(first.seconds));
+  std::printf("one campaign run: %.1f s of wall time, %zu frames\n", first.seconds, first.digests.size());
+}
+
+}  // namespace
