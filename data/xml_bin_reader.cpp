@@ -229,6 +229,7 @@ void XmlBinReader::LoadBytes(std::vector<uint8_t> bytes, const String& source) {
     return;
   }
   parser_ = std::make_unique<XMLParser>();
+  parser_->elementNamesAsViews = true;
   parser_->OpenBuffer(std::move(bytes), source);
 }
 
@@ -429,12 +430,12 @@ bool XmlBinReader::NextNode() {
     }
     kind_ = node_.kind;
     if (kind_ == XmlNodeKind::ElementStart) {
-      elementId_ = ElementNameId(node_.name, false);
+      elementId_ = ElementNameId(node_.nameView, false);
       if (lastChildIds_.size() <= openIds_.size()) lastChildIds_.resize(openIds_.size() + 1, -1);
       lastChildIds_[openIds_.size()] = elementId_;
       openIds_.push_back(elementId_);
     } else if (kind_ == XmlNodeKind::ElementEnd) {
-      elementId_ = ElementNameId(node_.name, true);
+      elementId_ = ElementNameId(node_.nameView, true);
       if (!openIds_.empty()) openIds_.pop_back();
     }
     if (kind_ == XmlNodeKind::ElementStart || kind_ == XmlNodeKind::ElementEnd) {
