@@ -229,6 +229,7 @@ void XmlBinReader::LoadBytes(std::vector<uint8_t> bytes, const String& source) {
     return;
   }
   parser_ = std::make_unique<XMLParser>();
+  parser_->elementNamesAsViews = true;
   parser_->OpenBuffer(std::move(bytes), source);
 }
 
@@ -429,12 +430,12 @@ bool XmlBinReader::NextNode() {
     }
     kind_ = node_.kind;
     if (kind_ == XmlNodeKind::ElementStart) {
-      elementId_ = ElementNameId(node_.name, false);
+      elementId_ = ElementNameId(node_.nameView, false);
       if (lastChildIds_.size() <= openIds_.size()) lastChildIds_.resize(openIds_.size() + 1, -1);
       lastChildIds_[openIds_.size()] = elementId_;
       openIds_.push_back(elementId_);
     } else if (kind_ == XmlNodeKind::ElementEnd) {
-      elementId_ = ElementNameId(node_.name, true);
+      elementId_ = ElementNameId(node_.nameView, true);
       if (!openIds_.empty()) openIds_.pop_back();
     }
     if (kind_ == XmlNodeKind::ElementStart || kind_ == XmlNodeKind::ElementEnd) {
@@ -480,14 +481,18 @@ const XmlBinValue* XmlBinReader::GetAttribute(int32_t i) {
   if (!parser_) return BinaryAttribute(i);
   // String::ToLower of the name, as it is hashed and compared; most elements spell their
   // attributes as the last one did.
+  // Two guesses a place, the one met last first: elements of two kinds often take turns.
   const std::string_view name = node_.attributes.NameAt(i);
-  const auto at = static_cast<size_t>(i);
+  const auto at = 2 * static_cast<size_t>(i);
   if (at < attributeGuesses_.size() && attributeGuesses_[at].spelling == name) {
     scratch_.nameId = attributeGuesses_[at].id;
+  } else if (at < attributeGuesses_.size() && attributeGuesses_[at + 1].spelling == name) {
+    scratch_.nameId = attributeGuesses_[at + 1].id;
   } else {
     scratch_.nameId = Intern<true>(name, node_.attributes.FoldedHashAt(i));
-    if (at < kAttributeGuesses) {
-      if (at >= attributeGuesses_.size()) attributeGuesses_.resize(at + 1);
+    if (at < 2 * kAttributeGuesses) {
+      if (at >= attributeGuesses_.size()) attributeGuesses_.resize(at + 2);
+      std::swap(attributeGuesses_[at], attributeGuesses_[at + 1]);
       attributeGuesses_[at].spelling.assign(name);
       attributeGuesses_[at].id = scratch_.nameId;
     }

@@ -190,8 +190,8 @@ class XmlBinReader {
   std::vector<int32_t> openIds_;
   std::vector<int32_t> lastChildIds_;
   // The same guesses taken without lowering: each element name's last spelling (by id), and the
-  // attribute names of the last element start that had them (by place, the first kAttributeGuesses),
-  // each with its id. A name spelt exactly as before has the id it had.
+  // last two attribute names met at each place (the first kAttributeGuesses places, two slots each,
+  // the latest first), each with its id. A name spelt exactly as before has the id it had.
   static constexpr size_t kAttributeGuesses = 32;
   std::vector<std::u16string> elementSpellings_;
   struct AttributeGuess {

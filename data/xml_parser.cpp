@@ -119,6 +119,7 @@ inline const uint8_t* FindStop(const uint8_t* p, const uint8_t* end, uint8_t sto
 void XmlNode::Reset() {
   kind = XmlNodeKind::None;
   parentPath = {};
+  nameView = {};
   if (!name.IsEmpty()) name.Assign(u"");
   if (!text.IsEmpty()) text.Assign(u"");
   attributes.Clear();
@@ -414,17 +415,33 @@ const String& XMLParser::ErrorMessage() const {
 
 void XMLParser::PushPath(std::u16string_view name) {
   size_t at = pathLength_;
-  const size_t needed = at + (at > 0 ? 1 : 0) + name.size();
-  if (path_.size() < needed) path_.resize(std::max(needed, path_.size() * 2));
+  const size_t slot = at + (at > 0 ? 1 : 0);
+  const bool staged = !path_.empty() && name.data() == path_.data() + slot;
+  if (path_.size() < slot + name.size()) path_.resize(std::max(slot + name.size(), path_.size() * 2));
   if (at > 0) {
     slashes_.push_back(at);
     path_[at++] = u'/';
   }
-  for (const char16_t c : name) {
-    if (c == u'/') slashes_.push_back(at);
-    path_[at++] = c;
+  if (staged) {
+    for (size_t i = 0; i < name.size(); ++i) {
+      if (name[i] == u'/') slashes_.push_back(at + i);
+    }
+    at += name.size();
+  } else {
+    for (const char16_t c : name) {
+      if (c == u'/') slashes_.push_back(at);
+      path_[at++] = c;
+    }
   }
   pathLength_ = at;
+}
+
+std::u16string_view XMLParser::StageName(const uint8_t* from, const uint8_t* to) {
+  const size_t slot = pathLength_ + (pathLength_ > 0 ? 1 : 0);
+  const auto n = static_cast<size_t>(to - from);
+  if (path_.size() < slot + n) path_.resize(std::max(slot + n, path_.size() * 2));
+  strWidenBytes(from, n, path_.data() + slot);
+  return {path_.data() + slot, n};
 }
 
 std::u16string_view XMLParser::LastPathPart() const {
@@ -665,7 +682,7 @@ void XMLParser::AddAttribute(XmlNode& node) {
 }
 
 // The '>' of an element start.
-bool XMLParser::CompleteStartTag(XmlNode& node) {
+bool XMLParser::CompleteStartTag(XmlNode& node, std::u16string_view name) {
   const bool bareSlash = attrName_ == u"/" && !inValue_;
   AddAttribute(node);
   node.attributes.Resolve();
@@ -673,8 +690,8 @@ bool XMLParser::CompleteStartTag(XmlNode& node) {
   if (bareSlash) {
     empty = true;
   } else if (node.attributes.IsEmpty()) {
-    if (!name_.empty() && name_.back() == u'/') {
-      name_.pop_back();
+    if (!name.empty() && name.back() == u'/') {
+      name.remove_suffix(1);
       empty = true;
     }
   } else {
@@ -684,22 +701,31 @@ bool XMLParser::CompleteStartTag(XmlNode& node) {
       empty = true;
     }
   }
-  return OpenElement(node, empty);
+  return OpenElement(node, name, empty);
 }
 
-bool XMLParser::OpenElement(XmlNode& node, bool empty) {
+bool XMLParser::OpenElement(XmlNode& node, std::u16string_view name, bool empty) {
   node.attributes.Resolve();
   if (empty) {
-    if (IsPlainName(name_)) {
+    if (IsPlainName(name)) {
       pendingEnd_ = true;
     } else {
-      PushBack(u"</" + name_ + u">");  // read back as it stands, with all that it may bring
+      PushBack(u"</" + std::u16string(name) + u">");  // read back as it stands, with all that it may bring
     }
   }
-  PushPath(name_);
+  PushPath(name);
   node.parentPath = {path_.data(), node.parentPath.size()};  // the path may have moved
-  DecodeInto(name_, node.name);
+  GiveName(node, {path_.data() + pathLength_ - name.size(), name.size()}, true);
   return true;
+}
+
+void XMLParser::GiveName(XmlNode& node, std::u16string_view raw, bool inPath) {
+  if (inPath && elementNamesAsViews && raw.find(u'&') == std::u16string_view::npos) {
+    node.nameView = raw;  // the path keeps it until the next call, even once popped
+    return;
+  }
+  DecodeInto(raw, node.name);
+  node.nameView = node.name.View();
 }
 
 // The '>' of an element end.
@@ -709,8 +735,8 @@ bool XMLParser::CompleteEndTag(XmlNode& node) {
     ReportMismatch(name_);
     return false;
   }
+  GiveName(node, LastPathPart(), true);
   PopPath();
-  DecodeInto(name_, node.name);
   return true;
 }
 
@@ -729,14 +755,28 @@ bool XMLParser::TakeTag(XmlNode& node, bool& result) {
   const uint8_t* q = FindStop(p, end, kStopText | notAscii, line_);
   if (q == p || (!isEnd && (*p == '?' || *p == '!'))) return false;  // declarations, comments: for the step
   node.kind = isEnd ? XmlNodeKind::ElementEnd : XmlNodeKind::ElementStart;
-  AppendBytes(p, q, name_);
   pos_ = static_cast<size_t>(q - data_);
   if (isEnd) {
-    if (q == end || *q != '>') return false;
+    if (q == end || *q != '>') {
+      AppendBytes(p, q, name_);
+      return false;
+    }
     ++pos_;
+    // The end of the element last opened, compared with its name in the path as it stands.
+    const std::u16string_view open = LastPathPart();
+    if (pathLength_ > 0 && open.size() == static_cast<size_t>(q - p) &&
+        std::equal(p, q, open.begin(), [](uint8_t b, char16_t u) { return char16_t{b} == u; })) {
+      GiveName(node, open, true);
+      PopPath();
+      result = true;
+      return true;
+    }
+    AppendBytes(p, q, name_);
     result = CompleteEndTag(node);
     return true;
   }
+  const std::u16string_view tagName = StageName(p, q);
+  node.parentPath = {path_.data(), node.parentPath.size()};  // the path may have moved
 
   // A run from `from` that ends at `stop` bits; `ampersand` tells whether it holds an '&'.
   const auto scan = [&](const uint8_t* from, uint8_t stop, bool& ampersand) {
@@ -751,15 +791,19 @@ bool XMLParser::TakeTag(XmlNode& node, bool& result) {
   // ends, or handed to the step as its attribute being read.
   const uint8_t *name = nullptr, *nameEnd = nullptr, *value = nullptr, *valueEnd = nullptr;
   bool entities = false;  // an '&' in its name or value
-  const auto handOver = [&] {
+  const auto giveAttribute = [&] {
     if (name) AppendBytes(name, nameEnd, attrName_);
     if (value) AppendBytes(value, valueEnd, attrValue_);
+  };
+  const auto handOver = [&] {
+    name_.assign(tagName);
+    giveAttribute();
     return false;
   };
   const auto list = [&] {
     if (!name) return;
     if (entities) {
-      handOver();  // entities are decoded as the step does it
+      giveAttribute();  // entities are decoded as the step does it
       AddAttribute(node);
       StartAttribute();
     } else {
@@ -774,7 +818,7 @@ bool XMLParser::TakeTag(XmlNode& node, bool& result) {
     if (*p == '>') {
       ++pos_;
       list();
-      result = CompleteStartTag(node);
+      result = CompleteStartTag(node, tagName);
       return true;
     }
     if (*p == '/' && name && p + 1 != end && p[1] == '>') {
@@ -782,7 +826,7 @@ bool XMLParser::TakeTag(XmlNode& node, bool& result) {
       // element empty and goes: the value stays as quoted.
       pos_ += 2;
       list();
-      result = OpenElement(node, true);
+      result = OpenElement(node, tagName, true);
       return true;
     }
     if (!(flags[*p] & kAsciiBlank)) return handOver();
@@ -839,7 +883,7 @@ bool XMLParser::NextNode(XmlNode& node) {
     // The end of an empty element: what reading "</name>" back would give.
     pendingEnd_ = false;
     node.kind = XmlNodeKind::ElementEnd;
-    DecodeInto(LastPathPart(), node.name);
+    GiveName(node, LastPathPart(), true);
     PopPath();
     return true;
   }
@@ -869,6 +913,7 @@ bool XMLParser::NextNode(XmlNode& node) {
           text_.erase(text_.size() - 3);
           if (keepComments) {
             node.name.Assign(u"!--");
+            node.nameView = node.name.View();
             node.text.Assign(text_);
             return true;
           }
@@ -886,7 +931,7 @@ bool XMLParser::NextNode(XmlNode& node) {
         target.push_back(c);
         if (c == u'>' && EndsWith(target, "?>")) {
           target.erase(target.size() - 2);
-          DecodeInto(name_, node.name);
+          GiveName(node, name_, false);
           node.text.Assign(text_);
           return true;
         }
@@ -912,14 +957,14 @@ bool XMLParser::NextNode(XmlNode& node) {
       if (node.kind == XmlNodeKind::Text) {
         if (pendingBlank_) name_.push_back(u' ');
         PushBack(u"<");
-        DecodeInto(name_, node.name);
+        GiveName(node, name_, false);
         return true;
       }
       if (node.kind != XmlNodeKind::None) return Fail("Unexpected '<'");
       node.kind = XmlNodeKind::ElementStart;
       continue;
     } else if (c == u'>') {
-      if (node.kind == XmlNodeKind::ElementStart) return CompleteStartTag(node);
+      if (node.kind == XmlNodeKind::ElementStart) return CompleteStartTag(node, name_);
       if (node.kind == XmlNodeKind::ElementEnd) return CompleteEndTag(node);
       return Fail("Unexpected '>'");
     } else if (c == u'/' && node.kind == XmlNodeKind::ElementStart && name_.empty()) {

@@ -181,6 +181,10 @@ struct XmlNode {
   // Element starts and ends: the element's name; text: the text; declarations: the target ("xml");
   // comments: "!--".
   WString name;
+  // The same text as a view, valid until the parser's next NextNode call. With the parser's
+  // elementNamesAsViews, an element's name is only here: a view of the parser's path (or of `name`
+  // where entities were decoded).
+  std::u16string_view nameView;
   // Declarations: everything after the target up to "?>" (from the blank after the target, quotes
   // kept, no entities decoded); comments: their text.
   WString text;
@@ -228,6 +232,9 @@ class XMLParser {
 
   // Comments become nodes when set; nothing in the game sets it.
   bool keepComments = false;
+  // Element starts and ends leave XmlNode::name empty and show their name in nameView only, which
+  // saves its copy (the data file reader sets it).
+  bool elementNamesAsViews = false;
 
  private:
   enum class Decoder : uint8_t { Byte, Utf8, Utf16 };
@@ -246,9 +253,12 @@ class XMLParser {
   bool CanTakeRuns() const { return pushBack_.empty() && pendingUnit_ == 0 && decoder_ != Decoder::Utf16; }
   void TakeRun(XmlNodeKind kind);
   bool TakeTag(XmlNode& node, bool& result);
-  bool CompleteStartTag(XmlNode& node);
-  bool OpenElement(XmlNode& node, bool empty);
+  // `name`: name_, or the name StageName put in place.
+  bool CompleteStartTag(XmlNode& node, std::u16string_view name);
+  bool OpenElement(XmlNode& node, std::u16string_view name, bool empty);
   bool CompleteEndTag(XmlNode& node);
+  // The node's name from the name as read; `inPath` when `raw` is a view of the path.
+  void GiveName(XmlNode& node, std::u16string_view raw, bool inPath);
   void SkipBlanks();
   size_t AppendRun(uint8_t stopMask, std::u16string& target);
 
@@ -256,6 +266,10 @@ class XMLParser {
   // joined by '/' (the buffer only grows, so what lies past the length stays until overwritten);
   // `slashes_` holds the place of every '/' in it, the last one on top.
   void PushPath(std::u16string_view name);
+  // Writes a start tag's name, read as 8-bit characters, where PushPath puts the next name (nothing
+  // is pushed yet, and the open path stays as it is); a view of it there, which PushPath then
+  // takes without a copy.
+  std::u16string_view StageName(const uint8_t* from, const uint8_t* to);
   void PopPath();
   std::u16string_view LastPathPart() const;
   void ReportMismatch(std::u16string_view endName);

@@ -49,6 +49,7 @@ void SameAsTheStep(const uint8_t* data, size_t size) {
   std::vector<uint8_t> utf16 = {0xFF, 0xFE};
   for (size_t i = 0; i < size; ++i) utf16.insert(utf16.end(), {data[i], 0});
   XMLParser bytes, units;
+  bytes.elementNamesAsViews = true;  // its names as views must read as the other's copies
   bytes.OpenMemory(data, size);
   units.OpenMemory(utf16.data(), utf16.size());
   XmlNode a, b;
@@ -68,7 +69,8 @@ void SameAsTheStep(const uint8_t* data, size_t size) {
       if (!bytes.HasError()) break;
       continue;
     }
-    check(a.kind == b.kind && a.name.View() == b.name.View() && a.text.View() == b.text.View(), "nodes");
+    check(a.kind == b.kind && a.nameView == b.name.View() && b.nameView == b.name.View() && a.text.View() == b.text.View(),
+          "nodes");
     check(a.parentPath.size() == b.parentPath.size() && a.AttributeCount() == b.AttributeCount(), "nodes");
     for (int32_t i = 0; i < a.AttributeCount(); ++i) {
       check(a.attributes.NameAt(i) == b.attributes.NameAt(i) && a.attributes.ValueAt(i) == b.attributes.ValueAt(i),

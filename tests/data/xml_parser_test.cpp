@@ -173,9 +173,10 @@ TEST(XmlParser, Utf8IllegalSequences) {
 }
 
 // Everything a parse tells, call by call: each node (with its parent path) or error, then the
-// line it ended on.
-std::vector<std::string> Story(std::string_view bytes) {
+// line it ended on. With `views`, element names are read as views of the path only.
+std::vector<std::string> Story(std::string_view bytes, bool views = false) {
   XMLParser parser;
+  parser.elementNamesAsViews = views;
   parser.OpenMemory(bytes.data(), bytes.size());
   std::vector<std::string> out;
   XmlNode node;
@@ -185,8 +186,11 @@ std::vector<std::string> Story(std::string_view bytes) {
       out.push_back("error: " + parser.ErrorMessage().Std() + " @" + std::to_string(parser.Line()));
       continue;
     }
+    if (!views) {
+      EXPECT_EQ(Narrow(node.nameView), Narrow(node.name.View()));
+    }
     std::string line = std::to_string(static_cast<int>(node.kind)) + " " + Narrow(node.parentPath) + " | " +
-                       Narrow(node.name.View()) + " | " + Narrow(node.text.View());
+                       Narrow(node.nameView) + " | " + Narrow(node.text.View());
     for (const XmlAttribute& a : node.attributes) line += " " + a.name.Std() + "=" + Narrow(a.value.View());
     out.push_back(line + " @" + std::to_string(parser.Line()));
   }
@@ -223,9 +227,12 @@ TEST(XmlParser, RunsAndTagsReadAsTheStepReadsThem) {
       "<a//>", "<a\xA0x=\"1\"/><a x=\"\xA0\xE9\"/>", "<a>\xA0 y \xE9</a>", "</a >", "< a>", "<a\x01>",
       R"(<a x="1")", R"(<a x="1)", "<a x=", "<a x", "<a><!-- c --><?pi x?></a>", "<a></b>", "</a>",
       "<a x=\"1\"></a x><a/ >", manyAttributes, "<r>" + std::string(300, ' ') + "<s/>\n\n</r>",
-      "<p><q><r/></q></p><p/><AbC></AbC>",
+      "<p><q><r/></q></p><p/><AbC></AbC>", "<a&amp;b x=\"1\"><c&lt;/></a&amp;b><d&gt;></d>", "<a><b></a>",
   };
-  for (const std::string& doc : docs) EXPECT_EQ(Story(doc), Story(AsUtf16(doc))) << doc;
+  for (const std::string& doc : docs) {
+    EXPECT_EQ(Story(doc), Story(AsUtf16(doc))) << doc;
+    EXPECT_EQ(Story(doc, true), Story(AsUtf16(doc))) << doc;  // names as views read the same
+  }
   // UTF-8 takes runs of ASCII only; what lies beyond goes through the step.
   EXPECT_EQ(Story("\xEF\xBB\xBF<\xC3\xA9 x=\"\xC3\xA7" "a\" \xC3\xA9=\"1\">b\xC3\xA9 c</\xC3\xA9>"),
             Story(AsUtf16(std::u16string_view(u"<\u00E9 x=\"\u00E7a\" \u00E9=\"1\">b\u00E9 c</\u00E9>"))));
