@@ -57,6 +57,15 @@ class CampaignPlayer : public won_level::WonLevelTest {
 
   // Whether the level has been won (its completion has begun).
   static bool Won(const Game::Level& level) { return static_cast<bool>(level.completion); }
+  // A script's end: whether the level was won; if not, a failure that gives the level's time (none
+  // after a fatal failure, which has said what went wrong).
+  bool WonOrReport(const Game::Level& level) {
+    if (Won(level)) return true;
+    if (!HasFatalFailure()) {
+      ADD_FAILURE() << "level " << level.levelNumber << " was not won; the level time is " << level.levelTime;
+    }
+    return false;
+  }
 
   // The game's screens: whether the screen of `kind` is current and its fade over within 300
   // frames; and from the world map, which must select `expected`, through the start button (and

@@ -19,9 +19,8 @@ bool CampaignPlayer::PlayLevel4(Game::Level& level) {
     std::erase_if(found, [](const Game::MapObject* target) { return !target->affordable || !target->enoughPeople; });
     return found;
   };
-  if (PlayQuests(level, [&] { return Won(level); }, targets, 9000)) return true;
-  ADD_FAILURE() << "level 4 was not won; the level time is " << level.levelTime;
-  return false;
+  PlayQuests(level, [&] { return Won(level); }, targets, 9000);
+  return WonOrReport(level);
 }
 
 }  // namespace campaign

@@ -24,9 +24,7 @@ bool CampaignPlayer::PlayLevel5(Game::Level& level) {
     Step();
     if (HasFatalFailure()) return false;
   }
-  if (Won(level)) return true;
-  ADD_FAILURE() << "level 5 was not won; the level time is " << level.levelTime;
-  return false;
+  return WonOrReport(level);
 }
 
 }  // namespace campaign

@@ -36,9 +36,7 @@ bool CampaignPlayer::PlayLevel9(Game::Level& level) {
     Step();
     if (HasFatalFailure()) return false;
   }
-  if (Won(level)) return true;
-  ADD_FAILURE() << "level 9 was not won; the level time is " << level.levelTime;
-  return false;
+  return WonOrReport(level);
 }
 
 }  // namespace campaign

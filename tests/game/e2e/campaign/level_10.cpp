@@ -43,9 +43,7 @@ bool CampaignPlayer::PlayLevel10(Game::Level& level) {
     Step();
     if (HasFatalFailure()) return false;
   }
-  if (Won(level)) return true;
-  ADD_FAILURE() << "level 10 was not won; the level time is " << level.levelTime;
-  return false;
+  return WonOrReport(level);
 }
 
 }  // namespace campaign

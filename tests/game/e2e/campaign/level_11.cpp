@@ -24,8 +24,7 @@ bool CampaignPlayer::PlayLevel11(Game::Level& level) {
     return found;
   };
   PlayQuests(level, [&] { return Won(level); }, inOrder, 20000);
-  if (!Won(level) && !HasFatalFailure()) ADD_FAILURE() << "level 11 was not won; the level time is " << level.levelTime;
-  return Won(level);
+  return WonOrReport(level);
 }
 
 }  // namespace campaign

@@ -60,8 +60,7 @@ bool CampaignPlayer::PlayLevel12(Game::Level& level) {
     Step();
     if (HasFatalFailure()) return false;
   }
-  if (!Won(level)) ADD_FAILURE() << "level 12 was not won; the level time is " << level.levelTime;
-  return Won(level);
+  return WonOrReport(level);
 }
 
 }  // namespace campaign

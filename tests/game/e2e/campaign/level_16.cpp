@@ -13,8 +13,7 @@ bool CampaignPlayer::PlayLevel16(Game::Level& level) {
     return found;
   };
   PlayQuests(level, [&] { return Won(level); }, targets, 20000);
-  if (!Won(level) && !HasFatalFailure()) ADD_FAILURE() << "level 16 was not won; the level time is " << level.levelTime;
-  return Won(level);
+  return WonOrReport(level);
 }
 
 }  // namespace campaign

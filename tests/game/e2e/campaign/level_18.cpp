@@ -16,9 +16,8 @@ bool CampaignPlayer::PlayLevel18(Game::Level& level) {
     }
     return found;
   };
-  if (PlayQuests(level, [&] { return Won(level); }, targets, 6000)) return true;
-  ADD_FAILURE() << "level 18 was not won; the level time is " << level.levelTime;
-  return false;
+  PlayQuests(level, [&] { return Won(level); }, targets, 6000);
+  return WonOrReport(level);
 }
 
 }  // namespace campaign

@@ -23,8 +23,7 @@ bool CampaignPlayer::PlayLevel19(Game::Level& level) {
     return found;
   };
   PlayQuests(level, [&] { return Won(level); }, targets, 30000);
-  if (!Won(level) && !HasFatalFailure()) ADD_FAILURE() << "level 19 was not won; the level time is " << level.levelTime;
-  return Won(level);
+  return WonOrReport(level);
 }
 
 }  // namespace campaign
