@@ -230,7 +230,7 @@ std::unique_ptr<AudioBuffer> AudioDevice::CreateBuffer(const AudioBufferDesc& de
   }
   auto voice = std::make_unique<Voice>();
   try {
-    voice->data = std::make_shared<std::vector<uint8_t>>(desc.bytes, uint8_t{0});
+    voice->data = std::make_shared<std::vector<uint8_t, ZeroedAllocator<uint8_t>>>(desc.bytes);
   } catch (const std::bad_alloc&) {
     kqLog("audio", "cannot make a buffer of %u bytes: out of memory", desc.bytes);
     return nullptr;

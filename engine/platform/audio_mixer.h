@@ -9,11 +9,15 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/platform/zeroed_allocator.h"
+
 namespace audio_detail {
 
 // One buffer as the mixer sees it. Every field but `data`'s identity is guarded by the mixer's lock.
 struct Voice {
-  std::shared_ptr<std::vector<uint8_t>> data;  // shared with duplicates
+  // Shared with duplicates. Zeros from the allocator: a buffer made at start-up for a sound
+  // that is first filled when it plays touches no memory before.
+  std::shared_ptr<std::vector<uint8_t, ZeroedAllocator<uint8_t>>> data;
   AudioFormat format;
   uint32_t flags = 0;
   uint32_t frames = 0;     // whole frames in the data

@@ -6,43 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "engine/platform/gfx.h"
+#include "engine/platform/zeroed_allocator.h"
 
 namespace gfx::core {
-
-// Storage that starts as zeros without being written: calloc takes a large block as fresh pages
-// from the system, which read as zeros until written, so a texture's memory copy costs nothing for
-// the parts never locked. A vector resized with it keeps the zeros (value-initialising is a no-op).
-template <class T>
-struct ZeroedAllocator {
-  using value_type = T;
-  ZeroedAllocator() = default;
-  template <class U>
-  ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
-  T* allocate(size_t n) {
-    void* p = std::calloc(n, sizeof(T));
-    if (!p) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, size_t) noexcept { std::free(p); }
-  template <class U>
-  void construct(U*) noexcept {}
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-  template <class U>
-  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator<U>&) noexcept {
-    return true;
-  }
-};
 
 class DeviceCore;
 

@@ -1366,7 +1366,7 @@ class GlDevice final : public core::DeviceCore {
   std::vector<gl::LayeredVertex> layered_;
   std::vector<LayerBook> books_;  // the texture arrays
   std::vector<CoreSurface*> unstored_;  // surfaces whose storage waits for their first use
-  std::vector<uint8_t, core::ZeroedAllocator<uint8_t>> zeros_;  // what a new layer starts as
+  std::vector<uint8_t, ZeroedAllocator<uint8_t>> zeros_;  // what a new layer starts as
   uint32_t mostLayers_ = 0;       // of an array
   HeldDraw held_;
   gl::ProgramKey stateKey_{};  // the key the states give, before a draw's vertices adjust it

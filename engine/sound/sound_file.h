@@ -71,10 +71,15 @@ class CFileOGG final : public CFileSND {
   int Attach(FileHandle file, const char* name) override;
 
  private:
+  void SeekIfPending();
+
   struct Stream;  // the vorbisfile state
   std::unique_ptr<Stream> stream_;
   FileHandle file_;
   bool open_ = false;
+  // The seek to the start is left to the first read: a decoder opened only for its format and
+  // length (every voice of the sound script, at start-up) never pays for it.
+  bool seekPending_ = false;
 };
 
 // A read-only file over memory that the caller keeps alive while the file is used (fuzzing and

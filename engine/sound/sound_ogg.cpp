@@ -86,7 +86,13 @@ int CFileOGG::Attach(FileHandle file, const char* name) {
 
 void CFileOGG::Rewind() {
   position_ = 0;
-  if (open_) ov_pcm_seek(&stream_->vf, 0);
+  seekPending_ = open_;
+}
+
+void CFileOGG::SeekIfPending() {
+  if (!seekPending_) return;
+  ov_pcm_seek(&stream_->vf, 0);
+  seekPending_ = false;
 }
 
 uint32_t CFileOGG::Read(void* buffer, uint32_t length, bool loop) {
@@ -95,6 +101,7 @@ uint32_t CFileOGG::Read(void* buffer, uint32_t length, bool loop) {
     std::memset(out, 0, length);
     return 0;
   }
+  SeekIfPending();
   uint32_t total = 0;
   bool rewound = false;
   for (;;) {
@@ -115,6 +122,7 @@ uint32_t CFileOGG::Read(void* buffer, uint32_t length, bool loop) {
     // that decodes to nothing loops as silence.
     if (!loop || (rewound && got == 0)) break;
     Rewind();
+    SeekIfPending();
     rewound = true;
   }
   std::memset(out + total, 0, length - total);

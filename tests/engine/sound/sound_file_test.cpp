@@ -186,6 +186,13 @@ TEST(SoundFile, OggVorbisDecodesToItsFullLength) {
   EXPECT_EQ(decoder->Format().bitsPerSample, 16);
   EXPECT_EQ(decoder->Format().avgBytesPerSec, 176400u);
 
+  // The seek to the start waits for the first read; what it reads is the start all the same.
+  const std::vector<uint8_t> start = ReadAll(*decoder, 4096, false);
+  decoder->Rewind();
+  EXPECT_EQ(decoder->Position(), 0u);
+  EXPECT_EQ(ReadAll(*decoder, 4096, false), start);
+  decoder->Rewind();
+
   uint32_t total = 0, n = 0;
   std::vector<uint8_t> chunk(65536);
   double energy = 0;
