@@ -3,7 +3,12 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "engine/platform/gfx_window_testing.h"
 #include "engine/platform/sys_window.h"
@@ -63,4 +68,63 @@ void gfxKeepDriverLoaded() {
         return 0;
       },
       nullptr);
+}
+
+namespace {
+
+// The helper, waited for at the latest when the program ends.
+struct Preload {
+  std::thread thread;
+  bool started = false;
+  ~Preload() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+Preload& ThePreload() {
+  static Preload preload;
+  return preload;
+}
+
+// The folder of Mesa's DRI drivers: the first of LIBGL_DRIVERS_PATH, as Mesa reads it, or "dri"
+// beside Mesa's GLX library.
+std::string DriDriverFolder(void* mesaGlx) {
+  if (const char* path = std::getenv("LIBGL_DRIVERS_PATH"); path && *path) {
+    const std::string all(path);
+    return all.substr(0, all.find(':'));
+  }
+  char origin[PATH_MAX] = {};
+  if (dlinfo(mesaGlx, RTLD_DI_ORIGIN, origin) != 0) return {};
+  return std::string(origin) + "/dri";
+}
+
+void LoadDriverLibraries() {
+  // With the flags their users open them with, so that their later opening only counts them.
+  dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);  // SDL's OpenGL library (the GLX dispatcher)
+  void* mesaGlx = dlopen("libGLX_mesa.so.0", RTLD_LAZY | RTLD_LOCAL);
+  if (!mesaGlx) return;  // another vendor's driver: it loads when the window is made
+  // The software rasteriser drives a display without a GPU; where Mesa's drivers are built as one
+  // library (Debian), every other DRI driver name is the same file, which loads only once.
+  const std::string folder = DriDriverFolder(mesaGlx);
+  if (!folder.empty()) dlopen((folder + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+}
+
+}  // namespace
+
+void gfxStartDriverPreload() {
+  Preload& preload = ThePreload();
+  if (preload.started) return;
+  preload.started = true;
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver && std::strcmp(driver, "x11") != 0) return;
+  try {
+    preload.thread = std::thread(LoadDriverLibraries);
+  } catch (const std::system_error&) {
+    // No thread to be had: the window loads the driver itself.
+  }
+}
+
+void gfxFinishDriverPreload() {
+  Preload& preload = ThePreload();
+  if (preload.thread.joinable()) preload.thread.join();
 }

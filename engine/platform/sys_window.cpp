@@ -343,6 +343,7 @@ bool sysVideoInit() {
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  gfxStartDriverPreload();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     kqLog("window", "no display: %s", SDL_GetError());
     return false;
@@ -354,6 +355,7 @@ bool sysVideoInit() {
 void sysVideoDone() {
   WindowState& s = W();
   if (!s.videoUp || s.window) return;
+  gfxFinishDriverPreload();
   if (s.arrow.cursor) SDL_FreeCursor(s.arrow.cursor);
   s.arrow.cursor = nullptr;
   s.cursor = nullptr;
@@ -398,6 +400,7 @@ bool sysCreateWindow(const SysWindowDesc& desc) {
   flags |= desc.fullScreenStyle ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
   const int w = desc.clientWidth > 0 ? desc.clientWidth : 1;
   const int h = desc.clientHeight > 0 ? desc.clientHeight : 1;
+  gfxFinishDriverPreload();  // the window's GL library is loaded before it is used, never beside it
   s.window = SDL_CreateWindow(desc.title.c_str(), desc.x, desc.y, w, h, flags);
   if (!s.window) {
     kqLog("window", "cannot create the window: %s", SDL_GetError());

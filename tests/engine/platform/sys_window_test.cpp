@@ -1,9 +1,14 @@
 #include "engine/platform/sys_window.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "engine/platform/gfx_window.h"
 
 #include "engine/platform/sys_keys.h"
 #include "engine/platform/sys_terminate.h"
@@ -329,3 +334,31 @@ TEST(WindowDpi, TheScaleIsTheDrawableOverTheWindowElseTheDesktopsFontDpi) {
 }
 
 }  // namespace
+
+// The driver's libraries are loaded beside the display's opening only for X11; each test runs in a
+// process of its own, in which the first start decides.
+bool Loaded(const char* library) {
+  void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle != nullptr;
+}
+
+TEST(DriverPreload, ForX11TheGlxLibrariesAreLoadedOnAHelperThread) {
+  const std::string was = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ASSERT_FALSE(Loaded("libGL.so.1")) << "nothing of the test program loads it before";
+  gfxStartDriverPreload();
+  gfxFinishDriverPreload();
+  ::setenv("SDL_VIDEODRIVER", was.c_str(), 1);
+  EXPECT_TRUE(Loaded("libGL.so.1"));
+  EXPECT_TRUE(Loaded("libGLX_mesa.so.0"));
+  gfxFinishDriverPreload();  // again: nothing to wait for
+}
+
+TEST(DriverPreload, AnotherVideoDriverLoadsNothing) {
+  ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "offscreen");
+  ASSERT_TRUE(sysVideoInit());
+  gfxFinishDriverPreload();
+  EXPECT_FALSE(Loaded("libGLX_mesa.so.0"));
+  sysVideoDone();
+}
