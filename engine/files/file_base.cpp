@@ -1,5 +1,6 @@
 #include "engine/files/file_base.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +38,10 @@ size_t cFileUsual::Write(const void* buffer, size_t bytes) {
 
 uint64_t cFileUsual::GetSize() {
   if (!stream_) return 0;
+  // A regular file's size from the system: one call, and the stream's read buffer is kept (Write
+  // flushes, so the file holds everything written).
+  struct stat st{};
+  if (::fstat(::fileno(stream_), &st) == 0 && S_ISREG(st.st_mode)) return static_cast<uint64_t>(st.st_size);
   const off_t here = ftello(stream_);
   if (here < 0 || fseeko(stream_, 0, SEEK_END) != 0) return 0;
   const off_t end = ftello(stream_);

@@ -285,4 +285,21 @@ TEST_F(FileManager, LoadingStopsAtAShortReadAndMissingFilesGiveNothing) {
   EXPECT_EQ(fileOpen("", kFileRead), nullptr);
 }
 
+TEST_F(FileManager, ADiskFilesSizeCountsWhatWasWrittenAndReadingKeepsItsPlace) {
+  env.WriteProgramFile("data/ten.bin", "0123456789");
+  FileHandle file = fileOpenPath(env.program() + "/data/ten.bin", kFileUpdate);
+  ASSERT_NE(file, nullptr);
+  char two[2] = {};
+  ASSERT_EQ(fileRead(file.get(), two, 2), 2u);
+  EXPECT_EQ(fileGetSize(file.get()), 10u);
+  ASSERT_EQ(fileRead(file.get(), two, 2), 2u);
+  EXPECT_EQ(std::string(two, 2), "23") << "asking the size leaves the read position where it was";
+  ASSERT_TRUE(fileSeek(file.get(), 10));
+  ASSERT_EQ(fileWrite(file.get(), "ab", 2), 2u);
+  EXPECT_EQ(fileGetSize(file.get()), 12u);
+  EXPECT_TRUE(file->IsEof());
+  fileClose(std::move(file));
+  EXPECT_EQ(ReadWhole("data\\ten.bin"), "0123456789ab");
+}
+
 }  // namespace
