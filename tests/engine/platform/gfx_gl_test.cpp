@@ -717,7 +717,7 @@ TEST_P(GlStreamTest, SpritesFromSeveralTexturesOfOneSizeDrawAsTheyDoOneByOne) {
   large->Release();
 }
 
-// Textures of one size are layers of one array, which grows as more are made (4, 8, 16 layers) and
+// Textures of one size are layers of one array, which grows as more are made (8, 16 layers) and
 // gives a released texture's layer to the next: every texture keeps its own picture throughout.
 TEST_P(GlStreamTest, TexturesOfOneSizeKeepTheirPicturesAsTheirArrayGrowsAndLayersAreReused) {
   dev_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
@@ -754,7 +754,7 @@ TEST_P(GlStreamTest, TexturesOfOneSizeKeepTheirPicturesAsTheirArrayGrowsAndLayer
   std::vector<std::pair<uint32_t, Texture*>> live;
   for (uint32_t k = 0; k < 10; ++k) {
     live.push_back({k, solid(k)});
-    if (k == 3 || k == 4 || k == 9) check(live, "made");
+    if (k == 7 || k == 8 || k == 9) check(live, "made");
   }
   for (uint32_t gone : {2u, 5u}) {
     auto at = std::find_if(live.begin(), live.end(), [&](const auto& e) { return e.first == gone; });
