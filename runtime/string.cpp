@@ -257,9 +257,14 @@ int32_t WString::ToInt() const { return DecimalToInt<char16_t>(s_); }
 
 double WString::ToFloat() const {
   // The decimal comma of the first ',' is accepted; the conversion itself runs in the "C" locale.
-  std::string text;
-  text.reserve(s_.size());
-  bool commaReplaced = false;
+  // The usual short decimal goes through from_chars, which reads what strtod reads, as fast as it
+  // can; strtod takes what from_chars does not know (leading blanks, a '+', hexadecimal, a number
+  // out of range) and the long texts.
+  constexpr size_t kShort = 64;
+  char shortText[kShort];
+  std::string longText;
+  size_t length = 0;
+  bool commaReplaced = false, hex = false;
   for (char16_t u : s_) {
     if (u == 0 || u >= 0x80) break;  // no number continues past a non-ASCII unit
     char c = static_cast<char>(u);
@@ -267,10 +272,25 @@ double WString::ToFloat() const {
       c = '.';
       commaReplaced = true;
     }
-    text.push_back(c);
+    hex = hex || c == 'x' || c == 'X';
+    if (length < kShort) {
+      shortText[length] = c;
+    } else {
+      if (length == kShort) longText.assign(shortText, kShort);
+      longText.push_back(c);
+    }
+    ++length;
   }
+  const char first = length > 0 ? shortText[0] : '\0';
+  const bool blank = first == ' ' || (first >= '\t' && first <= '\r');
+  if (length > 0 && length <= kShort && !hex && first != '+' && !blank) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(shortText, shortText + length, value);
+    if (error == std::errc()) return value;
+  }
+  if (length <= kShort) longText.assign(shortText, length);
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return strtod_l(text.c_str(), nullptr, cLocale);
+  return strtod_l(longText.c_str(), nullptr, cLocale);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "runtime/char_class.h"
 #include "runtime/error.h"
@@ -170,6 +171,20 @@ TEST(String, FloatConversion) {
   EXPECT_EQ(WString(u"1.5;-2").ToFloatPair(), (FloatPair{1.5f, -2.0f}));
   EXPECT_EQ(WString(u" 5 ").ToFloatOrDefault(9), 5.0);
   EXPECT_EQ(WString(u"").ToFloatOrDefault(9), 9.0);
+  // Every text reads as the C library's strtod reads it, sign of zero and all.
+  for (const char* text : {"0", "-0", "1.5", "-0.25", ".5", "-.5", "5.", "1e3", "1E-3", "2.5e+2", "1e", "1e+", "12abc",
+                           " 7", "\t-7", "+8", "0x1A", "-0X1p3", "inf", "-Infinity", "nan", "1e999", "-1e999", "1e-320",
+                           "1e-400", "-", ".", "3.14159265358979323846264338327950288419716939937510582097494459",
+                           "123456789012345678901234567890123456789012345678901234567890123456789", "0.1", "1;2"}) {
+    const WString wide = WString::FromString(text);
+    const double got = wide.ToFloat(), want = std::strtod(text, nullptr);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got)) << text;
+    } else {
+      EXPECT_EQ(got, want) << text;
+      EXPECT_EQ(std::signbit(got), std::signbit(want)) << text;
+    }
+  }
 
   EXPECT_EQ(WString::FromFloat(100.0f), u"100");
   EXPECT_EQ(WString::FromFloat(0.1f), u"0.1");
