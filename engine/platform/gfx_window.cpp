@@ -75,7 +75,6 @@ namespace {
 // The helper, waited for at the latest when the program ends.
 struct Preload {
   std::thread thread;
-  bool started = false;
   ~Preload() {
     if (thread.joinable()) thread.join();
   }
@@ -113,8 +112,7 @@ void LoadDriverLibraries() {
 
 void gfxStartDriverPreload() {
   Preload& preload = ThePreload();
-  if (preload.started) return;
-  preload.started = true;
+  if (preload.thread.joinable()) return;  // still loading
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && *driver && std::strcmp(driver, "x11") != 0) return;
   try {

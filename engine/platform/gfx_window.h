@@ -44,7 +44,8 @@ void gfxKeepDriverLoaded();
 // Loads the libraries of the desktop's OpenGL driver (the GLX library SDL opens, Mesa's vendor
 // library and its DRI driver) on a helper thread, so that opening the display and loading the
 // driver, which takes about as long, go on side by side: the window's OpenGL context then finds
-// them loaded. Does nothing when SDL is asked for a video driver other than X11, or a second time.
+// them loaded. Does nothing when SDL is asked for a video driver other than X11, or while the
+// helper still runs; a later start (the video system started anew) finds the libraries loaded.
 // gfxFinishDriverPreload waits for the helper; the libraries stay loaded.
 void gfxStartDriverPreload();
 void gfxFinishDriverPreload();

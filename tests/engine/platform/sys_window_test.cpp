@@ -335,24 +335,12 @@ TEST(WindowDpi, TheScaleIsTheDrawableOverTheWindowElseTheDesktopsFontDpi) {
 
 }  // namespace
 
-// The driver's libraries are loaded beside the display's opening only for X11; each test runs in a
-// process of its own, in which the first start decides.
+// The driver's libraries are loaded beside the display's opening only for X11. Nothing else of the
+// test program loads the GLX libraries, so the other driver's case comes first.
 bool Loaded(const char* library) {
   void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
   if (handle) dlclose(handle);
   return handle != nullptr;
-}
-
-TEST(DriverPreload, ForX11TheGlxLibrariesAreLoadedOnAHelperThread) {
-  const std::string was = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  ASSERT_FALSE(Loaded("libGL.so.1")) << "nothing of the test program loads it before";
-  gfxStartDriverPreload();
-  gfxFinishDriverPreload();
-  ::setenv("SDL_VIDEODRIVER", was.c_str(), 1);
-  EXPECT_TRUE(Loaded("libGL.so.1"));
-  EXPECT_TRUE(Loaded("libGLX_mesa.so.0"));
-  gfxFinishDriverPreload();  // again: nothing to wait for
 }
 
 TEST(DriverPreload, AnotherVideoDriverLoadsNothing) {
@@ -361,4 +349,17 @@ TEST(DriverPreload, AnotherVideoDriverLoadsNothing) {
   gfxFinishDriverPreload();
   EXPECT_FALSE(Loaded("libGLX_mesa.so.0"));
   sysVideoDone();
+}
+
+TEST(DriverPreload, ForX11TheGlxLibrariesAreLoadedOnAHelperThread) {
+  const std::string was = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  ASSERT_FALSE(Loaded("libGLX_mesa.so.0"));
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  gfxStartDriverPreload();
+  gfxStartDriverPreload();  // while it loads: nothing more
+  gfxFinishDriverPreload();
+  ::setenv("SDL_VIDEODRIVER", was.c_str(), 1);
+  EXPECT_TRUE(Loaded("libGL.so.1"));
+  EXPECT_TRUE(Loaded("libGLX_mesa.so.0"));
+  gfxFinishDriverPreload();  // again: nothing to wait for
 }
