@@ -28,6 +28,10 @@
 // layer have joined it; every other draw samples the views, as it would a texture of its own
 // (a software rasteriser fills from a plain texture faster), and only draws of small quads join.
 // The pictures are the same, pixel for pixel, as drawn one by one.
+//
+// The window's context is made ahead, on a helper thread as soon as the window exists, together
+// with the programs of the textured and the untextured 2D quad; the device takes them when it is
+// made (see "The context made ahead" below).
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -37,14 +41,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/gfx_core.h"
 #include "engine/platform/gfx_gl_program.h"
 #include "engine/platform/gfx_window.h"
+#include "engine/platform/gfx_window_testing.h"
 #include "runtime/log.h"
 
 namespace gfx {
@@ -192,6 +201,105 @@ struct Program {
   bool fresh = true;
 };
 
+// Links the program of a key with the vertex shader of its layout: false, with p->name 0 and one
+// log line, when it does not compile or link.
+bool LinkProgram(const gl::ProgramKey& key, GLuint vertexShader, Program* p) {
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(key));
+  if (!fs) return false;
+  p->name = glCreateProgram();
+  glAttachShader(p->name, vertexShader);
+  glAttachShader(p->name, fs);
+  glLinkProgram(p->name);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p->name, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    kqLog("gfx", "shader program does not link");
+    glDeleteProgram(p->name);
+    p->name = 0;
+    return false;
+  }
+  glUseProgram(p->name);
+  glUniform1i(glGetUniformLocation(p->name, "uTex0"), 0);
+  glUniform1i(glGetUniformLocation(p->name, "uTex1"), 1);
+  p->transform = glGetUniformLocation(p->name, "uTransform");
+  p->pixel = glGetUniformLocation(p->name, "uPixel");
+  p->factor = glGetUniformLocation(p->name, "uFactor");
+  p->alphaRef = glGetUniformLocation(p->name, "uAlphaRef");
+  return true;
+}
+
+int gProgramsLinked = 0;  // by the devices, for the tests
+
+// ---- The context made ahead.
+//
+// Making the window's GL context and compiling the programs every 2D frame starts with cost the
+// driver several milliseconds, which the game otherwise spends before its first frame although
+// they wait for nothing of the game's: the window and its pixel format are all they need. So a
+// helper thread does it as soon as the window exists, while the game loads its data, and the
+// device takes the context and the programs when it is made for that window. The helper holds the
+// context until it ends; nothing else uses GL before a device exists, and the window waits for
+// the helper before it changes (gfx_window.cpp). Where the helper cannot run or the context cannot
+// be had, the device makes its own, as it always could; a window that goes first deletes it.
+
+// The textured and the untextured quad of a 2D frame in the compact layout: stage 0 modulates the
+// diffuse colour, by the texture where there is one; stage 1 is off.
+gl::ProgramKey QuadProgramKey(bool textured) {
+  gl::ProgramKey key{};
+  key.stage[0] = gl::StageKey{TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, 0,
+                              static_cast<uint8_t>(textured ? 1 : 0), 0};
+  key.stage[1].colorOp = TOP_DISABLE;
+  key.texCoordCount = 1;
+  key.compact = gl::kCompactLayout;
+  return key;
+}
+
+struct AheadWork {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  GLuint vertexShader = 0;  // of the compact layout
+  std::vector<std::pair<gl::ProgramKey, Program>> programs;
+};
+
+struct Ahead {
+  std::thread thread;
+  AheadWork work;
+  ~Ahead() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+Ahead& TheAhead() {
+  static Ahead ahead;
+  return ahead;
+}
+
+void MakeAhead(AheadWork* work) {
+  // SDL keeps the current context per thread, in storage only its own threads free at their end.
+  struct FreeThreadStorage {
+    ~FreeThreadStorage() { SDL_TLSCleanup(); }
+  } freed;
+  work->context = SDL_GL_CreateContext(work->window);
+  if (!work->context) return;
+  work->vertexShader = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(gl::kCompactLayout));
+  if (work->vertexShader) {
+    for (const bool textured : {true, false}) {
+      Program p;
+      const gl::ProgramKey key = QuadProgramKey(textured);
+      if (LinkProgram(key, work->vertexShader, &p)) work->programs.emplace_back(key, p);
+    }
+  }
+  glUseProgram(0);
+  glFlush();
+  SDL_GL_MakeCurrent(work->window, nullptr);  // the device makes it current where it runs
+}
+
+// The helper's work, once it has ended; the context is the caller's from then on.
+AheadWork TakeAhead() {
+  gfxWaitContextAhead();
+  return std::exchange(TheAhead().work, AheadWork{});
+}
+
 constexpr uint32_t kStreamStart = 1u << 20;  // the stream buffer's first size, in bytes
 constexpr uint32_t kStreamLimit = 1u << 26;  // it grows no further: past this a frame wraps
 constexpr uint32_t kStreamMost = 1u << 30;   // but for a single draw, up to this
@@ -315,6 +423,16 @@ class GlDevice final : public core::DeviceCore {
       OrphanStream();
     }
     return r;
+  }
+
+  // Takes the programs made ahead in the device's context.
+  void Adopt(AheadWork& work) {
+    if (work.vertexShader) {
+      vertexShaders_[gl::kCompactLayout] = work.vertexShader;
+      vertexTried_[gl::kCompactLayout] = true;
+    }
+    for (auto& [key, program] : work.programs) programs_.emplace(key, program);
+    work.programs.clear();
   }
 
   ~GlDevice() override {
@@ -972,29 +1090,9 @@ class GlDevice final : public core::DeviceCore {
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.name ? &it->second : nullptr;
     Program& p = programs_[key];
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(key));
     const GLuint vs = VertexShader(static_cast<gl::Layout>(key.compact));
-    if (!fs || !vs) return nullptr;
-    p.name = glCreateProgram();
-    glAttachShader(p.name, vs);
-    glAttachShader(p.name, fs);
-    glLinkProgram(p.name);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      kqLog("gfx", "shader program does not link");
-      glDeleteProgram(p.name);
-      p.name = 0;
-      return nullptr;
-    }
-    glUseProgram(p.name);
-    glUniform1i(glGetUniformLocation(p.name, "uTex0"), 0);
-    glUniform1i(glGetUniformLocation(p.name, "uTex1"), 1);
-    p.transform = glGetUniformLocation(p.name, "uTransform");
-    p.pixel = glGetUniformLocation(p.name, "uPixel");
-    p.factor = glGetUniformLocation(p.name, "uFactor");
-    p.alphaRef = glGetUniformLocation(p.name, "uAlphaRef");
+    ++gProgramsLinked;
+    if (!vs || !LinkProgram(key, vs, &p)) return nullptr;
     applied_.program = nullptr;
     return &p;
   }
@@ -1446,7 +1544,9 @@ class GlSystem final : public System {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GLContext ctx = SDL_GL_CreateContext(sdl);
+    AheadWork ahead = TakeAhead();
+    if (ahead.context && ahead.window != sdl) SDL_GL_DeleteContext(std::exchange(ahead.context, nullptr));
+    SDL_GLContext ctx = ahead.context ? ahead.context : SDL_GL_CreateContext(sdl);
     if (!ctx) {
       kqLog("gfx", "no OpenGL 3.3 context: %s", SDL_GetError());
       return kErrNotAvailable;
@@ -1466,7 +1566,9 @@ class GlSystem final : public System {
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
       logged = true;
     }
-    *out = new GlDevice(*params, caps, sdl, ctx);
+    auto* device = new GlDevice(*params, caps, sdl, ctx);
+    if (ctx == ahead.context) device->Adopt(ahead);
+    *out = device;
     return kOk;
   }
 
@@ -1491,3 +1593,35 @@ System* CreateOpenGLSystem() {
 }
 
 }  // namespace gfx
+
+void gfxStartContextAhead(SDL_Window* window) {
+  gfx::Ahead& ahead = gfx::TheAhead();
+  if (!window || ahead.thread.joinable() || ahead.work.context) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // The drivers it is known to work with: X11's GLX, and the EGL of the window without a display.
+  const bool known = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0);
+  if (!known || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return;
+  ahead.work.window = window;
+  try {
+    ahead.thread = std::thread(gfx::MakeAhead, &ahead.work);
+  } catch (const std::system_error&) {
+    ahead.work.window = nullptr;  // no thread to be had: the device makes its context itself
+  }
+}
+
+void gfxDropContextAhead() {
+  gfx::AheadWork work = gfx::TakeAhead();
+  if (work.context) SDL_GL_DeleteContext(work.context);  // with the programs made in it
+}
+
+void gfxWaitContextAhead() {
+  gfx::Ahead& ahead = gfx::TheAhead();
+  if (ahead.thread.joinable()) ahead.thread.join();
+}
+
+bool gfxContextAheadWaiting() {
+  gfxWaitContextAhead();
+  return gfx::TheAhead().work.context != nullptr;
+}
+
+int gfxProgramsLinkedByDevices() { return gfx::gProgramsLinked; }

@@ -19,16 +19,25 @@ namespace {
 // The shell's main window.
 class ShellWindow final : public gfx::Window {
  public:
-  void Hide() override { sysShowWindow(false); }
+  // The window changes only once its context made ahead is there.
+  void Hide() override {
+    gfxWaitContextAhead();
+    sysShowWindow(false);
+  }
 
   void ShowAndRaise() override {
+    gfxWaitContextAhead();
     sysShowWindow(true);
     sysRaiseWindow();
   }
 
-  void SetFullScreenStyle(bool fullScreen) override { sysSetWindowFullScreenStyle(fullScreen); }
+  void SetFullScreenStyle(bool fullScreen) override {
+    gfxWaitContextAhead();
+    sysSetWindowFullScreenStyle(fullScreen);
+  }
 
   void ResizeClient(int width, int height) override {
+    gfxWaitContextAhead();
     sysSetClientSize(width, height);
     if (sysWindowFullScreenStyle()) {
       sysSetWindowPosition(0, 0);

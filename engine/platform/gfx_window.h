@@ -49,3 +49,14 @@ void gfxKeepDriverLoaded();
 // gfxFinishDriverPreload waits for the helper; the libraries stay loaded.
 void gfxStartDriverPreload();
 void gfxFinishDriverPreload();
+
+// The OpenGL context of a new window, made ahead on a helper thread together with the programs
+// every 2D frame starts with, while the program goes on loading; the OpenGL device takes them when
+// it is made for that window. Only on X11 and for a window made for OpenGL; nothing happens when
+// the helper cannot start, and the device then makes its own. gfxDropContextAhead waits for the
+// helper and deletes what no device has taken; the window calls it before it goes.
+// gfxWaitContextAhead waits for the helper and leaves what it made for the device; the window
+// waits so before it changes.
+void gfxStartContextAhead(SDL_Window* window);
+void gfxWaitContextAhead();
+void gfxDropContextAhead();

@@ -407,6 +407,7 @@ bool sysCreateWindow(const SysWindowDesc& desc) {
     return false;
   }
   gfxKeepDriverLoaded();
+  gfxStartContextAhead(s.window);
   s.windowId = SDL_GetWindowID(s.window);
   s.proc = desc.proc;
   s.fullScreenStyle = desc.fullScreenStyle;
@@ -427,6 +428,7 @@ void sysDestroyWindow() {
   if (!s.window) return;
   if (s.proc) s.proc(wm::kDestroy, 0, 0);  // the window still exists while it hears this
   sysReleaseCapture();
+  gfxDropContextAhead();
   SDL_DestroyWindow(s.window);
   s.window = nullptr;
   s.windowId = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/gfx.h"
+#include "engine/platform/gfx_window_testing.h"
 #include "tests/support/gfx_test_support.h"
 
 namespace {
@@ -890,6 +891,108 @@ TEST_P(GlTargetsTest, StageOperationsDrawAlikeWithAndWithoutADepthBuffer) {
     }
   }
   t->Release();
+}
+
+// The window's context is made ahead, with the programs of the textured and the untextured quad,
+// while the program goes on; the device takes them. Without them (dropped here, as a window does
+// that goes before any device is made) the device makes its own and draws the same.
+std::vector<uint32_t> DrawTwoQuads(bool ahead) {
+  constexpr int kW = 32, kH = 16;
+  std::vector<uint32_t> px;
+  gfx_test::GlWindow window(kW, kH);
+  if (!window.ok()) return px;
+  if (!ahead) gfxDropContextAhead();
+  EXPECT_EQ(gfxContextAheadWaiting(), ahead);
+  System* system = CreateOpenGLSystem();
+  Device* dev = nullptr;
+  PresentParameters pp;
+  pp.backBufferWidth = kW;
+  pp.backBufferHeight = kH;
+  pp.backBufferFormat = FMT_X8R8G8B8;
+  pp.deviceWindow = window.window();
+  pp.windowed = true;
+  EXPECT_EQ(system->CreateDevice(0, DEVTYPE_HAL, window.window(), CREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev), kOk);
+  EXPECT_FALSE(gfxContextAheadWaiting()) << "taken by the device";
+  if (!dev) {
+    system->Release();
+    return px;
+  }
+  Texture* t = nullptr;
+  EXPECT_EQ(dev->CreateTexture(2, 1, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &t), kOk);
+  LockedRect lr;
+  EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), kOk);
+  const uint32_t texels[2] = {Argb(255, 250, 0, 0), Argb(128, 0, 0, 250)};
+  std::memcpy(lr.bits, texels, sizeof texels);
+  t->UnlockRect(0);
+  dev->SetRenderState(RS_LIGHTING, 0);
+  dev->SetRenderState(RS_CULLMODE, CULL_NONE);
+  dev->SetRenderState(RS_ZENABLE, 0);
+  dev->SetRenderState(RS_ALPHABLENDENABLE, 1);
+  dev->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+  dev->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+  dev->SetTransform(TS_PROJECTION, PixelProjection(kW, kH));
+  // Two quads side by side as strips: one textured, one of the diffuse colour at half alpha.
+  const uint32_t white = Argb(255, 255, 255, 255), grey = Argb(128, 200, 200, 200);
+  const Vertex v[8] = {{0, 0, 0, white, 0, 0, 0, 0, 0},   {16, 0, 0, white, 0, 1, 0, 0, 0},
+                       {0, 16, 0, white, 0, 0, 1, 0, 0},  {16, 16, 0, white, 0, 1, 1, 0, 0},
+                       {16, 0, 0, grey, 0, 0, 0, 0, 0},   {32, 0, 0, grey, 0, 0, 0, 0, 0},
+                       {16, 16, 0, grey, 0, 0, 0, 0, 0},  {32, 16, 0, grey, 0, 0, 0, 0, 0}};
+  VertexBuffer* vb = nullptr;
+  EXPECT_EQ(dev->CreateVertexBuffer(sizeof v, USAGE_WRITEONLY, kFvf, POOL_MANAGED, &vb), kOk);
+  void* at = nullptr;
+  EXPECT_EQ(vb->Lock(0, sizeof v, &at, 0), kOk);
+  std::memcpy(at, v, sizeof v);
+  vb->Unlock();
+  dev->SetFVF(kFvf);
+  dev->SetStreamSource(0, vb, 0, sizeof(Vertex));
+  dev->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 0, 100, 0), 1.0f, 0);
+  dev->BeginScene();
+  // Stage 0 modulates texture and diffuse colour, as the engine's sprites and rectangles have it.
+  dev->SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
+  dev->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+  dev->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+  dev->SetTextureStageState(0, TSS_ALPHAOP, TOP_MODULATE);
+  dev->SetTextureStageState(0, TSS_ALPHAARG1, TA_TEXTURE);
+  dev->SetTextureStageState(0, TSS_ALPHAARG2, TA_DIFFUSE);
+  const int linked = gfxProgramsLinkedByDevices();
+  dev->SetTexture(0, t);  // a sprite
+  EXPECT_EQ(dev->DrawPrimitive(PT_TRIANGLESTRIP, 0, 2), kOk);
+  dev->SetTexture(0, nullptr);  // a filled rectangle: the diffuse colour alone
+  EXPECT_EQ(dev->DrawPrimitive(PT_TRIANGLESTRIP, 4, 2), kOk);
+  EXPECT_EQ(gfxProgramsLinkedByDevices() - linked, ahead ? 0 : 2) << "the programs made ahead serve both";
+  dev->EndScene();
+  Surface* bb = nullptr;
+  dev->GetBackBuffer(&bb);
+  EXPECT_EQ(dev->ReadPixels(bb, &px), kOk);
+  bb->Release();
+  t->Release();
+  vb->Release();
+  EXPECT_EQ(dev->Release(), 0u);
+  system->Release();
+  return px;
+}
+
+TEST(GlContextAhead, TheDeviceTakesTheContextMadeAheadAndDrawsAsWithAContextOfItsOwn) {
+  const std::vector<uint32_t> ahead = DrawTwoQuads(true);
+  if (ahead.empty()) GTEST_SKIP() << "no video";
+  const std::vector<uint32_t> own = DrawTwoQuads(false);
+  ASSERT_EQ(own.size(), ahead.size());
+  EXPECT_TRUE(ahead == own);
+  constexpr int kW = 32;
+  EXPECT_EQ(ahead[4 * kW + 2], Argb(255, 250, 0, 0)) << "the opaque texel";
+  ExpectNear(ahead[4 * kW + 12], Argb(255, 0, 50, 125), 2, "the half-transparent texel over the clear");
+  ExpectNear(ahead[4 * kW + 20], Argb(255, 100, 150, 100), 2, "the half-transparent rectangle");
+}
+
+TEST(GlContextAhead, AWindowThatGoesBeforeAnyDeviceTakesItsContextAlong) {
+  {
+    gfx_test::GlWindow window(8, 8);
+    if (!window.ok()) GTEST_SKIP() << "no video";
+    EXPECT_TRUE(gfxContextAheadWaiting());
+  }
+  EXPECT_FALSE(gfxContextAheadWaiting());
+  gfx_test::GlWindow again(8, 8);
+  EXPECT_TRUE(gfxContextAheadWaiting()) << "the next window has one made again";
 }
 
 INSTANTIATE_TEST_SUITE_P(BackBuffer, GlTargetsTest, ::testing::Values(true, false),
