@@ -231,74 +231,15 @@ bool LinkProgram(const gl::ProgramKey& key, GLuint vertexShader, Program* p) {
 
 int gProgramsLinked = 0;  // by the devices, for the tests
 
-// ---- The context made ahead.
-//
-// Making the window's GL context and compiling the programs every 2D frame starts with cost the
-// driver several milliseconds, which the game otherwise spends before its first frame although
-// they wait for nothing of the game's: the window and its pixel format are all they need. So a
-// helper thread does it as soon as the window exists, while the game loads its data, and the
-// device takes the context and the programs when it is made for that window. The helper holds the
-// context until it ends; nothing else uses GL before a device exists, and the window waits for
-// the helper before it changes (gfx_window.cpp). Where the helper cannot run or the context cannot
-// be had, the device makes its own, as it always could; a window that goes first deletes it.
-
-// The textured and the untextured quad of a 2D frame in the compact layout: stage 0 modulates the
-// diffuse colour, by the texture where there is one; stage 1 is off.
-gl::ProgramKey QuadProgramKey(bool textured) {
-  gl::ProgramKey key{};
-  key.stage[0] = gl::StageKey{TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, 0,
-                              static_cast<uint8_t>(textured ? 1 : 0), 0};
-  key.stage[1].colorOp = TOP_DISABLE;
-  key.texCoordCount = 1;
-  key.compact = gl::kCompactLayout;
-  return key;
-}
-
-struct AheadWork {
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  GLuint vertexShader = 0;  // of the compact layout
-  std::vector<std::pair<gl::ProgramKey, Program>> programs;
-};
-
-struct Ahead {
-  std::thread thread;
-  AheadWork work;
-  ~Ahead() {
-    if (thread.joinable()) thread.join();
-  }
-};
-
-Ahead& TheAhead() {
-  static Ahead ahead;
-  return ahead;
-}
-
-void MakeAhead(AheadWork* work) {
-  // SDL keeps the current context per thread, in storage only its own threads free at their end.
-  struct FreeThreadStorage {
-    ~FreeThreadStorage() { SDL_TLSCleanup(); }
-  } freed;
-  work->context = SDL_GL_CreateContext(work->window);
-  if (!work->context) return;
-  work->vertexShader = Compile(GL_VERTEX_SHADER, gl::VertexShaderSource(gl::kCompactLayout));
-  if (work->vertexShader) {
-    for (const bool textured : {true, false}) {
-      Program p;
-      const gl::ProgramKey key = QuadProgramKey(textured);
-      if (LinkProgram(key, work->vertexShader, &p)) work->programs.emplace_back(key, p);
-    }
-  }
-  glUseProgram(0);
-  glFlush();
-  SDL_GL_MakeCurrent(work->window, nullptr);  // the device makes it current where it runs
-}
-
-// The helper's work, once it has ended; the context is the caller's from then on.
-AheadWork TakeAhead() {
-  gfxWaitContextAhead();
-  return std::exchange(TheAhead().work, AheadWork{});
-}
+// The render states the engine's frames start with (its render batch sets them), as far as they
+// differ from the device's defaults and reach GL.
+constexpr std::pair<uint32_t, uint32_t> kEngineFrameStates[] = {
+    {RS_ZENABLE, 0},           {RS_ZWRITEENABLE, 0},        {RS_ZFUNC, CMP_ALWAYS},
+    {RS_ALPHATESTENABLE, 0},   {RS_ALPHAREF, 1},            {RS_ALPHAFUNC, CMP_GREATER},
+    {RS_ALPHABLENDENABLE, 1},  {RS_SRCBLEND, BLEND_SRCALPHA}, {RS_DESTBLEND, BLEND_INVSRCALPHA},
+    {RS_CULLMODE, CULL_NONE},  {RS_DITHERENABLE, 1},        {RS_SPECULARENABLE, 1},
+    {RS_LIGHTING, 0},          {RS_AMBIENT, 0xFFFFFFFFu},   {RS_COLORVERTEX, 0},
+    {RS_LOCALVIEWER, 0},       {RS_COLORWRITEENABLE, 0x0F}};
 
 constexpr uint32_t kStreamStart = 1u << 20;  // the stream buffer's first size, in bytes
 constexpr uint32_t kStreamLimit = 1u << 26;  // it grows no further: past this a frame wraps
@@ -425,14 +366,61 @@ class GlDevice final : public core::DeviceCore {
     return r;
   }
 
-  // Takes the programs made ahead in the device's context.
-  void Adopt(AheadWork& work) {
-    if (work.vertexShader) {
-      vertexShaders_[gl::kCompactLayout] = work.vertexShader;
-      vertexTried_[gl::kCompactLayout] = true;
+  // Draws into the back buffer what the engine's first frame draws, in the states its frames start
+  // with: a sprite, stage 0 modulating a texture without alpha by the diffuse colour, blended by
+  // its alpha, clamped and filtered (a splash picture fading in). The driver then has the program
+  // and what it compiles for the draw ready; the next frame clears what was drawn. The states are
+  // left as they are, for a reset to put back.
+  void WarmUp() {
+    for (const auto& [state, value] : kEngineFrameStates) SetRenderState(state, value);
+    const uint32_t stageStates[][3] = {{0, TSS_COLOROP, TOP_MODULATE},   {0, TSS_COLORARG1, TA_TEXTURE},
+                                       {0, TSS_COLORARG2, TA_DIFFUSE},   {0, TSS_ALPHAOP, TOP_MODULATE},
+                                       {0, TSS_ALPHAARG1, TA_TEXTURE},   {0, TSS_ALPHAARG2, TA_DIFFUSE},
+                                       {1, TSS_COLOROP, TOP_DISABLE},    {1, TSS_COLORARG1, TA_CURRENT},
+                                       {1, TSS_COLORARG2, TA_TEXTURE},   {1, TSS_ALPHAOP, TOP_DISABLE},
+                                       {1, TSS_ALPHAARG1, TA_CURRENT},   {1, TSS_ALPHAARG2, TA_TEXTURE}};
+    for (const auto& [stage, type, value] : stageStates) SetTextureStageState(stage, type, value);
+    for (uint32_t stage = 0; stage < kStageCount; ++stage) {
+      SetSamplerState(stage, SAMP_ADDRESSU, stage == 0 ? TADDRESS_CLAMP : TADDRESS_WRAP);
+      SetSamplerState(stage, SAMP_ADDRESSV, stage == 0 ? TADDRESS_CLAMP : TADDRESS_WRAP);
+      SetSamplerState(stage, SAMP_MAGFILTER, TEXF_LINEAR);
+      SetSamplerState(stage, SAMP_MINFILTER, TEXF_LINEAR);
+      SetSamplerState(stage, SAMP_MIPFILTER, TEXF_NONE);
     }
-    for (auto& [key, program] : work.programs) programs_.emplace(key, program);
-    work.programs.clear();
+    Texture* texture = nullptr;
+    VertexBuffer* quads = nullptr;
+    struct Vertex {  // the engine's: XYZ | DIFFUSE | SPECULAR | TEX2
+      float x, y, z;
+      uint32_t diffuse, specular;
+      float u, v, u2, v2;
+    };
+    constexpr uint32_t kFvf = FVF_XYZ | FVF_DIFFUSE | FVF_SPECULAR | FVF_TEX2;
+    const uint32_t half = Argb(128, 255, 255, 255);
+    const Vertex v[4] = {{0, 0, 0, half, 0, 0, 0, 0, 0}, {4, 0, 0, half, 0, 1, 0, 0, 0},
+                         {0, 4, 0, half, 0, 0, 1, 0, 0}, {4, 4, 0, half, 0, 1, 1, 0, 0}};
+    void* at = nullptr;
+    if (!Failed(CreateTexture(4, 4, 1, 0, FMT_X8R8G8B8, POOL_MANAGED, &texture)) &&
+        !Failed(CreateVertexBuffer(sizeof v, USAGE_WRITEONLY, kFvf, POOL_MANAGED, &quads)) &&
+        !Failed(quads->Lock(0, sizeof v, &at, 0))) {
+      std::memcpy(at, v, sizeof v);
+      quads->Unlock();
+      SetFVF(kFvf);
+      SetStreamSource(0, quads, 0, sizeof(Vertex));
+      BeginScene();
+      SetTexture(0, texture);
+      DrawPrimitive(PT_TRIANGLESTRIP, 0, 2);
+      EndScene();
+      SetStreamSource(0, nullptr, 0, 0);
+    }
+    if (quads) quads->Release();
+    if (texture) texture->Release();
+    MakeCurrent();  // the held draw goes out
+    glFlush();
+  }
+
+  // Makes the device's context current on this thread.
+  void MakeContextCurrent() {
+    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
   }
 
   ~GlDevice() override {
@@ -703,6 +691,7 @@ class GlDevice final : public core::DeviceCore {
     keyDirty_ = transformDirty_ = true;
     ++transformsSet_;
     pendingDepth_.clear();
+    presented_ = true;  // the new back buffer holds nothing drawn: the next scene chooses again
     ChooseBackBuffer();
   }
 
@@ -842,9 +831,6 @@ class GlDevice final : public core::DeviceCore {
   void MakeCurrent() {
     MakeContextCurrent();
     SendHeldDraw();
-  }
-  void MakeContextCurrent() {
-    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
   }
 
   // Whether the quads just packed (compact_) cover few enough pixels of the target on average to join
@@ -1484,6 +1470,91 @@ class GlDevice final : public core::DeviceCore {
   uint64_t lastSwap_ = 0;  // the performance counter when the last swap (and its wait) ended
 };
 
+// ---- The device made ahead.
+//
+// Making the window's GL context, compiling the programs of a 2D frame and the driver's own
+// compiling for the first draws cost some tens of milliseconds, which the game otherwise spends
+// before its first frame although they wait for nothing of the game's: the window is all they
+// need. So a helper thread makes the device for the window as soon as the window exists, with the
+// window's size, and draws what the first frame draws (WarmUp), while the game loads its data; the
+// device made for that window then is this one, reset to the parameters asked for. The helper holds
+// the context until it ends; nothing else uses GL before a device exists, and the window waits for
+// the helper before it changes (gfx_window.cpp). Where the helper cannot run or the device cannot
+// be had, the device is made when asked, as it always could be; a window that goes first takes its
+// device made ahead along.
+
+void FillCaps(Caps* out) {
+  out->textureCaps = kTextureCapsAlpha;
+  out->textureOpCaps = 0x1 | 0x2 | 0x4 | kTexOpCapsModulate | 0x10 | 0x20 | kTexOpCapsAdd;
+  out->maxTextureWidth = out->maxTextureHeight = kMaxTextureSize;
+  out->maxSimultaneousTextures = kStageCount;
+}
+
+// The caps with the context's largest texture; the context is current.
+Caps ContextCaps() {
+  Caps caps;
+  FillCaps(&caps);
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (maxSize > 0 && static_cast<uint32_t>(maxSize) < caps.maxTextureWidth)
+    caps.maxTextureWidth = caps.maxTextureHeight = static_cast<uint32_t>(maxSize);
+  return caps;
+}
+
+void AskForCoreContext() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+}
+
+struct Ahead {
+  std::thread thread;
+  SDL_Window* window = nullptr;
+  GlDevice* device = nullptr;  // the helper's, until it has ended
+  ~Ahead() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+Ahead& TheAhead() {
+  static Ahead ahead;
+  return ahead;
+}
+
+void MakeAhead(Ahead* ahead) {
+  // SDL keeps the current context per thread, in storage only its own threads free at their end.
+  struct FreeThreadStorage {
+    ~FreeThreadStorage() { SDL_TLSCleanup(); }
+  } freed;
+  SDL_GLContext context = SDL_GL_CreateContext(ahead->window);
+  if (!context) return;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(ahead->window, &width, &height);
+  PresentParameters params;
+  params.backBufferWidth = static_cast<uint32_t>(std::max(width, 1));
+  params.backBufferHeight = static_cast<uint32_t>(std::max(height, 1));
+  params.backBufferFormat = FMT_X8R8G8B8;
+  params.swapEffect = SWAPEFFECT_FLIP;
+  params.windowed = true;
+  auto* device = new GlDevice(params, ContextCaps(), ahead->window, context);
+  device->WarmUp();
+  SDL_GL_MakeCurrent(ahead->window, nullptr);  // to be made current where it is used
+  ahead->device = device;
+}
+
+// The device made ahead for the window, once the helper has ended, or null; the caller's from then on.
+GlDevice* TakeAhead(SDL_Window* window) {
+  gfxWaitDeviceAhead();
+  Ahead& ahead = TheAhead();
+  GlDevice* device = std::exchange(ahead.device, nullptr);
+  if (device && ahead.window != window) {
+    device->Release();  // made for another window
+    device = nullptr;
+  }
+  ahead.window = nullptr;
+  return device;
+}
+
 class GlSystem final : public System {
  public:
   GlSystem() = default;
@@ -1516,10 +1587,7 @@ class GlSystem final : public System {
 
   Result GetDeviceCaps(uint32_t adapter, int32_t type, Caps* out) override {
     if (!out || adapter != 0 || type != DEVTYPE_HAL) return kErrInvalidCall;
-    out->textureCaps = kTextureCapsAlpha;
-    out->textureOpCaps = 0x1 | 0x2 | 0x4 | kTexOpCapsModulate | 0x10 | 0x20 | kTexOpCapsAdd;
-    out->maxTextureWidth = out->maxTextureHeight = kMaxTextureSize;
-    out->maxSimultaneousTextures = kStageCount;
+    FillCaps(out);
     return kOk;
   }
 
@@ -1541,33 +1609,31 @@ class GlSystem final : public System {
     Window* w = params->deviceWindow ? params->deviceWindow : focus;
     SDL_Window* sdl = w ? w->GetSdlWindow() : nullptr;
     if (!sdl || params->backBufferWidth == 0 || params->backBufferHeight == 0) return kErrInvalidCall;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    AheadWork ahead = TakeAhead();
-    if (ahead.context && ahead.window != sdl) SDL_GL_DeleteContext(std::exchange(ahead.context, nullptr));
-    SDL_GLContext ctx = ahead.context ? ahead.context : SDL_GL_CreateContext(sdl);
-    if (!ctx) {
-      kqLog("gfx", "no OpenGL 3.3 context: %s", SDL_GetError());
-      return kErrNotAvailable;
+    AskForCoreContext();
+    GlDevice* device = TakeAhead(sdl);
+    if (device && Failed(device->Reset(*params))) {
+      device->Release();
+      device = nullptr;
     }
-    SDL_GL_MakeCurrent(sdl, ctx);
+    if (device) {
+      device->MakeContextCurrent();  // for the swap interval below
+    } else {
+      SDL_GLContext ctx = SDL_GL_CreateContext(sdl);
+      if (!ctx) {
+        kqLog("gfx", "no OpenGL 3.3 context: %s", SDL_GetError());
+        return kErrNotAvailable;
+      }
+      SDL_GL_MakeCurrent(sdl, ctx);
+      device = new GlDevice(*params, ContextCaps(), sdl, ctx);
+    }
     gfxKeepDriverLoaded();
     SDL_GL_SetSwapInterval(params->presentationInterval == 0 ? 1 : 0);
-    Caps caps;
-    GetDeviceCaps(adapter, type, &caps);
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (maxSize > 0 && static_cast<uint32_t>(maxSize) < caps.maxTextureWidth)
-      caps.maxTextureWidth = caps.maxTextureHeight = static_cast<uint32_t>(maxSize);
     static bool logged = false;
     if (!logged) {
       kqLog("gfx", "OpenGL %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
       logged = true;
     }
-    auto* device = new GlDevice(*params, caps, sdl, ctx);
-    if (ctx == ahead.context) device->Adopt(ahead);
     *out = device;
     return kOk;
   }
@@ -1594,34 +1660,35 @@ System* CreateOpenGLSystem() {
 
 }  // namespace gfx
 
-void gfxStartContextAhead(SDL_Window* window) {
+void gfxStartDeviceAhead(SDL_Window* window) {
   gfx::Ahead& ahead = gfx::TheAhead();
-  if (!window || ahead.thread.joinable() || ahead.work.context) return;
+  if (!window || ahead.thread.joinable() || ahead.device) return;
   const char* driver = SDL_GetCurrentVideoDriver();
   // The drivers it is known to work with: X11's GLX, and the EGL of the window without a display.
   const bool known = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0);
   if (!known || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return;
-  ahead.work.window = window;
+  gfx::AskForCoreContext();
+  ahead.window = window;
   try {
-    ahead.thread = std::thread(gfx::MakeAhead, &ahead.work);
+    ahead.thread = std::thread(gfx::MakeAhead, &ahead);
   } catch (const std::system_error&) {
-    ahead.work.window = nullptr;  // no thread to be had: the device makes its context itself
+    ahead.window = nullptr;  // no thread to be had: the device is made when asked
   }
 }
 
-void gfxDropContextAhead() {
-  gfx::AheadWork work = gfx::TakeAhead();
-  if (work.context) SDL_GL_DeleteContext(work.context);  // with the programs made in it
-}
-
-void gfxWaitContextAhead() {
+void gfxWaitDeviceAhead() {
   gfx::Ahead& ahead = gfx::TheAhead();
   if (ahead.thread.joinable()) ahead.thread.join();
 }
 
-bool gfxContextAheadWaiting() {
-  gfxWaitContextAhead();
-  return gfx::TheAhead().work.context != nullptr;
+void gfxDropDeviceAhead() {
+  gfx::Ahead& ahead = gfx::TheAhead();
+  if (gfx::GlDevice* device = gfx::TakeAhead(ahead.window)) device->Release();  // with its context
+}
+
+bool gfxDeviceAheadWaiting() {
+  gfxWaitDeviceAhead();
+  return gfx::TheAhead().device != nullptr;
 }
 
 int gfxProgramsLinkedByDevices() { return gfx::gProgramsLinked; }

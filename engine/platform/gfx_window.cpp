@@ -19,25 +19,25 @@ namespace {
 // The shell's main window.
 class ShellWindow final : public gfx::Window {
  public:
-  // The window changes only once its context made ahead is there.
+  // The window changes only once its device made ahead is there.
   void Hide() override {
-    gfxWaitContextAhead();
+    gfxWaitDeviceAhead();
     sysShowWindow(false);
   }
 
   void ShowAndRaise() override {
-    gfxWaitContextAhead();
+    gfxWaitDeviceAhead();
     sysShowWindow(true);
     sysRaiseWindow();
   }
 
   void SetFullScreenStyle(bool fullScreen) override {
-    gfxWaitContextAhead();
+    gfxWaitDeviceAhead();
     sysSetWindowFullScreenStyle(fullScreen);
   }
 
   void ResizeClient(int width, int height) override {
-    gfxWaitContextAhead();
+    gfxWaitDeviceAhead();
     sysSetClientSize(width, height);
     if (sysWindowFullScreenStyle()) {
       sysSetWindowPosition(0, 0);

@@ -50,13 +50,14 @@ void gfxKeepDriverLoaded();
 void gfxStartDriverPreload();
 void gfxFinishDriverPreload();
 
-// The OpenGL context of a new window, made ahead on a helper thread together with the programs
-// every 2D frame starts with, while the program goes on loading; the OpenGL device takes them when
-// it is made for that window. Only on X11 and for a window made for OpenGL; nothing happens when
-// the helper cannot start, and the device then makes its own. gfxDropContextAhead waits for the
-// helper and deletes what no device has taken; the window calls it before it goes.
-// gfxWaitContextAhead waits for the helper and leaves what it made for the device; the window
-// waits so before it changes.
-void gfxStartContextAhead(SDL_Window* window);
-void gfxWaitContextAhead();
-void gfxDropContextAhead();
+// The OpenGL device of a new window, made ahead on a helper thread, with the window's size, while
+// the program goes on loading: its context, the programs a 2D frame starts with and what the
+// driver compiles for its first draws. The device made for that window is then this one, reset to
+// the parameters asked for. Only on X11 (and the offscreen driver of the tests) and for a window
+// made for OpenGL; nothing happens when the helper cannot start, and the device is then made when
+// asked. gfxWaitDeviceAhead waits for the helper and leaves what it made; the window waits so
+// before it changes. gfxDropDeviceAhead waits and deletes what no device creation has taken; the
+// window calls it before it goes.
+void gfxStartDeviceAhead(SDL_Window* window);
+void gfxWaitDeviceAhead();
+void gfxDropDeviceAhead();

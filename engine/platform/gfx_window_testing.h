@@ -8,8 +8,7 @@ void gfxSetMainWindow(gfx::Window* window);
 
 // Waits for the helper that makes a window's OpenGL context ahead; true when a context it made
 // waits for a device to take it.
-bool gfxContextAheadWaiting();
+bool gfxDeviceAheadWaiting();
 
-// How many shader programs the OpenGL devices have linked when a draw first needed them (those
-// made ahead not counted).
+// How many shader programs the OpenGL devices have linked, when a draw first needed them.
 int gfxProgramsLinkedByDevices();

@@ -407,7 +407,7 @@ bool sysCreateWindow(const SysWindowDesc& desc) {
     return false;
   }
   gfxKeepDriverLoaded();
-  gfxStartContextAhead(s.window);
+  gfxStartDeviceAhead(s.window);
   s.windowId = SDL_GetWindowID(s.window);
   s.proc = desc.proc;
   s.fullScreenStyle = desc.fullScreenStyle;
@@ -428,7 +428,7 @@ void sysDestroyWindow() {
   if (!s.window) return;
   if (s.proc) s.proc(wm::kDestroy, 0, 0);  // the window still exists while it hears this
   sysReleaseCapture();
-  gfxDropContextAhead();
+  gfxDropDeviceAhead();
   SDL_DestroyWindow(s.window);
   s.window = nullptr;
   s.windowId = 0;

@@ -893,16 +893,17 @@ TEST_P(GlTargetsTest, StageOperationsDrawAlikeWithAndWithoutADepthBuffer) {
   t->Release();
 }
 
-// The window's context is made ahead, with the programs of the textured and the untextured quad,
-// while the program goes on; the device takes them. Without them (dropped here, as a window does
-// that goes before any device is made) the device makes its own and draws the same.
+// The window's device is made ahead, a sprite drawn with it (its program linked and the driver's
+// code for it compiled), while the program goes on; the device asked for is that one, reset.
+// Without it (dropped here, as a window does that goes before any device is asked for) a device is
+// made anew and draws the same.
 std::vector<uint32_t> DrawTwoQuads(bool ahead) {
   constexpr int kW = 32, kH = 16;
   std::vector<uint32_t> px;
   gfx_test::GlWindow window(kW, kH);
   if (!window.ok()) return px;
-  if (!ahead) gfxDropContextAhead();
-  EXPECT_EQ(gfxContextAheadWaiting(), ahead);
+  if (!ahead) gfxDropDeviceAhead();
+  EXPECT_EQ(gfxDeviceAheadWaiting(), ahead);
   System* system = CreateOpenGLSystem();
   Device* dev = nullptr;
   PresentParameters pp;
@@ -912,7 +913,7 @@ std::vector<uint32_t> DrawTwoQuads(bool ahead) {
   pp.deviceWindow = window.window();
   pp.windowed = true;
   EXPECT_EQ(system->CreateDevice(0, DEVTYPE_HAL, window.window(), CREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev), kOk);
-  EXPECT_FALSE(gfxContextAheadWaiting()) << "taken by the device";
+  EXPECT_FALSE(gfxDeviceAheadWaiting()) << "taken";
   if (!dev) {
     system->Release();
     return px;
@@ -959,7 +960,7 @@ std::vector<uint32_t> DrawTwoQuads(bool ahead) {
   EXPECT_EQ(dev->DrawPrimitive(PT_TRIANGLESTRIP, 0, 2), kOk);
   dev->SetTexture(0, nullptr);  // a filled rectangle: the diffuse colour alone
   EXPECT_EQ(dev->DrawPrimitive(PT_TRIANGLESTRIP, 4, 2), kOk);
-  EXPECT_EQ(gfxProgramsLinkedByDevices() - linked, ahead ? 0 : 2) << "the programs made ahead serve both";
+  EXPECT_EQ(gfxProgramsLinkedByDevices() - linked, ahead ? 1 : 2) << "the sprite's program was made ahead";
   dev->EndScene();
   Surface* bb = nullptr;
   dev->GetBackBuffer(&bb);
@@ -972,7 +973,7 @@ std::vector<uint32_t> DrawTwoQuads(bool ahead) {
   return px;
 }
 
-TEST(GlContextAhead, TheDeviceTakesTheContextMadeAheadAndDrawsAsWithAContextOfItsOwn) {
+TEST(GlDeviceAhead, TheDeviceMadeAheadIsResetToWhatIsAskedAndDrawsAsANewOne) {
   const std::vector<uint32_t> ahead = DrawTwoQuads(true);
   if (ahead.empty()) GTEST_SKIP() << "no video";
   const std::vector<uint32_t> own = DrawTwoQuads(false);
@@ -984,15 +985,15 @@ TEST(GlContextAhead, TheDeviceTakesTheContextMadeAheadAndDrawsAsWithAContextOfIt
   ExpectNear(ahead[4 * kW + 20], Argb(255, 100, 150, 100), 2, "the half-transparent rectangle");
 }
 
-TEST(GlContextAhead, AWindowThatGoesBeforeAnyDeviceTakesItsContextAlong) {
+TEST(GlDeviceAhead, AWindowThatGoesBeforeAnyDeviceIsAskedForTakesItsOwnAlong) {
   {
     gfx_test::GlWindow window(8, 8);
     if (!window.ok()) GTEST_SKIP() << "no video";
-    EXPECT_TRUE(gfxContextAheadWaiting());
+    EXPECT_TRUE(gfxDeviceAheadWaiting());
   }
-  EXPECT_FALSE(gfxContextAheadWaiting());
+  EXPECT_FALSE(gfxDeviceAheadWaiting());
   gfx_test::GlWindow again(8, 8);
-  EXPECT_TRUE(gfxContextAheadWaiting()) << "the next window has one made again";
+  EXPECT_TRUE(gfxDeviceAheadWaiting()) << "the next window has one made again";
 }
 
 INSTANTIATE_TEST_SUITE_P(BackBuffer, GlTargetsTest, ::testing::Values(true, false),
