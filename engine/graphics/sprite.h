@@ -169,6 +169,13 @@ GrSpriteCounters& grSpriteCounters();
 // A picture file, whole: the name with its extension replaced when one is given; none when the
 // file is missing, empty, of no known kind or refused.
 std::unique_ptr<cFileImage> grOpenImage(std::string_view name, std::string_view extension);
+// Reads a picture file now and decodes it on a helper thread while the program goes on: the next
+// grOpenImage of that name (letter case and slashes aside) takes the picture decoded, or refuses it
+// with the same log line, instead of reading and decoding the file then. For the first picture a
+// program shows, which waits for nothing else. One at a time: while one waits to be taken, another
+// is not decoded ahead. grDropDecodedAhead waits for the helper and frees a picture not taken.
+void grDecodeAhead(std::string_view name);
+void grDropDecodedAhead();
 // The colour picture of a sprite name (as named, then as .png, .jpg, .tga) and its alpha picture
 // (the name given, else "_<file>.tga" beside it): 0 when one was found, non-zero when none was.
 // A lone alpha picture becomes the colour picture.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include "engine/app/message_box.h"
 #include "engine/files/file_manager.h"
@@ -21,12 +23,77 @@ constexpr const char* kVariants[] = {"png", "jpg", "tga"};
 
 int AbsSize(int v) { return v < 0 ? -v : v; }
 
+// A picture's name as the file layer reads it: letter case and the kind of slash make no difference.
+std::string FileKey(std::string_view name) {
+  std::string key = strLowerAscii(name);
+  std::replace(key.begin(), key.end(), '/', '\\');
+  return key;
+}
+
+// The picture decoded ahead: its file's bytes, then the picture and the reader's result, written by
+// the helper and read once it has ended.
+struct DecodedAhead {
+  std::string key;
+  std::vector<uint8_t> bytes;
+  std::unique_ptr<cFileImage> image;
+  int status = 1;
+  std::thread thread;
+  ~DecodedAhead() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+DecodedAhead& TheDecodedAhead() {
+  static DecodedAhead ahead;
+  return ahead;
+}
+
+void Decode(DecodedAhead* ahead) { ahead->status = ahead->image->LoadMemory(std::move(ahead->bytes)); }
+
+// Whether a picture was decoded ahead for the name: then, once decoded, *image is it, or null where
+// its reader refused it.
+bool TakeDecodedAhead(const std::string& path, std::unique_ptr<cFileImage>* image) {
+  DecodedAhead& ahead = TheDecodedAhead();
+  if (!ahead.image || ahead.key != FileKey(path)) return false;
+  if (ahead.thread.joinable()) ahead.thread.join();
+  ahead.key.clear();
+  if (ahead.status == 0) *image = std::move(ahead.image);
+  ahead.image.reset();
+  return true;
+}
+
 }  // namespace
+
+void grDecodeAhead(std::string_view name) {
+  DecodedAhead& ahead = TheDecodedAhead();
+  if (ahead.image) return;
+  if (ahead.thread.joinable()) ahead.thread.join();
+  std::unique_ptr<cFileImage> image = cFileImage::CreateForFile(std::string(name));
+  if (!image || fileLoad(name, ahead.bytes) == 0) return;
+  ahead.key = FileKey(name);
+  image->logName = ahead.key;  // as the sprite library names it
+  ahead.image = std::move(image);
+  try {
+    ahead.thread = std::thread(Decode, &ahead);
+  } catch (const std::system_error&) {
+    Decode(&ahead);  // no thread to be had: decoded now
+  }
+}
+
+void grDropDecodedAhead() {
+  DecodedAhead& ahead = TheDecodedAhead();
+  if (ahead.thread.joinable()) ahead.thread.join();
+  ahead.image.reset();
+  ahead.bytes.clear();
+  ahead.key.clear();
+}
 
 // ---- pictures
 
 std::unique_ptr<cFileImage> grOpenImage(std::string_view name, std::string_view extension) {
   const std::string path = extension.empty() ? std::string(name) : strReplaceExtension(name, extension);
+  std::unique_ptr<cFileImage> decoded;
+  if (TakeDecodedAhead(path, &decoded)) return decoded;
   std::unique_ptr<cFileImage> image = cFileImage::CreateForFile(path);
   if (!image) return nullptr;
   std::vector<uint8_t> bytes;

@@ -3,8 +3,10 @@
 #include <chrono>
 
 #include "engine/app/window.h"
+#include "engine/files/file_manager.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/particle_kit.h"
+#include "engine/graphics/sprite.h"
 #include "game/app/app_state.h"
 #include "game/app/game.h"
 #include "game/app/game_loop.h"
@@ -46,6 +48,12 @@ int Activate(int32_t code, int32_t, int32_t) { return OnWindowActivate(code); }
 }  // namespace
 
 void GameInit() {
+  // The splash's first logo is decoded beside the loading of the data.
+  for (const char* logo : kSplashLogos) {
+    if (!fileExists(logo)) continue;
+    grDecodeAhead(logo);
+    break;
+  }
   *gGameHandle = Create<Game>();
   gGame = gGameHandle->Get();
   gGame->LoadSplines();

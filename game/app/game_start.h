@@ -2,6 +2,8 @@
 // The game's start and end, as the engine calls them (engine/app/game_interface.h):
 //
 // GameInit, once the window exists:
+//   0. the first of the splash's logos that exists decoded ahead, beside what follows
+//      (grDecodeAhead);
 //   1. the Game::Game object, reached through gGame, and its six splines;
 //   2. the tween curves, and the goal kinds' text keys (one per kind) made and filled;
 //   3. the batcher (g_quadBatcher);
@@ -25,6 +27,9 @@
 #include "engine/app/game_interface.h"
 
 namespace Game {
+
+// The splash screen's logos, in the order they are shown.
+inline constexpr const char* kSplashLogos[] = {"data\\logo\\tovalin.jpg", "data\\logo\\publisher.jpg"};
 
 void GameInit();
 void GameDone();

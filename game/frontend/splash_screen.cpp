@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/files/file_manager.h"
+#include "engine/graphics/sprite.h"
 #include "game/app/game.h"
 #include "game/app/screen_registry.h"
 #include "presentation/quad_batcher.h"
@@ -28,6 +29,7 @@ SplashScreen::SplashScreen() {
     logos.Append(ResourceRef<Image>());
   }
   LoadShownLogo();
+  grDropDecodedAhead();  // the first picture, where the start decoded it ahead, is taken now
 }
 
 void SplashScreen::LoadShownLogo() {

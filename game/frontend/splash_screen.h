@@ -17,14 +17,12 @@
 // exists but cannot be read throws GameError where it is loaded.
 
 #include "game/app/game_screen.h"
+#include "game/app/game_start.h"
 #include "presentation/image.h"
 #include "runtime/array.h"
 #include "runtime/resource_registry.h"
 
 namespace Game {
-
-// The logos, in the order they are shown.
-inline constexpr const char* kSplashLogos[] = {"data\\logo\\tovalin.jpg", "data\\logo\\publisher.jpg"};
 
 class SplashScreen final : public GameScreen {
  public:

@@ -127,6 +127,36 @@ TEST_F(Sprites, NameVariantsAreTriedAsNamedThenPngJpgTga) {
   grReleaseSprite(b);
 }
 
+// A picture decoded ahead is the one its name loads, from the bytes read when it was asked for
+// (the file rewritten since shows how it came); another name loads meanwhile as it always does;
+// one its reader refuses is refused at its load with the line it would have had anyway.
+TEST_F(Sprites, APictureDecodedAheadIsTakenByItsNameAndARefusedOneIsRefusedAsWithout) {
+  const std::string logo = Png("Logo.png", 16, 8);
+  grDecodeAhead("LOGO.PNG");
+  Png("Logo.png", 4, 4);  // what a load from the file would show now
+  CBaseSprite* other = grLoadSprite(Png("Other.png", 8, 8), {});
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->width, 8);
+  CBaseSprite* s = grLoadSprite(logo, {});
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->width, 16) << "decoded ahead";
+  EXPECT_EQ(SpritePixel(s, 15, 7) & 0x00FFFF00u, (15u << 16) | (7u << 8));
+  grReleaseSprite(s);
+  grReleaseSprite(other);
+
+  const std::string broken = Write("Broken.png", std::string("\x89PNG\r\n\x1a\n cut short"));
+  std::vector<std::string> said[2];
+  for (const bool ahead : {false, true}) {
+    LogCapture log;
+    if (ahead) grDecodeAhead(broken);
+    EXPECT_EQ(grLoadSprite(broken, {}), nullptr) << (ahead ? "decoded ahead" : "loaded");
+    said[ahead] = log.Lines();
+  }
+  EXPECT_EQ(said[1], said[0]);
+  EXPECT_FALSE(said[1].empty());
+  grDropDecodedAhead();  // nothing waits: nothing to do
+}
+
 TEST_F(Sprites, ASeparateAlphaPictureGivesTheAlphaAndOneOfAnotherSizeIsRefused) {
   const std::string colour = Write("leaf.png", imagegen::PngBytes(Positions(16, 8), false));
   std::vector<uint8_t> grey(16 * 8);
