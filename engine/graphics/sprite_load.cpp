@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 
 #include "engine/app/message_box.h"
 #include "engine/files/file_manager.h"
@@ -14,6 +12,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_description.h"
 #include "engine/graphics/texture_lib.h"
+#include "runtime/helper_thread.h"
 #include "runtime/text.h"
 
 namespace {
@@ -37,10 +36,7 @@ struct DecodedAhead {
   std::vector<uint8_t> bytes;
   std::unique_ptr<cFileImage> image;
   int status = 1;
-  std::thread thread;
-  ~DecodedAhead() {
-    if (thread.joinable()) thread.join();
-  }
+  HelperThread helper;  // last: it goes first, waited for
 };
 
 DecodedAhead& TheDecodedAhead() {
@@ -55,7 +51,7 @@ void Decode(DecodedAhead* ahead) { ahead->status = ahead->image->LoadMemory(std:
 bool TakeDecodedAhead(const std::string& path, std::unique_ptr<cFileImage>* image) {
   DecodedAhead& ahead = TheDecodedAhead();
   if (!ahead.image || ahead.key != FileKey(path)) return false;
-  if (ahead.thread.joinable()) ahead.thread.join();
+  ahead.helper.Wait();
   ahead.key.clear();
   if (ahead.status == 0) *image = std::move(ahead.image);
   ahead.image.reset();
@@ -67,22 +63,18 @@ bool TakeDecodedAhead(const std::string& path, std::unique_ptr<cFileImage>* imag
 void grDecodeAhead(std::string_view name) {
   DecodedAhead& ahead = TheDecodedAhead();
   if (ahead.image) return;
-  if (ahead.thread.joinable()) ahead.thread.join();
+  ahead.helper.Wait();
   std::unique_ptr<cFileImage> image = cFileImage::CreateForFile(std::string(name));
   if (!image || fileLoad(name, ahead.bytes) == 0) return;
   ahead.key = FileKey(name);
   image->logName = ahead.key;  // as the sprite library names it
   ahead.image = std::move(image);
-  try {
-    ahead.thread = std::thread(Decode, &ahead);
-  } catch (const std::system_error&) {
-    Decode(&ahead);  // no thread to be had: decoded now
-  }
+  if (!ahead.helper.Start([&ahead] { Decode(&ahead); })) Decode(&ahead);  // no thread to be had: now
 }
 
 void grDropDecodedAhead() {
   DecodedAhead& ahead = TheDecodedAhead();
-  if (ahead.thread.joinable()) ahead.thread.join();
+  ahead.helper.Wait();
   ahead.image.reset();
   ahead.bytes.clear();
   ahead.key.clear();

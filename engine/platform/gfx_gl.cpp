@@ -44,7 +44,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -54,6 +53,7 @@
 #include "engine/platform/gfx_gl_program.h"
 #include "engine/platform/gfx_window.h"
 #include "engine/platform/gfx_window_testing.h"
+#include "runtime/helper_thread.h"
 #include "runtime/log.h"
 
 namespace gfx {
@@ -1508,12 +1508,9 @@ void AskForCoreContext() {
 }
 
 struct Ahead {
-  std::thread thread;
   SDL_Window* window = nullptr;
   GlDevice* device = nullptr;  // the helper's, until it has ended
-  ~Ahead() {
-    if (thread.joinable()) thread.join();
-  }
+  HelperThread helper;         // last: it goes first, waited for
 };
 
 Ahead& TheAhead() {
@@ -1662,24 +1659,18 @@ System* CreateOpenGLSystem() {
 
 void gfxStartDeviceAhead(SDL_Window* window) {
   gfx::Ahead& ahead = gfx::TheAhead();
-  if (!window || ahead.thread.joinable() || ahead.device) return;
+  if (!window || ahead.helper.Running() || ahead.device) return;
   const char* driver = SDL_GetCurrentVideoDriver();
   // The drivers it is known to work with: X11's GLX, and the EGL of the window without a display.
   const bool known = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0);
   if (!known || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return;
   gfx::AskForCoreContext();
   ahead.window = window;
-  try {
-    ahead.thread = std::thread(gfx::MakeAhead, &ahead);
-  } catch (const std::system_error&) {
+  if (!ahead.helper.Start([&ahead] { gfx::MakeAhead(&ahead); }))
     ahead.window = nullptr;  // no thread to be had: the device is made when asked
-  }
 }
 
-void gfxWaitDeviceAhead() {
-  gfx::Ahead& ahead = gfx::TheAhead();
-  if (ahead.thread.joinable()) ahead.thread.join();
-}
+void gfxWaitDeviceAhead() { gfx::TheAhead().helper.Wait(); }
 
 void gfxDropDeviceAhead() {
   gfx::Ahead& ahead = gfx::TheAhead();

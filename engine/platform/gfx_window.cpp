@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "engine/platform/gfx_window_testing.h"
 #include "engine/platform/sys_window.h"
 #include "engine/platform/sys_window_sdl.h"
+#include "runtime/helper_thread.h"
 
 namespace {
 
@@ -82,15 +81,8 @@ void gfxKeepDriverLoaded() {
 namespace {
 
 // The helper, waited for at the latest when the program ends.
-struct Preload {
-  std::thread thread;
-  ~Preload() {
-    if (thread.joinable()) thread.join();
-  }
-};
-
-Preload& ThePreload() {
-  static Preload preload;
+HelperThread& ThePreload() {
+  static HelperThread preload;
   return preload;
 }
 
@@ -120,18 +112,11 @@ void LoadDriverLibraries() {
 }  // namespace
 
 void gfxStartDriverPreload() {
-  Preload& preload = ThePreload();
-  if (preload.thread.joinable()) return;  // still loading
+  HelperThread& preload = ThePreload();
+  if (preload.Running()) return;  // still loading
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && *driver && std::strcmp(driver, "x11") != 0) return;
-  try {
-    preload.thread = std::thread(LoadDriverLibraries);
-  } catch (const std::system_error&) {
-    // No thread to be had: the window loads the driver itself.
-  }
+  preload.Start(LoadDriverLibraries);  // without a thread the window loads the driver itself
 }
 
-void gfxFinishDriverPreload() {
-  Preload& preload = ThePreload();
-  if (preload.thread.joinable()) preload.thread.join();
-}
+void gfxFinishDriverPreload() { ThePreload().Wait(); }
