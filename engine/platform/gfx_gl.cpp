@@ -29,9 +29,9 @@
 // (a software rasteriser fills from a plain texture faster), and only draws of small quads join.
 // The pictures are the same, pixel for pixel, as drawn one by one.
 //
-// The window's context is made ahead, on a helper thread as soon as the window exists, together
-// with the programs of the textured and the untextured 2D quad; the device takes them when it is
-// made (see "The context made ahead" below).
+// The window's device is made ahead, on a helper thread as soon as the window exists, and draws
+// what the first frame draws, so that the driver has compiled its code for it; the device asked
+// for is that one, reset (see "The device made ahead" below).
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -200,34 +200,6 @@ struct Program {
   float lastAlphaRef = -1.0f;
   bool fresh = true;
 };
-
-// Links the program of a key with the vertex shader of its layout: false, with p->name 0 and one
-// log line, when it does not compile or link.
-bool LinkProgram(const gl::ProgramKey& key, GLuint vertexShader, Program* p) {
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(key));
-  if (!fs) return false;
-  p->name = glCreateProgram();
-  glAttachShader(p->name, vertexShader);
-  glAttachShader(p->name, fs);
-  glLinkProgram(p->name);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p->name, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    kqLog("gfx", "shader program does not link");
-    glDeleteProgram(p->name);
-    p->name = 0;
-    return false;
-  }
-  glUseProgram(p->name);
-  glUniform1i(glGetUniformLocation(p->name, "uTex0"), 0);
-  glUniform1i(glGetUniformLocation(p->name, "uTex1"), 1);
-  p->transform = glGetUniformLocation(p->name, "uTransform");
-  p->pixel = glGetUniformLocation(p->name, "uPixel");
-  p->factor = glGetUniformLocation(p->name, "uFactor");
-  p->alphaRef = glGetUniformLocation(p->name, "uAlphaRef");
-  return true;
-}
 
 int gProgramsLinked = 0;  // by the devices, for the tests
 
@@ -1076,9 +1048,30 @@ class GlDevice final : public core::DeviceCore {
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second.name ? &it->second : nullptr;
     Program& p = programs_[key];
-    const GLuint vs = VertexShader(static_cast<gl::Layout>(key.compact));
     ++gProgramsLinked;
-    if (!vs || !LinkProgram(key, vs, &p)) return nullptr;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, gl::FragmentShaderSource(key));
+    const GLuint vs = VertexShader(static_cast<gl::Layout>(key.compact));
+    if (!fs || !vs) return nullptr;
+    p.name = glCreateProgram();
+    glAttachShader(p.name, vs);
+    glAttachShader(p.name, fs);
+    glLinkProgram(p.name);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      kqLog("gfx", "shader program does not link");
+      glDeleteProgram(p.name);
+      p.name = 0;
+      return nullptr;
+    }
+    glUseProgram(p.name);
+    glUniform1i(glGetUniformLocation(p.name, "uTex0"), 0);
+    glUniform1i(glGetUniformLocation(p.name, "uTex1"), 1);
+    p.transform = glGetUniformLocation(p.name, "uTransform");
+    p.pixel = glGetUniformLocation(p.name, "uPixel");
+    p.factor = glGetUniformLocation(p.name, "uFactor");
+    p.alphaRef = glGetUniformLocation(p.name, "uAlphaRef");
     applied_.program = nullptr;
     return &p;
   }
