@@ -21,9 +21,8 @@ namespace {
 SecondRef<BitmapFont> LoadFont(const String& name) {
   SecondRef<BitmapFont> font = MakeResource<BitmapFont>();
   const int32_t dot = name.LastIndexOf('.');
-  const String stem = dot < 0 ? name : name.Substring(0, dot);
   const String extension = dot < 0 ? String() : name.SubstringFrom(dot + 1).ToLower();
-  font->page = GetImage(stem + ".png");
+  font->page = GetImage(FontPageName(name));
   if (extension == "font") {
     font->ReadFontFile(name);
   } else if (extension == "fhc") {
@@ -46,6 +45,11 @@ SecondRef<Image> GetImage(const String& name) {
 }
 
 SecondRef<BitmapFont> GetFont(const String& name) { return gFontCache->GetOrLoad(name, &LoadFont); }
+
+String FontPageName(const String& name) {
+  const int32_t dot = name.LastIndexOf('.');
+  return (dot < 0 ? name : name.Substring(0, dot)) + ".png";
+}
 
 void PruneUnusedResources() {
   if (g_quadBatcher) g_quadBatcher->SetImage(nullptr);

@@ -33,9 +33,11 @@ extern constinit Global<FontCache> gFontCache;
 // The picture of a file name ("data\\images\\map\\ring.png"); a picture that cannot be loaded
 // throws GameError (and nothing is cached).
 SecondRef<Image> GetImage(const String& name);
-// The bitmap font of a ".font" or "fhc" metric file, its page the file's name with ".png"; another
+// The bitmap font of a ".font" or "fhc" metric file, its page FontPageName(name); another
 // extension, or bad metrics, throw GameError.
 SecondRef<BitmapFont> GetFont(const String& name);
+// The picture of a font's page: the metric file's name with ".png" for its extension.
+String FontPageName(const String& name);
 
 using MapGridCache = ResourceCache<MapGrid>;
 extern constinit Global<MapGridCache> gMapGridCache;

@@ -27,7 +27,7 @@ build/ci/bench/bench_gfx_batch --benchmark_min_time=0.001 >/dev/null
 echo "== tsan: the threaded tests"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$KQ_JOBS" --target tests_engine
-ctest --preset tsan -j "$KQ_JOBS" -R '^engine\.(Sound|Audio|Instance|DriverPreload|Sprites\.APictureDecodedAhead)'
+ctest --preset tsan -j "$KQ_JOBS" -R '^engine\.(Sound|Audio|Instance|DriverPreload|Sprites\.(PicturesDecodedAhead|ALargePicture))'
 
 echo "== fuzz: build and regression run"
 cmake --preset fuzz >/dev/null

@@ -171,9 +171,10 @@ GrSpriteCounters& grSpriteCounters();
 std::unique_ptr<cFileImage> grOpenImage(std::string_view name, std::string_view extension);
 // Reads a picture file now and decodes it on a helper thread while the program goes on: the next
 // grOpenImage of that name (letter case and slashes aside) takes the picture decoded, or refuses it
-// with the same log line, instead of reading and decoding the file then. For the first picture a
-// program shows, which waits for nothing else. One at a time: while one waits to be taken, another
-// is not decoded ahead. grDropDecodedAhead waits for the helper and frees a picture not taken.
+// with the same log line, instead of reading and decoding the file then. For the first pictures a
+// program shows, which wait for nothing else: each is decoded on a helper of its own, and a name
+// asked for again while its picture waits to be taken is decoded once. grDropDecodedAhead waits
+// for the helpers and frees the pictures not taken.
 void grDecodeAhead(std::string_view name);
 void grDropDecodedAhead();
 // The colour picture of a sprite name (as named, then as .png, .jpg, .tga) and its alpha picture
@@ -189,6 +190,9 @@ bool grReadImageSize(std::string_view name, int* width, int* height);
 std::string grAlphaImageName(std::string_view name);
 // Copies a part's pixels (and its border) from the pictures into its texture.
 void grUploadPart(const GrSpritePart& part, cFileImage* colour, cFileImage* alpha);
+// The same for a picture's parts, in their order for each texture; the parts of a large picture
+// (a screen-sized one in pages) are copied side by side on helper threads, then sent to the device.
+void grUploadParts(const std::vector<GrSpritePart>& parts, cFileImage* colour, cFileImage* alpha);
 // The pixel format a picture needs: full alpha with an alpha picture or 32 bits, one-bit alpha for
 // a key colour, else opaque.
 const GrPixelFormat* grPictureFormat(const cFileImage* colour, const cFileImage* alpha);

@@ -29,8 +29,8 @@ std::string FileKey(std::string_view name) {
   return key;
 }
 
-// The picture decoded ahead: its file's bytes, then the picture and the reader's result, written by
-// the helper and read once it has ended.
+// A picture decoded ahead: its file's bytes, then the picture and the reader's result, written by
+// its helper and read once that has ended.
 struct DecodedAhead {
   std::string key;
   std::vector<uint8_t> bytes;
@@ -39,8 +39,9 @@ struct DecodedAhead {
   HelperThread helper;  // last: it goes first, waited for
 };
 
-DecodedAhead& TheDecodedAhead() {
-  static DecodedAhead ahead;
+// The pictures decoded ahead and not taken yet.
+std::vector<std::unique_ptr<DecodedAhead>>& TheDecodedAhead() {
+  static std::vector<std::unique_ptr<DecodedAhead>> ahead;
   return ahead;
 }
 
@@ -49,36 +50,36 @@ void Decode(DecodedAhead* ahead) { ahead->status = ahead->image->LoadMemory(std:
 // Whether a picture was decoded ahead for the name: then, once decoded, *image is it, or null where
 // its reader refused it.
 bool TakeDecodedAhead(const std::string& path, std::unique_ptr<cFileImage>* image) {
-  DecodedAhead& ahead = TheDecodedAhead();
-  if (!ahead.image || ahead.key != FileKey(path)) return false;
-  ahead.helper.Wait();
-  ahead.key.clear();
-  if (ahead.status == 0) *image = std::move(ahead.image);
-  ahead.image.reset();
+  auto& all = TheDecodedAhead();
+  if (all.empty()) return false;
+  const std::string key = FileKey(path);
+  const auto it = std::find_if(all.begin(), all.end(), [&](const auto& ahead) { return ahead->key == key; });
+  if (it == all.end()) return false;
+  std::unique_ptr<DecodedAhead> ahead = std::move(*it);
+  all.erase(it);
+  ahead->helper.Wait();
+  if (ahead->status == 0) *image = std::move(ahead->image);
   return true;
 }
 
 }  // namespace
 
 void grDecodeAhead(std::string_view name) {
-  DecodedAhead& ahead = TheDecodedAhead();
-  if (ahead.image) return;
-  ahead.helper.Wait();
-  std::unique_ptr<cFileImage> image = cFileImage::CreateForFile(std::string(name));
-  if (!image || fileLoad(name, ahead.bytes) == 0) return;
-  ahead.key = FileKey(name);
-  image->logName = ahead.key;  // as the sprite library names it
-  ahead.image = std::move(image);
-  if (!ahead.helper.Start([&ahead] { Decode(&ahead); })) Decode(&ahead);  // no thread to be had: now
+  auto& all = TheDecodedAhead();
+  std::string key = FileKey(name);
+  for (const auto& ahead : all)
+    if (ahead->key == key) return;
+  auto ahead = std::make_unique<DecodedAhead>();
+  ahead->image = cFileImage::CreateForFile(std::string(name));
+  if (!ahead->image || fileLoad(name, ahead->bytes) == 0) return;
+  ahead->key = std::move(key);
+  ahead->image->logName = ahead->key;  // as the sprite library names it
+  DecodedAhead* at = ahead.get();
+  if (!at->helper.Start([at] { Decode(at); })) Decode(at);  // no thread to be had: now
+  all.push_back(std::move(ahead));
 }
 
-void grDropDecodedAhead() {
-  DecodedAhead& ahead = TheDecodedAhead();
-  ahead.helper.Wait();
-  ahead.image.reset();
-  ahead.bytes.clear();
-  ahead.key.clear();
-}
+void grDropDecodedAhead() { TheDecodedAhead().clear(); }  // each waits for its helper as it goes
 
 // ---- pictures
 
@@ -150,21 +151,42 @@ const GrPixelFormat* grPictureFormat(const cFileImage* colour, const cFileImage*
   return grGetPixelFormat(false, colour && colour->HasFlags(kImageKeyColour));
 }
 
-void grUploadPart(const GrSpritePart& part, cFileImage* colour, cFileImage* alpha) {
+namespace {
+
+// A part's pixels on their way into its texture: the texture locked at the part's area (with its
+// border), and where in the picture they come from.
+struct PartUpload {
+  CBaseTexture* texture = nullptr;
+  PixelDest dest{};
+  GrRect inPicture{};
+  int padX = 0, padY = 0;
+};
+
+// Locks the part's area of its texture (main thread: the device's); false when there is nothing
+// to copy.
+bool BeginPartUpload(const GrSpritePart& part, const cFileImage* colour, PartUpload* upload) {
   CBaseTexture* texture = part.texture;
-  if (!texture || !texture->format || !colour) return;
+  if (!texture || !texture->format || !colour) return false;
   const GrRect area{part.texLeft - part.padX, part.texTop - part.padY, part.texRight + part.padX,
                     part.texBottom + part.padY};
   int pitch = 0;
   uint8_t* bits = texture->Lock(&pitch, &area);
-  if (!bits) return;
-  const PixelDest dest = grPixelDest(*texture->format, bits, pitch, area.Width(), area.Height());
-  const GrRect inPicture{part.destX, part.destY, part.destX + (part.texRight - part.texLeft),
-                         part.destY + (part.texBottom - part.texTop)};
+  if (!bits) return false;
+  upload->texture = texture;
+  upload->dest = grPixelDest(*texture->format, bits, pitch, area.Width(), area.Height());
+  upload->inPicture = {part.destX, part.destY, part.destX + (part.texRight - part.texLeft),
+                       part.destY + (part.texBottom - part.texTop)};
+  upload->padX = part.padX;
+  upload->padY = part.padY;
+  return true;
+}
+
+// Copies the pixels into the locked area: memory only, so any thread may, one upload each.
+void CopyPart(const PartUpload& upload, cFileImage* colour, cFileImage* alpha) {
   const bool mask = !alpha && colour->HasFlags(kImageKeyColour);
-  grCopyWithBorder(AbsSize(colour->width), AbsSize(colour->height), inPicture, part.padX, part.padY,
+  grCopyWithBorder(AbsSize(colour->width), AbsSize(colour->height), upload.inPicture, upload.padX, upload.padY,
                    [&](const ImageRect& from, int x, int y) {
-                     PixelDest at = dest;
+                     PixelDest at = upload.dest;
                      at.x = x;
                      at.y = y;
                      colour->CopyColour(from, at);
@@ -174,8 +196,59 @@ void grUploadPart(const GrSpritePart& part, cFileImage* colour, cFileImage* alph
                        colour->CopyPaletteMask(from, at);
                      }
                    });
-  texture->Unlock();
-  texture->MarkLoaded();
+}
+
+// Unlocks the texture, which sends the area to the device (main thread).
+void EndPartUpload(const PartUpload& upload) {
+  upload.texture->Unlock();
+  upload.texture->MarkLoaded();
+}
+
+// Below this many pixels in a round of parts, a helper thread costs more than it saves.
+constexpr int64_t kSharedCopyPixels = int64_t{512} * 512;
+
+// Copies the round's locked parts: beside helper threads where they are many pixels, the last on
+// this thread; a part whose helper cannot be had is copied here as well.
+void CopyRound(const std::vector<PartUpload>& round, cFileImage* colour, cFileImage* alpha) {
+  int64_t pixels = 0;
+  for (const PartUpload& u : round) pixels += int64_t{u.dest.width} * u.dest.height;
+  if (round.size() < 2 || pixels < kSharedCopyPixels) {
+    for (const PartUpload& u : round) CopyPart(u, colour, alpha);
+    return;
+  }
+  std::vector<HelperThread> helpers(round.size() - 1);
+  for (size_t i = 0; i + 1 < round.size(); ++i) {
+    const PartUpload* u = &round[i];
+    if (!helpers[i].Start([u, colour, alpha] { CopyPart(*u, colour, alpha); })) CopyPart(*u, colour, alpha);
+  }
+  CopyPart(round.back(), colour, alpha);
+  for (HelperThread& helper : helpers) helper.Wait();
+}
+
+}  // namespace
+
+void grUploadPart(const GrSpritePart& part, cFileImage* colour, cFileImage* alpha) {
+  PartUpload upload;
+  if (!BeginPartUpload(part, colour, &upload)) return;
+  CopyPart(upload, colour, alpha);
+  EndPartUpload(upload);
+}
+
+void grUploadParts(const std::vector<GrSpritePart>& parts, cFileImage* colour, cFileImage* alpha) {
+  // In rounds of parts of different textures, each texture locked once at a time.
+  std::vector<PartUpload> round;
+  const auto finish = [&] {
+    CopyRound(round, colour, alpha);
+    for (const PartUpload& u : round) EndPartUpload(u);
+    round.clear();
+  };
+  for (const GrSpritePart& part : parts) {
+    const bool taken = std::any_of(round.begin(), round.end(), [&](const PartUpload& u) { return u.texture == part.texture; });
+    if (taken) finish();
+    PartUpload upload;
+    if (BeginPartUpload(part, colour, &upload)) round.push_back(upload);
+  }
+  finish();
 }
 
 // ---- CBaseSprite
@@ -282,7 +355,7 @@ void CBaseSprite::LoadFromImages() {
   if (colour->bitsPerPixel >= 24 && format->bytesPerPixel < 3) {
     colour->Dither(format->redBits, format->greenBits, format->blueBits);
   }
-  for (const GrSpritePart& part : frames[0]) grUploadPart(part, colour.get(), alpha.get());
+  grUploadParts(frames[0], colour.get(), alpha.get());
 }
 
 int CBaseSprite::AddPart(std::string_view name, int frame, int part, const GrPixelFormat* format, int destX,

@@ -7,6 +7,7 @@
 #include "game/app/game_loop.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
+#include "game/app/game_start.h"
 #include "game/app/player.h"
 #include "game/app/screen_registry.h"
 #include "game/app/video_mode.h"
@@ -30,7 +31,6 @@ SplineFileReader gSplineFileReader = nullptr;
 constexpr const char* kTypedCodes[] = {"qkbtcoinsx", "pldrwyzu", "hqfrzopnmet", "brjxeclpt"};
 
 constexpr const char* kCursorFile = "data\\images\\cursor.cur";
-constexpr const char* kDefaultFontFile = "Data\\Fonts\\font.font";
 
 // A folder's own files first, then each sub-folder's in order, depth first. The walk keeps its own
 // stack: the folder tree comes from a data file and may nest deeper than the call stack allows.
@@ -82,13 +82,15 @@ void Game::LoadSplines() {
 void Game::Initialize() {
   LoadPlayers();
   profilesLoaded = true;
+  // The data's own lists first: they need no display, and the display's device may still be in
+  // the making on its helper thread (gfx_gl.cpp), which SetFullScreen waits for.
+  CollectAnm2Files(DirectoryInfo::GetTree(), anm2Files);
+  RegisterObjectCatalogue();
   SetFullScreen(StartupFullScreen());  // the first request: the display mode starts now
   ApplyCurrentPlayerVolumes();
   SetCursorFile(kCursorFile);
   for (const char* code : kTypedCodes) RegisterTypedCode(code);
   defaultFont = GetFont(kDefaultFontFile);
-  CollectAnm2Files(DirectoryInfo::GetTree(), anm2Files);
-  RegisterObjectCatalogue();
   // The first screen is set directly: no fade runs.
   ScreenRequest splash;
   splash.kind = ScreenKind::Splash;

@@ -48,12 +48,15 @@ int Activate(int32_t code, int32_t, int32_t) { return OnWindowActivate(code); }
 }  // namespace
 
 void GameInit() {
-  // The splash's first logo is decoded beside the loading of the data.
+  // The first frame's pictures, the splash's first logo and the default font's page, are decoded
+  // beside the loading of the data.
   for (const char* logo : kSplashLogos) {
     if (!fileExists(logo)) continue;
     grDecodeAhead(logo);
     break;
   }
+  const String fontPage = FontPageName(kDefaultFontFile);
+  if (fileExists(fontPage.CStr())) grDecodeAhead(fontPage.CStr());
   *gGameHandle = Create<Game>();
   gGame = gGameHandle->Get();
   gGame->LoadSplines();

@@ -2,8 +2,8 @@
 // The game's start and end, as the engine calls them (engine/app/game_interface.h):
 //
 // GameInit, once the window exists:
-//   0. the first of the splash's logos that exists decoded ahead, beside what follows
-//      (grDecodeAhead);
+//   0. the first of the splash's logos that exists and the default font's page decoded ahead,
+//      beside what follows (grDecodeAhead);
 //   1. the Game::Game object, reached through gGame, and its six splines;
 //   2. the tween curves, and the goal kinds' text keys (one per kind) made and filled;
 //   3. the batcher (g_quadBatcher);
@@ -30,6 +30,8 @@ namespace Game {
 
 // The splash screen's logos, in the order they are shown.
 inline constexpr const char* kSplashLogos[] = {"data\\logo\\tovalin.jpg", "data\\logo\\publisher.jpg"};
+// The font of the game's texts where a screen names none.
+inline constexpr const char* kDefaultFontFile = "Data\\Fonts\\font.font";
 
 void GameInit();
 void GameDone();

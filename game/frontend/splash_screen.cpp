@@ -29,7 +29,7 @@ SplashScreen::SplashScreen() {
     logos.Append(ResourceRef<Image>());
   }
   LoadShownLogo();
-  grDropDecodedAhead();  // the first picture, where the start decoded it ahead, is taken now
+  grDropDecodedAhead();  // the start's pictures decoded ahead are taken by now; one not taken goes
 }
 
 void SplashScreen::LoadShownLogo() {

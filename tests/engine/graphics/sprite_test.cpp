@@ -130,18 +130,26 @@ TEST_F(Sprites, NameVariantsAreTriedAsNamedThenPngJpgTga) {
 // A picture decoded ahead is the one its name loads, from the bytes read when it was asked for
 // (the file rewritten since shows how it came); another name loads meanwhile as it always does;
 // one its reader refuses is refused at its load with the line it would have had anyway.
-TEST_F(Sprites, APictureDecodedAheadIsTakenByItsNameAndARefusedOneIsRefusedAsWithout) {
+TEST_F(Sprites, PicturesDecodedAheadAreTakenByTheirNamesAndARefusedOneIsRefusedAsWithout) {
   const std::string logo = Png("Logo.png", 16, 8);
+  const std::string page = Png("Page.png", 12, 6);
   grDecodeAhead("LOGO.PNG");
+  grDecodeAhead(page);
+  grDecodeAhead(page);  // asked again while it waits: decoded once
   Png("Logo.png", 4, 4);  // what a load from the file would show now
+  Png("Page.png", 4, 4);
   CBaseSprite* other = grLoadSprite(Png("Other.png", 8, 8), {});
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->width, 8);
+  CBaseSprite* second = grLoadSprite(page, {});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->width, 12) << "decoded ahead, taken before the one asked for first";
   CBaseSprite* s = grLoadSprite(logo, {});
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->width, 16) << "decoded ahead";
   EXPECT_EQ(SpritePixel(s, 15, 7) & 0x00FFFF00u, (15u << 16) | (7u << 8));
   grReleaseSprite(s);
+  grReleaseSprite(second);
   grReleaseSprite(other);
 
   const std::string broken = Write("Broken.png", std::string("\x89PNG\r\n\x1a\n cut short"));
