@@ -77,6 +77,7 @@ class CoreTexture final : public Texture, public CoreObject {
   int32_t pitch = 0;
   std::vector<uint8_t, ZeroedAllocator<uint8_t>> mem;  // the pixels of lockable textures, rows top-down
   int32_t layer = -1;  // a backend that keeps it as a layer of a texture array (name[0]): which one
+  bool layerUnset = false;  // that layer not given the memory copy yet: its storage holds anything
   bool locked = false;
   Rect lockRect{};
   uint32_t lockFlags = 0;

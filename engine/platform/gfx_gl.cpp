@@ -322,6 +322,7 @@ class GlDevice final : public core::DeviceCore {
   }
   Result SetTexture(uint32_t stage, Texture* texture) override {
     if (stage < kStageCount && !state_.textures[stage] != !texture) keyDirty_ = true;
+    if (texture && static_cast<CoreTexture*>(texture)->layerUnset) SetLayer(static_cast<CoreTexture*>(texture));
     return DeviceCore::SetTexture(stage, texture);
   }
   Result SetFVF(uint32_t fvf) override {
@@ -446,8 +447,13 @@ class GlDevice final : public core::DeviceCore {
     applied_.framebuffer = ~0u;
   }
 
-  void OnUploadTexture(CoreTexture* t, const Rect& r) override {
+  void OnUploadTexture(CoreTexture* t, const Rect& area) override {
     MakeCurrent();
+    Rect r = area;
+    if (t->layerUnset) {  // the layer takes the whole memory copy: what was written and the zeros
+      r = {0, 0, static_cast<int32_t>(t->desc.width), static_cast<int32_t>(t->desc.height)};
+      t->layerUnset = false;
+    }
     const PixelTransfer px = TransferOf(t->desc.format);
     const int bpp = FormatBytes(t->desc.format);
     const uint8_t* pixels = t->mem.data() + static_cast<size_t>(r.y1) * t->pitch + static_cast<size_t>(r.x1) * bpp;
@@ -464,6 +470,11 @@ class GlDevice final : public core::DeviceCore {
     ForgetTextures();
   }
 
+  // Gives a texture's layer its memory copy before anything samples it.
+  void SetLayer(CoreTexture* t) {
+    OnUploadTexture(t, {0, 0, static_cast<int32_t>(t->desc.width), static_cast<int32_t>(t->desc.height)});
+  }
+
   // ---- Texture arrays.
 
   // A texture kept as a layer: lockable, no render target, small enough that arrays of its size
@@ -474,8 +485,10 @@ class GlDevice final : public core::DeviceCore {
   }
 
   // Gives the new texture a free layer of an array of its size and format, growing one or making a
-  // new one where none is free; the layer starts as zeros, as the texture's memory copy does. False,
-  // with nothing changed, when no array can be had: the texture is then made on its own.
+  // new one where none is free. The layer reads as zeros, as the texture's memory copy does, but is
+  // given them only with the first upload, with the pixels, or when the texture is first set for a
+  // draw (SetLayer): a picture's page is uploaded whole, so its layer is written once. False, with
+  // nothing changed, when no array can be had: the texture is then made on its own.
   bool PlaceInBook(CoreTexture* t, const PixelTransfer& px) {
     LayerBook* book = nullptr;
     for (LayerBook& b : books_) {
@@ -500,12 +513,7 @@ class GlDevice final : public core::DeviceCore {
     ++book->used;
     t->name[0] = book->name;
     t->layer = layer;
-    // Zeros read as the same bytes in any order: sent as RGBA bytes, they go in as they are.
-    const size_t bytes = size_t{book->width} * book->height * 4;
-    if (zeros_.size() < bytes) zeros_.resize(bytes);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, book->name);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, static_cast<GLsizei>(book->width),
-                    static_cast<GLsizei>(book->height), 1, GL_RGBA, GL_UNSIGNED_BYTE, zeros_.data());
+    t->layerUnset = true;
     MakeView(t, px);
     ForgetTextures();
     return true;
@@ -565,6 +573,7 @@ class GlDevice final : public core::DeviceCore {
     if (t->name[1]) glDeleteTextures(1, &t->name[1]);
     t->name[0] = t->name[1] = 0;
     t->layer = -1;
+    t->layerUnset = false;
     ForgetTextures();
   }
 
@@ -1443,7 +1452,6 @@ class GlDevice final : public core::DeviceCore {
   std::vector<gl::LayeredVertex> layered_;
   std::vector<LayerBook> books_;  // the texture arrays
   std::vector<CoreSurface*> unstored_;  // surfaces whose storage waits for their first use
-  std::vector<uint8_t, ZeroedAllocator<uint8_t>> zeros_;  // what a new layer starts as
   uint32_t mostLayers_ = 0;       // of an array
   HeldDraw held_;
   gl::ProgramKey stateKey_{};  // the key the states give, before a draw's vertices adjust it
@@ -1511,7 +1519,26 @@ Ahead& TheAhead() {
   return ahead;
 }
 
+// Gives this thread's heap room for what the driver's compiler allocates. A thread's first heap
+// is reserved whole but made usable only as it grows, a page at a time for small allocations,
+// each growth a system call that takes the whole process's memory map; the compiler's many small
+// allocations made that some 20 % of the device made ahead. Growing the heap in large steps
+// first and freeing all but the last step leaves the room usable; the one block returned goes
+// when the helper ends.
+void* ReserveThreadHeap() {
+  constexpr size_t kStep = 120 * 1024;  // below the allocator's threshold for blocks of their own
+  constexpr int kSteps = 136;           // 16 MiB: the context and the first draw's compilation use 12
+  void* steps[kSteps] = {};
+  for (void*& step : steps) step = std::malloc(kStep);
+  for (int i = 0; i + 1 < kSteps; ++i) std::free(steps[i]);
+  return steps[kSteps - 1];
+}
+
 void MakeAhead(Ahead* ahead) {
+  struct Room {
+    void* block = ReserveThreadHeap();
+    ~Room() { std::free(block); }
+  } room;
   // SDL keeps the current context per thread, in storage only its own threads free at their end.
   struct FreeThreadStorage {
     ~FreeThreadStorage() { SDL_TLSCleanup(); }

@@ -719,7 +719,8 @@ TEST_P(GlStreamTest, SpritesFromSeveralTexturesOfOneSizeDrawAsTheyDoOneByOne) {
 }
 
 // Textures of one size are layers of one array, which grows as more are made (8, 16 layers) and
-// gives a released texture's layer to the next: every texture keeps its own picture throughout.
+// gives a released texture's layer to the next: every texture keeps its own picture throughout,
+// and a texture in a layer another left starts as zeros.
 TEST_P(GlStreamTest, TexturesOfOneSizeKeepTheirPicturesAsTheirArrayGrowsAndLayersAreReused) {
   dev_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
   dev_->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
@@ -766,7 +767,42 @@ TEST_P(GlStreamTest, TexturesOfOneSizeKeepTheirPicturesAsTheirArrayGrowsAndLayer
   check(live, "two released");
   for (uint32_t k = 10; k < 12; ++k) live.push_back({k, solid(k)});
   check(live, "made in their layers");
+
+  // Textures made in layers that others left read as zeros where they were not written: one never
+  // locked, one locked at a corner (white), each drawn 8 x 8 (a texel is 2 x 2 pixels).
+  for (uint32_t gone : {3u, 4u}) {
+    auto at = std::find_if(live.begin(), live.end(), [&](const auto& e) { return e.first == gone; });
+    dev_->SetTexture(0, nullptr);
+    at->second->Release();
+    live.erase(at);
+  }
+  Texture* blank = nullptr;
+  Texture* corner = nullptr;
+  ASSERT_EQ(dev_->CreateTexture(4, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &blank), kOk);
+  ASSERT_EQ(dev_->CreateTexture(4, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &corner), kOk);
+  LockedRect lr;
+  const Rect texels{0, 0, 2, 2};
+  ASSERT_EQ(corner->LockRect(0, &lr, &texels, 0), kOk);
+  for (int y = 0; y < 2; ++y) std::memset(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, 0xFF, 2 * 4);
+  corner->UnlockRect(0);
+  std::vector<Vertex> quads;
+  AddQuadPair(&quads, 0, 40, 8, 8, 0xFFFFFFFFu);
+  AddQuadPair(&quads, 16, 40, 8, 8, 0xFFFFFFFFu);
+  dev_->SetStreamSource(0, Buffer(quads), 0, sizeof(Vertex));
+  dev_->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 0, 0, 0), 1.0f, 0);
+  dev_->BeginScene();
+  dev_->SetTexture(0, blank);
+  dev_->DrawPrimitive(PT_TRIANGLELIST, 0, 2);
+  dev_->SetTexture(0, corner);
+  dev_->DrawPrimitive(PT_TRIANGLELIST, 6, 2);
+  dev_->EndScene();
+  const std::vector<uint32_t> px = Read();
+  for (const int at : {1, 6}) EXPECT_EQ(px[static_cast<size_t>(40 + at) * kW + at] & 0xFFFFFF, 0u) << "never locked, at " << at;
+  EXPECT_EQ(px[41 * kW + 17] & 0xFFFFFF, 0xFFFFFFu) << "the corner written";
+  EXPECT_EQ(px[46 * kW + 22] & 0xFFFFFF, 0u) << "beside the corner";
   dev_->SetTexture(0, nullptr);
+  blank->Release();
+  corner->Release();
   for (auto& [k, t] : live) t->Release();
 }
 
