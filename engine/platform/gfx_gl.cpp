@@ -225,7 +225,7 @@ constexpr uint32_t kJoinedQuadLimit = 512;
 // only for small quads (sprites, glyphs), not for tiles of a picture across the screen.
 constexpr float kJoinedQuadPixels = 48.0f * 48.0f;
 constexpr uint32_t kLayeredSide = 512;       // textures up to this wide and high are kept in arrays
-constexpr uint32_t kFirstLayers = 8;         // the layers of a new array: a picture of the screen's size in pages fits
+constexpr uint32_t kFirstLayers = 6;         // the layers of a new array: a picture of the screen's size in pages
 constexpr uint32_t kMostLayers = 64;         // an array grows no further: a new one is made
 
 // What has been sent to GL, so that a draw sends only what changed.

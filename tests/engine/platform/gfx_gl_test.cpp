@@ -718,7 +718,7 @@ TEST_P(GlStreamTest, SpritesFromSeveralTexturesOfOneSizeDrawAsTheyDoOneByOne) {
   large->Release();
 }
 
-// Textures of one size are layers of one array, which grows as more are made (8, 16 layers) and
+// Textures of one size are layers of one array, which grows as more are made (6, 12 layers) and
 // gives a released texture's layer to the next: every texture keeps its own picture throughout,
 // and a texture in a layer another left starts as zeros.
 TEST_P(GlStreamTest, TexturesOfOneSizeKeepTheirPicturesAsTheirArrayGrowsAndLayersAreReused) {
@@ -756,7 +756,7 @@ TEST_P(GlStreamTest, TexturesOfOneSizeKeepTheirPicturesAsTheirArrayGrowsAndLayer
   std::vector<std::pair<uint32_t, Texture*>> live;
   for (uint32_t k = 0; k < 10; ++k) {
     live.push_back({k, solid(k)});
-    if (k == 7 || k == 8 || k == 9) check(live, "made");
+    if (k == 5 || k == 6 || k == 7) check(live, "made");
   }
   for (uint32_t gone : {2u, 5u}) {
     auto at = std::find_if(live.begin(), live.end(), [&](const auto& e) { return e.first == gone; });
