@@ -89,6 +89,30 @@ PixelTransfer TransferOf(Format f) {
   }
 }
 
+// How a texture array keeps a format. An array is made with a sized format and no hint of the
+// pixels it will be given, so the driver may keep 32-bit pixels in another byte order than the
+// engine's (BGRA) and convert every upload (llvmpipe: four to eight times a copy's time). The
+// 32-bit formats are kept as their bytes come, in an RGBA8 array whose red and blue are swapped
+// back where it is sampled, alpha one where the format has none; the arrays are never drawn into
+// nor read back, only sampled.
+struct LayerFormat {
+  GLenum storage, format, type;
+  GLint swizzle[4];
+};
+
+LayerFormat LayerFormatOf(Format f) {
+  switch (f) {
+    case FMT_A8R8G8B8:
+      return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, {GL_BLUE, GL_GREEN, GL_RED, GL_ALPHA}};
+    case FMT_X8R8G8B8:
+      return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, {GL_BLUE, GL_GREEN, GL_RED, GL_ONE}};
+    default: {
+      const PixelTransfer px = TransferOf(f);
+      return {px.internal == GL_RGBA ? GL_RGBA8 : px.internal, px.format, px.type, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    }
+  }
+}
+
 GLenum BlendFactor(uint32_t b, bool source) {
   switch (b) {
     case BLEND_ZERO:
@@ -417,7 +441,7 @@ class GlDevice final : public core::DeviceCore {
   bool OnCreateTexture(CoreTexture* t) override {
     MakeCurrent();
     const PixelTransfer px = TransferOf(t->desc.format);
-    if (Layerable(*t, px) && PlaceInBook(t, px)) return glGetError() == GL_NO_ERROR;
+    if (Layerable(*t, px) && PlaceInBook(t)) return glGetError() == GL_NO_ERROR;
     glGenTextures(1, &t->name[0]);
     glBindTexture(GL_TEXTURE_2D, t->name[0]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -459,8 +483,9 @@ class GlDevice final : public core::DeviceCore {
     const uint8_t* pixels = t->mem.data() + static_cast<size_t>(r.y1) * t->pitch + static_cast<size_t>(r.x1) * bpp;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, t->pitch / bpp);
     if (t->layer >= 0) {
+      const LayerFormat lf = LayerFormatOf(t->desc.format);
       glBindTexture(GL_TEXTURE_2D_ARRAY, t->name[0]);
-      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, r.x1, r.y1, t->layer, r.x2 - r.x1, r.y2 - r.y1, 1, px.format, px.type,
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, r.x1, r.y1, t->layer, r.x2 - r.x1, r.y2 - r.y1, 1, lf.format, lf.type,
                       pixels);
     } else {
       glBindTexture(GL_TEXTURE_2D, t->name[0]);
@@ -489,7 +514,8 @@ class GlDevice final : public core::DeviceCore {
   // given them only with the first upload, with the pixels, or when the texture is first set for a
   // draw (SetLayer): a picture's page is uploaded whole, so its layer is written once. False, with
   // nothing changed, when no array can be had: the texture is then made on its own.
-  bool PlaceInBook(CoreTexture* t, const PixelTransfer& px) {
+  bool PlaceInBook(CoreTexture* t) {
+    const LayerFormat lf = LayerFormatOf(t->desc.format);
     LayerBook* book = nullptr;
     for (LayerBook& b : books_) {
       if (b.width != t->desc.width || b.height != t->desc.height || b.format != t->desc.format) continue;
@@ -504,7 +530,7 @@ class GlDevice final : public core::DeviceCore {
       book = &books_.back();
     }
     if (book->used == book->layers.size() &&
-        !GrowBook(*book, px, std::clamp(2 * static_cast<uint32_t>(book->layers.size()), kFirstLayers, mostLayers_))) {
+        !GrowBook(*book, lf, std::clamp(2 * static_cast<uint32_t>(book->layers.size()), kFirstLayers, mostLayers_))) {
       if (book->used == 0) books_.erase(books_.begin() + (book - books_.data()));
       return false;
     }
@@ -514,19 +540,20 @@ class GlDevice final : public core::DeviceCore {
     t->name[0] = book->name;
     t->layer = layer;
     t->layerUnset = true;
-    MakeView(t, px);
+    MakeView(t, lf);
     ForgetTextures();
     return true;
   }
 
   // Makes the book's array anew with room for `layers`, its layers copied over.
-  bool GrowBook(LayerBook& book, const PixelTransfer& px, uint32_t layers) {
+  bool GrowBook(LayerBook& book, const LayerFormat& lf, uint32_t layers) {
     if (layers <= book.layers.size()) return false;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D_ARRAY, name);
-    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, SizedFormat(px), static_cast<GLsizei>(book.width),
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, lf.storage, static_cast<GLsizei>(book.width),
                    static_cast<GLsizei>(book.height), static_cast<GLsizei>(layers));
+    glTexParameteriv(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_RGBA, lf.swizzle);
     if (glGetError() != GL_NO_ERROR) {
       glDeleteTextures(1, &name);
       kqLog("gfx", "no room for a texture array of %u layers of %ux%u", layers, book.width, book.height);
@@ -543,20 +570,19 @@ class GlDevice final : public core::DeviceCore {
     for (CoreTexture* member : book.layers) {
       if (!member) continue;
       member->name[0] = name;
-      MakeView(member, px);
+      MakeView(member, lf);
     }
     ForgetTextures();
     return true;
   }
 
-  // Texture storage takes a sized format.
-  static GLenum SizedFormat(const PixelTransfer& px) { return px.internal == GL_RGBA ? GL_RGBA8 : px.internal; }
-
-  // The 2D view of a layered texture's layer (name[1]), made anew.
-  void MakeView(CoreTexture* t, const PixelTransfer& px) {
+  // The 2D view of a layered texture's layer (name[1]), made anew, sampled as its array is.
+  void MakeView(CoreTexture* t, const LayerFormat& lf) {
     if (t->name[1]) glDeleteTextures(1, &t->name[1]);
     glGenTextures(1, &t->name[1]);
-    glTextureView(t->name[1], GL_TEXTURE_2D, t->name[0], SizedFormat(px), 0, 1, static_cast<GLuint>(t->layer), 1);
+    glTextureView(t->name[1], GL_TEXTURE_2D, t->name[0], lf.storage, 0, 1, static_cast<GLuint>(t->layer), 1);
+    glBindTexture(GL_TEXTURE_2D, t->name[1]);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, lf.swizzle);
   }
 
   // Frees a layered texture's layer; an array left empty goes.

@@ -718,6 +718,53 @@ TEST_P(GlStreamTest, SpritesFromSeveralTexturesOfOneSizeDrawAsTheyDoOneByOne) {
   large->Release();
 }
 
+// Pages of the two 32-bit formats keep their channels in their arrays: red, green and blue as the
+// memory holds them, alpha as given, or one where the format has none (an X8R8G8B8 texel's fourth
+// byte is anything). Each page drawn white-modulated and blended over DrawLists' clear, two pages
+// of a format in one draw (sampling their array) and each alone (sampling its layer).
+TEST_P(GlStreamTest, ThirtyTwoBitPagesKeepTheirChannelsInTheirArrays) {
+  struct Case {
+    Format format;
+    uint32_t texel, want;  // want: RGB over the clear (20, 30, 40)
+  };
+  const Case cases[] = {
+      {FMT_A8R8G8B8, Argb(255, 200, 100, 30), Argb(0, 200, 100, 30)},
+      {FMT_A8R8G8B8, Argb(0, 200, 100, 30), Argb(0, 20, 30, 40)},
+      {FMT_X8R8G8B8, Argb(0, 200, 100, 30), Argb(0, 200, 100, 30)},
+      {FMT_X8R8G8B8, Argb(77, 10, 220, 130), Argb(0, 10, 220, 130)},
+  };
+  std::vector<Texture*> pages;
+  for (const Case& c : cases) {
+    Texture* t = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(8, 8, 1, 0, c.format, POOL_MANAGED, &t), kOk);
+    LockedRect lr;
+    ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), kOk);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch + x * 4, &c.texel, 4);
+    t->UnlockRect(0);
+    pages.push_back(t);
+  }
+  TexturedBlending(pages[0]);
+  for (const bool apart : {false, true}) {
+    std::vector<Vertex> quads;
+    for (size_t i = 0; i < pages.size(); ++i) AddQuadPair(&quads, 10.0f * static_cast<float>(i), 0, 8, 8, 0xFFFFFFFFu);
+    dev_->SetStreamSource(0, Buffer(quads), 0, sizeof(Vertex));
+    dev_->Clear(0, nullptr, CLEAR_TARGET, Argb(255, 20, 30, 40), 1.0f, 0);
+    dev_->BeginScene();
+    for (uint32_t i = 0; i < pages.size(); ++i) {
+      dev_->SetTexture(0, pages[i]);
+      if (apart) dev_->SetRenderState(RS_TEXTUREFACTOR, i);
+      dev_->DrawPrimitive(PT_TRIANGLELIST, 6 * i, 2);
+    }
+    dev_->EndScene();
+    const std::vector<uint32_t> px = Read();
+    for (size_t i = 0; i < pages.size(); ++i)
+      EXPECT_EQ(px[4 * kW + 10 * i + 4] & 0xFFFFFF, cases[i].want) << "page " << i << (apart ? ", alone" : ", joined");
+  }
+  dev_->SetTexture(0, nullptr);
+  for (Texture* t : pages) t->Release();
+}
+
 // Textures of one size are layers of one array, which grows as more are made (6, 12 layers) and
 // gives a released texture's layer to the next: every texture keeps its own picture throughout,
 // and a texture in a layer another left starts as zeros.
