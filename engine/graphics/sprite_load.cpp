@@ -206,6 +206,8 @@ void EndPartUpload(const PartUpload& upload) {
 
 // Below this many pixels in a round of parts, a helper thread costs more than it saves.
 constexpr int64_t kSharedCopyPixels = int64_t{512} * 512;
+// The parts of a round, at most: a picture of any size is copied by this many threads at once.
+constexpr size_t kRoundParts = 8;
 
 // Copies the round's locked parts: beside helper threads where they are many pixels, the last on
 // this thread; a part whose helper cannot be had is copied here as well.
@@ -235,7 +237,7 @@ void grUploadPart(const GrSpritePart& part, cFileImage* colour, cFileImage* alph
 }
 
 void grUploadParts(const std::vector<GrSpritePart>& parts, cFileImage* colour, cFileImage* alpha) {
-  // In rounds of parts of different textures, each texture locked once at a time.
+  // In rounds of up to kRoundParts parts of different textures, each texture locked once at a time.
   std::vector<PartUpload> round;
   const auto finish = [&] {
     CopyRound(round, colour, alpha);
@@ -244,7 +246,7 @@ void grUploadParts(const std::vector<GrSpritePart>& parts, cFileImage* colour, c
   };
   for (const GrSpritePart& part : parts) {
     const bool taken = std::any_of(round.begin(), round.end(), [&](const PartUpload& u) { return u.texture == part.texture; });
-    if (taken) finish();
+    if (taken || round.size() == kRoundParts) finish();
     PartUpload upload;
     if (BeginPartUpload(part, colour, &upload)) round.push_back(upload);
   }

@@ -257,6 +257,14 @@ TEST_F(Sprites, ALargePictureIsCutIntoTilesOfThePageLessItsBorder) {
   EXPECT_EQ(SpritePixel(big, 555, 512), 0xFF2B0040u);
   grReleaseSprite(s);
   grReleaseSprite(big);
+
+  // Twelve parts, more than a round of copies beside the main thread takes: every part is copied.
+  CBaseSprite* huge = grLoadSprite(Png("huge.png", 1600, 1100), {});
+  ASSERT_NE(huge, nullptr);
+  ASSERT_EQ(huge->frames.at(0).size(), 12u);
+  for (const auto& [x, y] : {std::pair{0, 0}, {1599, 0}, {0, 1099}, {1599, 1099}, {1020, 1020}, {1535, 515}, {777, 1090}})
+    EXPECT_EQ(SpritePixel(huge, x, y), 0xFF000040u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8)) << x << "," << y;
+  grReleaseSprite(huge);
 }
 
 TEST_F(Sprites, ADescriptionBesideThePictureGivesItsPartsAndPages) {
