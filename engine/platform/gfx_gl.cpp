@@ -1553,7 +1553,7 @@ Ahead& TheAhead() {
 // when the helper ends.
 void* ReserveThreadHeap() {
   constexpr size_t kStep = 120 * 1024;  // below the allocator's threshold for blocks of their own
-  constexpr int kSteps = 136;           // 16 MiB: the context and the first draw's compilation use 12
+  constexpr int kSteps = 136;           // 16 MiB: more than the context and the first draw take
   void* steps[kSteps] = {};
   for (void*& step : steps) step = std::malloc(kStep);
   for (int i = 0; i + 1 < kSteps; ++i) std::free(steps[i]);
