@@ -346,7 +346,7 @@ class GlDevice final : public core::DeviceCore {
   }
   Result SetTexture(uint32_t stage, Texture* texture) override {
     if (stage < kStageCount && !state_.textures[stage] != !texture) keyDirty_ = true;
-    if (texture && static_cast<CoreTexture*>(texture)->layerUnset) SetLayer(static_cast<CoreTexture*>(texture));
+    if (CoreTexture* t = texture ? AsCore(texture) : nullptr; t && t->layerUnset && t->dev == this) SetLayer(t);
     return DeviceCore::SetTexture(stage, texture);
   }
   Result SetFVF(uint32_t fvf) override {
