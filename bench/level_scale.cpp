@@ -7,6 +7,9 @@
 //
 // Each case prints the time per frame, the time per object (objects + workers) and the handles the
 // level holds, so growth shows: linear growth keeps "per_object" flat from 300 to 3,000.
+//
+// And the route planning of one walk on that level (Game::Task::PlanPath, as a worker's new job or a
+// refreshed map asks it of every walker): the route search and what the planning asks of the level.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include "bench/sample_game.h"
 #include "bench/walking_level.h"
 #include "game/actors/map_object.h"
+#include "game/actors/task.h"
 #include "game/actors/worker.h"
 #include "presentation/quad_batcher.h"
 #include "runtime/handle_table.h"
@@ -74,6 +78,23 @@ BENCHMARK(BM_LevelStepAndDraw)
     ->Args({100, 600})
     ->Args({5000, 1000})
     ->Unit(benchmark::kMillisecond);
+
+void BM_RoutePlanning(benchmark::State& state) {
+  if (!TheEngine().started) return state.SkipWithError("the engine did not start on the sample tree");
+  ScaleLevel world(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+  if (!world.loaded) return state.SkipWithError("level -3 did not load");
+  for (int i = 0; i < 60; ++i) world.Frame();
+  size_t next = 0;
+  for (auto _ : state) {
+    const Handle<Game::Worker>& walker = world.walkers[next++ % world.walkers.size()];
+    const Handle<Game::ActiveObject> owner = Handle<Game::ActiveObject>::FromIndexCounted(walker->selfIndex);
+    Handle<Game::Task> walk = Game::MakeTargetTask(owner, world.ends[walker->x < 500.0f ? 1 : 0]);
+    walk->PlanPath();
+    benchmark::DoNotOptimize(walk->path.Count());
+  }
+  state.counters["on_screen"] = world.level->objects.Count();
+}
+BENCHMARK(BM_RoutePlanning)->Args({5000, 1000})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

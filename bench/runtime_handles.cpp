@@ -1,8 +1,10 @@
-// Handle copies and releases (inline count operations) and allocate/free cycles of the handle table.
+// Handle copies and releases (inline count operations), allocate/free cycles of the handle table,
+// and the creation that a full table refuses.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "runtime/error.h"
 #include "runtime/handle_table.h"
 
 namespace {
@@ -62,6 +64,26 @@ void BM_CreateBatchThenRelease(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CreateBatchThenRelease)->Arg(1000);
+
+// A creation that the full table refuses (TableFullError), as a draw or a step that finds the table
+// full makes it; `range` is where the cursor stands, 1 or the middle of the table.
+void BM_CreateOnFullTable(benchmark::State& state) {
+  std::vector<Handle<char>> taken;
+  taken.reserve(HandleTable::kSlotCount);
+  while (HandleTable::liveCount < HandleTable::kSlotCount) taken.push_back(NewHandle(1));
+  HandleTable::cursor = static_cast<int32_t>(state.range(0));
+  int64_t refused = 0;
+  for (auto _ : state) {
+    try {
+      Handle<Thing> thing = Create<Thing>();
+      benchmark::DoNotOptimize(thing);
+    } catch (const TableFullError&) {
+      ++refused;
+    }
+  }
+  if (refused != state.iterations()) state.SkipWithError("the full table made an object");
+}
+BENCHMARK(BM_CreateOnFullTable)->Arg(1)->Arg(HandleTable::kSlotCount / 2);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // replaced by snow: a 17 ms step of the level with 60 workers walking long routes, each leaving a
 // print of a foot twice a walk loop (the prints fade over 4 seconds, so some 800 lie on the level
 // at once and step with it), and the draw of that level (warm: the first draw, which loads the
-// pictures, is not timed). A level step lasts 17 ms.
+// pictures, is not timed). A level step lasts 17 ms. And a frame (step and draw) of 1,000 workers
+// that find the handle table full before their first step: none of them has the players of its
+// pictures yet.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,6 +20,7 @@
 #include "game/effects/foot_print.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/resource_caches.h"
+#include "runtime/handle_table.h"
 
 namespace {
 
@@ -77,6 +80,25 @@ void BM_LevelDrawWithWorkersOnSnow(benchmark::State& state) {
   state.counters["prints"] = world.Prints();
 }
 BENCHMARK(BM_LevelDrawWithWorkersOnSnow)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOfWorkersOnAFullTable(benchmark::State& state) {
+  if (!TheEngine().started) return state.SkipWithError("the engine did not start on the sample tree");
+  WalkingLevel<Game::Worker> world(600.0f);
+  if (!world.loaded) return state.SkipWithError("level -3 did not load");
+  world.Run(2);  // the tutorial starts on the second step
+  world.AddWalkers(static_cast<int32_t>(state.range(0)), 330.0f, 4.0f);
+  std::vector<Handle<char>> taken;
+  while (HandleTable::liveCount < HandleTable::kSlotCount) taken.push_back(NewHandle(1));
+  QuadBatcher& batcher = *g_quadBatcher;
+  for (auto _ : state) {
+    world.level->Update(bench_walking::kStep);
+    batcher.BeginFrame();
+    world.level->Draw(batcher);
+    batcher.EndFrame();
+  }
+  taken.clear();
+}
+BENCHMARK(BM_FrameOfWorkersOnAFullTable)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

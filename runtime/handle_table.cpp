@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "runtime/error.h"
 #include "runtime/globals.h"
@@ -64,14 +65,19 @@ void HandleTable::FreeTable() {
 
 int32_t HandleTable::Allocate(int32_t size) {
   Init();
-  const int32_t s = FindFreeIndex(cursor, kSlotCount, [](int32_t i) { return slots[i].block != nullptr; });
-  if (s == 0) ThrowTableFull("handle table: all %d slots are taken", kSlotCount - 1);
+  // liveCount counts the taken slots: a full table is known without stepping over all of them.
+  const int32_t s = IsFull() ? 0 : FindFreeIndex(cursor, kSlotCount, [](int32_t i) { return slots[i].block != nullptr; });
+  if (s == 0) throw FullError();
   HandleSlot& slot = slots[s];
   slot.block = AllocZeroed(size);
   slot.object = nullptr;
   slot.countWord = (slot.countWord & ~kCountMask) | 1u;
   ++liveCount;
   return s;
+}
+
+TableFullError HandleTable::FullError() {
+  return TableFullError("handle table: all " + std::to_string(kSlotCount - 1) + " slots are taken");
 }
 
 BaseClass* HandleTable::Object(int32_t index) {

@@ -28,6 +28,7 @@
 #endif
 
 class BaseClass;
+class TableFullError;
 template <class T>
 class Handle;
 
@@ -58,8 +59,13 @@ class HandleTable {
   static bool IsBuilt() { return slots != nullptr; }
 
   // A free slot holding a new zero-filled block of `size` bytes, with count 1. The search starts at
-  // the cursor and wraps from 65,535 to 1; a full table throws GameError after one full cycle.
+  // the cursor and wraps from 65,535 to 1. A full table throws TableFullError at once, without a
+  // search, the cursor left where it is: a refusal costs the same however often it is asked.
   static int32_t Allocate(int32_t size);
+  // Whether every slot is taken: the next Allocate throws.
+  static bool IsFull() { return liveCount >= kSlotCount; }
+  // What a full table throws ("handle table: all 65535 slots are taken").
+  static TableFullError FullError();
 
   // The slot's block, or the object a factory bound to it (null for raw blocks and free slots).
   // Object() checks its index and accepts anything; Block() is the unchecked fast path.

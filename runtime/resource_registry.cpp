@@ -25,7 +25,9 @@ void ResourceRegistry::Free() {
 
 int32_t ResourceRegistry::Register(ResourceObject* object) {
   HandleTable::Init();
-  const int32_t i = FindFreeIndex(cursor, kEntryCount, [](int32_t e) { return entries[e].object != nullptr; });
+  const int32_t i = liveCount >= kEntryCount
+                        ? 0
+                        : FindFreeIndex(cursor, kEntryCount, [](int32_t e) { return entries[e].object != nullptr; });
   if (i == 0) ThrowTableFull("resources: all %d registry entries are taken", kEntryCount - 1);
   ++liveCount;
   entries[i].object = object;

@@ -49,7 +49,7 @@ class ResourceRegistry {
   static inline int32_t cursor = 1;     // the index handed out last
 
   // A free index now holding `object`, both counts 0. The search wraps from 4,095 to 1; with
-  // every index taken it throws GameError and the registry is unchanged.
+  // every index taken it throws TableFullError at once and the registry is unchanged.
   static int32_t Register(ResourceObject* object);
   // Frees the object's index; its index field becomes 0.
   static void Unregister(ResourceObject* object);

@@ -13,10 +13,13 @@ packages=(
   libogg-dev libvorbis-dev
   # data sources for our own generators
   unicode-data fonts-dejavu-core fonts-dejavu-extra
-  # tests and benchmarks (an X server and its input tool: the game played as a child process)
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool
+  # tests and benchmarks (an X server, its input tool and the fonts of its message boxes: the game
+  # played as a child process)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xfonts-base
   # reference library the resource-pack benchmark measures against
   libzip-dev
+  # the validators of the installed desktop entry and metainfo
+  desktop-file-utils appstream
 )
 
 missing=()

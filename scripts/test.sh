@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, the AddressSanitizer + UndefinedBehaviorSanitizer
 # build, the ThreadSanitizer build of the tests that run threads (the sound library and its
-# audio output, the single-instance channel's answering thread), one short smoke run of the
-# benchmarks that measure against a reference library, and a short regression run of every fuzz
-# target over its committed corpus.
+# audio output, the single-instance channel's answering thread), the install into a temporary
+# prefix with its desktop entry and metainfo validated and the installed game started, one short
+# smoke run of the benchmarks that measure against a reference library, and a short regression
+# run of every fuzz target over its committed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
@@ -17,6 +18,9 @@ for preset in ci asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$KQ_JOBS"
 done
+
+echo "== ci: installed into a temporary prefix, validated and started"
+scripts/check_install.sh build/ci
 
 echo "== ci: one short run of each benchmark that measures against a reference library"
 for bench in bench_pack_index bench_data_xml; do

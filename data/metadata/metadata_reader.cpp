@@ -27,11 +27,23 @@ void MetadataReader::OnName(const String& name, int32_t id) {
 
 bool MetadataReader::Next() {
   if (NextNode()) return true;
+  if (parseErrorLogged_) return false;
   const XMLParser* parser = Parser();
-  if (parser && parser->HasError() && parser->Line() > 0 && !parseErrorLogged_) {
+  if (parser && parser->HasError()) {
+    if (parser->Line() == 0) return false;  // a file that could not be opened is an empty document
     parseErrorLogged_ = true;
     kqLogError("metadata", "%s:%d: %s; the rest of the element is not read", Source().CStr(), parser->Line(),
                parser->ErrorMessage().CStr());
+  } else if (Depth() > 0) {
+    // The end of the document with elements still open (the reader pushes no scopes, so this is
+    // the document's end): the file was cut short after a whole element.
+    parseErrorLogged_ = true;
+    if (parser) {
+      kqLogError("metadata", "%s:%d: the file is cut short: it ends inside the elements %s", Source().CStr(),
+                 parser->Line(), String::FromWString(WString(parser->ElementPath())).CStr());
+    } else {
+      kqLogError("metadata", "%s: the document is cut short: it ends inside %d elements", Source().CStr(), Depth());
+    }
   }
   return false;
 }

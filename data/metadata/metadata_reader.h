@@ -16,7 +16,8 @@
 // Reading is forgiving: a field the record does not have, or whose element does not fit the field
 // (a "Field" where a value belongs, a "SimpleField" for a sub-record or a list), is skipped whole;
 // a value that does not convert leaves the field as it was. Only a "Name" attribute that is not
-// text stops the read (GameError).
+// text stops the read (GameError). A document cut short, inside a tag or after a whole element, is
+// read as far as it goes, with one error line that says so.
 
 #include <cstdint>
 #include <type_traits>
@@ -31,7 +32,9 @@ class MetadataReader : public XmlBinReader {
   // Learns the ids of "simplefield", "field", "name", "value", "simplelist" and "list".
   void OnName(const String& name, int32_t id) override;
 
-  // NextNode, with a text-parse error logged once per document.
+  // NextNode, with a text-parse error logged once per document, or else, at the document's end,
+  // the elements still open then (a file cut short after a whole element), named in a text
+  // document. Reading goes on with what was read.
   bool Next();
   // Consumes the nodes up to and including the end of the element whose start is current; called
   // on a "SimpleField" it consumes just its end node.

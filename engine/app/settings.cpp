@@ -63,6 +63,16 @@ void appSetupUserFolder() {
   cfgProfileIniPath();
 }
 
+bool appEnterDataFolder(std::string_view marker, std::string_view fromExecutable) {
+  if (sysFileExists(marker)) return true;
+  const std::string executable = sysGetExecutableFolder();
+  if (executable.empty() || fromExecutable.empty()) return false;
+  const std::string data = pathJoin(executable, fromExecutable);
+  if (!sysFileExists(pathJoin(data, marker)) || !sysSetCurrentFolder(data)) return false;
+  State().program.reset();  // the program folder is the current one: it has moved
+  return true;
+}
+
 std::string appGetProgramFolder() {
   Folders& s = State();
   if (!s.program) s.program = pathAddTrailingSlash(sysGetProgramFolder());
@@ -93,6 +103,25 @@ std::string appGetUserFolder() {
   if (!s.user) s.user = MakeGameFolder(sysGetUserFolder(SysUserFolder::Roaming));
   return *s.user;
 }
+
+std::string appShownPath(std::string_view path) {
+  const std::string home = sysHomeFolder();
+  if (home.empty() || home == "/") return std::string(path);
+  if (path == home) return "~";
+  if (path.size() > home.size() && path.substr(0, home.size()) == home && path[home.size()] == '/') {
+    return "~" + std::string(path.substr(home.size()));
+  }
+  return std::string(path);
+}
+
+std::string appShownUserFolder() {
+  std::string roaming = sysUserFolderPath(SysUserFolder::Roaming);
+  if (roaming.empty()) roaming = "~/.local/share";  // no home folder: where a player would look
+  const std::string part = appGetFolderNamePart();
+  return appShownPath(part.empty() ? roaming : pathJoin(roaming, part));
+}
+
+std::string appShownUserFile(std::string_view name) { return pathJoin(appShownUserFolder(), name); }
 
 std::string appGetLocalFolder() {
   Folders& s = State();

@@ -28,11 +28,25 @@ inline constexpr std::string_view kTempSubfolder = "org.kqengine.runtime.temp";
 void appSetupUserFolder();
 
 std::string appGetProgramFolder();  // with a trailing '/'
+// Where an installed game finds its data: when the current folder holds no `marker` ("game.ini"),
+// the folder `fromExecutable` (relative to the executable's folder, for example "../share/kq")
+// becomes the current folder if it holds one, so the game starts from any working folder. Run it
+// before anything reads a file or asks for the program folder. Whether the current folder holds
+// the marker afterwards.
+bool appEnterDataFolder(std::string_view marker, std::string_view fromExecutable);
 std::string appGetUserFolder();
 std::string appGetLocalFolder();
 std::string appGetTempFolder();     // made on first use
 // The game's folder name below the roaming and local folders ("" when game.ini names none).
 std::string appGetFolderNamePart();
+// The user folder as a player reads it, for the messages that name it: where the XDG rules put it
+// (also when it could not be made and the game works in a folder of the program's instead), the
+// home folder written "~" ("~/.local/share/KQ").
+std::string appShownUserFolder();
+// A file of the user folder as a player reads it: appShownUserFolder() + "/" + name.
+std::string appShownUserFile(std::string_view name);
+// A path as a player reads it: in the home folder it starts with "~".
+std::string appShownPath(std::string_view path);
 
 std::string cfgGameIniPath();     // program folder + "game.ini"
 std::string cfgProfileIniPath();  // user folder + "/profgame.ini"

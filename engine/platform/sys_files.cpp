@@ -335,6 +335,28 @@ void RemoveLeftovers(const std::string& target) {
   });
 }
 
+// The file a save of `path` replaces: `path` itself, or, when it is a symbolic link, the file its
+// chain of links ends in (a relative link read from its own folder; the end may not exist yet), so
+// that the save goes beside that file and the links stay links. Empty, with errno ELOOP, for a
+// chain of more than 40 links.
+std::string LinkedFile(std::string path) {
+  constexpr int kMaxLinks = 40;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    ssize_t n = 0;
+    while ((n = ::readlink(path.c_str(), to.data(), to.size())) >= static_cast<ssize_t>(to.size())) {
+      to.resize(to.size() * 2);
+    }
+    if (n < 0) return path;  // gone meanwhile: the save writes the name itself
+    to.resize(static_cast<size_t>(n));
+    path = !to.empty() && to[0] == '/' ? to : Join(SplitFolder(path).first, to);
+  }
+  errno = ELOOP;
+  return {};
+}
+
 // Makes the rename itself last: the folder's entries go to disk.
 void SyncFolder(const std::string& target) {
   const std::string folder = SplitFolder(target).first;
@@ -348,9 +370,14 @@ void SyncFolder(const std::string& target) {
 }  // namespace
 
 bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size) {
-  const std::string target = sysResolveWritePath(path);
-  if (target.empty()) {
+  const std::string named = sysResolveWritePath(path);
+  if (named.empty()) {
     kqLog("files", "cannot write \"%s\": its folder does not exist", std::string(path).c_str());
+    return false;
+  }
+  const std::string target = LinkedFile(named);
+  if (target.empty()) {
+    kqLog("files", "cannot write \"%s\": %s; the previous file is kept", named.c_str(), std::strerror(errno));
     return false;
   }
   RemoveLeftovers(target);

@@ -66,5 +66,6 @@ bool sysReadFile(std::string_view path, std::vector<uint8_t>& out, size_t maxByt
 // Writes a file safely: into a temporary file in the same folder ("<file>.XXXXXX.tmp"), flushed to
 // disk, then renamed over the old one, and the folder synced. On any failure the old file is left
 // as it was, the failure is logged and false is returned. Temporary files that interrupted saves
-// of the same file left behind are removed first.
+// of the same file left behind are removed first. A file that is a symbolic link (a player's
+// settings kept elsewhere) stays one: the file its links end in is the one written, beside itself.
 bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size);

@@ -36,18 +36,21 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::string sysGetUserFolder(SysUserFolder which) {
+std::string sysHomeFolder() { return HomeFolder(); }
+
+std::string sysUserFolderPath(SysUserFolder which) {
   const char* var = which == SysUserFolder::Roaming ? "XDG_DATA_HOME" : "XDG_STATE_HOME";
   const char* fallback = which == SysUserFolder::Roaming ? "/.local/share" : "/.local/state";
-  std::string folder;
   const char* value = std::getenv(var);
-  if (value && value[0] == '/') {
-    folder = StripTrailingSlashes(value);
-  } else {
-    const std::string home = HomeFolder();
-    if (home.empty()) return {};
-    folder = (home == "/" ? std::string() : home) + fallback;
-  }
+  if (value && value[0] == '/') return StripTrailingSlashes(value);
+  const std::string home = HomeFolder();
+  if (home.empty()) return {};
+  return (home == "/" ? std::string() : home) + fallback;
+}
+
+std::string sysGetUserFolder(SysUserFolder which) {
+  const std::string folder = sysUserFolderPath(which);
+  if (folder.empty()) return {};
   sysMakeFolders(folder);
   if (!sysIsFolder(folder)) {
     kqLog("platform", "user folder \"%s\" cannot be created", folder.c_str());
@@ -64,6 +67,24 @@ std::string sysGetCurrentFolder() {
   }
   return buffer.data();
 }
+
+std::string sysGetExecutableFolder() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < buffer.size()) {
+      std::string path(buffer.data(), static_cast<size_t>(n));
+      const size_t slash = path.rfind('/');
+      if (slash == std::string::npos) return {};
+      return slash == 0 ? std::string("/") : path.substr(0, slash);
+    }
+    if (buffer.size() > (1u << 20)) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+bool sysSetCurrentFolder(const std::string& path) { return !path.empty() && chdir(path.c_str()) == 0; }
 
 std::string sysGetProgramFolder() {
   return g_programFolder.empty() ? sysGetCurrentFolder() : g_programFolder;

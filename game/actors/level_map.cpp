@@ -5,12 +5,14 @@
 
 #include "data/metadata/metadata_views.h"
 #include "game/actors/active_object.h"
+#include "game/actors/ferry_link.h"
 #include "game/actors/map_points.h"
 #include "game/actors/task.h"
 #include "game/app/game.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
 #include "game/app/level_services.h"
+#include "game/app/object_type.h"
 #include "game/templates/game_object_editor.h"
 #include "game/templates/object_editor.h"
 #include "presentation/resource_caches.h"
@@ -136,6 +138,9 @@ void LevelMap::Register(const Handle<GameObject>& object) {
                                   [](const Array<IntPoint>& points) { return !points.IsEmpty(); });
   if (blocks) blockers.Append(object);
   if (t->checksReachability) reachTracked.Append(object);
+  if (IsOfType(*object, TypeId::ShuttleStationEditor) && dynamic_cast<FerryLink*>(object.Get())) {
+    ferries.Append(object);
+  }
 }
 
 // ---- Blocked cells.
@@ -217,20 +222,17 @@ void LevelMap::RemoveTask(const Handle<Task>& task) {
 void LevelMap::FloodFromMainBuilding(LevelServices* level) {
   const Handle<GameObject> mainBuilding = level ? level->MainBuilding() : Handle<GameObject>();
   if (!mainBuilding) return;
-  const ObjectEditor* t = mainBuilding->objectTemplate;
-  if (!t || t->enterPoints.IsEmpty()) {
+  IntPoint door;
+  if (!DoorOf(*mainBuilding, door)) {
     if (!toldNoDoor_) {
+      const ObjectEditor* t = mainBuilding->objectTemplate;
       kqLog("level map", "the main building (%s) has no enter point: nothing counts as reachable",
             t ? t->name.CStr() : "no template");
       toldNoDoor_ = true;
     }
     return;
   }
-  const OrientedPoint& door = t->enterPoints[0];
-  const IntPoint origin = mainBuilding->placement
-                              ? IntPoint{mainBuilding->placement->X, mainBuilding->placement->Y}
-                              : PlacedPoint(*mainBuilding, IntPoint{0, 0});
-  const GridCellPos start = MapGrid::PointToCell({AddClamped(origin.x, door.x), AddClamped(origin.y, door.y)});
+  const GridCellPos start = MapGrid::PointToCell(door);
 
   // Breadth first from the door's cell, which counts whatever it is; the reachable bit marks the
   // cells met. A step enters a neighbour a search may enter (walkable, not blocked); a spline's link
@@ -268,6 +270,16 @@ void LevelMap::MarkReachableObjects() {
   for (const Handle<GameObject>& object : reachTracked) {
     if (object) object->reachable = ReachesEnterPoint(*object) ? 1 : 0;
   }
+}
+
+bool LevelMap::DoorOf(const GameObject& mainBuilding, IntPoint& door) {
+  const ObjectEditor* t = mainBuilding.objectTemplate;
+  if (!t || t->enterPoints.IsEmpty()) return false;
+  const OrientedPoint& first = t->enterPoints[0];
+  const IntPoint origin = mainBuilding.placement ? IntPoint{mainBuilding.placement->X, mainBuilding.placement->Y}
+                                                 : PlacedPoint(mainBuilding, IntPoint{0, 0});
+  door = {AddClamped(origin.x, first.x), AddClamped(origin.y, first.y)};
+  return true;
 }
 
 bool LevelMap::ReachesEnterPoint(const GameObject& object) const {
@@ -341,7 +353,7 @@ bool LevelMap::FindRoute(GameObject& walker, MapGrid::Point destination, Array<P
 
 void InstallLevelMap(GameScreen& screen, Handle<LevelMap> map) {
   if (const Handle<LevelMap> old = screen.levelMap) {
-    for (Array<Handle<GameObject>>* list : {&old->blockers, &old->reachTracked}) {
+    for (Array<Handle<GameObject>>* list : {&old->blockers, &old->reachTracked, &old->ferries}) {
       const int32_t at = screen.objectLists.IndexOf(list);
       if (at >= 0) screen.objectLists.RemoveAt(at);
     }
@@ -350,6 +362,7 @@ void InstallLevelMap(GameScreen& screen, Handle<LevelMap> map) {
   if (LevelMap* installed = screen.levelMap.Get()) {
     screen.objectLists.Append(&installed->blockers);
     screen.objectLists.Append(&installed->reachTracked);
+    screen.objectLists.Append(&installed->ferries);
   }
 }
 

@@ -22,7 +22,7 @@
 //   right after it. A main building without an enter point is logged once and counts as none.
 //
 // The level makes its map when it loads and installs it on its screen (InstallLevelMap), which
-// registers the two object lists so that an object removed from the screen leaves them:
+// registers the object lists so that an object removed from the screen leaves them:
 //
 //   Handle<Game::LevelMap> map = Game::LevelMap::Create(Game::LevelMap::FileNameOf(-3), metadata.LevelMap);
 //   Game::InstallLevelMap(*level, map);
@@ -93,6 +93,10 @@ class LevelMap final : public BaseClass {
   // Whether one of the object's template's enter points lies on a cell that walkers from the main
   // building reach, as of the last refresh; false for an object without a template or enter point.
   bool ReachesEnterPoint(const GameObject& object) const;
+  // The world point of the main building's door, where the flood of reachable cells begins: its
+  // template's first enter point from its placement record's point (from its truncated position
+  // without a record). False when it has no template or no enter point.
+  static bool DoorOf(const GameObject& mainBuilding, IntPoint& door);
 
   // Takes the task and its steps, at every depth, off the walking-task list.
   void RemoveTask(const Handle<Task>& task);
@@ -107,7 +111,8 @@ class LevelMap final : public BaseClass {
   void FindSplineSeries(const String& base, Array<Handle<Spline>>& out);
 
   // An object joins the level: listed as a blocker when its template has blocked points, as
-  // reach-tracked when its template checks reachability. Objects without a template are ignored.
+  // reach-tracked when its template checks reachability, among the ferries when it is a ferry (of
+  // the ferry's template type, and a FerryLink). Objects without a template are ignored.
   void Register(const Handle<GameObject>& object);
 
   // Fields, in order.
@@ -121,6 +126,9 @@ class LevelMap final : public BaseClass {
   Array<Handle<GameObject>> blockers{};
   Array<Handle<Task>> walkingTasks{};    // steps whose routes are planned anew on every refresh
   Array<Handle<GameObject>> reachTracked{};
+  // The level's ferries, in the order they joined: the route planning asks them whose splines a
+  // route crosses, without looking through the level's objects.
+  Array<Handle<GameObject>> ferries{};
 
   CellFlagView Flags() const { return {cellFlags.begin(), cellFlags.end()}; }
 

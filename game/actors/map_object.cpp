@@ -21,14 +21,12 @@ void RestOnLastFrame(InfoIcon& icon) {
   icon.Picture->ComputeFrame();
 }
 
-GameScreen* CurrentScreen() { return gGame ? gGame->currentScreen.Get() : nullptr; }
-
 // The ten pop-up members, const with a const object.
 template <class Object>
 auto PopUpMembers(Object& o) {
   return std::array{&o.cantUseHint,     &o.tooltip,           &o.noPathHint,         &o.resourcesPanel,
                     &o.upgradeCostsPanel, &o.noWorkersHint,  &o.noUpgradesPanel,    &o.costProfitPanel,
-                    &o.workResourcesPanel, &o.noQuestPassedHint};
+                    &o.workResourcesPanel, &o.noQuestPassedHint, &o.noteHint};
 }
 
 }  // namespace
@@ -119,8 +117,8 @@ void MapObject::OnMouseLeave() {
   HideHintPanels();
 }
 
-std::array<PopUpWindow*, 10> MapObject::PopUps() const {
-  std::array<PopUpWindow*, 10> popUps{};
+std::array<PopUpWindow*, 11> MapObject::PopUps() const {
+  std::array<PopUpWindow*, 11> popUps{};
   const auto members = PopUpMembers(*this);
   for (size_t i = 0; i < members.size(); ++i) popUps[i] = members[i]->Get();
   return popUps;

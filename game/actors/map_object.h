@@ -58,7 +58,8 @@
 // Info panels (map_object_panels.cpp): framed pop-ups over the object, each made on first use,
 // put on the game's current screen, and refreshed every step while open by the per-step update:
 // - tooltip (hover, no time limit): the name (infoKey's text, green), a profit row and a cost row,
-//   with the object's progress bar under them. A broken or unfinished building shows only its own
+//   and the class's HintNote under them in black when it has one, with the object's progress bar
+//   under them. A broken or unfinished building shows only its own
 //   costs under "cost info"; one that can be collected (a house with produce waiting in ownInfo, a
 //   factory whose CanCollect holds) what it yields (the produce, the factory's profits) over the
 //   collect costs; another building its profits over its next upgrade's costs ("upgrade info"),
@@ -205,6 +206,10 @@ class MapObject : public GameObject {
   virtual void FillResourcePanel(const WString& profitTitle, const WString& costTitle);
   // Builds (negative time) or refreshes the hover tooltip; see "Info panels" above.
   virtual void ShowHintPanel(float time);
+  // What the object still needs before a press can order its work, told to the player in one line
+  // (a stone asleep while its trees stand, a key that takes more chops); empty: nothing to tell.
+  // The tooltip shows it under the costs, and ShowNoteHint for 3 s over the object.
+  virtual WString HintNote() const { return WString(); }
 
   // Closes (clears Open of) every pop-up that exists.
   void HideHintPanels();
@@ -238,7 +243,7 @@ class MapObject : public GameObject {
   void CloseNoQuestPassedHint();
   // Their common part, for any pop-up handle: off the game's current screen, then empty.
   static void RemovePopUp(Handle<PopUpWindow>& popUp);
-  // True when any of the ten pop-ups exists and is open.
+  // True when any of the eleven pop-ups (the ten and the note hint) exists and is open.
   bool IsAnyHintShown() const;
 
   // The hints (map_object_hints.cpp): each builds its pop-up (3 s, one line in dark red: "cant use
@@ -249,6 +254,9 @@ class MapObject : public GameObject {
   void ShowNoPathHint();
   void ShowNoWorkersHint();
   void ShowNoQuestPassedHint();
+  // Opens the object's HintNote as a hint of its own (3 s, dark red, over the object); nothing
+  // when the note is empty. A note hint still open is opened again, its 3 s not restarted.
+  void ShowNoteHint();
   // Opens "no path" and draws the route from the start object's first enter point (empty: the
   // main building's) to the first enter point of this object that a search over the level map's
   // preview flags reaches, where obstacles that workers can clear (blocksWay) do not block: the
@@ -303,6 +311,8 @@ class MapObject : public GameObject {
   ResourceRef<SoundInstance> druidVoice{};   // the last "druid_no_path" or "no_worker"
   Handle<PopUpWindow> noQuestPassedHint{};
   uint8_t questPassed = 1;  // 0: a refused click says "no quest passed"
+  Handle<PopUpWindow> noteHint{};  // the HintNote over the object (ShowNoteHint)
+  WString tooltipNote{};           // the HintNote the tooltip shows
 
  private:
   // The steps of the update.
@@ -315,8 +325,10 @@ class MapObject : public GameObject {
   bool HasProduce() const;
   // Centres the icon's picture on the object's hot spot.
   void PlaceOnHotSpot(InfoIcon& icon) const;
-  // The ten pop-ups, null where one does not exist.
-  std::array<PopUpWindow*, 10> PopUps() const;
+  // The tooltip's fourth row: the note in black, or nothing for an empty one.
+  void SetNoteLine(PopUpWindow& popUp, const WString& note);
+  // The eleven pop-ups, null where one does not exist.
+  std::array<PopUpWindow*, 11> PopUps() const;
 };
 
 }  // namespace Game

@@ -28,21 +28,21 @@ constexpr float kPressGlowDone = 10.0f;  // timeSincePress that ends the screen'
 constexpr float kNoRouteYet = 999999.0f;  // longer than any walk on a level
 constexpr Point kNoSplit{100000.0f, 100000.0f};
 
-GameScreen* CurrentScreen() { return gGame ? gGame->currentScreen.Get() : nullptr; }
-
 WString Text(std::string_view key) { return gGame ? gGame->stringsInfo.GetText(key) : WString::FromString(key); }
 
 // A hint: one line in the hint colour, 3 s, over the object, on the current screen; not opened.
-void ShowHint(MapObject& o, Handle<PopUpWindow>& member, std::string_view key) {
+void ShowHintText(MapObject& o, Handle<PopUpWindow>& member, const WString& text) {
   if (member) {
     if (GameScreen* screen = CurrentScreen()) screen->RemoveObject(member);
   }
   member = PopUpWindow::Create(kHintLifetime);
   member->Rows.Append(PanelRow());
-  member->Rows[0].Append(TextInfo::CreateWithFont(Text(key), DefaultFont(), Point{0.0f, 0.0f}, kHintColour));
+  member->Rows[0].Append(TextInfo::CreateWithFont(text, DefaultFont(), Point{0.0f, 0.0f}, kHintColour));
   member->PlaceNear(Handle<GameObject>::FromIndexCounted(o.selfIndex), 0.0f, 0.0f);
   if (GameScreen* screen = CurrentScreen()) screen->AddObject(member);
 }
+
+void ShowHint(MapObject& o, Handle<PopUpWindow>& member, std::string_view key) { ShowHintText(o, member, Text(key)); }
 
 // The callers' convention: build the pop-up when it is missing, then open it.
 template <class Show>
@@ -105,6 +105,12 @@ void PlayVoiceOnce(ResourceRef<SoundInstance>& slot, const char* name) {
 void MapObject::ShowCantUseHint() { ShowHint(*this, cantUseHint, "cant use that"); }
 void MapObject::ShowNoPathHint() { ShowHint(*this, noPathHint, "no path"); }
 void MapObject::ShowNoQuestPassedHint() { ShowHint(*this, noQuestPassedHint, "no quest passed"); }
+
+void MapObject::ShowNoteHint() {
+  const WString note = HintNote();
+  if (note.IsEmpty()) return;
+  Open(noteHint, [&] { ShowHintText(*this, noteHint, note); });
+}
 
 void MapObject::ShowNoWorkersHint() {
   const char* key = "no workers";

@@ -36,7 +36,7 @@ constexpr const char* kDruidIcon = "data\\images\\gui\\resource_icons\\druid";
 constexpr int32_t kProfitItems = 9;    // title, then picture and amount of food, wood, stone, silver
 constexpr int32_t kCostItems = 11;     // title, people, then as the profit row
 // (The missing row holds 8: picture and amount of food, wood, stone, silver.)
-constexpr int32_t kTitleRow = 0, kProfitRow = 1, kCostRow = 2, kMissingRow = 1;
+constexpr int32_t kTitleRow = 0, kProfitRow = 1, kCostRow = 2, kNoteRow = 3, kMissingRow = 1;
 
 using Resources = ResourceAmounts;  // food, wood, stone and silver, in the panels' order
 // A cost: people and resources.
@@ -53,7 +53,6 @@ Cost DemolitionCost(const ObjectInfo& i) { return CostOf(i, CostKind::Demolition
 LevelServices* CurrentLevel() {
   return gGame && gGame->levelScreen ? gGame->levelScreen->AsLevel() : nullptr;
 }
-GameScreen* CurrentScreen() { return gGame ? gGame->currentScreen.Get() : nullptr; }
 
 // The level's stock, in the panels' order; all 0 off a level.
 Resources Stock() {
@@ -401,6 +400,8 @@ void MapObject::ShowHintPanel(float time) {
       }
     }
     FillResourcePanel(costsOnly ? WString() : Text("profit info"), Text(upgrade ? "upgrade info" : "cost info"));
+    tooltipNote = HintNote();
+    SetNoteLine(*popUp, tooltipNote);
     popUp->Open = 1;
   }
   const Handle<PopUpWindow> popUp = tooltip;
@@ -411,16 +412,20 @@ void MapObject::ShowHintPanel(float time) {
     PanelRow* profits = RowOfShape(*popUp, kProfitRow, kProfitItems);
     const bool costsFit = RowOfShape(*popUp, kCostRow, kCostItems) != nullptr;
     const ObjectInfo& info = *objectInfo;
-    int32_t p = 0;  // 1 while the profit row shows
+    int32_t p = 0;     // 1 while the profit row shows
+    int32_t next = 1;  // the row under the last one shown
     auto profitRow = [&](const Resources& r) {
       if (!profits) return;
       p = FillProfitRow(*profits, r.food, r.wood, r.stone, r.silver) ? 1 : 0;
       LayOutPanelRow(*profits, pitch.At(1), time);
+      next = 1 + p;
     };
     auto costRow = [&](const Cost& c, int32_t rows) {
       if (!costsFit) return;
-      FillCostRow(*popUp, c.people, c.resources.food, c.resources.wood, c.resources.stone, c.resources.silver, time);
+      const bool shown = FillCostRow(*popUp, c.people, c.resources.food, c.resources.wood, c.resources.stone,
+                                     c.resources.silver, time);
       LayOutPanelRow(popUp->Rows[kCostRow], pitch.At(rows), time);
+      next = rows + (shown ? 1 : 0);
     };
     auto hiddenRow = [&](PanelRow* row, int32_t rows) {
       if (!row) return;
@@ -453,10 +458,23 @@ void MapObject::ShowHintPanel(float time) {
         costRow(WorkCost(info), 1 + p);
         break;
     }
+    // The note under the rows shown, told anew when it changes.
+    if (WString note = HintNote(); note != tooltipNote) {
+      tooltipNote = std::move(note);
+      SetNoteLine(*popUp, tooltipNote);
+    }
+    if (popUp->Rows.Count() > kNoteRow) LayOutPanelRow(popUp->Rows[kNoteRow], pitch.At(next), time);
   }
 
   if (progressBar) progressBar->Shown = progressBar->Progress > 0.0f ? 1 : 0;
-  PlacePanelNear(*popUp, *this, 0.0f, time, {kTitleRow, kProfitRow, kCostRow});
+  PlacePanelNear(*popUp, *this, 0.0f, time, {kTitleRow, kProfitRow, kCostRow, kNoteRow});
+}
+
+void MapObject::SetNoteLine(PopUpWindow& popUp, const WString& note) {
+  if (popUp.Rows.Count() <= kNoteRow) return;
+  PanelRow& row = popUp.Rows[kNoteRow];
+  row.Clear();
+  if (!note.IsEmpty()) row.Append(TextInfo::CreateWithFont(note, DefaultFont(), kOrigin, kBlack));
 }
 
 // ---- The demolition tooltip.

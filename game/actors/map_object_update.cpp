@@ -169,7 +169,7 @@ void MapObject::UpdateHoverPanel(float dt, bool demolition) {
     return;
   }
   if (IsOpen(cantUseHint) || IsOpen(noQuestPassedHint) || IsOpen(resourcesPanel) || IsOpen(upgradeCostsPanel) ||
-      IsOpen(noUpgradesPanel) || IsOpen(noPathHint) || IsOpen(noWorkersHint)) {
+      IsOpen(noUpgradesPanel) || IsOpen(noPathHint) || IsOpen(noWorkersHint) || IsOpen(noteHint)) {
     Close(tooltip);
     return;
   }
@@ -213,6 +213,7 @@ void MapObject::RemoveFadedPopUps() {
   if (gone(costProfitPanel, false)) CloseCostProfitPanel();
   if (gone(workResourcesPanel, false)) CloseWorkResourcesPanel();
   if (gone(noUpgradesPanel, false)) CloseNoUpgradesPanel();
+  if (gone(noteHint, false)) RemovePopUp(noteHint);
   if (gone(noQuestPassedHint, questPassed)) CloseNoQuestPassedHint();
 }
 

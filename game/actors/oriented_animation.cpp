@@ -27,6 +27,19 @@ void DirectionPlayers::Make(int32_t direction) const {
   }
 }
 
+Animation* DirectionPlayers::Ready(int32_t direction) const {
+  if (pending_[direction]) {
+    if (HandleTable::IsFull()) {
+      if (!leftOut_) LogLeftOut("a picture of an animation set", HandleTable::FullError());
+      leftOut_ = 1;
+      return nullptr;
+    }
+    leftOut_ = 0;
+  }
+  Make(direction);
+  return players_[direction].Get();
+}
+
 Handle<Animation>& DirectionPlayers::operator[](int32_t direction) {
   Make(direction);
   return players_[direction];
@@ -54,6 +67,7 @@ void DirectionPlayers::Clear() {
     flips_[d] = pending_[d] = 0;
     sharedWith_[d] = d;
   }
+  leftOut_ = 0;
   frameTime = -1.0f;
 }
 
@@ -144,7 +158,7 @@ Animation* OrientedAnimation::Shown() const {
   if (direction < 0 || direction >= kDirectionCount) {
     ThrowGameError("animation set: direction %d is outside 0..7", direction);
   }
-  return entries[direction].Get();
+  return entries.Ready(direction);
 }
 
 void OrientedAnimation::Advance(int32_t newDirection, float dt) {

@@ -21,7 +21,9 @@
 // "se" and "s"; sw, w and nw are se, e and ne mirrored. A direction's player is made when the
 // direction is first used (shown, or its entry read): a walker that never faces a way, or never
 // does an activity, spends no handle on it. A player made late starts as one made at load would
-// stand then, never stepped (a hidden player is not stepped).
+// stand then, never stepped (a hidden player is not stepped). While the handle table is full, a
+// direction whose player is still to be made is neither stepped nor drawn, and the set waits for a
+// free slot without asking the table each frame (DirectionPlayers::Ready).
 //
 // Refused: a direction outside 0..7 (GameError; the field keeps it). With MissingView::Refused (a
 // character's own art), a direction without a view (GameError "the animation set \"<base>\" has
@@ -128,6 +130,11 @@ class DirectionPlayers {
                    const uint8_t (&flipX)[kDirectionCount]);
   // The players made so far (empty handles for the others).
   const Handle<Animation>& Made(int32_t direction) const { return players_[direction]; }
+  // The direction's player, made now when it is still to be made; null while the handle table is
+  // full. Then the table is not asked (a full table is known at once) and nothing is thrown: the
+  // direction draws nothing until a slot is free, and the set counts one drop per time it finds the
+  // table full, not one per frame. Reading an entry instead throws the table's TableFullError.
+  Animation* Ready(int32_t direction) const;
   // The frame time a player made later takes; below 0 its picture's own.
   float frameTime = -1.0f;
 
@@ -137,6 +144,7 @@ class DirectionPlayers {
   mutable Handle<Animation> players_[kCount];
   mutable SecondRef<SpriteAnimation> pictures_[kCount];
   mutable uint8_t pending_[kCount]{};  // the player is still to be made from pictures_
+  mutable uint8_t leftOut_ = 0;         // Ready found the table full and has counted it
   uint8_t flips_[kCount]{};
   int32_t sharedWith_[kCount]{};  // the first direction of the same picture and mirroring
 };
@@ -184,7 +192,7 @@ class OrientedAnimation final : public BaseClass {
   int32_t direction = 4;
 
  private:
-  // The entry of the direction field; GameError outside 0..7.
+  // The entry of the direction field (null while it cannot be made, see Ready); GameError outside 0..7.
   Animation* Shown() const;
 };
 

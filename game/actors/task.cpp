@@ -7,7 +7,6 @@
 #include "game/actors/level_map.h"
 #include "game/actors/map_object.h"
 #include "game/actors/map_points.h"
-#include "game/app/game_screen.h"
 #include "game/app/object_type.h"
 #include "game/app/level_services.h"
 #include "game/templates/object_editor.h"
@@ -19,17 +18,6 @@ namespace {
 // Targets at which any number of walkers may stand on one enter point.
 bool SharesEnterPoints(const GameObject& target) {
   return IsOfType(target, TypeId::DruidHutEditor) || IsOfType(target, TypeId::SheepEndZoneEditor);
-}
-
-// The level's ferries.
-Array<Handle<GameObject>> Ferries(const GameScreen& level) {
-  Array<Handle<GameObject>> ferries;
-  for (const Handle<GameObject>& object : level.objects) {
-    if (object && IsOfType(*object, TypeId::ShuttleStationEditor) && dynamic_cast<FerryLink*>(object.Get())) {
-      ferries.Append(object);
-    }
-  }
-  return ferries;
 }
 
 // Whether the spline is one of the ferry's two (found by their names; an empty name names none).
@@ -160,19 +148,18 @@ void Task::PlanPath() {
   }
 
   // The route ran between hot spots; the path holds the walker's positions. The ferries whose
-  // splines it crosses are noted here and asked at the end.
-  Array<Handle<GameObject>> ferries = level.screen && level.map ? Ferries(*level.screen) : Array<Handle<GameObject>>();
+  // splines it crosses are noted here (each once) and asked at the end.
+  const Array<Handle<GameObject>>* ferries = level.map ? &level.map->ferries : nullptr;
   Array<Handle<GameObject>> boarding;
   for (PathWaypoint& w : path) {
     w.x = AddClamped(w.x, -offset.x);
     w.y = AddClamped(w.y, -offset.y);
     const int32_t code = w.linkId >= kReverseLinkOffset ? w.linkId - kReverseLinkOffset : w.linkId;
-    if (code < 0 || ferries.IsEmpty() || code >= level.map->splines.Count()) continue;
+    if (code < 0 || !ferries || ferries->IsEmpty() || code >= level.map->splines.Count()) continue;
     const Handle<Spline> crossed = level.map->splines.At(code);
-    for (int32_t k = 0; k < ferries.Count(); ++k) {
-      if (IsFerrySpline(*level.map, *dynamic_cast<FerryLink*>(ferries[k].Get()), crossed)) {
-        boarding.Append(ferries[k]);
-        ferries.RemoveAt(k--);
+    for (const Handle<GameObject>& ferry : *ferries) {
+      if (boarding.IndexOf(ferry) < 0 && IsFerrySpline(*level.map, *dynamic_cast<FerryLink*>(ferry.Get()), crossed)) {
+        boarding.Append(ferry);
       }
     }
   }

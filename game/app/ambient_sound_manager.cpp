@@ -19,8 +19,6 @@ constexpr const char* kMenuMusic = "data\\music\\music1.ogg";
 constexpr int kMusicGroup = 1;
 constexpr float kFadeRate = 0.5f;  // per second: a start fades in over two seconds
 
-Handle<GameScreen> CurrentScreen() { return gGame ? gGame->currentScreen : Handle<GameScreen>(); }
-
 // Drops every instance whose sound is missing or has stopped.
 void PruneStopped(Array<ResourceRef<SoundInstance>>& sounds) {
   for (int32_t i = 0; i < sounds.Count();) {
@@ -163,13 +161,13 @@ void AmbientSoundManager::StopAll() {
 
 void AmbientSoundManager::PauseAmbience(bool paused) {
   if (ambientLoop) ambientLoop->SetPaused(paused);
-  const Handle<GameScreen> screen = CurrentScreen();
+  GameScreen* screen = CurrentScreen();
   LevelServices* level = screen ? screen->AsLevel() : nullptr;
   if (SoundInstance* rain = level ? level->RainSound() : nullptr) rain->SetPaused(paused);
 }
 
 void AmbientSoundManager::UpdateObjectSounds(bool pause) {
-  if (const Handle<GameScreen> screen = CurrentScreen()) {
+  if (GameScreen* screen = CurrentScreen()) {
     for (const Handle<GameObject>& object : screen->objects) {
       const SoundOwner* owner = dynamic_cast<const SoundOwner*>(object.Get());
       if (!owner) continue;
@@ -208,7 +206,7 @@ bool PauseLevelScreen(bool pause) {
 }
 
 bool AmbientSoundManager::AreTrackedSoundsDone() {
-  const Handle<GameScreen> screen = CurrentScreen();
+  GameScreen* screen = CurrentScreen();
   LevelServices* level = screen ? screen->AsLevel() : nullptr;
   if (level && level->GoalsMet()) return false;
   PruneStopped(trackedSounds);

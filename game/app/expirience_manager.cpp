@@ -15,6 +15,7 @@ void ExpirienceManager::LoadSheet(const SettingsWorkbook& settings) {
 
 void ExpirienceManager::ReadSheet(const SheetReader& sheet) {
   constexpr int32_t kPointsCell = 0;
+  sheet.LogRepeatedRows("the first row's points stay");
   for (int32_t row = 0; row < sheet.RowCount(); ++row) {
     const String key = sheet.Sheet().GetKey(row).Trim();
     if (key.IsEmpty()) continue;
@@ -22,10 +23,7 @@ void ExpirienceManager::ReadSheet(const SheetReader& sheet) {
       sheet.LogFault(row, kMissingColumn, "the action has no points cell; it earns nothing");
       continue;
     }
-    if (points.Find(key)) {
-      sheet.LogFault(row, kMissingColumn, "the action was named in an earlier row; that row's points stay");
-      continue;
-    }
+    if (points.Find(key)) continue;  // told above
     int32_t value = 0;
     if (!sheet.TryIntCell(row, kPointsCell, 0, value)) {
       sheet.LogFault(row, kPointsCell, sheet.NotAnInteger(row, kPointsCell) + "; the action earns nothing");

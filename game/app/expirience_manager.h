@@ -7,10 +7,11 @@
 //
 // The sheet: each row is one action. Its name, blanks around it dropped, is the key (a row whose
 // name is blank is skipped); the first cell right of it holds the points, an integer cell (empty
-// gives 0). The sheet never stops the start-up: a row whose key came before, a row without a
-// points cell (a header that names no column) or with a cell that is no integer ("12a") is
-// skipped with one error line naming the row; the first row of a key keeps its points. Without
-// the sheet the table stays empty and no action earns anything.
+// gives 0). The sheet never stops the start-up: a row whose key came before is skipped, with one
+// error line for each such key naming its rows (the first row of a key keeps its points); a row
+// without a points cell (a header that names no column) or with a cell that is no integer
+// ("12a") is skipped with one error line naming the row. Without the sheet the table stays empty
+// and no action earns anything.
 //
 // AddExperience(key) looks the key up exactly (case counts; an unknown key earns nothing) and adds
 // its points to the experience of the current profile in its selected mode (saved in

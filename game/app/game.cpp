@@ -1,5 +1,7 @@
 #include "game/app/game.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/app/ambient_sound_manager.h"
@@ -10,15 +12,19 @@
 #include "game/app/game_start.h"
 #include "game/app/player.h"
 #include "game/app/screen_registry.h"
+#include "game/app/start_options.h"
 #include "game/app/video_mode.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/object_catalogue.h"
 #include "presentation/resource_caches.h"
 #include "runtime/error.h"
+#include "runtime/log.h"
 
 namespace Game {
 
 Game* gGame = nullptr;
+
+GameScreen* CurrentScreen() { return gGame ? gGame->currentScreen.Get() : nullptr; }
 
 ResourceRef<BitmapFont> DefaultFont() { return gGame ? gGame->defaultFont : ResourceRef<BitmapFont>(); }
 
@@ -91,10 +97,19 @@ void Game::Initialize() {
   SetCursorFile(kCursorFile);
   for (const char* code : kTypedCodes) RegisterTypedCode(code);
   defaultFont = GetFont(kDefaultFontFile);
-  // The first screen is set directly: no fade runs.
-  ScreenRequest splash;
-  splash.kind = ScreenKind::Splash;
-  currentScreen = CreateScreen(splash);
+  // The first screen is set directly: no fade runs. It is the splash screen, or the briefing of
+  // the level the command line opens.
+  if (const std::optional<int32_t> level = TheStartOptions().level) {
+    const std::string why = CheckStartLevel(*level);
+    if (!why.empty()) ThrowGameError("--level %d: the level cannot be opened: %s", *level, why.c_str());
+    kqLog("start", "level %d is opened from the command line; %s", *level,
+          ProfilesAreSaved() ? "its results are saved" : "players.xml is left as it is (--save saves the results)");
+    currentScreen = CreateScreen(DescribeScreen(*level));
+  } else {
+    ScreenRequest splash;
+    splash.kind = ScreenKind::Splash;
+    currentScreen = CreateScreen(splash);
+  }
   heldScreen = currentScreen;
   ambientSound = AmbientSoundManager::Create();
   ambientSound->StartMenu();

@@ -144,6 +144,9 @@ class Game : public BaseClass {
 // The game object; null until the game's start-up makes it and after its shut-down.
 extern Game* gGame;
 
+// The game's current screen; null without a game or a screen.
+GameScreen* CurrentScreen();
+
 // The game's default font; empty without a game object.
 ResourceRef<BitmapFont> DefaultFont();
 

@@ -131,6 +131,7 @@ void LevelsInfo::ReadSheet(const SettingsWorkbook& settings) {
   if (const OdsSheet* sheet = settings.FindSheet("levels", "there is no level record")) {
     const SheetReader reader(*sheet, settings.path, "levels");
     reader.FindColumns(kLevelColumns, columns);
+    reader.LogRepeatedRows("each is read as the level of its place in the sheet");
     for (int32_t row = 0; row < reader.RowCount(); ++row) {
       LevelInfo* record = nullptr;
       if (row < levels.Count()) {

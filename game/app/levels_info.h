@@ -138,7 +138,8 @@ class LevelsInfo : public BaseClass {
 
   // Reads the sheet "levels" of the settings workbook: one record per row, in row order; the
   // records that a row reaches again are read anew, the others removed. Without the sheet no
-  // record is left. GameError on a refused cell, with the records read so far kept.
+  // record is left. A row name on two rows is logged (both are read, each in its place). GameError
+  // on a refused cell, with the records read so far kept.
   void ReadSheet(const SettingsWorkbook& settings);
   // Reads one row into a record, at the column indices found by ReadSheet, then resolves the
   // goals' prerequisites. GameError when the record holds fewer goals than there are goal kinds.

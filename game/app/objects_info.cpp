@@ -67,6 +67,7 @@ void ObjectsInfo::Reset() {
 
 void ObjectsInfo::ReadSheet(const SheetReader& sheet) {
   sheet.FindColumns(kObjectColumns, columns);
+  sheet.LogRepeatedRows("the last is read");
   for (int32_t row = 0; row < sheet.RowCount(); ++row) {
     ObjectKind kind;
     if (KindOfRow(sheet.Sheet().GetKey(row), kind)) ReadRow(sheet, row, (*this)[kind]);

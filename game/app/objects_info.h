@@ -101,7 +101,8 @@ class ObjectsInfo : public BaseClass {
   // Every field of every record, and every column index, to zero.
   void Reset();
   // Reads the sheet "objects": its header into the column indices, then every row whose name is a
-  // row name into that record. GameError on a refused cell, with the records read so far kept.
+  // row name into that record (a name on two rows: the last, and the log says so). GameError on a
+  // refused cell, with the records read so far kept.
   void ReadSheet(const SheetReader& sheet);
   // Reads one row of the sheet into a record, at the column indices found by ReadSheet.
   void ReadRow(const SheetReader& sheet, int32_t row, ObjectInfo& record) const;

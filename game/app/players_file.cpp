@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/app/settings.h"
 #include "engine/files/disk_files.h"
 #include "game/app/game.h"
+#include "game/app/start_options.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
 
@@ -423,17 +425,19 @@ std::string FreeBackupPath() {
 // A message for the player (headless: a log line).
 void TellPlayer(const std::string& text) { appMessageBox(text, "Player profiles", kMbOk | kMbIconWarning); }
 
-// Says where the unreadable file went, in the log and to the player.
+// Says where the unreadable file went, in the log and to the player (who reads the user folder as
+// appShownUserFolder names it).
 void KeptUnreadable(const std::string& path, const std::string& backup, bool kept) {
   if (kept) {
     kqLog("profiles", "%s cannot be read; it is kept as %s and the game starts without profiles", path.c_str(),
           backup.c_str());
-    TellPlayer("Your player profiles cannot be read. The file is kept as " + backup +
+    const std::string backupName = std::filesystem::path(backup).filename().string();
+    TellPlayer("Your player profiles cannot be read. The file is kept as " + appShownUserFile(backupName) +
                "; the game starts without profiles.");
   } else {
     kqLog("profiles", "%s cannot be read nor kept aside%s; the game starts without profiles", path.c_str(),
           backup.empty() ? " (every backup name is taken)" : "");
-    TellPlayer("Your player profiles cannot be read, and no copy of " + path +
+    TellPlayer("Your player profiles cannot be read, and no copy of " + appShownUserFile(kPlayersFileName) +
                " could be kept; the game starts without profiles.");
   }
 }
@@ -505,6 +509,7 @@ void Game::LoadPlayers() {
 }
 
 bool Game::SavePlayers() {
+  if (!ProfilesAreSaved()) return true;  // a level opened from the command line leaves them alone
   try {
     XmlBinWriter writer(kPlayersFileName);
     WritePlayersDocument(writer, players, currentPlayer.Get());
@@ -516,7 +521,7 @@ bool Game::SavePlayers() {
     if (!saveFailureTold) {
       saveFailureTold = true;
       const std::string text = "Your progress cannot be saved: the game cannot write to its folder " +
-                               appGetUserFolder() + ". Check that the folder can be written to and that the disk "
+                               appShownUserFolder() + ". Check that the folder can be written to and that the disk "
                                "is not full.";
       // A game ending on a termination request waits for no answer.
       if (appTerminationRequested()) {

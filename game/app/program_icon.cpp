@@ -48,18 +48,24 @@ Rgba Paint(float x, float y) {
 
 std::vector<uint8_t> LoadProgramIcon(int id) {
   if (id != kWindowIconId) return {};
-  constexpr int n = kProgramIconSize;
-  std::vector<uint8_t> pixels(static_cast<size_t>(n * n * 4));
+  return PaintProgramIcon(kProgramIconSize);
+}
+
+std::vector<uint8_t> PaintProgramIcon(int size) {
+  if (size < 1 || size > 1024) return {};
+  const int n = size;
+  const float scale = static_cast<float>(kProgramIconSize) / static_cast<float>(n);  // the shapes are drawn on 32 units
+  std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4);
   for (int py = 0; py < n; ++py) {
     for (int px = 0; px < n; ++px) {
       Rgba sum;  // colours weighted by their alpha, then the alpha
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const Rgba c = Paint(px + (sx + 0.5f) / kSamples, py + (sy + 0.5f) / kSamples);
+          const Rgba c = Paint((px + (sx + 0.5f) / kSamples) * scale, (py + (sy + 0.5f) / kSamples) * scale);
           sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
         }
       }
-      uint8_t* out = &pixels[static_cast<size_t>((py * n + px) * 4)];
+      uint8_t* out = &pixels[(static_cast<size_t>(py) * n + px) * 4];
       const auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
       const float a = sum.a / (kSamples * kSamples);
       out[0] = sum.a > 0.0f ? byte(sum.r / sum.a) : 0;

@@ -1,6 +1,8 @@
 #include "game/app/settings_sheet.h"
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/files/file_manager.h"
 #include "runtime/error.h"
@@ -49,6 +51,30 @@ int32_t LastColumnNamed(const OdsSheet& sheet, std::string_view name) {
     if (sheet.columnNames[i] == name) return i;
   }
   return kMissingColumn;
+}
+
+void SheetReader::LogRepeatedRows(const char* kept) const {
+  std::unordered_map<std::string, std::vector<int32_t>> rowsOf;
+  std::vector<std::string> order;  // the names in the order of their first rows
+  for (int32_t row = 0; row < sheet_.RowCount(); ++row) {
+    std::string key = sheet_.GetKey(row).Trim().Std();
+    if (key.empty()) continue;
+    std::vector<int32_t>& rows = rowsOf[key];
+    if (rows.empty()) order.push_back(key);
+    rows.push_back(row + 1);
+  }
+  for (const std::string& key : order) {
+    const std::vector<int32_t>& rows = rowsOf[key];
+    if (rows.size() < 2) continue;
+    std::string where;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0) where += i + 1 == rows.size() ? " and " : ", ";
+      where += std::to_string(rows[i]);
+    }
+    kqLogError("settings", "%.*s, sheet \"%.*s\": the row \"%s\" stands on data rows %s; %s",
+               static_cast<int>(workbook_.size()), workbook_.data(), static_cast<int>(sheetName_.size()),
+               sheetName_.data(), key.c_str(), where.c_str(), kept);
+  }
 }
 
 void SheetReader::LogMissing(int32_t count, const String& names) const {

@@ -121,6 +121,11 @@ class SheetReader {
     }
   }
 
+  // One log line for each row name (trimmed; blank names left out) that stands on more than one
+  // row, with the data rows it stands on and `kept`, what the table makes of them ("the last is
+  // read"). A reader that keys its table by row name calls it once, before it reads the rows.
+  void LogRepeatedRows(const char* kept) const;
+
   // Throws GameError: "<workbook>, sheet "<sheet>", data row <n> "<key>"[, column "<name>"]: <why>".
   [[noreturn]] void Fail(int32_t row, int32_t column, const char* why) const;
   // The same text as one error line of the log, for a fault the reader passes over.

@@ -39,7 +39,7 @@ constexpr int32_t kPastBuildings = 27;
 // The screen given, else the game's current one (null without either).
 GameScreen* ScreenOr(const Handle<GameScreen>& screen) {
   if (screen) return screen.Get();
-  return gGame ? gGame->currentScreen.Get() : nullptr;
+  return CurrentScreen();
 }
 
 }  // namespace

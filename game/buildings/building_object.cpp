@@ -71,7 +71,7 @@ const KeyframeCurve& IceCurve() {
 
 GameScreen* BuildingObject::ScreenOr(const Handle<GameScreen>& screen) {
   if (screen) return screen.Get();
-  return gGame ? gGame->currentScreen.Get() : nullptr;
+  return CurrentScreen();
 }
 
 Point PictureOffset(const Animation* picture) {
@@ -232,7 +232,7 @@ void BuildingObject::ApplyPlacement() {
     if (const GameObjectEditor* lot = LotRecord()) {
       at.x += static_cast<float>(lot->X);
       at.y += static_cast<float>(lot->Y);
-      if (GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr) {
+      if (GameScreen* screen = CurrentScreen()) {
         at = screen->SnapObjectPosition(Handle<GameObject>::FromIndexCounted(selfIndex), at);
       }
     }

@@ -101,13 +101,7 @@ void Loki38::UpdateIdle(float dt) {
 }
 
 void Loki38::UpdateTeleport(float dt) {
-  if (teleport->currentFrame != TeleportHoldFrame(*teleport)) {
-    teleport->Update(dt);
-    return;
-  }
-  fade = std::max(0.0f, fade - dt);
-  escapeEffect->Start(0.0f);
-  if (fade > 0.0f || speechNumber != 0) return;
+  if (!HoldTeleport(*teleport, *escapeEffect, fade, dt) || speechNumber != 0) return;
   PlaySoundAt(*this, "grand_loki_teleport");
   picture = lokiIdle;
   const MetadataNative::IntPoint to = settings->record->EscapePoint;

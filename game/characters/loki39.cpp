@@ -100,13 +100,7 @@ void Loki39::UpdateWithStaff(float dt) {
 }
 
 void Loki39::UpdateTeleport(float dt) {
-  if (teleport->currentFrame != TeleportHoldFrame(*teleport)) {
-    teleport->Update(dt);
-    return;
-  }
-  alpha = std::max(0.0f, alpha - dt);
-  escapeEffect->Start(0.0f);
-  if (alpha > 0.0f || teleportCount > 0) return;
+  if (!HoldTeleport(*teleport, *escapeEffect, alpha, dt) || teleportCount > 0) return;
   PlaySoundAt(*this, "grand_loki_teleport");
   Play(idleWithStaff);
   const MetadataNative::IntPoint to = settings->record->EscapePoint;

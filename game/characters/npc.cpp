@@ -173,7 +173,7 @@ void NPC::OnTalkFinished() {
 }
 
 bool NPC::OpenDialogue() {
-  GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr;
+  GameScreen* screen = CurrentScreen();
   if (speechFiles.IsEmpty() || !screen) return false;
   Handle<NPCDialog> window;
   try {

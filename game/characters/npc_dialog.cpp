@@ -38,7 +38,7 @@ void HoldObjectSounds() {
 
 // The druid's beam's speech: a window of its own on the current screen.
 void OpenRaySpeech(const char* comicName) {
-  GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr;
+  GameScreen* screen = CurrentScreen();
   if (!screen) return;
   Handle<NPCDialog> window;
   try {

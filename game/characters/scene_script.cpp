@@ -10,6 +10,7 @@
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
 #include "game/characters/npc_dialog.h"
+#include "game/effects/particles_object.h"
 #include "game/level/level.h"
 #include "game/templates/object_editor.h"
 #include "runtime/array.h"
@@ -25,7 +26,7 @@ constexpr int32_t kTeleportHold = 16;
 }  // namespace
 
 bool OpenSceneComic(const char* comic, MethodCallback closed) {
-  GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr;
+  GameScreen* screen = CurrentScreen();
   if (!screen) {
     kqLogError("characters", "the comic \"%s\" has no screen to open on", comic);
     return false;
@@ -72,6 +73,16 @@ bool WorkerReaches(const GameObject& object, float dx, float dy) {
 int32_t TeleportHoldFrame(const Animation& teleport) {
   const int32_t frames = teleport.spriteAnimation ? teleport.spriteAnimation->FrameCount() : 0;
   return std::max(0, std::min(kTeleportHold, frames - 1));
+}
+
+bool HoldTeleport(Animation& teleport, ParticlesObject& escape, float& fade, float dt) {
+  if (teleport.currentFrame != TeleportHoldFrame(teleport)) {
+    teleport.Update(dt);
+    return false;
+  }
+  fade = std::max(0.0f, fade - dt);
+  escape.Start(0.0f);
+  return fade <= 0.0f;
 }
 
 }  // namespace Game

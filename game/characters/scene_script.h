@@ -1,6 +1,6 @@
 #pragma once
 // What Loki's scenes and the speaking characters share: the in-level comic opened by name, the
-// level timer, the reach check of the main building's workers and the frame a teleport is held on.
+// level timer, the reach check of the main building's workers and the teleport's hold.
 //
 //   if (!OpenSceneComic("npc_druid_speech_30.anm2", MethodCallback::Bind(selfIndex, &Loki39::OnDialogueClosed)))
 //     OnDialogueClosed({});   // no window could be made: the scene moves on all the same
@@ -12,6 +12,8 @@
 #include "runtime/method_callback.h"
 
 namespace Game {
+
+class ParticlesObject;
 
 // A dialogue window on the comic of "data\comics\" (a comic that cannot be read closes at once,
 // still calling `closed`), added to the game's current screen and shown. False, with a log line,
@@ -29,5 +31,10 @@ bool WorkerReaches(const GameObject& object, float dx, float dy);
 // The frame a teleport is held on: 16, or the last one of a shorter picture (so that a short
 // picture cannot hold the scene for ever).
 int32_t TeleportHoldFrame(const Animation& teleport);
+
+// One step of a teleport: the picture plays on up to its hold frame; held there, the figure fades
+// by dt (to 0 at the least) with its escape effect running (started, or left running). True once
+// it is held and faded out: the figure may reappear elsewhere.
+bool HoldTeleport(Animation& teleport, ParticlesObject& escape, float& fade, float dt);
 
 }  // namespace Game

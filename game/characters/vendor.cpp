@@ -31,21 +31,29 @@ void Vendor::Update(float dt) {
   speechNumber = 1;
   LoadSpeech();
   // The window pauses the level while it is open; without one the level runs on.
-  if (OpenDialogue()) PauseLevelScreen(true);
+  ringWindowOpen = OpenDialogue();
+  if (ringWindowOpen) PauseLevelScreen(true);
 }
 
 void Vendor::OnDialogueClosed() {
-  if (speechNumber == 0 || speechNumber == kRingLessSpeech) {
+  const bool talk = !ringWindowOpen;
+  ringWindowOpen = false;
+  if (speechNumber == kRingLessSpeech) {
     if (goalItem) goalItem->AddProgressFromMainBuilding(1);
     goalItem = nullptr;
     questAvailable = false;
-    if (speechNumber == 0) {
+    speechNumber = kRingLessSpeech + 1;
+  } else {
+    if (speechNumber == 1) PauseLevelScreen(false);
+    // His first talk counts whether the ring came before it or not: a player who searched the
+    // caves first must still be able to speak with him for the goal.
+    if (talk && !talkedTo) {
+      talkedTo = true;
+      if (goalItem) goalItem->AddProgressFromMainBuilding(1);
+      goalItem = nullptr;
+      questAvailable = false;
       Lock(*this);
-    } else {
-      speechNumber = kRingLessSpeech + 1;
     }
-  } else if (speechNumber == 1) {
-    PauseLevelScreen(false);
   }
   CloseStage();
 }

@@ -55,6 +55,14 @@ void CreditFromMainBuilding(NPC& npc) {
   npc.goalItem = nullptr;
 }
 
+// The level's goal of that kind one further from the main building (nothing when the level lacks it).
+void CreditFromMainBuilding(GoalKind kind) {
+  GoalsPanel* goals = GoalsPanel::OfLevel();
+  if (const Handle<GoalItem> goal = goals ? goals->GoalOfKind(kind) : Handle<GoalItem>()) {
+    goal->AddProgressFromMainBuilding(1);
+  }
+}
+
 // The stage wait: at that stage, once the goal is completed, the next stage's comic, goal and marker.
 bool WaitFor(NPC& npc, int32_t stage, GoalKind done, GoalKind next) {
   if (npc.speechNumber != stage) return false;
@@ -115,11 +123,14 @@ void Warden::OnDialogueClosed() {
     Lock(*this);
     questAvailable = false;
   } else if (speechNumber == 1) {
+    // The wheat field saved before his first talk: that talk counts for his first goal as well.
+    if (!talkedTo) CreditFromMainBuilding(GoalKind::SpeakWithWarden);
     speechNumber = 2;
     CreditFromMainBuilding(*this);
     OrWithout(*this, "green gem", [&] { TreasureGem::Create(Self(*this), 0, 0.0f); });
     questAvailable = false;
   }
+  talkedTo = true;
   CloseStage();
 }
 

@@ -15,7 +15,8 @@
 //
 // Their stages, each talk crediting the stage's goal (from the main building where noted):
 //   Warden       0 -talk (main building)-> 0 locked -RestoreWheatField done-> 1 unlocked, goal
-//                SpeakWithWarden2 -talk (main building)-> 2, a green gem
+//                SpeakWithWarden2 -talk (main building)-> 2, a green gem. The wheat field saved
+//                before his first talk: that talk, at stage 1, counts SpeakWithWarden as well
 //   Warden2      locks every wheat field at set-up; 0 -talk-> 1 wheat fields unlocked
 //                -RestoreWheatField done-> 2, goal SpeakWithWarden2 -talk-> 3, its row "greedy
 //                warden2", goal GiveMoneyToWarden, no marker -talk-> 4, a yellow gem
@@ -25,7 +26,7 @@
 //                -CollectAcorns done-> 1 unlocked, goal SpeakWithWarden2 -cast-> 2 locked, every
 //                restorator enabled
 //   WinterGatekeeper  0 -talk (main building)-> 0 locked; as soon as UpgradeHouse52 is completed,
-//                talked to or not: a key, stage 1 (whose talk credits nothing)
+//                talked to or not: a key, stage 1. His first talk credits, at whichever stage
 //   WinterMiner  holds every stone pit unusable and locks every quest tool at set-up; 0 -talk-> 1
 //                tools unlocked -FindTools done-> 2, goal TalkMinerComplete -talk-> 3, stone pits
 //                usable again
@@ -52,6 +53,8 @@ class Warden final : public NPC {
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
   void OnDialogueClosed() override;
+
+  bool talkedTo = false;  // a talk has been held
 };
 
 class Warden2 final : public NPC {

@@ -100,7 +100,7 @@ float ParticlesObject::RefreshTime() const {
 void ParticlesObject::Start(float delay) {
   if (running) return;
   if (standalone) {
-    GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr;
+    GameScreen* screen = CurrentScreen();
     const Handle<GameObject> self = Handle<GameObject>::FromIndexCounted(selfIndex);
     if (screen && screen->objects.IndexOf(self) < 0) screen->AddObject(self);
     pendingRemoval = false;

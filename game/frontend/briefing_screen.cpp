@@ -9,6 +9,7 @@
 #include "game/app/screen_registry.h"
 #include "game/gui/frame_pieces.h"
 #include "game/gui/label.h"
+#include "game/level/level.h"
 #include "presentation/resource_caches.h"
 #include "presentation/sprite_animation.h"
 #include "runtime/goal_kind_names.h"
@@ -24,7 +25,6 @@ constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kBlack{0, 0, 0, 255};
 constexpr const char* kTitleFont = "Data\\Fonts\\condara18bold.font";
 constexpr const char* kTextFont = "Data\\Fonts\\arial17.font";
-constexpr int32_t kBonusNumbering = 999;
 constexpr float kHeaderTop = 30.0f;       // from the window's top
 constexpr float kSubtitleGap = 40.0f;     // from the header's top to the subtitle's, less its height
 constexpr float kPictureGap = 20.0f;      // below the subtitle; the back panel starts this much higher
@@ -51,19 +51,6 @@ Handle<Label> AddCentredLabel(GameScreen& screen, const WString& text, const Res
   label->SetPosition({Centred(label->width), y});
   screen.AddObject(label);
   return label;
-}
-
-// The header: the bonus level's, or the chapter (the tutorial for chapter 0) and the level.
-WString HeaderText(const LevelInfo& row) {
-  const StringsInfo& texts = gGame->stringsInfo;
-  if (row.levelNumbering == kBonusNumbering) return texts.GetText("bonus level header");
-  WString text = row.chapter != 0 ? texts.GetText("chapter") + u" " + WString::FromInt(row.chapter).View() + u" "
-                                  : texts.GetText("tutorial") + u" ";
-  text += u"- ";
-  text += texts.GetText("level index");
-  text += u" ";
-  text += WString::FromInt(row.levelNumbering);
-  return text;
 }
 
 // The texts of the goals a briefing lists: target 1 or more, no prerequisite, in kind order.
@@ -112,7 +99,7 @@ void BriefingScreen::Init(int32_t levelNumber) {
   const float barTop = kWindowY + kWindowHeight - bar->height - kBarBottomMargin;
   const float X = kWindowX, Y = kWindowY;
 
-  const Handle<Label> header = AddCentredLabel(*this, HeaderText(row), titleFont, Y + kHeaderTop);
+  const Handle<Label> header = AddCentredLabel(*this, Level::HeaderTextOf(row), titleFont, Y + kHeaderTop);
   const std::string number = std::to_string(level);
   const Handle<Label> subtitle = AddCentredLabel(
       *this, gGame->stringsInfo.GetText("briefing header subtitle level " + number), titleFont,

@@ -9,6 +9,7 @@
 #include "game/app/player.h"
 #include "game/frontend/map.h"
 #include "game/gui/text_info.h"
+#include "game/level/level.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
@@ -199,10 +200,18 @@ void MapPoint::FillHeaderPopUp() {
   const int32_t rating = Rating();
   const int32_t points = player ? player->GetLevelStats(slot)->points : 0;
   const int32_t numeration = Numeration();
-  const WString title = numeration == kBonusNumeration
-                            ? Text("bonus level header")
-                            : WString::Concat(WString::Concat(Text("map level header").View(), u" ").View(),
-                                              WString::FromInt(numeration).View());
+  const LevelsInfo& rows = gGame->levelsInfo;
+  const bool tutorial =
+      slot >= 0 && slot < rows.Count() && rows.At(slot).chapter == 0 && numeration != kBonusNumeration;
+  WString title;
+  if (numeration == kBonusNumeration) {
+    title = Text("bonus level header");
+  } else if (tutorial) {
+    title = Level::HeaderTextOf(rows.At(slot));  // "Tutorial - Level 1", as its briefing and its level say
+  } else {
+    title = WString::Concat(WString::Concat(Text("map level header").View(), u" ").View(),
+                            WString::FromInt(numeration).View());
+  }
   popUp.Rows[kTitleRow].Append(TextLine(title, kBlack));
   const Handle<TextInfo> subtitle =
       TextLine(Text(String::Concat("briefing header subtitle level ", String::FromInt(level).View()).View()), kBlack);

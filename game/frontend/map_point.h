@@ -24,7 +24,9 @@
 // - locked: one dark red line, "map level locked" (a bonus level of numeration 999: "map bonus
 //   level locked 1" .. "4" by its slot 43 .. 46), 20 above the point;
 // - open: "map level header" and the numeration shown to the player (a bonus level, numeration
-//   999: "bonus level header"), then the subtitle "briefing header subtitle level <n>"; a level
+//   999: "bonus level header"; a tutorial level, chapter 0, the header its briefing and its level
+//   show: "tutorial" - "level index" and the numeration, so that it is not taken for chapter 1's
+//   level of the same number), then the subtitle "briefing header subtitle level <n>"; a level
 //   won also shows "map level points" with its best points, and its stars, a slot for each star
 //   still to win. It stands 50 above the point and eases to new sizes as its rows change.
 // A level that has no row in the levels sheet yet reads as an ordinary level whose numeration is

@@ -1,5 +1,7 @@
 #include "game/gui/message_box.h"
 
+#include <algorithm>
+
 #include "engine/app/keys.h"
 #include "game/app/game.h"
 #include "presentation/quad_batcher.h"
@@ -15,6 +17,10 @@ constexpr int32_t kTextWidth = 400 - 80;  // the text wraps 40 pixels inside eac
 constexpr float kTextTop = 50.0f;
 constexpr float kButtonsBottom = 180.0f;
 constexpr float kButtonInset = 40.0f;
+constexpr float kTextGap = 10.0f;                            // at least, between the text and the buttons
+constexpr float kBottomMargin = kBox.height - kButtonsBottom;  // under the buttons
+constexpr float kViewHeight = 768.0f;
+constexpr float kViewMargin = 20.0f;  // above and below a box of the view's height, for its frame
 
 float Rounded(float v) { return static_cast<float>(NearestPixel(v)); }
 
@@ -42,7 +48,27 @@ MessageBox::MessageBox(const WString& text) {
   YesButton->x = kButtonInset;
   NoButton = addButton("button no", &MessageBox::OnNo);
   NoButton->x = Rounded(width - kButtonInset - NoButton->width);
+  FitText();
   isModal = 1;
+}
+
+void MessageBox::FitText() {
+  const float buttons = std::max(YesButton->height, NoButton->height);
+  const float room = kButtonsBottom - buttons - kTextGap - kTextTop;  // for the text in a box of the usual height
+  if (TextLabel->height <= room) return;
+  // Taller by what the text needs, up to the view's height; a text that does not fit even then
+  // keeps the lines that do, the last one ending in "...".
+  const float tallest = kViewHeight - 2.0f * kViewMargin;
+  const float most = tallest - kTextTop - kTextGap - buttons - kBottomMargin;
+  if (TextLabel->height > most) {
+    const int32_t lineHeight = TextLabel->Font ? TextLabel->Font->maxGlyphHeight : 0;
+    if (lineHeight > 0) TextLabel->SetTextWithin(Text, kTextWidth, static_cast<int32_t>(most) / lineHeight);
+  }
+  height = Rounded(kBox.height + std::max(TextLabel->height - room, 0.0f));
+  height = std::min(height, tallest);
+  y = Rounded((kViewHeight - height) * 0.5f);
+  TextLabel->SetPosition({Rounded((width - TextLabel->width) * 0.5f), kTextTop});
+  for (Button* button : {YesButton.Get(), NoButton.Get()}) button->y = Rounded(height - kBottomMargin - button->height);
 }
 
 void MessageBox::Answer(const Handle<Button>& button, const MethodCallback& callback) {

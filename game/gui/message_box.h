@@ -3,7 +3,10 @@
 // leaving a level and deleting a profile. A 400 x 200 dialog centred on the 1024 x 768 view: the
 // text in "Data\Fonts\condara18bold.font", black, wrapped at 320 pixels and centred at y 50, and
 // the standard dialog buttons "button yes" (x 40) and "button no" (right edge at 360), their bottoms
-// at y 180.
+// at y 180. A text too long to end 10 pixels above the buttons makes the box taller by what it
+// lacks, the buttons 20 above its bottom, the box still centred, up to the view's height less 20
+// above and below for its frame; what does not fit even then is cut after the last line that does,
+// with "...".
 //
 //   Handle<Game::MessageBox> box = Game::MessageBox::Create(gGame->stringsInfo.GetText("message accept exit"));
 //   box->YesCallback = MethodCallback::Bind(selfIndex, &MainMenu::OnExitConfirmed);
@@ -50,6 +53,8 @@ class MessageBox : public Dialog {
 
  private:
   void Answer(const Handle<Button>& button, const MethodCallback& callback);
+  // The box's height for a long text (see the header comment).
+  void FitText();
 };
 
 }  // namespace Game

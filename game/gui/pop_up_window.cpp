@@ -192,7 +192,7 @@ void PopUpWindow::OnHover(const Point& p) {
 
 void PopUpWindow::Update(float dt) {
   const bool rising = Open && !Closing;
-  const GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr;
+  const GameScreen* screen = CurrentScreen();
   if (screen && screen->paused) {
     // The pause stops the window where it is, except that one closing pops out: it must not stay
     // under the pause menu for want of the few steps its pop-out takes.

@@ -8,6 +8,7 @@
 #include "game/hud/tutorial_hud_tips.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
+#include "runtime/error.h"
 
 namespace Game {
 
@@ -26,7 +27,13 @@ void TutorialManager::ReleaseReferences() {
 void TutorialManager::Start() {
   const Level* level = Level::Played();
   if (level && level->metadata) {
-    for (int32_t i = 0; i < level->metadata->CountTutorial(); ++i) pendingTips.Append(level->metadata->GetTutorial(i));
+    for (int32_t i = 0; i < level->metadata->CountTutorial(); ++i) {
+      try {
+        pendingTips.Append(level->metadata->GetTutorial(i));
+      } catch (const TableFullError& error) {
+        LogLeftOut("a tutorial tip", error);
+      }
+    }
   }
   CreateCurrentItem();
 }
@@ -69,7 +76,12 @@ void TutorialManager::CreateCurrentItem() {
     target = ZoneTarget(tip.zoneId);
     wanted = target || tip.waitObject;
   }
-  currentItem = wanted ? MakeItem(tip, target) : Handle<TutorialItem>();
+  try {
+    currentItem = wanted ? MakeItem(tip, target) : Handle<TutorialItem>();
+  } catch (const TableFullError& error) {
+    LogLeftOut("a tutorial tip", error);
+    currentItem = nullptr;
+  }
   if (!currentItem) {
     advancePending = 1;
     return;

@@ -11,7 +11,9 @@
 //   - made: the item of its type (MakeItem). Info and Click tips point at the target of the first
 //     zone with the tip's zone id; without one, only a tip with the wait-object flag gets an item,
 //     which asks the zone again at each update while it waits and is made anew for its target.
-//     A tip that gets no item is dropped on the next update and the tip after it follows.
+//     A tip that gets no item is dropped on the next update and the tip after it follows; so is a
+//     tip whose item or record the full handle table cannot hold (left out with the runtime's
+//     one line, runtime/error.h): the tutorial goes on with the next.
 //   - waiting: until the item's CanShow holds (never while stopped); the item is drawn from then on.
 //   - delay: the tip's delay runs down; a ShopTab tip then also waits for the shop to open.
 //   - ready: once CanShow holds again the tip shows and the level is halted (its timer and the

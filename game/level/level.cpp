@@ -1,13 +1,16 @@
 #include "game/level/level.h"
 
+#include <string>
 #include <utility>
 
 #include "data/metadata/metadata.h"
+#include "engine/files/file_manager.h"
 #include "game/actors/level_map.h"
 #include "game/app/game.h"
 #include "game/app/levels_info.h"
 #include "game/app/object_type.h"
 #include "game/app/screen_registry.h"
+#include "game/app/start_options.h"
 #include "game/templates/object_editor.h"
 #include "runtime/error.h"
 #include "runtime/random.h"
@@ -15,6 +18,10 @@
 namespace Game {
 
 KQ_SCREEN_LEVELS(Level);
+
+namespace {
+const bool kStartLevelCheckRegistered = (RegisterStartLevelCheck(&Level::WhyNotOpenable), true);
+}  // namespace
 
 namespace {
 
@@ -62,6 +69,20 @@ Level::Files Level::FileNames(int32_t number) {
       .pictures = String("data\\images\\levels\\level_") + nn + "\\",
       .row = number + (number < 0 ? 3 : 2),
   };
+}
+
+std::string Level::WhyNotOpenable(int32_t number) {
+  const Files files = FileNames(number);
+  if (!gGame || files.row < 0 || files.row >= gGame->levelsInfo.Count()) {
+    return "the levels sheet has no row for level " + std::to_string(number);
+  }
+  try {
+    gGame->levelsInfo.PlayableAt(files.row);
+  } catch (const GameError& error) {
+    return error.what();
+  }
+  if (!fileExists(files.level)) return "its level file \"" + files.level.Std() + "\" is missing";
+  return {};
 }
 
 void Level::RegisterObject(Handle<GameObject> object) {

@@ -39,9 +39,15 @@
 //  10. the weather: rain and snow made from their powers and set from their entries (weather.h;
 //      the rain's loop plays on every level, silent without rain); one overlay at most, darkness
 //      on a night level, else fog when the fog is on, else a blizzard, with the fog's density and
-//      the weather's fog controllers; a lightning per entry of "Lightnings" (each holds a registry
-//      entry while its thunder plays: more entries than the resource registry has free, less 512
-//      kept for play, do not fit); the water's lava mode.
+//      the weather's fog controllers;
+//  11. the room left in the resource registry: a level that leaves fewer than 512 entries free for
+//      play, plus one for each entry of its weather's "Lightnings" (a lightning holds one while its
+//      thunder plays), does not fit, and its refusal names what holds the entries (its placed
+//      objects, the rest of its set-up, what the game held before); then a lightning per entry;
+//      the water's lava mode;
+//  12. the checks of its data (CheckSetUp, game/objects/level_set_up.h): one error line for each
+//      fault that leaves the level unwinnable or that its objects would take without a word; the
+//      level opens all the same.
 // Any other failure (a broken level or metadata file, a missing picture of the level's own) leaves
 // Load as GameError, and so does a level too large for the handle table or the resource registry
 // ("level N is too large for the game: ..."), refused whole rather than played with objects left
@@ -119,6 +125,9 @@ class Level final : public GameScreen, public LevelServices {
     int32_t row;      // of the levels sheet: n + 2, or n + 3 below 0
   };
   static Files FileNames(int32_t number);
+  // Why level `number` cannot be opened ("" when it can): no row in the levels sheet, a refused
+  // row, or no level file. The command line's --level asks it before the first screen.
+  static std::string WhyNotOpenable(int32_t number);
 
   // An object joins the level: the walk map lists it as a blocker or as reach-tracked by its
   // template, and an object of template type 11 becomes the main building (the last one wins).
@@ -293,6 +302,16 @@ class Level final : public GameScreen, public LevelServices {
   void LoadGround(const Files& files);
   void CreatePlacedObjects();
   void SetUpWeather();
+  // The resource registry's entries held at three points of the load.
+  struct RegistryUse {
+    int32_t before = 0;            // its live count when the load began
+    int32_t beforePlacements = 0;  // and right before the placed objects were made
+    int32_t afterPlacements = 0;   // and right after
+  };
+  // Refuses the level (TableFullError) when, set up, it leaves fewer free entries than play keeps
+  // (512) plus one per lightning, naming what holds them: its placed objects, the rest of its
+  // set-up, what was held before it loaded.
+  void CheckRegistryRoom(const RegistryUse& use, int32_t lightnings);
   void DrawGround(QuadBatcher& batcher);
   // Step, draw and input helpers.
   void RunLevelTimer(float dt);

@@ -31,6 +31,8 @@ struct LevelHooks {
   Handle<GameObject> (*StoneFalls)(Level& level) = nullptr;
   // On a blizzard level only, once the blizzard is made: what freezes the buildings no light warms.
   Handle<GameObject> (*Cold)(Level& level) = nullptr;
+  // Last, once the level is set up: the checks of its data, which only tell what they find.
+  void (*CheckSetUp)(Level& level) = nullptr;
 };
 
 // The registered steps.

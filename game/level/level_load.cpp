@@ -36,8 +36,8 @@ constexpr float kRipplesLead = 10.0f;  // seconds the ripples run ahead at load
 constexpr int32_t kCalmRipplesLevel = 4;
 constexpr float kCalmRipplesStrength = 0.3f;
 constexpr int32_t kWaterTargetSide = 512;
-// Registry entries kept free for play (sounds, pictures and effects made while the level runs)
-// when the lightnings of the weather are counted against the registry.
+// Registry entries a level must leave free once it is set up, for what play makes (sounds,
+// pictures and effects), besides one per lightning.
 constexpr int32_t kRegistryReserve = 512;
 
 // The registered animation of that name, drawn from its own pages (never from the runtime atlas:
@@ -62,6 +62,7 @@ void Level::Load() {
 }
 
 void Level::LoadParts() {
+  RegistryUse registry{.before = ResourceRegistry::liveCount};
   levelTime = 0.0f;
   const Files files = FileNames(levelNumber);
   if (gGame) gGame->levelsInfo.PlayableAt(files.row);  // a refused row is no level to play
@@ -82,7 +83,9 @@ void Level::LoadParts() {
   LoadGround(files);
   if (water) StartRipples();
   tutorial = AddMadeObject(TheLevelHooks().CreateTutorial);
+  registry.beforePlacements = ResourceRegistry::liveCount;
   CreatePlacedObjects();
+  registry.afterPlacements = ResourceRegistry::liveCount;
   won = false;
   if (const auto setUpQuests = TheLevelHooks().SetUpQuests) setUpQuests(*this);
   timerRunning = true;
@@ -99,8 +102,14 @@ void Level::LoadParts() {
   AddMadeObject(TheLevelHooks().StoneFalls);
   if (gGame && gGame->ambientSound) gGame->ambientSound->StartLevel(metadata->GetLevelSoundSettings());
   SetUpWeather();
+  const Handle<Metadata::Weather> weather = metadata->GetWeather();
+  CheckRegistryRoom(registry, weather->CountLightnings());
+  for (int32_t i = 0; i < weather->CountLightnings(); ++i) {
+    Lightning::Create(static_cast<float>(weather->GetLightnings(i)->record->Time), true);
+  }
   lavaMode = metadata->GetWater()->record->LavaMode;
   startSoundPlayed = false;
+  if (const auto checkSetUp = TheLevelHooks().CheckSetUp) checkSetUp(*this);
 }
 
 void Level::StartRipples() {
@@ -179,17 +188,22 @@ void Level::SetUpWeather() {
       if (dynamic_cast<const Blizzard*>(shadowMap.Get())) AddMadeObject(TheLevelHooks().Cold);
     }
   }
-  // A lightning holds a registry entry for its thunder while it plays: a list the registry cannot
-  // hold at once does not fit the level.
-  const int32_t lightnings = weather->CountLightnings();
-  const int32_t freeEntries = ResourceRegistry::kEntryCount - ResourceRegistry::liveCount;
-  if (lightnings > freeEntries - kRegistryReserve) {
-    ThrowTableFull("its %d lightnings need more entries of the resource registry than it can spare (%d free, %d kept "
-                   "for play)", lightnings, freeEntries, kRegistryReserve);
-  }
-  for (int32_t i = 0; i < lightnings; ++i) {
-    Lightning::Create(static_cast<float>(weather->GetLightnings(i)->record->Time), true);
-  }
+}
+
+void Level::CheckRegistryRoom(const RegistryUse& use, int32_t lightnings) {
+  // Play makes sounds, pictures and effects, and a lightning holds an entry for its thunder while
+  // it plays: a level that leaves less room than that does not fit. What holds the entries is
+  // named, so that the level's author knows what to take away.
+  const int32_t held = ResourceRegistry::liveCount;
+  const int32_t freeEntries = ResourceRegistry::kEntryCount - held;
+  if (freeEntries >= kRegistryReserve + lightnings) return;
+  const std::string forLightnings =
+      lightnings > 0 ? " and " + std::to_string(lightnings) + " for its lightnings" : std::string();
+  ThrowTableFull("it leaves %d of the resource registry's %d entries free, fewer than the %d kept for play%s: its "
+                 "placed objects hold %d, the rest of its set-up %d, and %d were held before it loaded",
+                 freeEntries, ResourceRegistry::kEntryCount - 1, kRegistryReserve, forLightnings.c_str(),
+                 use.afterPlacements - use.beforePlacements,
+                 held - use.before - (use.afterPlacements - use.beforePlacements), use.before - 1);
 }
 
 }  // namespace Game

@@ -1,10 +1,12 @@
 // Game::Level::Update: one step of the level. In this order: the tutorial starts on the second
-// step and "game_start" plays on the first; the walk map takes up edits of its splines; the
-// ripples step (not while paused); the level timer runs up to the time panel's full time while the
-// level is neither paused, held, won nor waiting for its timer; the clocks run always; the first
-// step that finds the level won starts its level-completed scene; the screen's objects step; the
-// four resource goals follow the stock, down as well as up; the wrong-click marker counts down and
-// hides, and the out-of-screen hint goes once it has faded out.
+// step (a full handle table leaves out what it cannot make, and the step goes on) and "game_start"
+// plays on the first; the walk map takes up edits of its splines; the ripples step (not while
+// paused); the level timer runs up to the time panel's full time while the level is neither paused,
+// held, won nor waiting for its timer; the clocks run always; the first step that finds the level
+// won starts its level-completed scene (a later one, when the table cannot hold the scene's
+// manager); the screen's objects step; the four resource goals follow the stock, down as well as
+// up; the wrong-click marker counts down and hides, and the out-of-screen hint goes once it has
+// faded out.
 
 #include "game/actors/level_map.h"
 #include "game/app/ambient_sound_manager.h"
@@ -17,6 +19,7 @@
 #include "game/level/level_time.h"
 #include "game/level/tutorial_services.h"
 #include "presentation/game_sound.h"
+#include "runtime/error.h"
 
 namespace Game {
 
@@ -37,10 +40,18 @@ constexpr StockGoal kStockGoals[] = {
 }  // namespace
 
 void Level::Update(float dt) {
-  if (stepCount == 1) {
-    if (auto* manager = dynamic_cast<TutorialServices*>(tutorial.Get())) manager->Start();
-  }
+  // Counted first: a step that cannot make what it needs leaves that out, never the step itself.
+  const bool tutorialStarts = stepCount == 1;
   ++stepCount;
+  if (tutorialStarts) {
+    if (auto* manager = dynamic_cast<TutorialServices*>(tutorial.Get())) {
+      try {
+        manager->Start();
+      } catch (const TableFullError& error) {
+        LogLeftOut("the tutorial's start", error);
+      }
+    }
+  }
   if (!startSoundPlayed) {
     if (const SecondRef<SoundEffect> effect = GetSound("game_start")) {
       const ResourceRef<SoundInstance> sound = effect->Play(false);
@@ -54,10 +65,14 @@ void Level::Update(float dt) {
   clock += dt;
   waterClock += dt;
   if (won && !completion) {
-    const Handle<LevelCompletedManager> manager = LevelCompletedManager::Create();
-    completion = manager;
-    AddObject(manager);
-    manager->Start();
+    try {  // a manager the table cannot hold is made on a later step
+      const Handle<LevelCompletedManager> manager = LevelCompletedManager::Create();
+      completion = manager;
+      AddObject(manager);
+      manager->Start();
+    } catch (const TableFullError& error) {
+      LogLeftOut("what the level-completed scene makes", error);
+    }
   }
   GameScreen::Update(dt);
   FollowStockWithGoals();

@@ -135,7 +135,7 @@ void BearFeeder::Init(const BearFeederEditor& kind) {
 }
 
 void BearFeeder::Reset() {
-  interactive = 1;
+  interactive = goalActive;  // once the goal is reached every trough stays locked
   bear = nullptr;
   eatCount = 0;
   foodLevel = 0.0f;

@@ -92,7 +92,7 @@ class BearFeeder final : public MapObject {
 
   // A bear comes out (the manager's call).
   void WakeBear();
-  // Back to an empty trough, taking clicks, with the goal item again.
+  // Back to an empty trough, with the goal item again; it takes clicks while its goal takes food.
   void Reset();
   // The bear has eaten: Reset, then the goal counts one.
   void FinishVisit();

@@ -32,6 +32,10 @@ class QuadBatcher;
 
 namespace Game {
 
+// Radians per degree of the ship's and the ferry's records (their waves' and their boats' turns):
+// their own factor, not exactly pi / 180.
+inline constexpr float kBoatDegrees = 0.01745f;
+
 class BoatWave final : public GameObject {
  public:
   static constexpr const char* kPicture = "data\\images\\objects\\boat_wave";

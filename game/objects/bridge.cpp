@@ -238,13 +238,13 @@ bool Bridge::IsFence() const {
 
 void Bridge::AttachToScreen(Handle<GameScreen> screen) {
   MapObject::AttachToScreen(std::move(screen));
-  AttachCompanion(gGame ? gGame->currentScreen.Get() : nullptr, stairSelection);
+  AttachCompanion(CurrentScreen(), stairSelection);
 }
 
 void Bridge::DetachFromScreen(Handle<GameScreen> screen) {
   buildDust->Stop();
   MapObject::DetachFromScreen(std::move(screen));
-  DetachCompanion(gGame ? gGame->currentScreen.Get() : nullptr, stairSelection);
+  DetachCompanion(CurrentScreen(), stairSelection);
 }
 
 void Bridge::ReleaseReferences() {

@@ -118,6 +118,8 @@ class Bridge final : public MapObject, public BuildingView {
   bool IsStair() const;
   // A fence of either style (template variants 100 to 117), which an earthquake may break.
   bool IsFence() const;
+  // Placed as scenery (the placement's "decor" flag): never worked on, never broken again.
+  bool IsDecor() const { return placement && placement->decor; }
 
   // BuildingView.
   float RepairProgress() const override { return repairProgress; }

@@ -94,6 +94,7 @@ void Column::Draw(QuadBatcher& batcher) {
 // ---- The set.
 
 void Column::OrderWork() {
+  if (locked) return;  // as a crystal's: another column's order of this frame locked it
   if (!OrderStandardWork(*this, kSet)) return;
   for (const Handle<GameObject>& object : ObjectsOnLevel<GameObject>()) {
     if (const Handle<Column> column = Handle<Column>::DynamicCast(object)) {

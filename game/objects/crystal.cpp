@@ -73,6 +73,9 @@ void Crystal::Draw(QuadBatcher& batcher) {
 // ---- The pick and the carry.
 
 void Crystal::OrderWork() {
+  // Another crystal's order locked this one; a second press in the same frame still finds the
+  // click flags of the step before, so the lock is asked here too.
+  if (locked) return;
   if (!OrderStandardWork(*this, kPick)) return;
   inHandBefore = nullptr;
   for (const Handle<Crystal>& crystal : ObjectsOnLevel<Crystal>()) {

@@ -159,11 +159,13 @@ void Fire::Update(float dt) {
   lightSource = burning && brightness > kLightAbove ? 1 : 0;
   if (!Lightable()) {
     interactive = 0;
-  } else if (burning && burnTimer == 0.0f) {
+  } else if (burning && burnTimer == 0.0f && workProgress < 0.0f && !justLit) {
+    // Out once its time is up: never while its lighting runs, nor in the step it ended.
     burning = 0;
     burnTimer = -1.0f;
     SetBlockedCells(*this, 0);
   }
+  justLit = 0;
   if (!interactive) acceptsInput = 0;
   if (flames) {
     KeepWithOwner(*flames, *this);
@@ -218,7 +220,9 @@ void Fire::OrderWork() {
 
 void Fire::OnWorkStarted(Handle<Task> /*step*/) {
   empty = 0;
-  burnTimer = fireRow ? fireRow->timeUpdate : 0.0f;
+  // A burn time of 0 or less (or none) has run out at once: the fire goes out after its lighting.
+  const float burnTime = fireRow ? fireRow->timeUpdate : 0.0f;
+  burnTimer = burnTime > 0.0f ? burnTime : 0.0f;
 }
 
 void Fire::OnWorkProgress(Handle<Task> step) {
@@ -231,6 +235,7 @@ void Fire::OnWorkProgress(Handle<Task> step) {
 
 void Fire::OnWorkFinished(Handle<Task> /*step*/) {
   burning = 1;
+  justLit = 1;
   workProgress = -1.0f;
   SetBlockedCells(*this, kBurningCells);
   AddExperience(kExperience);

@@ -5,7 +5,9 @@
 // cells (the template's list 1), counts for the goal "light fire goal" (kind 10) the first time
 // only and gives "action_light_my_fire" every time. It burns for the "fire" row's `time_update`
 // counted from the start of the lighting (the level record's "FireTimingDisabled" keeps it
-// burning), then goes out: its cells free, clickable again, the burnt fire picture staying.
+// burning), then goes out: its cells free, clickable again, the burnt fire picture staying. It
+// never goes out while its lighting runs: a burn time shorter than the lighting runs out, and the
+// fire burns on through the step after the lighting's end, then goes out once.
 //
 // While it burns its brightness rises 0.5 a second (and falls as fast once out); above 0.75 it is a
 // light source (lightSource): on a night level the pointer reaches what lies within 0.6 x its
@@ -98,6 +100,7 @@ class Fire final : public MapObject {
   int32_t kind{};           // the template's variant
   uint8_t empty = 1;        // the empty picture shows
   uint8_t burning{};
+  uint8_t justLit{};        // the lighting ended since its last update
 };
 
 }  // namespace Game

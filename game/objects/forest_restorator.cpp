@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/app/animation_object.h"
+#include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/actors/level_map.h"
 #include "game/app/level_services.h"
@@ -115,7 +116,6 @@ void ForestRestorator::RefreshRestored() {
 
 void ForestRestorator::FallBack() {
   goalItem = RestoreGoal();
-  interactive = activatable;
   restored = 0;
   if (sparkles) sparkles->Stop();
   const bool gaveOne = counted != 0;
@@ -140,16 +140,16 @@ void ForestRestorator::Update(float dt) {
     setUp = 1;
   }
   if (restored) {
-    interactive = 0;
     if (sparkles && !sparkles->running) sparkles->Start(0.0f);
     for (const Handle<Tree>& tree : trees) {
       if (tree->standing) continue;
       FallBack();
       break;
     }
-  } else {
-    interactive = activatable;
   }
+  // It takes the pointer to tell what it waits for; a cast only while fallen back and allowed.
+  interactive = restored && trees.IsEmpty() ? 0 : 1;
+  usable = !restored && activatable ? 1 : 0;
   if (sparkles) KeepWithOwner(*sparkles, *this);
   MapObject::Update(dt);
 }
@@ -163,7 +163,29 @@ void ForestRestorator::Draw(QuadBatcher& batcher) {
 
 // ---- The cast.
 
-void ForestRestorator::OrderWork() { OrderStandardWork(*this, kCast); }
+void ForestRestorator::OrderWork() {
+  if (!usable) {
+    SendWorkers();
+    return;
+  }
+  OrderStandardWork(*this, kCast);
+}
+
+void ForestRestorator::SendWorkers() {
+  if (usable || workProgress >= 0.0f) {
+    MapObject::SendWorkers();
+    return;
+  }
+  HideHintPanels();
+  ShowNoteHint();
+}
+
+WString ForestRestorator::HintNote() const {
+  if (!gGame) return WString();
+  if (restored && !trees.IsEmpty()) return gGame->stringsInfo.GetText("forest restorator restored info");
+  if (!restored && !activatable) return gGame->stringsInfo.GetText("forest restorator held info");
+  return WString();
+}
 
 void ForestRestorator::OnWorkStarted(Handle<Task> /*step*/) { StopTakingClicks(*this); }
 

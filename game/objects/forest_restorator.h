@@ -4,12 +4,17 @@
 // inside), collected at its first update and again whenever a tree joins the level.
 //
 // - Restored (every tree in range stands; also from the first update when none is in range): it
-//   sparkles ("bear_food_sparks.pyro", just in front of it) and takes no clicks.
-// - Fallen back (a tree in range was felled): dark, and clickable while the quest allows it
-//   (`activatable`; the druid warden clears and sets it), also while a cast runs, when a press
-//   orders nothing. A click sends a druid to cast on it: every tree in range grows again,
-//   "action_activate_totem" counts toward experience, and the goal "restore trees goal info"
-//   (kind 82) counts once from the restorator.
+//   sparkles ("bear_food_sparks.pyro", just in front of it) and orders no cast.
+// - Fallen back (a tree in range was felled): dark, and a cast can be ordered while the quest
+//   allows it (`activatable`; the druid warden clears and sets it). A click sends a druid to cast
+//   on it: every tree in range grows again, "action_activate_totem" counts toward experience, and
+//   the goal "restore trees goal info" (kind 82) counts once from the restorator; while a cast
+//   runs a press orders nothing.
+// - What it waits for is told: a stone that watches trees takes the pointer whatever its state, and
+//   while no cast can be ordered (restored, or held by the quest) it is unusable (the red ring),
+//   its tooltip says what is missing ("forest restorator restored info": fell a tree in its range;
+//   "forest restorator held info": the druid warden first) and a press shows the same for 3 s. A
+//   restorator with no tree in range never wakes and takes no pointer.
 // - Falling back takes its goal point back, and only when it has counted one since it last fell
 //   back (a restorator restored from the start has given nothing). When the goal was completed
 //   already, the goal starts over at the number of restorators still restored that have counted.
@@ -48,8 +53,12 @@ class ForestRestorator final : public MapObject {
   void ApplyPlacement() override;
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
-  // A druid's cast.
+  // A druid's cast; while none can be ordered, the refusal.
   void OrderWork() override;
+  // While no cast can be ordered, the note of what is missing instead of the usual refusal.
+  void SendWorkers() override;
+  // What the stone waits for before a cast can be ordered (see the header comment).
+  WString HintNote() const override;
   void OnWorkStarted(Handle<Task> step);
   void OnWorkProgress(Handle<Task> step);
   void OnWorkFinished(Handle<Task> step);

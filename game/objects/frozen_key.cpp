@@ -1,5 +1,6 @@
 #include "game/objects/frozen_key.h"
 
+#include "game/app/game.h"
 #include "game/app/object_factory.h"
 #include "game/app/objects_info.h"
 #include "game/objects/treasure.h"
@@ -31,6 +32,11 @@ void FrozenKey::Init() {
   stageProgress = 0.0f;
 }
 
+WString FrozenKey::HintNote() const {
+  if (!gGame || chops <= 0 || chops >= kChops) return WString();
+  return gGame->stringsInfo.GetText(chops == 1 ? "frozen key chops left 2" : "frozen key chops left 1");
+}
+
 void FrozenKey::ApplyPlacement() { PlaceOverPicture(*this, ice0.Get()); }
 
 void FrozenKey::Draw(QuadBatcher& batcher) {
@@ -60,7 +66,10 @@ void FrozenKey::OnChopped(Handle<Task> /*step*/) {
   stageProgress = 0.0f;
   if (chops == 1) objectInfo = SheetRow(ObjectKind::FrozenKey1);
   if (chops == 2) objectInfo = SheetRow(ObjectKind::FrozenKey2);
-  if (chops < kChops) return;
+  if (chops < kChops) {
+    ShowNoteHint();  // the ice holds the key yet: the player is told that it wants more chops
+    return;
+  }
   stageProgress = 1.0f;
   interactive = acceptsInput = 0;
   TreasureKey::Create(Handle<GameObject>::FromIndexCounted(selfIndex));

@@ -17,6 +17,8 @@
 //   while a chop runs, and the work order refuses a second one while it does.
 // - While a chop runs, the next ice picture fades in exactly as the current one fades out, at
 //   alpha trunc(f x 255) and trunc((1 - f) x 255) of the chop's fraction f.
+// - A chop done while the ice still holds the key: the player is told, over the key for 3 s and
+//   then in its tooltip, that it takes two more chops, then one ("frozen key chops left 2" / "1").
 // - The third chop done: the key takes no clicks from then on and draws nothing, and one gate key
 //   (TreasureKey) jumps out of it; picking that up counts the goal "find gate key" (kind 62). The
 //   frozen key itself plays no sound, earns no experience and counts no goal.
@@ -52,6 +54,9 @@ class FrozenKey final : public MapObject {
   void Draw(QuadBatcher& batcher) override;
   // One chop; nothing once the key is free.
   void OrderWork() override;
+  // After a chop, while the ice still holds the key: how many more it takes ("frozen key chops
+  // left 2", "... 1"), in the tooltip and for 3 s over the key as the chop ends.
+  WString HintNote() const override;
 
   // The first worker's "axe".
   void OnWorkProgress(Handle<Task> step);

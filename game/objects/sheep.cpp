@@ -113,8 +113,8 @@ void Sheep::Start(Point p, int32_t orderValue) {
   feeders.Clear();
   const GameScreen* screen = CurrentLevel().screen;
   if (!screen) return;
-  feeders = PartnersByOrder<SheepFeeder>(*screen, order);
-  for (const Handle<SheepEndZone>& zone : PartnersByOrder<SheepEndZone>(*screen, order)) {
+  feeders = SameOrder<SheepFeeder>(*screen, order);
+  for (const Handle<SheepEndZone>& zone : SameOrder<SheepEndZone>(*screen, order)) {
     endZone = zone;
     BeginTask();
     AddStepTo(zone)->onFinish = MethodCallback::Bind(selfIndex, &Sheep::OnEndZoneReached);

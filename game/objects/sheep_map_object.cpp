@@ -68,12 +68,14 @@ void SheepMapObject::Update(float dt) {
 Handle<SheepPlant> SheepMapObject::ChoosePlant() const {
   GameScreen* screen = CurrentLevel().screen;
   if (!screen) return {};
-  const int32_t order = owner && owner->feeder ? PlacementOrder(*owner->feeder) : -1;
+  // A pen of the feeder's order first, -1 pairing with -1 as every order with its equal.
+  const bool ordered = owner && owner->feeder;
+  const int32_t order = ordered ? PlacementOrder(*owner->feeder) : -1;
   Handle<SheepPlant> fallback;
   for (const Handle<GameObject>& object : screen->objects) {
     Handle<SheepPlant> pen = Handle<SheepPlant>::DynamicCast(object);
     if (!pen || !pen->CanTake()) continue;
-    if (order >= 0 && PlacementOrder(*pen) == order) return pen;
+    if (ordered && PlacementOrder(*pen) == order) return pen;
     if (!fallback) fallback = std::move(pen);
   }
   return fallback;

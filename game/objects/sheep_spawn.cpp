@@ -4,13 +4,16 @@
 
 #include "data/metadata/metadata.h"
 #include "game/actors/level_map.h"
+#include "game/actors/map_points.h"
 #include "game/app/game_screen.h"
 #include "game/app/object_factory.h"
 #include "game/level/level.h"
 #include "game/objects/bridge.h"
 #include "game/objects/sheep.h"
+#include "game/objects/sheep_end_zone.h"
 #include "game/objects/work_order.h"
 #include "game/templates/object_editor.h"
+#include "presentation/map_grid.h"
 #include "runtime/error.h"
 #include "runtime/log.h"
 #include "runtime/random.h"
@@ -32,6 +35,7 @@ void SheepSpawn::Init() {
 
 void SheepSpawn::Update(float dt) {
   SheepMarker::Update(dt);
+  if (!setUp) SetUp();
   if (spawnTimer > 0.0f) {
     spawnTimer -= dt;
   } else {
@@ -43,6 +47,30 @@ void SheepSpawn::Update(float dt) {
   if (level && level->levelTime > kQuakeTimes[earthquakes]) Shake();
 }
 
+Point SheepSpawn::Door() const {
+  const OrientedPoint& door = objectTemplate->enterPoints[0];
+  return {x + static_cast<float>(door.x), y + static_cast<float>(door.y)};
+}
+
+void SheepSpawn::SetUp() {
+  setUp = 1;
+  const LevelContext level = CurrentLevel();
+  if (!objectTemplate || objectTemplate->enterPoints.IsEmpty()) return;  // it makes none anyway
+  if (!level.screen || !level.map || !level.map->grid) return;
+  // The walk map alone, without what stands on it: a way that objects block may open in play.
+  const int32_t order = PlacementOrder(*this);
+  const IntPoint from = PlacedPoint(*this, objectTemplate->enterPoints[0]);
+  for (const Handle<SheepEndZone>& zone : SameOrder<SheepEndZone>(*level.screen, order)) {
+    const ObjectEditor* kind = zone->objectTemplate;
+    if (!kind || kind->enterPoints.IsEmpty()) continue;
+    Array<PathWaypoint> route;
+    if (level.map->grid->SearchRoute(from, PlacedPoint(*zone, kind->enterPoints[0]), {}, &route, -1)) return;
+  }
+  stopped = 1;
+  kqLogError("objects", "the sheep spawn at (%d, %d) has no end zone of its order %d that a sheep could walk to: "
+                        "it makes no sheep", static_cast<int>(x), static_cast<int>(y), static_cast<int>(order));
+}
+
 void SheepSpawn::Spawn() {
   if (!Sheep::HasSettings()) {
     stopped = 1;
@@ -51,11 +79,23 @@ void SheepSpawn::Spawn() {
   }
   GameScreen* screen = CurrentLevel().screen;
   if (!screen) return;
+  for (int32_t i = herd.Count() - 1; i >= 0; --i) {
+    const Handle<Sheep> sheep = herd[i].Get();
+    if (!sheep || sheep->removeRequested) herd.RemoveAt(i);
+  }
+  if (herd.Count() >= kMostAlive) {
+    if (!toldFull) {
+      kqLogError("objects", "the sheep spawn at (%d, %d) has %d sheep on the level: it makes no more until one leaves",
+                 static_cast<int>(x), static_cast<int>(y), static_cast<int>(herd.Count()));
+    }
+    toldFull = 1;
+    return;
+  }
   try {
     const Handle<Sheep> sheep = Sheep::Create();
-    const OrientedPoint& door = objectTemplate->enterPoints[0];
-    sheep->Start({x + static_cast<float>(door.x), y + static_cast<float>(door.y)}, PlacementOrder(*this));
+    sheep->Start(Door(), PlacementOrder(*this));
     screen->AddObject(sheep);
+    herd.Append(ObjectLink<Sheep>(sheep.Get()));
   } catch (const GameError& error) {
     stopped = 1;
     kqLogError("objects", "a sheep could not be made (%s): the spawn at (%d, %d) makes no more", error.what(),
@@ -69,7 +109,7 @@ void SheepSpawn::Shake() {
   if (!screen) return;
   screen->StartEarthquake(RandomFloat(kShortestQuake, kLongestQuake));
   for (const Handle<GameObject>& object : screen->objects) {
-    if (auto* fence = dynamic_cast<Bridge*>(object.Get()); fence && fence->IsFence()) {
+    if (auto* fence = dynamic_cast<Bridge*>(object.Get()); fence && fence->IsFence() && !fence->IsDecor()) {
       if (RandomInt(0, kFenceBreakOdds - 1) == 0) fence->Break();
     } else if (auto* sheep = dynamic_cast<Sheep*>(object.Get()); sheep && sheep->state == Sheep::kPenned) {
       sheep->jailBreakTimer = 0.0f;

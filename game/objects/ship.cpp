@@ -25,7 +25,6 @@ KQ_OBJECT_CLASS(ShipEditor, Ship);
 namespace {
 
 constexpr Color kOpaque{255, 255, 255, 255};
-constexpr float kDegrees = 0.01745f;  // the ship's and the ferry's own factor, not exactly pi / 180
 constexpr float kBobPixels = 2.0f;
 constexpr float kWaveStepScale = 1.0f / 1.25f;
 constexpr float kWaveScale = 2.0f;
@@ -158,7 +157,7 @@ void Ship::Update(float dt) {
   const MetadataNative::Ship& record = *settings->record;
   const Point at = PlacementPoint(*this);
   wave->moving = sailing ? 1 : 0;
-  wave->heading = record.WaveRotation * kDegrees + kPi;
+  wave->heading = record.WaveRotation * kBoatDegrees + kPi;
   wave->x = at.x + sailOffsetX + static_cast<float>(record.WaveOffset.x);
   wave->y = at.y + sailOffsetY + static_cast<float>(record.WaveOffset.y);
   wave->Update(dt * kWaveStepScale);

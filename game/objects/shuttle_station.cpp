@@ -40,7 +40,6 @@ constexpr FerryLook kLooks[] = {
     {0, 0, nullptr},
 };
 
-constexpr float kDegrees = 0.01745f;  // the ferry's own factor, not exactly pi / 180
 constexpr float kNoPictureSide = 50.0f;
 constexpr WorkPlan<ShuttleStation> kRepair{.action = "build",
                                            .onStart = &ShuttleStation::OnRepairStarted,
@@ -246,7 +245,7 @@ void ShuttleStation::Update(float dt) {
     const Point hotSpot = passenger->GetHotSpotOffset();
     const Point forwardOffset = settings ? Offset(settings->record->OffsetForward) : Point{};
     const Point backOffset = settings ? Offset(settings->record->OffsetBack) : Point{};
-    const float rotation = settings ? settings->record->Rotation * kDegrees : 0.0f;
+    const float rotation = settings ? settings->record->Rotation * kBoatDegrees : 0.0f;
     boatX = passenger->x + hotSpot.x - forwardOffset.x;
     boatY = passenger->y + hotSpot.y - forwardOffset.y;
     if (!workSoundInstance && workSound) workSoundInstance = workSound->PlayAt({x, y}, false);

@@ -116,7 +116,7 @@ void SnakeAltar::OnSwordStarted(Handle<Task> /*step*/) {
 void SnakeAltar::OnSwordPlaced(Handle<Task> /*step*/) {
   workProgress = -1.0f;
   swordPlaced = 1;
-  if (GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr) {
+  if (GameScreen* screen = CurrentScreen()) {
     // Opening plays a sound and starts particles, neither of which changes the list.
     for (const Handle<GameObject>& object : screen->objects) {
       if (Handle<SnakeTeeth> teeth = Handle<SnakeTeeth>::DynamicCast(object)) teeth->Open();

@@ -91,8 +91,8 @@ class StoneFall final : public MapObject {
   void OnPickProgress(Handle<Task> step);
   void OnPicked(Handle<Task> step);
 
-  // Waiting for a fall the manager may start: not falling and cooled down.
-  bool IsFree() const { return !falling && cooldown <= 0.0f; }
+  // Waiting for a fall the manager may start: neither armed nor falling, and cooled down.
+  bool IsFree() const { return !armed && !falling && cooldown <= 0.0f; }
   // Its template has an enter point the workers can pick it from (the manager drops no other).
   bool CanBeCleared() const;
   // The stone's opacity byte for a fraction of `alpha` (the shadow's share).

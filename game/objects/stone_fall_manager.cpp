@@ -4,61 +4,18 @@
 #include <limits>
 #include <utility>
 
-#include "game/actors/druid.h"
-#include "game/actors/human.h"
 #include "game/actors/level_map.h"
-#include "game/actors/map_points.h"
-#include "game/actors/worker.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
 #include "game/objects/stone_fall.h"
+#include "game/objects/ways_at_stake.h"
 #include "game/objects/work_order.h"
-#include "game/templates/object_editor.h"
 #include "runtime/array.h"
 #include "runtime/random.h"
 
 namespace Game {
 
 KQ_LEVEL_HOOK(StoneFalls, &StoneFallManager::MakeForLevel);
-
-namespace {
-
-// A walker at work: busy, or on a job handed over.
-bool AtWork(const Human& human) { return human.IsBusy() || human.chainDone == 0; }
-
-// Whether the walker has a way to the first enter point of `home`; a home without one (or none)
-// asks for nothing.
-bool HasWayTo(LevelMap& map, Human& walker, const Handle<MapObject>& home) {
-  const ObjectEditor* t = home ? home->objectTemplate : nullptr;
-  if (!t || t->enterPoints.IsEmpty()) return true;
-  Array<PathWaypoint> route;
-  return map.FindRoute(walker, PlacedPoint(*home, t->enterPoints[0]), route, false);
-}
-
-// What a stone put on the map must leave alone: the jobs ordered and not yet begun, the druids and
-// the workers at work.
-struct AtStake {
-  Array<MapObject*> jobs;
-  Array<Druid*> druids;
-  Array<Worker*> workers;
-};
-
-bool Spares(LevelMap& map, const AtStake& stake) {
-  for (MapObject* job : stake.jobs) {
-    const ObjectEditor* t = job->objectTemplate;
-    if (t && !t->enterPoints.IsEmpty() && !map.ReachesEnterPoint(*job)) return false;
-  }
-  for (Druid* druid : stake.druids) {
-    if (!HasWayTo(map, *druid, druid->Home())) return false;
-  }
-  const Handle<MapObject> home = Human::LevelMainBuilding();
-  for (Worker* worker : stake.workers) {
-    if (!HasWayTo(map, *worker, home)) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 StoneFallManager::StoneFallManager(Handle<Metadata::StoneFallSettings> levelSettings)
     : settings(std::move(levelSettings)) {
@@ -102,18 +59,11 @@ void StoneFallManager::DropStones(int32_t count) {
   LevelMap& map = *level->levelMap;
 
   Array<StoneFall*> pool;
-  AtStake stake;
   for (const Handle<GameObject>& object : level->objects) {
-    if (!object) continue;
-    if (auto* stone = dynamic_cast<StoneFall*>(object.Get()); stone && stone->IsFree() && stone->CanBeCleared() &&
-                                                       PlacementOrder(*stone) < 0) {
-      pool.Append(stone);
-    } else if (auto* job = dynamic_cast<MapObject*>(object.Get()); job && job->workProgress == 0.0f) {
-      stake.jobs.Append(job);
-    }
-    if (auto* druid = dynamic_cast<Druid*>(object.Get()); druid && AtWork(*druid)) stake.druids.Append(druid);
-    if (auto* worker = dynamic_cast<Worker*>(object.Get()); worker && AtWork(*worker)) stake.workers.Append(worker);
+    auto* stone = dynamic_cast<StoneFall*>(object.Get());
+    if (stone && stone->IsFree() && stone->CanBeCleared() && PlacementOrder(*stone) < 0) pool.Append(stone);
   }
+  const WaysAtStake stake = WaysAtStake::On(*level);
 
   // The shuffle: one draw per pick while more than one is left.
   Array<StoneFall*> trials;
@@ -128,7 +78,7 @@ void StoneFallManager::DropStones(int32_t count) {
     if (pending <= 0) break;
     stone->variant = StoneFall::kLyingCells;
     map.Refresh(true, true);
-    if (Spares(map, stake)) {
+    if (stake.SparedOn(map)) {
       accepted.Append(stone);
       --pending;
     } else {

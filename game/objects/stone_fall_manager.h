@@ -7,13 +7,13 @@
 // - Rolls: every "Time" seconds (every step for 0 or less; the first one interval after the
 //   start) a draw of the game's generator in 0..100; below "Chance" (0 never, 101 always) it asks
 //   for |"Value"| stones (DropStones).
-// - Dropping: nothing once the level is won. The free stones on the level (not falling, cooled
-//   down, placed without an "order" of 0 or more: those are the scenes') are tried in an order
-//   the generator shuffles: each is put on the map, and refused (lifted again) when it would leave
-//   an ordered job out of reach, a druid at work without his way home or a worker at work without
-//   his way to the main building. Each accepted stone falls after a random 0..1.5 s and shakes the
-//   screen for 3..5 s (the "earthquake" sound's length when the data has one). Stones still
-//   wanted are tried again every 2 s.
+// - Dropping: nothing once the level is won. The free stones on the level (neither armed nor
+//   falling, cooled down, placed without an "order" of 0 or more: those are the scenes') are tried
+//   in an order the generator shuffles: each is put on the map, and refused (lifted again) when it
+//   would leave an ordered job out of reach, a druid at work without his way home or a worker at
+//   work without his way to the main building (ways_at_stake.h). Each accepted stone falls after
+//   a random 0..1.5 s and shakes the screen for 3..5 s (the "earthquake" sound's length when the
+//   data has one). Stones still wanted are tried again every 2 s.
 // A seeded level replays identically: every draw comes from the game's generator, in this order.
 //
 // Main thread only.

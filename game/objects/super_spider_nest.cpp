@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/actors/druid.h"
 #include "game/actors/level_map.h"
-#include "game/actors/map_points.h"
-#include "game/actors/worker.h"
 #include "game/app/animation_object.h"
 #include "game/app/goal_kind.h"
 #include "game/app/object_factory.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/objects/super_spider.h"
+#include "game/objects/ways_at_stake.h"
 #include "game/objects/work_order.h"
-#include "presentation/map_grid.h"
 #include "runtime/color.h"
 #include "runtime/log.h"
 
@@ -26,17 +23,6 @@ namespace {
 
 constexpr WorkPlan<SuperSpiderNest> kClearing{.onProgress = &SuperSpiderNest::OnClearProgress,
                                               .onFinish = &SuperSpiderNest::OnCleared};
-
-// Whether the walker finds a route to the first enter point of `home` (true without a home or an
-// enter point to go to: nothing is cut off then).
-bool RoutesHome(LevelMap& map, GameObject& walker, const GameObject* home) {
-  if (!home || !home->objectTemplate || home->objectTemplate->enterPoints.IsEmpty()) return true;
-  Array<PathWaypoint> route;
-  return map.FindRoute(walker, PlacedPoint(*home, home->objectTemplate->enterPoints[0]), route, false);
-}
-
-// At work: busy, or running a task handed over.
-bool AtWork(const Human& human) { return human.busy || !human.chainDone; }
 
 }  // namespace
 
@@ -80,29 +66,10 @@ void SuperSpiderNest::Update(float dt) {
 bool SuperSpiderNest::TryRespawn(SuperSpider& spider) {
   const LevelContext level = CurrentLevel();
   if (!level.map || !level.screen) return false;
-  Array<Handle<Human>> walkers;
-  Array<Handle<MapObject>> ordered;
-  for (const Handle<GameObject>& object : level.screen->objects) {
-    if (const Handle<Human> human = Handle<Human>::DynamicCast(object)) {
-      const bool unit = dynamic_cast<const Worker*>(human.Get()) || dynamic_cast<const Druid*>(human.Get());
-      if (unit && AtWork(*human)) walkers.Append(human);
-    } else if (const Handle<MapObject> job = Handle<MapObject>::DynamicCast(object)) {
-      if (job->workProgress == 0.0f) ordered.Append(job);
-    }
-  }
-
+  const WaysAtStake stake = WaysAtStake::On(*level.screen);
   spider.variant = SuperSpider::kPresentCells;
   level.map->Refresh(true, true);
-  bool refused = false;
-  for (int32_t i = 0; i < ordered.Count() && !refused; ++i) refused = !level.map->ReachesEnterPoint(*ordered[i]);
-  const Handle<MapObject> mainBuilding = Human::LevelMainBuilding();
-  for (int32_t i = 0; i < walkers.Count() && !refused; ++i) {
-    Human& walker = *walkers[i];
-    const Druid* druid = dynamic_cast<const Druid*>(&walker);
-    const GameObject* home = druid ? druid->hut.Get() : mainBuilding.Get();
-    refused = !RoutesHome(*level.map, walker, home);
-  }
-  if (refused) {
+  if (!stake.SparedOn(*level.map)) {
     spider.respawnTimer = SuperSpider::kRetryDelay;
     spider.variant = SuperSpider::kHiddenCells;
     level.map->Refresh(true, true);

@@ -7,7 +7,8 @@
 // - Intact (`alpha` 1): each hidden spider whose timer has run out (at 0 or below) is put back on
 //   its road, unless its body there would make an ordered job unreachable (one whose work has not
 //   started), cut a working druid off from the first enter point of his home or a working worker
-//   from the main building's: then the spider waits 3 s more and the nest tries again. A present or
+//   from the main building's (ways_at_stake.h): then the spider waits 3 s more and the nest tries
+//   again. A present or
 //   appearing spider is never tried (its cells stay blocked).
 // - Ordered: a click orders the row's job for the workers ("action" for the row's time); while
 //   work is ordered no spider returns. A withdrawal puts it back to Intact.

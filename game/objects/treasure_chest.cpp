@@ -92,13 +92,13 @@ void TreasureChest::Init(TreasureChestEditor* chestTemplate, GameObjectEditor* r
 
 void TreasureChest::AttachToScreen(Handle<GameScreen> screen) {
   MapObject::AttachToScreen(screen);
-  AttachCompanion(gGame ? gGame->currentScreen.Get() : nullptr, sparkle);
+  AttachCompanion(CurrentScreen(), sparkle);
   AttachCompanion(screen.Get(), arrow);
 }
 
 void TreasureChest::DetachFromScreen(Handle<GameScreen> screen) {
   MapObject::DetachFromScreen(screen);
-  DetachCompanion(gGame ? gGame->currentScreen.Get() : nullptr, sparkle);
+  DetachCompanion(CurrentScreen(), sparkle);
   DetachCompanion(screen.Get(), arrow);
 }
 

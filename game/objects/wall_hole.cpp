@@ -212,7 +212,7 @@ void WallHole::OnRepaired(Handle<Task> /*step*/) {
   waterStrength = 0.0f;
   CountGoal(*this, Handle<GameObject>::FromIndexCounted(selfIndex));
   acceptsInput = interactive = highlightsOnHover = 0;
-  if (GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr) {
+  if (GameScreen* screen = CurrentScreen()) {
     for (const Handle<WallHoleLake>& lake : PartnersByOrder<WallHoleLake>(*screen, PlacementOrder(*this), this)) {
       lake->flooded = 0;
     }

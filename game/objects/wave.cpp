@@ -57,9 +57,9 @@ void Wave::Update(float dt) {
 }
 
 float Wave::CrestTime() const {
-  const float delay = placement ? placement->delay : 2.0f;
-  if (!(delay > 0.0f)) return -1.0f;
-  const float e = std::fmod(waveImage->elapsedTime / kClockDivisor, delay + kCrestSeconds);
+  const float cycle = (placement ? placement->delay : 2.0f) + kCrestSeconds;
+  if (!(cycle > 0.0f)) return -1.0f;
+  const float e = std::fmod(waveImage->elapsedTime / kClockDivisor, cycle);
   return e >= 0.0f && e <= kCrestSeconds ? e : -1.0f;
 }
 

@@ -12,7 +12,8 @@
 //   gives way to the wave ("Data\Images\Objects\wave") by e = 3; both are turned by r about the
 //   box's centre.
 // - Its box is the wave picture's box scaled by the placement's size and centred on the full-size
-//   box. A delay of 0 or less shows no crest at all.
+//   box. A delay of 0 rolls crest after crest without a calm (down to -3: shorter cycles, each all
+//   crest); a cycle of 0 or less (delay + 3 <= 0, or no number) shows no crest at all.
 // - It takes no pointer. The editor outlines its turned box.
 //
 // A missing picture throws GameError from the constructor (the loader leaves the wave out, with

@@ -77,6 +77,10 @@ const GameScreen* LevelScreen();
 // left out. An order below 0 (a record without one) pairs with nothing.
 template <class T>
 Array<Handle<T>> PartnersByOrder(const GameScreen& screen, int32_t order, const GameObject* self = nullptr);
+// The same, every order pairing with its equal, -1 too: a herd's spawn, end zone, feeders and
+// pens all placed without an order belong together.
+template <class T>
+Array<Handle<T>> SameOrder(const GameScreen& screen, int32_t order);
 // The objects of class T on the level being played, in screen order; none without a level. Quest
 // objects that lock, unlock or notify their fellows walk this list.
 template <class T>
@@ -149,15 +153,27 @@ void DetachCompanion(GameScreen* screen, const Handle<GameObject>& companion);
 // just in front of it.
 void KeepWithOwner(ParticlesObject& effect, const GameObject& owner, Point shift = {});
 
+namespace work_order_detail {
 template <class T>
-Array<Handle<T>> PartnersByOrder(const GameScreen& screen, int32_t order, const GameObject* self) {
+Array<Handle<T>> WithOrder(const GameScreen& screen, int32_t order, const GameObject* self) {
   Array<Handle<T>> found;
-  if (order < 0) return found;
   for (const Handle<GameObject>& object : screen.objects) {
     if (!object || object.Get() == self || PlacementOrder(*object) != order) continue;
     if (Handle<T> partner = Handle<T>::DynamicCast(object)) found.Append(std::move(partner));
   }
   return found;
+}
+}  // namespace work_order_detail
+
+template <class T>
+Array<Handle<T>> PartnersByOrder(const GameScreen& screen, int32_t order, const GameObject* self) {
+  if (order < 0) return {};
+  return work_order_detail::WithOrder<T>(screen, order, self);
+}
+
+template <class T>
+Array<Handle<T>> SameOrder(const GameScreen& screen, int32_t order) {
+  return work_order_detail::WithOrder<T>(screen, order, nullptr);
 }
 
 template <class T>

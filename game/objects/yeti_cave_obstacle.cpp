@@ -36,7 +36,7 @@ void YetiCaveObstacle::OrderWork() { OrderStandardWork(*this, kPicking); }
 
 void YetiCaveObstacle::OnRemoved(Handle<Task> step) {
   FinishRemoval(std::move(step));
-  GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr;
+  GameScreen* screen = CurrentScreen();
   if (!screen) return;
   for (const Handle<GameObject>& object : screen->objects) {
     if (auto* yeti = dynamic_cast<YetiMapObject*>(object.Get())) {

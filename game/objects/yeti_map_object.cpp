@@ -26,8 +26,6 @@ constexpr WorkPlan<YetiMapObject> kFeeding{.walk = WorkWalk::Carry,
                                            .onProgress = nullptr,
                                            .onFinish = &YetiMapObject::OnFed};
 
-GameScreen* Screen() { return gGame ? gGame->currentScreen.Get() : nullptr; }
-
 }  // namespace
 
 void YetiMapObject::Init(YetiEditor* yetiTemplate, GameObjectEditor* placementRecord) {
@@ -72,7 +70,7 @@ void YetiMapObject::ReleaseReferences() {
 Handle<YetiWaypoint> YetiMapObject::FindNextWaypoint() {
   YetiWaypoint* best = nullptr;
   int32_t left = 0;
-  if (GameScreen* screen = Screen()) {
+  if (GameScreen* screen = CurrentScreen()) {
     for (const Handle<GameObject>& object : screen->objects) {
       auto* point = dynamic_cast<YetiWaypoint*>(object.Get());
       if (!point || point->visited) continue;
@@ -151,7 +149,7 @@ void YetiMapObject::GoToCave() {
   homeward = 1;
   feedable = 0;
   if (waypoint) waypoint->Free();
-  GameScreen* screen = Screen();
+  GameScreen* screen = CurrentScreen();
   if (!screen || !yeti) return;
   for (const Handle<GameObject>& object : screen->objects) {
     if (auto* cave = dynamic_cast<YetiCave*>(object.Get())) {

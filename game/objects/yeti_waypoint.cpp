@@ -33,7 +33,7 @@ void YetiWaypoint::Init() {
 void YetiWaypoint::ApplyPlacement() { PlaceYetiPoint(*this); }
 
 void YetiWaypoint::PointOut(int32_t channel) {
-  GameScreen* screen = gGame ? gGame->currentScreen.Get() : nullptr;
+  GameScreen* screen = CurrentScreen();
   if (!screen) return;
   for (const Handle<GameObject>& object : screen->objects) {
     if (auto* yeti = dynamic_cast<YetiMapObject*>(object.Get())) yeti->MapObject::PointOut(channel);

@@ -15,8 +15,6 @@ namespace {
 constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kBlack{0, 0, 0, 255};
 
-GameScreen* CurrentScreen() { return gGame ? gGame->currentScreen.Get() : nullptr; }
-
 // How far right the text draws: its measured width, or its right-most glyph when justified lines
 // were stretched past it (they reach the wrap width, which the measure leaves out).
 float DrawnWidth(const FormattedText& text) {

@@ -258,6 +258,47 @@ TEST(MetadataReader, DeepOrBrokenDocumentsEndQuietly) {
   EXPECT_TRUE(log.Contains("metadata: error: test:1:")) << testing::PrintToString(log.Lines());
 }
 
+TEST(MetadataReader, ADocumentCutShortIsReadAsFarAsItGoesWithOneLineNamingWhatIsOpen) {
+  // Delay = 3 and a light list of two points, then the end of the input somewhere.
+  const std::string light = "<Field Name=\"Light\">" + Value("Delay", "3") + "</Field>";
+  const std::string points = "<SimpleList Name=\"LightList\"><SimpleField Value=\"1;2\"/><SimpleField Value=\"3;4\"/>";
+  data_test::BinBuilder binary;  // <top><field Name="Light"><simplefield Name="Delay" Value="3"/>, no ends
+  binary.I32(5).Name("top", 0).Name("field", 1).Name("name", 2).Name("simplefield", 3).Name("value", 4);
+  binary.I32(4).Start(0, 0).Start(1, 1).U16(2).U8(0).Units(u"Light");
+  binary.Start(3, 2).U16(2).U8(0).Units(u"Delay").U16(4).U8(0).Units(u"3").End(3);
+  struct Case {
+    const char* what;
+    std::string document;
+    float delay;
+    int32_t points;
+    const char* line;  // null: none
+  };
+  const Case cases[] = {
+      {"whole", "<Top>" + light + points + "</SimpleList></Top>", 3.0f, 2, nullptr},
+      {"cut after a whole element", "<Top>" + light, 3.0f, 0, "test:1: the file is cut short: it ends inside the elements Top"},
+      {"cut inside a list", "<Top>" + light + points, 3.0f, 2,
+       "test:1: the file is cut short: it ends inside the elements Top/SimpleList"},
+      {"cut inside a sub-record", "<Top>\n<Field Name=\"Light\">" + Value("Delay", "3"), 3.0f, 0,
+       "test:2: the file is cut short: it ends inside the elements Top/Field"},
+      {"cut inside a tag", "<Top>" + light + "<SimpleList Name=", 3.0f, 0, "test:1: Unexpected End of File"},
+      {"binary, without its ends", binary.bytes(), 3.0f, 0, "test: the document is cut short: it ends inside 2 elements"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::LogCapture log;
+    auto record = std::make_unique<DecorLight>();
+    ReadInto(*record, c.document);
+    EXPECT_EQ(record->Light.Delay, c.delay);
+    EXPECT_EQ(record->LightList.Count(), c.points);
+    if (c.line) {
+      ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Lines());
+      EXPECT_NE(log.Lines()[0].find(c.line), std::string::npos) << log.Lines()[0];
+    } else {
+      EXPECT_TRUE(log.Lines().empty()) << testing::PrintToString(log.Lines());
+    }
+  }
+}
+
 TEST(MetadataReader, EnumerationNamesMatchExactly) {
   const std::vector<std::string> tips = {"Info", "Click", "ShopTab", "ShopItem", "Goals", "Time", "Demolition"};
   const std::vector<std::string> triggers = {

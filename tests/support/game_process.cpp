@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "tests/support/test_support.h"
@@ -26,6 +27,17 @@ void Merge(std::vector<std::string>& vars, const std::vector<std::string>& extra
 }
 
 }  // namespace
+
+void LinkSampleProgram(const std::string& program, bool withLogos) {
+  namespace fs = std::filesystem;
+  const fs::path sample = SampleDir();
+  fs::create_directories(fs::path(program) / "data");
+  fs::copy_file(sample / "game.ini", fs::path(program) / "game.ini");
+  for (const fs::directory_entry& entry : fs::directory_iterator(sample / "data")) {
+    if (!withLogos && entry.path().filename() == "logo") continue;
+    fs::create_symlink(entry.path(), fs::path(program) / "data" / entry.path().filename());
+  }
+}
 
 GameProcess::GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv)
     : log_(logPath) {

@@ -21,6 +21,10 @@ struct GameFolders {
   std::string home;     // HOME
 };
 
+// A program folder for the game in `program`: the sample's game.ini and its data folder's entries
+// linked in, without the logos when asked (the splash then gives way at once).
+void LinkSampleProgram(const std::string& program, bool withLogos);
+
 class GameProcess {
  public:
   GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv = {});

@@ -97,6 +97,8 @@ TEST(AnimWriter, MistakesNameTheirLine) {
       {"animation a star 1 8 8 bleed=-1\n", "line 1: bleed=N"},
       {"animation a star 1 8 8 origin=4\n", "line 1: origin=X,Y"},
       {"animation a star 1 8 8 origin=4,y\n", "line 1: origin=X,Y"},
+      {"animation a star 1 8 8 layers=b\n", "line 1: no animation \"b\" before this line"},
+      {"animation a star 1 8 8\nmirror b a\nanimation c star 1 8 8 layers=b\n", "line 3: no animation \"b\""},
   };
   for (const Case& c : cases) {
     const Rendered r = Render(c.recipe);
@@ -135,6 +137,30 @@ TEST(AnimWriter, PiecesCutByViewsHoldTheirPartOfTheScene) {
     }
     EXPECT_EQ(wrong, 0) << r.animations[a].name;
   }
+}
+
+// Pieces that take the layers of the scene they cut continue what the scene paints past its own
+// frame: a road that runs on beyond a ground picture's edge shows in its side band; without the
+// key the band is bare.
+TEST(AnimWriter, PiecesWithTheScenesLayersContinueItPastItsEdge) {
+  const Rendered r = Render(
+      "page 512 128\n"
+      "animation ground grass 1 100 40 area=-50,0,200,40\n"
+      "layer star 80 10 40 20 colour=ff0000\n"
+      "animation band grass 1 50 40 view=100,0,50,40 area=-50,0,200,40 layers=ground\n"
+      "animation bare grass 1 50 40 view=100,0,50,40 area=-50,0,200,40\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  const Picture& page = r.pages[0];
+  // The red star's right half lies beyond the ground's frame (x 100 .. 120 of the scene).
+  const auto red = [&](size_t animation, int sceneX, int sceneY) {
+    const Sprite& s = r.animations[animation].frames[0].sprites[0];
+    const int originX = animation == 0 ? 0 : 100;
+    const uint8_t* p = page.At(s.left + sceneX - originX - s.x, s.top + sceneY - s.y);
+    return p[0] > 200 && p[1] < 80;
+  };
+  EXPECT_TRUE(red(0, 98, 20)) << "the star on the ground";
+  EXPECT_TRUE(red(1, 102, 20)) << "and on past its edge in the band";
+  EXPECT_FALSE(red(2, 102, 20)) << "a band without the ground's layers";
 }
 
 // A bled frame paints past its edges: its offsets still count from the frame's corner and its real

@@ -89,6 +89,35 @@ TEST(PaintCanvas, SampledFieldsInterpolateAndHoldAtTheirEdges) {
   EXPECT_NEAR(row(1.5, 7), 2.5, 1e-9) << "one row: between 1 and 4";
 }
 
+// A turned canvas paints every shape turned about its pivot, anticlockwise as the picture shows
+// it; a turn of 0 paints straight again, pixel for pixel as before the turn.
+TEST(PaintCanvas, ATurnPaintsShapesTurnedAboutItsPivot) {
+  const paint::Colour red{255, 0, 0, 1};
+  const auto bar = [](paint::Canvas& c) { c.Fill(paint::Rect({10, 18, 20, 4}), paint::Colour{255, 0, 0, 1}); };
+  Picture straight(40, 40), again(40, 40), turned(40, 40), diagonal(40, 40);
+  paint::Canvas s(&straight), a(&again), t(&turned), d(&diagonal);
+  bar(s);
+  a.SetTurn(90, {20, 20});
+  a.SetTurn(0, {0, 0});
+  bar(a);
+  EXPECT_EQ(straight.rgba, again.rgba);
+  t.SetTurn(90, {20, 20});
+  bar(t);
+  for (int i = 11; i < 29; ++i) {
+    EXPECT_EQ(turned.At(20, i)[3], 255) << "down the middle, row " << i;
+    EXPECT_EQ(turned.At(i, 20)[3], i >= 18 && i < 22 ? 255 : 0) << "across, column " << i;
+  }
+  // 45 degrees: the bar rises to the right, from the lower left to the upper right.
+  d.SetOrigin({5, 5});
+  d.SetTurn(45, {15, 15});
+  d.Fill(paint::Rect({5, 13, 20, 4}), red);
+  EXPECT_EQ(diagonal.At(26, 13)[3], 255) << "upper right";
+  EXPECT_EQ(diagonal.At(13, 26)[3], 255) << "lower left";
+  EXPECT_EQ(diagonal.At(13, 13)[3], 0) << "upper left";
+  EXPECT_EQ(diagonal.At(26, 26)[3], 0) << "lower right";
+  EXPECT_EQ(d.TurnPivot().x, 15.0) << "relative to the origin";
+}
+
 TEST(PaintText, LettersAreAShapeCentredOnTheirInk) {
   paint::Shape shape;
   std::string error;
@@ -197,6 +226,12 @@ TEST(Painters, EachPaintsSomethingWithItsDefaults) {
       "fishingnet part=full_fish facing=ne winter=1",
       "fishingnet part=platform",
       "icon kind=star_slot",
+      "turned painter=crossing span=60,20 angle=45 kind=stonebridge",
+      "isle",
+      "waterfall",
+      "hedge points=4,32,60,20 width=14",
+      "hedge points=4,32,32,50,60,32 width=12 season=winter",
+      "isles ellipses=32,32,16,12,10,10,6,6",
   };
   for (const char* layer : layers) {
     const std::string name = std::string(layer).substr(0, std::string(layer).find(' '));
@@ -299,6 +334,11 @@ TEST(PictureRecipes, MistakesNameTheirLineAndReason) {
       {"picture 4 4\nlayer hills 0 0 4 4 outline=yes\n", "line 2: outline \"yes\" is neither 0 nor 1"},
       {"picture 4 4\nlayer bar 0 0 10 10 rim=6\n", "line 2: rim 6 leaves no channel in a bar 10 high"},
       {"picture 4 4\nlayer text 0 0 4 4 text=A face=Nothing.ttf\n", "line 2: \"/usr/share/fonts"},
+      {"picture 4 4\nlayer turned 0 0 4 4 span=4,2 angle=30\n", "line 2: painter turned needs painter=NAME"},
+      {"picture 4 4\nlayer turned 0 0 4 4 painter=sun angle=30\n", "line 2: span \"\" is not 2 numbers"},
+      {"picture 4 4\nlayer turned 0 0 4 4 painter=sun span=4,2 angle=400\n", "line 2: angle \"400\" is no number"},
+      {"picture 4 4\nlayer turned 0 0 4 4 painter=turned span=4,2\n", "line 2: painter turned needs painter=NAME"},
+      {"picture 4 4\nlayer turned 0 0 4 4 painter=sun span=4,2 color=ffffff\n", "line 2: painter sun has no key"},
   };
   for (const Case& c : cases) {
     const Rendered r = Render(c.recipe);

@@ -212,6 +212,14 @@ bool ParseStatements(std::string_view recipe, int* pageWidth, int* pageHeight, s
       if (keys.Has("origin") && !ParseOrigin(keys.Take("origin"), &a.originX, &a.originY)) {
         return "origin=X,Y with whole numbers in -4096 .. 4096";
       }
+      if (keys.Has("layers")) {
+        const std::string scene = keys.Take("layers");
+        const auto source = std::find_if(out->begin(), out->end(), [&](const AnimationStatement& s) {
+          return s.name == scene && s.mirrorOf.empty();
+        });
+        if (source == out->end()) return "no animation \"" + scene + "\" before this line";
+        a.layers = source->layers;
+      }
       if (keys.Has("shadow")) {
         const std::string shadow = keys.Take("shadow");
         if (shadow != "0" && shadow != "1") return "shadow \"" + shadow + "\" is neither 0 nor 1";

@@ -29,6 +29,9 @@
 //                      WIDTH x HEIGHT, so a mirrored frame turns about the same middle
 //       origin=X,Y     the frame pixel that the animation's origin stands on (a tree's foot, a
 //                      button placed on the screen by its own offsets); offsets count from it
+//       layers=NAME    paints the layers of the earlier animation NAME over this one too (after its
+//                      own painter, before its own layers): the side bands of a ground picture
+//                      then continue its roads, woods and walls past its edges
 //   layer PAINTER X Y W H [key=value ...]    paints over every frame of the animation before it
 //   mirror NAME SOURCE                       the animation SOURCE mirrored left to right: the same
 //                                            pieces, their texture widths negative

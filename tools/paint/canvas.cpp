@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace paint {
 
@@ -294,15 +295,45 @@ Canvas::Canvas(Picture* picture, Box view)
 Canvas::Canvas(Picture* picture)
     : Canvas(picture, {0, 0, static_cast<double>(picture->width), static_cast<double>(picture->height)}) {}
 
+void Canvas::SetTurn(double degrees, Point pivot) {
+  turn_ = degrees;
+  const double a = degrees * std::numbers::pi / 180;
+  cos_ = degrees == 0 ? 1 : std::cos(a);
+  sin_ = degrees == 0 ? 0 : std::sin(a);
+  pivot_ = {pivot.x + origin_.x, pivot.y + origin_.y};
+}
+
 Point Canvas::ToCanvas(int px, int py) const {
-  return {view_.x + (px + 0.5) / scaleX_ - origin_.x, view_.y + (py + 0.5) / scaleY_ - origin_.y};
+  const Point q{view_.x + (px + 0.5) / scaleX_, view_.y + (py + 0.5) / scaleY_};
+  if (turn_ == 0) return {q.x - origin_.x, q.y - origin_.y};
+  // The point painted there before the turn: the pixel turned back about the pivot.
+  const double dx = q.x - pivot_.x, dy = q.y - pivot_.y;
+  return {pivot_.x + cos_ * dx - sin_ * dy - origin_.x, pivot_.y + sin_ * dx + cos_ * dy - origin_.y};
 }
 
 void Canvas::PixelRange(const Box& b, double margin, int* x0, int* y0, int* x1, int* y1) const {
-  const double left = (b.x - margin + origin_.x - view_.x) * scaleX_;
-  const double right = (b.x + b.w + margin + origin_.x - view_.x) * scaleX_;
-  const double top = (b.y - margin + origin_.y - view_.y) * scaleY_;
-  const double bottom = (b.y + b.h + margin + origin_.y - view_.y) * scaleY_;
+  double left = (b.x - margin + origin_.x - view_.x) * scaleX_;
+  double right = (b.x + b.w + margin + origin_.x - view_.x) * scaleX_;
+  double top = (b.y - margin + origin_.y - view_.y) * scaleY_;
+  double bottom = (b.y + b.h + margin + origin_.y - view_.y) * scaleY_;
+  if (turn_ != 0) {
+    // The pixels under the box's turned corners.
+    const double x[2] = {b.x - margin + origin_.x, b.x + b.w + margin + origin_.x};
+    const double y[2] = {b.y - margin + origin_.y, b.y + b.h + margin + origin_.y};
+    left = top = kFar;
+    right = bottom = -kFar;
+    for (const double cx : x) {
+      for (const double cy : y) {
+        const double dx = cx - pivot_.x, dy = cy - pivot_.y;
+        const double tx = (pivot_.x + cos_ * dx + sin_ * dy - view_.x) * scaleX_;
+        const double ty = (pivot_.y - sin_ * dx + cos_ * dy - view_.y) * scaleY_;
+        left = std::min(left, tx);
+        right = std::max(right, tx);
+        top = std::min(top, ty);
+        bottom = std::max(bottom, ty);
+      }
+    }
+  }
   *x0 = static_cast<int>(std::clamp(std::floor(left) - 1, 0.0, static_cast<double>(picture_->width)));
   *x1 = static_cast<int>(std::clamp(std::ceil(right) + 1, 0.0, static_cast<double>(picture_->width)));
   *y0 = static_cast<int>(std::clamp(std::floor(top) - 1, 0.0, static_cast<double>(picture_->height)));

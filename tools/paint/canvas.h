@@ -110,6 +110,12 @@ class Canvas {
 
   void SetOrigin(Point origin) { origin_ = origin; }
   Point Origin() const { return origin_; }
+  // Everything painted from now on is turned by `degrees` anticlockwise as the picture shows it
+  // (its x axis towards the picture's top for a positive turn) about `pivot` (relative to the
+  // origin now; the pivot stays put when the origin moves). A turn of 0 paints straight again.
+  void SetTurn(double degrees, Point pivot);
+  double Turn() const { return turn_; }
+  Point TurnPivot() const { return {pivot_.x - origin_.x, pivot_.y - origin_.y}; }
   // Canvas units across one pixel (the mean of both directions).
   double PixelSize() const { return pixel_; }
   Picture& Pixels() { return *picture_; }
@@ -137,6 +143,9 @@ class Canvas {
   double scaleX_, scaleY_;  // pixels per canvas unit
   double pixel_;
   Point origin_;
+  double turn_ = 0;         // degrees; 0 paints straight
+  double cos_ = 1, sin_ = 0;
+  Point pivot_;             // where the turn is about, without the origin
 };
 
 }  // namespace paint

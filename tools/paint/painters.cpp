@@ -174,7 +174,7 @@ bool PaintInto(Canvas& canvas, const std::string& painter, Box rect, Keys keys, 
         &MarkPainters(), &KeepsakePainters(), &WeatherPainters(), &CrossingPainters(), &TreasurePainters(),
         &WinterPainters(), &FirePainters(), &ObstaclePainters(), &GatePainters(), &SceneryPainters(), &CoastPainters(), &MagicPainters(), &QuestPainters(), &SheepPainters(),
          &DruidQuestPainters(), &LokiPainters(), &CritterPainters(), &CharacterPainters(), &SpiderPainters(),
-         &NewYearPainters(), &WaysidePainters(), &StatuePiecePainters(), &RayPainters()}) {
+         &NewYearPainters(), &WaysidePainters(), &StatuePiecePainters(), &RayPainters(), &NorthPainters(), &EastPainters()}) {
     for (const Painter& p : *family) {
       if (painter != p.name) continue;
       const Point saved = canvas.Origin();

@@ -115,6 +115,10 @@
 //   river     a river with sandy banks through points=x,y,x,y,... (at least two),
 //             width=start,end; colour, seed
 //   ridge     a band of rock with boulders through points=..., width=start,end; seed
+//   hedge     a hedgerow of round bushes along straight lines through points=x,y,..., width, seed,
+//             season (winter: snow on the bushes)
+//   isles     water over everything painted so far but the islands of ellipses=cx,cy,rx,ry,...,
+//             with their beaches: colour, seed
 //   islands   land in the rectangle with shallows and sand around it, woods and peaks on it: seed,
 //             level (0 .. 1; less land above 0.5), scale (units across a feature), trees, peaks
 // Marks:
@@ -135,6 +139,15 @@
 //             one is still to be laid: ripples, a buoy and loose logs drifting either way)
 //   ropebridge a rope bridge between two pairs of posts: stage=broken|first|second|repaired (one
 //             rope down in the water, then a third, two thirds and all of its planks), seed
+// Any painter at an angle:
+//   turned    painter=NAME, span=L,B, angle (degrees anticlockwise), and that painter's keys: its
+//             picture of L x B turned about its middle, in the middle of the rectangle (a crossing
+//             of angle 45 rises to the right, one of 135 to the left)
+// The marshes and falls of the north, filling the rectangle:
+//   isle      a tussock in the rectangle's ellipse, a rim of wet sand and reeds round it: colour
+//             (the grass), seed
+//   waterfall water falling over a rock ledge into a pool of foam, its streaks running down over
+//             the frames: seed
 // Weather particles, pale and soft-edged, filling the rectangle:
 //   raindrop  a falling drop's streak, its head at the bottom: kind=single|cluster (a few streaks
 //             of different lengths), colour, seed

@@ -166,14 +166,36 @@ bool PaintLily(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
-// A piece of keep wall: part=wall|patch. The wall: squared grey stones in courses; the patch:
-// fresh pale mortar where the hole was.
+// A piece of keep wall: part=wall|patch|hole. The wall: squared grey stones in courses; the patch:
+// fresh pale mortar where the hole was; the hole: a breach in the wall's courses, a dark gap with
+// broken stones round it and rubble at its foot, to paint over the wall where a keep-wall hole
+// stands (its mended piece, part=wall of the same size, then closes it).
 bool PaintKeepWall(Canvas& c, Size size, Keys& keys, double, std::string*) {
-  const bool patch = keys.Choice("part", {"wall", "patch"}) == "patch";
+  const std::string part = keys.Choice("part", {"wall", "patch", "hole"});
   const uint32_t seed = Seed(keys);
   const double course = size.h / 6;
-  if (patch) {
+  if (part == "patch") {
     c.Fill(Ellipse(size.w / 2, size.h / 2, size.w * 0.42, size.h * 0.38), WithAlpha(kMortar, 0.9));
+    return true;
+  }
+  if (part == "hole") {
+    const double w = size.w, h = size.h;
+    // The outline, ragged along the courses: each point a little in or out by the seed.
+    std::vector<Point> rim;
+    const int around = 14;
+    for (int i = 0; i < around; ++i) {
+      const double a = 2 * kPi * i / around;
+      const double r = 0.82 + 0.18 * Random(seed, 1, static_cast<uint32_t>(i));
+      rim.push_back({w / 2 + std::cos(a) * w * 0.44 * r, h * 0.52 + std::sin(a) * h * 0.46 * r});
+    }
+    const Shape gap = Polygon(rim);
+    c.Fill(Grow(gap, 2.0), Shade(kStone, 0.5));
+    c.Fill(gap, Vertical(0, h, {18, 15, 14, 1}, {40, 34, 30, 1}));
+    for (int i = 0; i < 4; ++i) {
+      const double x = w * (0.2 + 0.2 * i + 0.08 * (Random(seed, 2, static_cast<uint32_t>(i)) - 0.5));
+      const double r = course * (0.45 + 0.25 * Random(seed, 3, static_cast<uint32_t>(i)));
+      c.Fill(Ellipse(x, h - r * 0.8, r * 1.2, r * 0.8), Vertical(h - r * 2, h, Shade(kStone, 1.05), Shade(kStone, 0.7)));
+    }
     return true;
   }
   c.Fill(Rect({0, 0, size.w, size.h}, 2), kInk);

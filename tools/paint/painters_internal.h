@@ -61,6 +61,8 @@ const std::vector<Painter>& NewYearPainters();    // painters_newyear.cpp
 const std::vector<Painter>& WaysidePainters();    // painters_wayside.cpp
 const std::vector<Painter>& StatuePiecePainters(); // painters_statue_pieces.cpp
 const std::vector<Painter>& RayPainters();        // painters_rays.cpp
+const std::vector<Painter>& NorthPainters();      // painters_north.cpp
+const std::vector<Painter>& EastPainters();       // painters_east.cpp
 
 // The key "seed" (default 1): what picks a painter's random choices.
 inline uint32_t Seed(Keys& keys) { return static_cast<uint32_t>(keys.Integer("seed", 1, 0, 1 << 30)); }

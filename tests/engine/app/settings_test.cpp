@@ -51,6 +51,19 @@ TEST(LayeredSettings, SetIntChangesMemoryAndReachesDiskOnlyWhenSaved) {
   EXPECT_EQ(ReadFile(env.program() + "/game.ini"), "[main]\nname=Saver\nxs=640\n") << "game.ini is never written";
 }
 
+TEST(LayeredSettings, AProfileIniThatIsALinkIsSavedThroughItAndStaysALink) {
+  EngineEnv env;
+  env.WriteProgramFile("game.ini", "[main]\nname=Linked\n");
+  const std::string prof = cfgProfileIniPath();
+  const std::string kept = env.Write("dotfiles/profgame.ini", "[main]\r\nxs=640\r\n");
+  fs::create_directories(fs::path(prof).parent_path());
+  fs::create_symlink(kept, prof);
+  EXPECT_EQ(cfgGetInt("main", "xs", 0), 640);
+  cfgSetInt("main", "ys", 480, true);
+  EXPECT_TRUE(fs::is_symlink(prof));
+  EXPECT_EQ(ReadFile(kept), "\xEF\xBB\xBF[main]\r\nxs=640\r\nys=480\r\n");
+}
+
 TEST(UserFolders, TheFolderNameComesFromTheGameIniPathOrName) {
   struct Case {
     const char* gameIni;
@@ -81,6 +94,40 @@ TEST(UserFolders, TheFolderNameComesFromTheGameIniPathOrName) {
     EXPECT_EQ(cfgGameIniPath(), env.program() + "/game.ini");
   }
   EXPECT_EQ(std::string(kTempSubfolder).size(), 25u);
+}
+
+// The messages that name the player's folder name it as a player reads it: where XDG puts it, the
+// home folder as "~"; also when it cannot be made and the game falls back on a folder of its
+// program's (inside its data), which a player would never find.
+TEST(UserFolders, ThePlayerIsShownTheXdgFolderWithTheHomeFolderAsATilde) {
+  EngineEnv env;
+  const std::string root = env.root();
+  env.Write("a-file", "not a folder");
+  struct Case {
+    const char* what;
+    std::string home;  // "" unset
+    std::string data;  // XDG_DATA_HOME, "" unset
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"in the home folder", root, root + "/xdg-data", "~/xdg-data/KQ"},
+      {"the XDG default", root, "", "~/.local/share/KQ"},
+      {"a relative XDG_DATA_HOME is ignored", root, "relative/data", "~/.local/share/KQ"},
+      {"outside the home folder", root + "/home", root + "/xdg-data", root + "/xdg-data/KQ"},
+      {"the home folder itself is the data folder", root, root, "~/KQ"},
+      {"a folder that cannot be made: still where XDG puts it", root, root + "/a-file/data", "~/a-file/data/KQ"},
+  };
+  for (const Case& c : cases) {
+    appResetSettings();
+    testing_support::ScopedEnv home("HOME", c.home.empty() ? nullptr : c.home.c_str());
+    testing_support::ScopedEnv data("XDG_DATA_HOME", c.data.empty() ? nullptr : c.data.c_str());
+    env.WriteProgramFile("game.ini", "[main]\nname=KQ\n");
+    EXPECT_EQ(appShownUserFolder(), c.shown) << c.what;
+    EXPECT_EQ(appShownUserFile("players.xml"), c.shown + "/players.xml") << c.what;
+    EXPECT_EQ(appShownUserFolder().rfind("KQ", 0), std::string::npos) << c.what << ": not the program's folder";
+  }
+  appResetSettings();
+  EXPECT_EQ(appShownPath(root + "x"), root + "x") << "a name that only starts like the home folder";
 }
 
 TEST(EngineVerbosity, IsReadOnceFromKQEngineIni) {
@@ -132,6 +179,40 @@ TEST(Folders, DeleteFilesKeepsSubfoldersAndNeverFollowsALink) {
   EXPECT_TRUE(dirCreate(env.root() + "/x\\y/z"));
   EXPECT_TRUE(fs::is_directory(env.root() + "/x/y/z"));
   EXPECT_FALSE(dirCreate(env.root() + "/x/y/z")) << "an existing folder gives false";
+}
+
+// An installed game started from another folder enters its data folder, found relative to the
+// executable; a current folder that holds game.ini, or a data folder that holds none, changes
+// nothing.
+TEST(Folders, AnInstalledGameEntersItsDataFolderFromAnyWorkingFolder) {
+  EngineEnv env;
+  env.Write("prefix/share/kq/game.ini", "[main]\nname=KQ\n");
+  env.Write("prefix/share/empty/readme.txt", "no game here");
+  env.Write("developer/game.ini", "[main]\nname=KQ\n");
+  env.Write("elsewhere/notes.txt", "");
+  const fs::path root = fs::canonical(env.root());
+  const fs::path executable = fs::canonical("/proc/self/exe").parent_path();
+  const std::string data = fs::relative(root / "prefix/share/kq", executable).string();
+  const std::string empty = fs::relative(root / "prefix/share/empty", executable).string();
+  const fs::path before = fs::current_path();
+  const struct {
+    const char* from;
+    std::string relative;
+    bool found;
+    const char* after;
+  } cases[] = {
+      {"elsewhere", data, true, "prefix/share/kq"},
+      {"developer", data, true, "developer"},
+      {"elsewhere", empty, false, "elsewhere"},
+      {"elsewhere", "", false, "elsewhere"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.relative);
+    fs::current_path(root / c.from);
+    EXPECT_EQ(appEnterDataFolder("game.ini", c.relative), c.found);
+    EXPECT_EQ(fs::current_path(), root / c.after);
+  }
+  fs::current_path(before);
 }
 
 }  // namespace

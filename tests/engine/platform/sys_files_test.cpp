@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
@@ -119,6 +122,51 @@ TEST(Writing, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   for (const auto& e : fs::directory_iterator(root.path())) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"profile.bin", "taken"})) << "no temporary file is left";
+}
+
+TEST(Writing, ASaveOfALinkWritesTheFileItsLinksEndInAndTheLinksStay) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;  // name in "home" -> what it points at
+    const char* written;  // the file that takes the save ("" for none), below the root
+  };
+  const Case cases[] = {
+      {"a relative link", {{"profgame.ini", "../kept/profgame.ini"}}, "kept/profgame.ini"},
+      {"an absolute link", {{"profgame.ini", "@/kept/profgame.ini"}}, "kept/profgame.ini"},
+      {"a chain of two", {{"profgame.ini", "second.ini"}, {"second.ini", "../kept/profgame.ini"}}, "kept/profgame.ini"},
+      {"a link to a file not there yet", {{"profgame.ini", "../kept/new.ini"}}, "kept/new.ini"},
+      {"a loop", {{"profgame.ini", "second.ini"}, {"second.ini", "profgame.ini"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir root;
+    root.Write("kept/profgame.ini", "old");
+    fs::create_directory(root.path() / "home");
+    for (const auto& [name, to] : c.links) {
+      const std::string target = to[0] == '@' ? root.str() + (to + 1) : std::string(to);
+      fs::create_symlink(target, root.path() / "home" / name);
+    }
+    LogCapture log;
+    const bool saved = sysWriteFileAtomic(root.str() + "/home/profgame.ini", "new", 3);
+    EXPECT_EQ(saved, *c.written != '\0');
+    for (const auto& [name, to] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(root.path() / "home" / name)) << name << " is still a link";
+    }
+    if (saved) {
+      EXPECT_EQ(ReadFile(root.path() / c.written), "new");
+      EXPECT_TRUE(log.Lines().empty()) << testing::PrintToString(log.Lines());
+    } else {
+      EXPECT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Lines());
+    }
+    if (std::string(c.written) != "kept/profgame.ini") {
+      EXPECT_EQ(ReadFile(root.path() / "kept/profgame.ini"), "old");
+    }
+    for (const char* folder : {"home", "kept"}) {
+      for (const auto& e : fs::directory_iterator(root.path() / folder)) {
+        EXPECT_EQ(e.path().extension(), ".ini") << "no temporary file is left: " << e.path();
+      }
+    }
+  }
 }
 
 TEST(Writing, AnInterruptedSavesLeftoversGoAtTheNextSaveOfThatFile) {

@@ -461,8 +461,9 @@ TEST_F(LevelFixture, AnObjectRemovedFromTheScreenLeavesTheMapsLists) {
   // A map installed in place of another takes over the screen's lists.
   Handle<Game::LevelMap> old = map;
   MakeMap();
-  EXPECT_EQ(level->objectLists.Count(), 2);
+  EXPECT_EQ(level->objectLists.Count(), 3) << "blockers, reach-tracked, ferries";
   EXPECT_EQ(level->objectLists.IndexOf(&old->blockers), -1);
+  EXPECT_EQ(level->objectLists.IndexOf(&old->ferries), -1);
   EXPECT_EQ(Game::CurrentLevel().map, map.Get());
   EXPECT_EQ(Game::CurrentLevel().services, static_cast<Game::LevelServices*>(level.Get()));
 }

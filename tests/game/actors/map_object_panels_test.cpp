@@ -63,6 +63,13 @@ class TitleOnly final : public Game::MapObject {
   }
 };
 
+// A class with something to tell the player: its note.
+class WithNote final : public Game::MapObject {
+ public:
+  WString HintNote() const override { return note; }
+  WString note;
+};
+
 // A line's text as drawn: the glyph count and width tell the amounts apart; "" for a picture.
 std::string Digits(const TextInfo& line) {
   if (!line.Layout) return "";
@@ -408,6 +415,60 @@ TEST_F(MapObjectPanelsTest, InDemolitionModeABuildingsTooltipShowsItsOwnProfitsA
   EXPECT_EQ(tip.Rows[2][0]->Layout->Items.Count(), 9);  // "cost info"
   EXPECT_EQ(ShownIndices(tip.Rows[2]), (std::vector<int>{0, 3, 4, 5, 6, 7, 8}));  // food, wood, stone
   EXPECT_EQ(b->progressBar->Progress, 0.0f);
+}
+
+// A class's note stands in black under the last row shown, and follows the note as it changes; the
+// same note opens as a 3-second hint of its own over the object.
+TEST_F(MapObjectPanelsTest, AClassesNoteStandsUnderTheRowsShownAndAsItsOwnHint) {
+  Handle<WithNote> o = Place(Create<WithNote>());
+  o->infoKey = "stone info";
+  o->note = u"fell a tree";
+  struct Case {
+    const char* what;
+    int32_t foodProfit, foodCost;
+    float centre;  // of the note's line: the name 20 high, centre 10, pitch 21
+  };
+  const Case cases[] = {
+      {"under the name alone", 0, 0, 31},
+      {"under the costs", 0, 5, 52},
+      {"under profits and costs", 3, 5, 73},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    info = Game::ObjectInfo{};
+    info.foodProfit = c.foodProfit;
+    info.foodCost = c.foodCost;
+    o->ShowHintPanel(-1.0f);
+    const PopUpWindow& tip = *o->tooltip;
+    ASSERT_EQ(tip.Rows[3].Count(), 1);
+    const TextInfo& line = *tip.Rows[3][0];
+    EXPECT_EQ(line.Layout->Items.Count(), 11);
+    EXPECT_EQ(line.TextColor.target, kBlack);
+    EXPECT_EQ(line.OffsetY.target, c.centre - 10.0f);
+    o->CloseTooltip();
+  }
+  o->ShowHintPanel(-1.0f);
+  PopUpWindow& tip = *o->tooltip;
+  o->note = u"ask him";
+  Steps(tip, 2, [&](float t) { o->ShowHintPanel(t); });
+  ASSERT_EQ(tip.Rows[3].Count(), 1);
+  EXPECT_EQ(tip.Rows[3][0]->Layout->Items.Count(), 7) << "the new note";
+  o->note = WString();
+  Steps(tip, 2, [&](float t) { o->ShowHintPanel(t); });
+  EXPECT_EQ(tip.Rows[3].Count(), 0) << "nothing more to tell";
+  o->CloseTooltip();
+
+  o->ShowNoteHint();
+  EXPECT_FALSE(o->noteHint) << "no note, no hint";
+  o->note = u"ask him";
+  o->ShowNoteHint();
+  ASSERT_TRUE(o->noteHint);
+  EXPECT_EQ(o->noteHint->Open, 1);
+  EXPECT_EQ(o->noteHint->Lifetime, 3.0f);
+  EXPECT_EQ(o->noteHint->Rows[0][0]->TextColor.target, kDarkRed);
+  EXPECT_GE(screen->objects.IndexOf(o->noteHint), 0);
+  EXPECT_TRUE(o->IsAnyHintShown());
+  Game::MapObject::RemovePopUp(o->noteHint);
 }
 
 TEST_F(MapObjectPanelsTest, AClassThatLeavesRowsOutHasThemSkipped) {

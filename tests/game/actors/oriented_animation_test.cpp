@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/error.h"
 #include "tests/presentation/sprite_animation_fixture.h"
@@ -180,6 +181,28 @@ TEST_F(OrientedSets, AfterResetEveryDirectionStartsAtFrameZero) {
     walk->Advance(d, 0.01f);
     EXPECT_EQ(walk->entries[d]->currentFrame, 0) << d;
   }
+}
+
+TEST_F(OrientedSets, WhileTheTableIsFullADirectionStillToBeMadeIsLeftOutOnceAndMadeWhenASlotIsFree) {
+  Handle<OrientedAnimation> walk = OrientedAnimation::CreateFromFolder("data\\walk");
+  walk->Advance(2, 0.017f);  // east made before the table fills
+  std::vector<Handle<char>> taken;
+  while (!HandleTable::IsFull()) taken.push_back(NewHandle(1));
+  testing_support::LogCapture log;
+  ResetLeftOutCount();
+  for (int step = 0; step < 60; ++step) {
+    ASSERT_NO_THROW(walk->Advance(step % 2 == 0 ? 4 : 2, 0.017f)) << step;  // south is still to be made
+    ASSERT_NO_THROW(walk->HasJustReachedFrame(1));
+  }
+  EXPECT_GT(walk->entries.Made(2)->currentFrame, 0) << "east steps on";
+  EXPECT_EQ(LeftOutCount(), 1) << "counted once, not once a step";
+  EXPECT_FALSE(walk->entries.Made(4));
+  EXPECT_THROW(walk->entries[4], TableFullError) << "an entry read asks the table";
+
+  taken.pop_back();
+  walk->Advance(4, 0.017f);
+  EXPECT_TRUE(walk->entries.Made(4)) << "made with the first free slot";
+  EXPECT_EQ(LeftOutCount(), 1);
 }
 
 }  // namespace

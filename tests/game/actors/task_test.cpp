@@ -196,6 +196,29 @@ TEST_F(ActorFixture, ARouteOverAFerrysSplinesAsksThatFerryOnce) {
   EXPECT_TRUE(stranger->asked.IsEmpty());
 }
 
+TEST_F(ActorFixture, TheMapListsTheFerriesThatJoinTheLevelAndAFerryTakenOffLeavesTheList) {
+  AddSpline("ferry_shuttle_forward", {{200, 300}, {400, 300}});
+  std::string row(kGridColumns, '.');
+  row[30] = '#';
+  MakeMap(std::vector<std::string>(kGridRows, row));
+  Handle<TestFerry> ferry = Place<TestFerry>(Template<Game::ShuttleStationEditor>(), 500, 100);
+  Handle<TestFerry> otherKind = Place<TestFerry>(Template(), 500, 120);  // not of the ferry's type
+  Target(600, 100, {{0, 0, 4}});
+  ASSERT_EQ(map->ferries.Count(), 1);
+  EXPECT_EQ(map->ferries[0], ferry);
+
+  Handle<TestActor> walker = Actor(100, 300);
+  const Handle<Game::MapObject> across = Target(900, 300, {{0, 0, 4}});
+  ASSERT_FALSE(Planned(*walker, across)->path.IsEmpty());
+  EXPECT_EQ(ferry->asked.Count(), 1);
+  EXPECT_TRUE(otherKind->asked.IsEmpty());
+
+  level->RemoveObject(ferry);
+  EXPECT_TRUE(map->ferries.IsEmpty());
+  ASSERT_FALSE(Planned(*walker, across)->path.IsEmpty());
+  EXPECT_EQ(ferry->asked.Count(), 1) << "off the level, never asked again";
+}
+
 TEST_F(ActorFixture, BoardingAFerryReplansWithoutTouchingThePathBeingPlanned) {
   AddSpline("ferry_shuttle_forward", {{400, 300}, {600, 300}});
   MakeMap(std::vector<std::string>(kGridRows, std::string(50, '.') + "#" + std::string(51, '.')));

@@ -116,8 +116,8 @@ TEST_F(Experience, FaultyRowsArePassedOverWithALineEach) {
   EXPECT_EQ(game->experience->PointsOf("action_build_farm"), 5) << "the first row keeps its points";
   EXPECT_THAT(log.Lines(),
               testing::ElementsAre(
-                  "settings: error: data\\settings\\settings.ods, sheet \"expirience\", data row 2 "
-                  "\"action_build_farm\": the action was named in an earlier row; that row's points stay",
+                  "settings: error: data\\settings\\settings.ods, sheet \"expirience\": the row \"action_build_farm\" "
+                  "stands on data rows 1 and 2; the first row's points stay",
                   "settings: error: data\\settings\\settings.ods, sheet \"expirience\", data row 3 "
                   "\"action_gather_food\", column \"points\": \"12a\" is not an integer; the action earns nothing"));
 

@@ -324,4 +324,21 @@ TEST(ProgramIcon, Icon102IsA32By32PictureInARoundedSquare) {
   EXPECT_TRUE(gfx_test::WritePng(gfx_test::OutputPath("program_icon_102"), 32, 32, argb));
 }
 
+// The installed game's icons are the same picture at the icon theme's sizes: the window's own at
+// 32, the same shapes larger (a transparent corner, an opaque middle and edge), none out of range.
+TEST(ProgramIcon, TheThemeSizesPaintTheWindowIconsPicture) {
+  EXPECT_EQ(Game::PaintProgramIcon(32), Game::LoadProgramIcon(Game::kWindowIconId));
+  for (const int size : {16, 48, 256}) {
+    SCOPED_TRACE(size);
+    const std::vector<uint8_t> icon = Game::PaintProgramIcon(size);
+    ASSERT_EQ(icon.size(), static_cast<size_t>(size * size * 4));
+    const auto alpha = [&](int x, int y) { return icon[static_cast<size_t>((y * size + x) * 4 + 3)]; };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(size / 2, size / 2), 255);
+    EXPECT_EQ(alpha(size / 2, 0), 255);
+  }
+  EXPECT_TRUE(Game::PaintProgramIcon(0).empty());
+  EXPECT_TRUE(Game::PaintProgramIcon(4096).empty());
+}
+
 }  // namespace

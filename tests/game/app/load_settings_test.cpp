@@ -25,6 +25,25 @@ TEST_F(SettingsTest, WithoutTheSettingsWorkbookObjectsStayAtZeroAndTheTextsStill
   EXPECT_EQ(LogLinesWith("has no sheet"), 0) << "a missing workbook is one line, not one per sheet";
 }
 
+TEST_F(SettingsTest, ARowNameOnSeveralRowsOfASettingsSheetIsToldOnceWithItsRows) {
+  WriteSettings({MakeSheet("objects", {"wood_profit"},
+                           {{"tree", {{"wood_profit", "5"}}},
+                            {"house1", {}},
+                            {"tree", {{"wood_profit", "10"}}},
+                            {"house2", {}},
+                            {"house2", {}},
+                            {"house2", {}}}),
+                 MakeSheet("expirience", {"points"},
+                           {{"action_build_farm", {{"points", "5"}}}, {" action_build_farm ", {{"points", "7"}}},
+                            {" ", {}}, {" ", {}}})});
+  game->LoadSettings();
+  EXPECT_EQ(LogLinesWith("sheet \"objects\": the row \"tree\" stands on data rows 1 and 3; the last is read"), 1);
+  EXPECT_EQ(LogLinesWith("sheet \"objects\": the row \"house2\" stands on data rows 4, 5 and 6"), 1);
+  EXPECT_EQ(LogLinesWith("sheet \"expirience\": the row \"action_build_farm\" stands on data rows 1 and 2"), 1);
+  EXPECT_EQ(LogLinesWith("stands on"), 3) << "blank names are no rows";
+  EXPECT_EQ(game->objectsInfo[ObjectKind::Tree].woodProfit, 10) << "the last is read, as before";
+}
+
 // A screen that notes what the game's tables held when it was told to refresh.
 class RefreshingScreen final : public Game::GameScreen {
  public:

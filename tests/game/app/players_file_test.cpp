@@ -473,7 +473,7 @@ TEST_F(PlayersFile, AnUnreadableFileIsKeptAsABackupAndTheGameStartsWithoutProfil
     EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
     const std::vector<std::string> told = LinesWith(log.Lines(), "message box \"Player profiles\"");
     ASSERT_EQ(told.size(), 1u) << "one message";
-    EXPECT_NE(told[0].find("cannot be read. The file is kept as " + UserPath(backup).string()), std::string::npos)
+    EXPECT_NE(told[0].find("cannot be read. The file is kept as " + appShownUserFile(backup) + ";"), std::string::npos)
         << told[0];
   }
   EXPECT_EQ(ReadUserFile("players.xml.bak"), "an older backup") << "no older copy is replaced";
@@ -538,7 +538,8 @@ TEST_F(PlayersFile, AFailedSaveIsLoggedAndKeepsTheProfilesAndTheOldFile) {
   // The player is told once, at the first failure, where the folder is.
   const std::vector<std::string> told = LinesWith(log.Lines(), "message box \"Player profiles\"");
   ASSERT_EQ(told.size(), 1u) << testing::PrintToString(told);
-  EXPECT_NE(told[0].find("Your progress cannot be saved: the game cannot write to its folder " + appGetUserFolder()),
+  EXPECT_NE(told[0].find("Your progress cannot be saved: the game cannot write to its folder " + appShownUserFolder() +
+                         ". "),
             std::string::npos)
       << told[0];
 

@@ -15,6 +15,7 @@
 #include "game/app/screen_id.h"
 #include "game/characters/npc_dialog.h"
 #include "game/level/level.h"
+#include "game/level/level_hooks_testing.h"
 #include "tests/game/characters/speaker_level.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
@@ -81,6 +82,7 @@ class NpcTalkRoad : public game_test::GameHarness {
 
  private:
   Game::ScopedObjectClass speakers_;
+  const Game::WithoutSetUpChecks standIn_{&Game::LevelHooks::CheckSetUp, nullptr};  // no trees for its goal
 };
 
 TEST_F(NpcTalkRoad, AClickSendsAWorkerWhoTalksAndTheWindowStopsTheLevelUntilSkipped) {

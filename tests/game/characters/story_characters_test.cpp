@@ -323,6 +323,29 @@ TEST_F(StoryCharactersTest, TheVendorLocksHimselfAfterHisTalkAndTheRingOpensHisD
   EXPECT_EQ(level->paused, 0) << "the level runs again";
 }
 
+TEST_F(StoryCharactersTest, TheRingFoundBeforeTheFirstTalkLeavesTheVendorsTalkToCountAfterIt) {
+  const Handle<Game::GoalItem> talk = Goal(GoalKind::TalkVendor, 1);
+  const Handle<Game::GoalItem> ring = Goal(GoalKind::CollectQuestRing, 1);
+  Handle<Game::Vendor> vendor = Character<Game::Vendor, Game::VendorEditor>();
+  ASSERT_TRUE(vendor);
+  ring->AddProgress(1, {});
+  ASSERT_TRUE(Completed(*ring));
+  EXPECT_EQ(vendor->speechNumber, 1);
+  SkipWindow();  // the ring's window, opened by itself: no talk
+  EXPECT_EQ(talk->Progress(), 0);
+  EXPECT_EQ(level->paused, 0);
+  Tick();
+  EXPECT_FALSE(Locked(*vendor)) << "he still waits for his talk";
+  EXPECT_TRUE(Marker(*vendor));
+
+  TalkTo(*vendor);
+  EXPECT_EQ(talk->Progress(), 1) << "his first talk counts, whatever came first";
+  EXPECT_EQ(level->paused, 0);
+  Tick();
+  EXPECT_TRUE(Locked(*vendor));
+  EXPECT_FALSE(Marker(*vendor));
+}
+
 TEST_F(StoryCharactersTest, WithoutTheRingsComicTheVendorLeavesTheLevelRunning) {
   const Handle<Game::GoalItem> ring = Goal(GoalKind::CollectQuestRing, 1);
   Handle<Game::Vendor> vendor = Character<Game::Vendor, Game::VendorEditor>();

@@ -93,6 +93,24 @@ TEST_F(WardensTest, TheWardenLocksAfterItsFirstTalkOpensAgainOnceTheWheatIsSaved
   EXPECT_TRUE(Locked(*warden)) << "no comic for stage 2: done for good";
 }
 
+TEST_F(WardensTest, AWheatFieldSavedBeforeTheWardensFirstTalkLeavesThatTalkToCountForBothHisGoals) {
+  const Handle<Game::GoalItem> speak = Goal(GoalKind::SpeakWithWarden, 1);
+  const Handle<Game::GoalItem> speak2 = Goal(GoalKind::SpeakWithWarden2, 1);
+  const Handle<Game::GoalItem> wheat = Goal(GoalKind::RestoreWheatField, 1);
+  const Handle<Game::Warden> warden = Put<Game::Warden>("Objects\\NPC\\Warden", "npc_warden", 2);
+  ASSERT_TRUE(warden);
+  Complete(wheat);
+  EXPECT_EQ(warden->speechNumber, 1);
+  EXPECT_TRUE(warden->questAvailable);
+
+  warden->OnDialogueClosed();
+  EXPECT_EQ(speak->Progress(), 1) << "his first talk, whatever came first";
+  EXPECT_EQ(speak2->Progress(), 1);
+  EXPECT_EQ(warden->speechNumber, 2);
+  warden->OnDialogueClosed();
+  EXPECT_EQ(speak->Progress(), 1) << "once";
+}
+
 TEST_F(WardensTest, TheSecondWardenHoldsTheWheatFieldsUntilItsFirstTalkAndCostsTheGreedyRowForTheYellowGem) {
   Goal(GoalKind::SpeakWithWarden, 3);
   const Handle<Game::GoalItem> speak2 = Goal(GoalKind::SpeakWithWarden2, 2);

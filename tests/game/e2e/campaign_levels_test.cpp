@@ -1,13 +1,15 @@
 // The sample campaign's levels as the player meets them: every row of the levels sheet, up to bonus
-// level 44, has star times and a briefing that names its chapter and level; level 20, the first
-// after the sample's last (a row with no files), starts from the map and comes back to it with one
-// line and a message; bonus level 41, open after chapter 1, is offered first and played from the
-// map, and level 11 is offered next; and a profile with level 12 open but 11 locked gets level 10
-// selected, a red point for 11 that takes no press, and level 12 still to play.
+// level 44, has star times and a briefing that names its chapter and level; the first level the
+// sample has no files for (a row alone) starts from the map and comes back to it with one line and a
+// message; bonus levels 41 and 43, open after chapters 1 and 3, are offered first and played from
+// the map, and the next chapter's first level is offered next; and a profile with level 12 open but
+// 11 locked gets level 10 selected, a red point for 11 that takes no press, and level 12 still to
+// play.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -110,61 +112,78 @@ TEST_F(CampaignLevelsTest, EveryRowToBonus44HasItsStarTimesAndABriefingNamingIts
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
-// Level 20 opens after 19, but only its row and texts stand: its briefing shows, and starting it
-// leads back to the map with the level load's one line and the message the player is shown.
-TEST_F(CampaignLevelsTest, LevelTwentyHasNoFilesAndStartingItGoesBackToTheMapWithOneLineAndAMessage) {
-  PutUserFile(Game::kPlayersFileName, ProfileWith(Game::LevelSlotForLevel(19), {Game::LevelSlotForLevel(20)}));
+// The first level the sample has no files for (its row and texts stand, as every row's do), or 0
+// when the sample has every level.
+int32_t FirstLevelWithoutFiles() {
+  for (int32_t n = 1; n <= 40; ++n) {
+    const std::string name = "level_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".bin";
+    if (!std::filesystem::exists(SampleKit::FullSample().base() / "data" / "settings" / "levels" / name)) return n;
+  }
+  return 0;
+}
+
+// The first level without files opens after the one before it, but only its row and texts stand:
+// its briefing shows, and starting it leads back to the map with the level load's one line and the
+// message the player is shown.
+TEST_F(CampaignLevelsTest, ALevelWithoutFilesStartsFromTheMapAndGoesBackToItWithOneLineAndAMessage) {
+  const int32_t n = FirstLevelWithoutFiles();
+  if (n == 0) GTEST_SKIP() << "the sample has every level";
+  PutUserFile(Game::kPlayersFileName, ProfileWith(Game::LevelSlotForLevel(n - 1), {Game::LevelSlotForLevel(n)}));
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
   ASSERT_TRUE(TheMap());
-  EXPECT_EQ(TheMap()->selectedLevel, 20) << "the newest open level";
-  for (const char* key : {"briefing header subtitle level 20", "briefing level 20"}) {
-    EXPECT_TRUE(Game::gGame->stringsInfo.texts.Find(key)) << "its point and briefing say what it is: " << key;
-  }
-  ASSERT_TRUE(StartFromMap(20));
+  ASSERT_TRUE(StartFromMap(n));
   const Handle<Game::Map> map = TheMap();
   ASSERT_TRUE(map) << "back on the map";
   EXPECT_FALSE(Game::gGame->levelScreen);
   EXPECT_EQ(map->points.Count(), Game::kLevelSlotCount);
-  EXPECT_EQ(map->selectedLevel, 20);
+  EXPECT_EQ(map->selectedLevel, n);
   const std::vector<std::string> errors = LogErrors();
   ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
-  EXPECT_THAT(errors[0], HasSubstr("level screen (id 120) cannot be shown"));
-  EXPECT_THAT(LogLines(), testing::Contains(HasSubstr("Level 20 cannot be played"))) << "the message box";
+  EXPECT_THAT(errors[0], HasSubstr("level screen (id " + std::to_string(100 + n) + ") cannot be shown"));
+  EXPECT_THAT(LogLines(), testing::Contains(HasSubstr("Level " + std::to_string(n) + " cannot be played")))
+      << "the message box";
   Step(60);
   EXPECT_EQ(Game::gGame->currentScreen, map) << "the map stays";
   EXPECT_EQ(LogErrors().size(), 1u);
 }
 
-// Three stars on every level of chapter 1 open bonus level 41 beside level 11: the map offers it
-// first, golden; it is played from its point through its briefing, and once it is won the map
-// offers level 11.
-TEST_F(CampaignLevelsTest, BonusFortyOneOpenAfterChapterOneIsOfferedPlayedFromTheMapAndThenElevenIsOffered) {
-  const int32_t bonusSlot = Game::LevelSlotForLevel(41);
-  const int32_t elevenSlot = Game::LevelSlotForLevel(11);
-  PutUserFile(Game::kPlayersFileName, ProfileWith(Game::LevelSlotForLevel(10), {elevenSlot, bonusSlot}));
-  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
-  Handle<Game::Map> map = TheMap();
-  ASSERT_TRUE(map);
-  EXPECT_EQ(map->selectedLevel, 41) << "the bonus level just opened";
-  const Game::MapPoint& bonus = *map->points.At(bonusSlot);
-  EXPECT_TRUE(bonus.available);
-  EXPECT_EQ(bonus.CurrentFace().picture, bonus.bonusPicture.Get()) << "golden";
-  map = nullptr;
+// Three stars on every level of a chapter open its bonus level beside the next chapter's first
+// level: the map offers the bonus level first, golden; it is played from its point through its
+// briefing, and once it is won the map offers that first level.
+TEST_F(CampaignLevelsTest, ABonusLevelOpenAfterItsChapterIsOfferedPlayedFromTheMapAndThenTheNextChapter) {
+  const struct {
+    int32_t bonus, lastOfChapter, next;
+  } cases[] = {{41, 10, 11}, {43, 30, 31}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bonus);
+    const int32_t bonusSlot = Game::LevelSlotForLevel(c.bonus);
+    const int32_t nextSlot = Game::LevelSlotForLevel(c.next);
+    PutUserFile(Game::kPlayersFileName, ProfileWith(Game::LevelSlotForLevel(c.lastOfChapter), {nextSlot, bonusSlot}));
+    ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
+    Handle<Game::Map> map = TheMap();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->selectedLevel, c.bonus) << "the bonus level just opened";
+    const Game::MapPoint& bonus = *map->points.At(bonusSlot);
+    EXPECT_TRUE(bonus.available);
+    EXPECT_EQ(bonus.CurrentFace().picture, bonus.bonusPicture.Get()) << "golden";
+    map = nullptr;
 
-  ASSERT_TRUE(StartFromMap(41));
-  auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
-  ASSERT_NE(level, nullptr);
-  ASSERT_TRUE(PlayLevel(41, *level));
-  Game::LevelCompletedDialog* dialog = ResultDialog(*level);
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->stars, 3);
-  Key(13);  // Enter: the next button
-  dialog = nullptr;
-  level = nullptr;
-  ASSERT_TRUE(RunUntil([&] { return Settled() && TheMap(); }, 600, "the map"));
-  EXPECT_EQ(TheMap()->selectedLevel, 11);
-  EXPECT_EQ(Game::gGame->currentPlayer->GetCurrentStats()->levels[bonusSlot]->rating, 3);
-  EXPECT_THAT(LogErrors(), IsEmpty());
+    ASSERT_TRUE(StartFromMap(c.bonus));
+    auto* level = dynamic_cast<Game::Level*>(Game::gGame->levelScreen.Get());
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(PlayLevel(c.bonus, *level));
+    Game::LevelCompletedDialog* dialog = ResultDialog(*level);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->stars, 3);
+    Key(13);  // Enter: the next button
+    dialog = nullptr;
+    level = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return Settled() && TheMap(); }, 600, "the map"));
+    EXPECT_EQ(TheMap()->selectedLevel, c.next);
+    EXPECT_EQ(Game::gGame->currentPlayer->GetCurrentStats()->levels[bonusSlot]->rating, 3);
+    EXPECT_THAT(LogErrors(), IsEmpty());
+    End();
+  }
 }
 
 // Bad input: a profile whose level 12 is open while 11 is locked.

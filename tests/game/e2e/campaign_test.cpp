@@ -40,8 +40,10 @@ using game_test::SampleKit;
 using testing::IsEmpty;
 
 // The sample levels in the order the campaign reaches them: the tutorial, chapter 1, its bonus
-// level (opened by three stars on 1..10), and the levels of chapter 2 that the sample has.
-constexpr int32_t kCampaign[] = {-3, -2, -1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 41, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+// level (opened by three stars on 1..10), chapter 2, and the levels of chapter 3 that the sample
+// has.
+constexpr int32_t kCampaign[] = {-3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 41, 11,
+                                 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
 
 // A 64-bit FNV-1a digest, fed value by value.
 struct Digest {
@@ -119,11 +121,16 @@ class CampaignTest : public campaign::CampaignPlayer {
   }
 
   // From the world map, whose preselection must be `n`, through the start button, any comic
-  // (skipped by its button) and the briefing into level n.
+  // (skipped by its button) and the briefing into level n. A bonus level the sample does not have
+  // yet, offered first, is passed over by pressing n's point, as a player would.
   void EnterSelectedLevel(int32_t n) {
     ASSERT_TRUE(ReachScreen(Game::ScreenKind::Map, "the world map"));
     const Handle<Game::Map> map = TheMap();
     ASSERT_TRUE(map);
+    if (map->selectedLevel > 40 && !InSample(map->selectedLevel)) {
+      ClickAt(Middle(*map->points[Game::LevelSlotForLevel(n)]));
+      Step(40);  // past the double click's time
+    }
     ASSERT_EQ(map->selectedLevel, n) << "the map's preselection";
     ClickAt(Middle(*map->startButton));
     ASSERT_TRUE(PassScreensUntil(Game::ScreenKind::Level)) << "level " << n;
@@ -227,8 +234,9 @@ TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreensAn
     for (const int32_t n : kCampaign) {
       EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(n)]->rating, 3) << "level " << n;
     }
-    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(20)]->rating, 0) << "level 20 open";
-    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(42)]->rating, -1) << "bonus 42 locked";
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(26)]->rating, 0) << "level 26 open";
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(42)]->rating, InSample(42) ? 3 : 0) << "bonus 42 open after chapter 2";
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(43)]->rating, -1) << "bonus 43 locked";
   }
   End();
 

@@ -17,6 +17,7 @@
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_time.h"
+#include "game/objects/cave_entrance.h"
 #include "game/objects/hidden_sword_key.h"
 #include "game/objects/totem.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
@@ -64,6 +65,37 @@ TEST_F(Level17WonTest, TheVendorGetsHisRingBackAndTheTotemsKeyIsFetchedForThreeS
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->stars, 3);
   EXPECT_LT(levelTime, limits[0]);
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
+  End();
+}
+
+// A player may search the cave mouths before speaking with the vendor: the ring then comes first,
+// his dialogue opens by itself, and his talk after it still counts.
+TEST_F(Level17WonTest, TheRingFoundBeforeTheVendorsFirstTalkStillWinsTheLevel) {
+  Game::Level* level = BootLevelOpen(17);
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::Vendor*> vendors = game_test::ObjectsOn<Game::Vendor>(*level);
+  ASSERT_EQ(vendors.size(), 1u);
+  Game::Vendor& vendor = *vendors[0];
+  const Game::GoalsPanel& goals = *Game::GoalsPanel::OfLevel();
+  Game::GoalItem& talk = *goals.GoalOfKind(Game::GoalKind::TalkVendor);
+  Game::GoalItem& ring = *goals.GoalOfKind(Game::GoalKind::CollectQuestRing);
+  bool ringFirst = false;
+  WatchSteps([&] { ringFirst = ringFirst || (ring.IsCompleted() && talk.Progress() == 0); });
+  // The cave mouths first, the vendor only once none is left to search.
+  const auto targets = [&] {
+    std::vector<Game::MapObject*> found;
+    for (Game::CaveEntrance* entrance : game_test::ObjectsOn<Game::CaveEntrance>(*level)) found.push_back(entrance);
+    found.push_back(&vendor);
+    for (Game::Totem* totem : game_test::ObjectsOn<Game::Totem>(*level)) found.push_back(totem);
+    for (Game::HiddenSwordKey* key : game_test::ObjectsOn<Game::HiddenSwordKey>(*level)) found.push_back(key);
+    return found;
+  };
+  ASSERT_TRUE(PlayQuests(*level, [&] { return Won(*level); }, targets, 30000)) << "at " << level->levelTime;
+  EXPECT_TRUE(ringFirst);
+  EXPECT_TRUE(talk.IsCompleted());
+  EXPECT_TRUE(Locked(vendor)) << "after his talk";
+  EXPECT_EQ(level->paused, 0);
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
   End();
 }

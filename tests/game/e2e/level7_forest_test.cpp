@@ -87,9 +87,14 @@ TEST_F(Level7ForestTest, AFelledTreeLeavesItsStoneAsleepWhileTheDruidWardensQues
   ASSERT_TRUE(RunUntil([&] { return tree.standing == 0; }, 2000, "the tree felled"));
   Step(10);
   EXPECT_FALSE(stone.restored);
-  EXPECT_FALSE(stone.acceptsInput) << "asleep until the warden's second cast";
+  EXPECT_FALSE(stone.usable) << "asleep until the warden's second cast";
   ClickOn(stone);
-  Step(30);
+  Step(2);
+  ASSERT_TRUE(stone.noteHint) << "the player is told why";
+  EXPECT_EQ(stone.noteHint->Open, 1);
+  EXPECT_EQ(stone.HintNote(), Game::gGame->stringsInfo.GetText("forest restorator held info"));
+  EXPECT_NE(stone.HintNote(), u"forest restorator held info") << "the sample tells it";
+  Step(28);
   EXPECT_LT(stone.workProgress, 0.0f) << "no cast ordered";
   EXPECT_TRUE(level->druidTasks->queue.IsEmpty() && level->druidTasks->inProgress.IsEmpty());
   EXPECT_EQ(GoalOf(Game::GoalKind::RestoreTrees)->Progress(), 0);
@@ -111,7 +116,7 @@ TEST_F(Level7ForestTest, AScriptedPlayerWakesBothStonesAndHarvestsTheColeForThre
   std::vector<float> released(acorns.size(), -1.0f), fell(acorns.size(), -1.0f);
   WatchSteps([&] {
     for (const Game::ForestRestorator* stone : stones) {
-      if (stone->acceptsInput && warden.speechNumber < 2) stoneAwakeEarly = true;
+      if (stone->usable && warden.speechNumber < 2) stoneAwakeEarly = true;
     }
     for (size_t i = 0; i < acorns.size(); ++i) {
       if (released[i] < 0.0f && acorns[i]->released) released[i] = level->levelTime;

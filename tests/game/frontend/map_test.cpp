@@ -559,6 +559,11 @@ TEST_F(MapTest, APointsPopUpTellsItsLevelItsPointsAndStarsOrThatItIsLocked) {
   };
   const std::string star = "star", slot = "slot";
   const auto header = [](int32_t n) { return Drawn(Joined(Text("map level header"), u" " + std::u16string(WString::FromInt(n).View()))); };
+  // A tutorial level (chapter 0) is told as its briefing tells it, not as chapter 1's level n.
+  const auto tutorialHeader = [](int32_t n) {
+    return Drawn(Joined(Text("tutorial"), u" - " + std::u16string(Text("level index").View()) + u" " +
+                                              std::u16string(WString::FromInt(n).View())));
+  };
   const auto subtitle = [](int32_t level) { return Drawn(Text("briefing header subtitle level " + std::to_string(level))); };
 
   Game::MapPoint& won = hover(-3);
@@ -566,14 +571,15 @@ TEST_F(MapTest, APointsPopUpTellsItsLevelItsPointsAndStarsOrThatItIsLocked) {
   EXPECT_EQ(won.headerPopUp->Open, 1);
   const int32_t numeration = Game::gGame->levelsInfo.At(0).levelNumbering;
   EXPECT_THAT(ShownLines(*won.headerPopUp),
-              ElementsAre(ElementsAre(header(numeration)), ElementsAre(subtitle(-3)),
+              ElementsAre(ElementsAre(tutorialHeader(numeration)), ElementsAre(subtitle(-3)),
                           ElementsAre(Drawn(Joined(Text("map level points"), u" ")), Drawn(WString(u"120"))),
                           ElementsAre(star, star, slot)));
   EXPECT_FALSE(won.lockedPopUp);
 
   Game::MapPoint& open = hover(-2);
   EXPECT_THAT(ShownLines(*open.headerPopUp),
-              ElementsAre(ElementsAre(header(Game::gGame->levelsInfo.At(1).levelNumbering)), ElementsAre(subtitle(-2)),
+              ElementsAre(ElementsAre(tutorialHeader(Game::gGame->levelsInfo.At(1).levelNumbering)),
+                          ElementsAre(subtitle(-2)),
                           IsEmpty(), IsEmpty()))
       << "a level not won: header and subtitle only";
   EXPECT_FALSE(won.headerPopUp) << "the first one has gone once faded";
@@ -695,6 +701,35 @@ TEST_F(MapTest, TheEditorsLayoutHooksTakeLandmarksAndEffectsOnly) {
 }
 
 // ---- Labels and broken files.
+
+// The names on the sample's map stand clear of its level points: no label's letters lie under a
+// point's picture. The labels' places are their pictures' (sample/tree/data/images/map/labels),
+// the points' their records in the map's layout.
+TEST_F(MapTest, TheSampleMapsLabelsStandWhereNoPointCoversThem) {
+  ASSERT_NO_FATAL_FAILURE(OpenMap({{0, 0}}));
+  struct Box {
+    float left, top, right, bottom;
+  };
+  const auto overlap = [](const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  std::vector<Box> labels;
+  for (const Game::AnimationObject* object : ObjectsOn<Game::AnimationObject>(*map)) {
+    if (object->layer != 1 || !object->animation) continue;  // the labels' layer
+    const SpriteAnimation& picture = *object->animation->spriteAnimation;
+    labels.push_back({object->x + picture.boxLeft, object->y + picture.boxTop,
+                      object->x + picture.boxLeft + picture.boxWidth, object->y + picture.boxTop + picture.boxHeight});
+  }
+  ASSERT_THAT(labels, SizeIs(11));
+  for (size_t i = 0; i < labels.size(); ++i) {
+    for (const Handle<Game::MapPoint>& point : map->points) {
+      const Box at{point->x, point->y, point->x + point->width, point->y + point->height};
+      EXPECT_FALSE(overlap(labels[i], at)) << "label " << i + 1 << " (" << labels[i].left << ", " << labels[i].top
+                                           << ") lies under the point of level " << point->level << " (" << at.left
+                                           << ", " << at.top << ")";
+    }
+  }
+}
 
 TEST_F(MapTest, ALanguageWithoutItsOwnLabelsShowsTheEnglishOnes) {
   ASSERT_NO_FATAL_FAILURE(OpenMap({{0, 0}}, SampleKit::FullSample().File("data\\language.ini", "german\r\n")));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -271,6 +273,67 @@ TEST_F(DialogTest, AMessageBoxLaysOutItsTextAndTheYesAndNoButtons) {
   const Handle<Game::MessageBox> wrapped = Game::MessageBox::Create(u"aaaaaaaaaa aaaaaaaaaa aaaaaaaaaa aaaaaaaaaa");
   EXPECT_LT(wrapped->TextLabel->width, 320.0f);
   EXPECT_EQ(wrapped->TextLabel->height, 36.0f) << "wrapped into two lines";
+}
+
+// A message too long for the box of the usual height: the box grows by what the text lacks, up to
+// the view's height, its text above its buttons and everything it draws inside the view; what does
+// not fit even then ends in "...".
+TEST_F(DialogTest, ALongMessageGrowsItsBoxUpToTheViewWithItsTextAboveTheButtons) {
+  struct Case {
+    int32_t words;  // of 8 letters: four a line at 320 (36 and a blank of 6 each)
+    float textHeight;
+    bool cut;
+  };
+  const Case cases[] = {
+      {16, 72, false},   // four lines: the usual box still holds them
+      {20, 90, false},   // five: 16 more
+      {400, 594, true},  // a hundred: as many lines as the view holds (33, in 728 less the rest)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    std::u16string text;
+    for (int32_t i = 0; i < c.words; ++i) text += i ? u" wordword" : u"wordword";
+    const Handle<Game::MessageBox> box = Game::MessageBox::Create(WString(text));
+    const Game::Label& label = *box->TextLabel;
+    EXPECT_EQ(label.height, c.textHeight);
+    EXPECT_EQ(label.Text.View().ends_with(u"..."), c.cut);
+    const float expectedHeight = std::max(200.0f, 200.0f + c.textHeight - 74.0f);
+    EXPECT_EQ(box->height, expectedHeight);
+    EXPECT_EQ(box->y, std::floor((768.0f - expectedHeight) / 2.0f)) << "centred";
+    EXPECT_EQ(box->YesButton->y, box->height - 20 - 46) << "20 above the bottom";
+    EXPECT_EQ(box->NoButton->y, box->YesButton->y);
+    EXPECT_LE(label.y + label.height + 10, box->YesButton->y) << "the text ends 10 above the buttons";
+
+    screen->AddObject(box);
+    box->Show();
+    box->Appear = 1.0f;
+    ClearQuads();
+    box->Draw(*batcher);
+    ASSERT_GT(Quads().size(), 1u);
+    const float buttonsTop = box->y + box->YesButton->y;
+    for (size_t i = 1; i < Quads().size(); ++i) {  // after the backdrop over the whole wide screen
+      const SeenQuad& q = Quads()[i];
+      // The quad's corners, turned about its pivot, through its projection.
+      const float* m = q.projection.m;
+      const Point pivot{q.rect.x + q.pivot.x * q.rect.width, q.rect.y + q.pivot.y * q.rect.height};
+      float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+      for (const Point corner : {Point{q.rect.x, q.rect.y}, Point{q.rect.x + q.rect.width, q.rect.y},
+                                 Point{q.rect.x, q.rect.y + q.rect.height},
+                                 Point{q.rect.x + q.rect.width, q.rect.y + q.rect.height}}) {
+        const float dx = corner.x - pivot.x, dy = corner.y - pivot.y;
+        const float cx = pivot.x + dx * std::cos(q.angle) - dy * std::sin(q.angle);
+        const float cy = pivot.y + dx * std::sin(q.angle) + dy * std::cos(q.angle);
+        const float sx = cx * m[0] + cy * m[3] + m[6], sy = cx * m[1] + cy * m[4] + m[7];
+        left = std::min(left, sx), right = std::max(right, sx), top = std::min(top, sy), bottom = std::max(bottom, sy);
+      }
+      EXPECT_TRUE(left >= -0.5f && top >= -0.5f && right <= 1024.5f && bottom <= 768.5f)
+          << "quad " << i << " at (" << left << ", " << top << ") - (" << right << ", " << bottom << ")";
+      if (q.rect.width == 9 && q.rect.height == 18) {
+        EXPECT_LE(bottom, buttonsTop) << "a letter above the buttons";
+      }
+    }
+    screen->RemoveObject(box);
+  }
 }
 
 TEST_F(DialogTest, EnterAnswersYesEscapeNoAndTheBoxGoesOnceFadedOut) {

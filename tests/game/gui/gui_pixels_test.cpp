@@ -91,4 +91,28 @@ TEST_F(GuiPixels, AMessageBoxAndATipShowTheirFramesOverTheMenu) {
   EXPECT_GT(tipMiddle.r, 200) << "the tip's parchment, with the box and its backdrop gone";
 }
 
+// A message box with a long text on the sample's pictures and font: the box grows to hold it, its
+// parchment under the last line, and stays inside the view with its buttons under the text.
+TEST_F(GuiPixels, ALongMessageBoxHoldsItsTextInsideTheView) {
+  if (IsSkipped()) return;
+  const Handle<Game::GameScreen> screen = Create<Game::GameScreen>();
+  game->currentScreen = screen;
+  std::u16string text;
+  for (int i = 0; i < 14; ++i) text += u"Your progress cannot be saved: the folder cannot be written to. ";
+  const Handle<Game::MessageBox> box = Game::MessageBox::Create(WString(text));
+  screen->AddObject(box);
+  box->Show();
+  for (int i = 0; i < 30; ++i) screen->Update(0.017f);
+  const std::vector<uint32_t> px = Frame(screen, "gui_long_message_box");
+  ASSERT_GT(box->height, 200.0f) << "grown for the text";
+  EXPECT_GE(box->y, 0.0f);
+  EXPECT_LE(box->y + box->height, 768.0f);
+  const Game::Label& label = *box->TextLabel;
+  const Pixel underText = PixelAt(px, box->x + box->width / 2, box->y + label.y + label.height + 4);
+  EXPECT_GT(underText.r, 180) << "parchment under the last line";
+  const Pixel button = PixelAt(px, box->x + box->YesButton->x + box->YesButton->width / 2,
+                               box->y + box->YesButton->y + box->YesButton->height / 2);
+  EXPECT_FALSE(SamePixel(button, underText)) << "the yes button under the text";
+}
+
 }  // namespace

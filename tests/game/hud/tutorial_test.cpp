@@ -23,6 +23,7 @@
 #include "game/hud/tutorial_zone.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
+#include "runtime/handle_table.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -196,6 +197,31 @@ TEST_F(TutorialTest, ATipWithoutItemIsPassedOverAndTheNextOneFollows) {
   EXPECT_NE(dynamic_cast<Game::TutorialItemGoals*>(manager->currentItem.Get()), nullptr);
   Run(kDt);
   EXPECT_TRUE(manager->IsItemShown());
+}
+
+TEST_F(TutorialTest, ATipTheFullHandleTableCannotHoldIsLeftOutAndTheNextOneFollows) {
+  ASSERT_NO_FATAL_FAILURE(BootLevel());
+  AddTip(TipKind::Goals, 0.0f, true);
+  AddTip(TipKind::Time);
+  AddTip(TipKind::Goals, 0.0f, true);
+  manager->Start();
+  ProbeTip& first = SwapInProbe(TipKind::Goals);
+  Run(2.0f * kDt);
+  ASSERT_TRUE(manager->IsItemShown());
+  std::vector<Handle<char>> taken;
+  while (!HandleTable::IsFull()) taken.push_back(NewHandle(1));
+  first.Close();
+  for (int i = 0; i < 120 && manager->pendingTips.Count() == 3; ++i) ASSERT_NO_THROW(Run(kDt)) << i;
+  ASSERT_EQ(manager->pendingTips.Count(), 2) << "the time tip's turn";
+  EXPECT_FALSE(manager->currentItem) << "the table could not hold its item";
+  taken.clear();
+  Run(2.0f * kDt);
+  EXPECT_EQ(manager->pendingTips.Count(), 1) << "left out, the tutorial goes on";
+  ASSERT_TRUE(manager->currentItem);
+  EXPECT_NE(dynamic_cast<Game::TutorialItemGoals*>(manager->currentItem.Get()), nullptr);
+  int leftOut = 0;
+  for (const std::string& line : LogLines()) leftOut += line.find("a tutorial tip is left out") != std::string::npos;
+  EXPECT_EQ(leftOut, 1);
 }
 
 TEST_F(TutorialTest, WithTipsOffAnOrdinaryTipEndsUnseenAndAnImportantOneShowsWithoutTheBox) {

@@ -85,7 +85,17 @@ std::vector<CutCase> Cases() {
                {-3, "data\\settings\\levels\\level_metadata_-3.bin"},
                {1, "Data\\settings\\Levels\\level_01.bin"},
                {1, "data\\settings\\levels\\level_metadata_01.bin"},
-               {1, "Data\\images\\levels\\level_01.map"}};
+               {1, "Data\\images\\levels\\level_01.map"},
+               {20, "Data\\settings\\Levels\\level_20.bin"},
+               {22, "data\\settings\\levels\\level_metadata_22.bin"},
+               {24, "data\\settings\\levels\\level_metadata_24.bin"},
+               {25, "Data\\images\\levels\\level_25.map"},
+               {31, "Data\\settings\\Levels\\level_31.bin"},
+               {32, "Data\\settings\\Levels\\level_32.bin"},
+               {33, "Data\\settings\\Levels\\level_33.bin"},
+               {34, "Data\\settings\\Levels\\level_34.bin"},
+               {35, "Data\\settings\\Levels\\level_35.bin"},
+               {43, "Data\\settings\\Levels\\level_43.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});

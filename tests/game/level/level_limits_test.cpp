@@ -1,12 +1,14 @@
 // The level against the fixed tables of the runtime: a level whose load does not fit the handle
-// table, or whose lightnings the resource registry cannot hold, is refused back to the world map
-// with its reason; a table that fills during play leaves out what cannot be made, with one line,
-// and the level plays on.
+// table, or that leaves too little of the resource registry for play and its lightnings, is refused
+// back to the world map with its reason; a table that fills during play (its first steps among
+// them) leaves out what cannot be made, with one line, and the level plays on.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,23 +104,61 @@ TEST_F(LevelLimits, ALevelTooLargeForTheHandleTableIsRefusedBackToTheMapWithOneL
   EXPECT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f && ShownLevel(); }, 60, "level -3 again"));
 }
 
-TEST_F(LevelLimits, ALevelWithMoreLightningsThanTheRegistryHoldsIsRefusedWithItsReason) {
+// Level -3's own layout with `mists` placed mist effects more (each effect holds a registry entry).
+std::string LayoutWithMists(int mists) {
+  std::ifstream in(KQ_SOURCE_DIR "/sample/tree/data/settings/levels/level_-3.bin.xml", std::ios::binary);
+  std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string more;
+  for (int i = 0; i < mists; ++i) {
+    more += "<Editor Name=\"Objects\\Particles\\Edit\\forest_mist\" Type=\"3\" X=\"" + std::to_string(600 + i % 300) +
+            "\" Y=\"" + std::to_string(100 + i / 300) + "\"/>";
+  }
+  layout.insert(layout.rfind("</Editor>"), more);
+  return layout;
+}
+
+TEST_F(LevelLimits, ALevelThatLeavesTooLittleOfTheRegistryIsRefusedNamingWhatHoldsTheEntries) {
+  // What the sample takes of the registry on the map, to size the placed effects by: enough to leave
+  // fewer than the 512 entries kept for play, few enough that every one of them is made.
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
+  const int32_t onMap = ResourceRegistry::liveCount;
+  End();
+  const int32_t mists = ResourceRegistry::kEntryCount - 512 - onMap + 200;
+  ASSERT_GT(mists, 300) << "the sample leaves room for a level of effects";
   std::string lightnings = "<List Name=\"Lightnings\">";
   for (int i = 0; i < 5000; ++i) lightnings += "<Field><SimpleField Name=\"Time\" Value=\"0\"/></Field>";
   lightnings += "</List>";
-  const std::string metadata = "<Level><Field Name=\"Weather\">" + lightnings + "</Field></Level>";
-  ASSERT_NO_FATAL_FAILURE(
-      Boot(SampleKit::FullSample().File("data\\settings\\levels\\level_metadata_-3.bin", metadata),
-           BootTo::Screen(Game::ScreenId::Map)));
-  Game::gGame->RequestScreen(kLevelMinus3);
-  ASSERT_TRUE(RunUntil(
-      [] { return Game::gGame->fade < 0.0f && Game::gGame->currentScreen->kind == Game::ScreenKind::Map; }, 120,
-      "the refusal back to the map"));
-  const std::vector<std::string> errors = LogErrors();
-  ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
-  EXPECT_THAT(errors[0], HasSubstr("level -3 is too large for the game: its 5000 lightnings need more entries of "
-                                   "the resource registry than it can spare"));
-  Step(10);  // the map goes on
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string text;
+    std::vector<std::string> said;
+    const char* notSaid;
+  };
+  const Case cases[] = {
+      {"5000 lightnings", "data\\settings\\levels\\level_metadata_-3.bin",
+       "<Level><Field Name=\"Weather\">" + lightnings + "</Field></Level>",
+       {"fewer than the 512 kept for play and 5000 for its lightnings: its placed objects hold "}, nullptr},
+      {"placed effects, no lightning", "data\\settings\\levels\\level_-3.bin", LayoutWithMists(mists),
+       {"fewer than the 512 kept for play: its placed objects hold ", "the rest of its set-up "}, "lightning"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample().File(c.file, c.text), BootTo::Screen(Game::ScreenId::Map)));
+    Game::gGame->RequestScreen(kLevelMinus3);
+    ASSERT_TRUE(RunUntil(
+        [] { return Game::gGame->fade < 0.0f && Game::gGame->currentScreen->kind == Game::ScreenKind::Map; }, 120,
+        "the refusal back to the map"));
+    const std::vector<std::string> errors = LogErrors();
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+    EXPECT_THAT(errors[0], HasSubstr("level -3 is too large for the game: it leaves "));
+    for (const std::string& said : c.said) EXPECT_THAT(errors[0], HasSubstr(said));
+    if (c.notSaid) {
+      EXPECT_THAT(errors[0], testing::Not(HasSubstr(c.notSaid)));
+    }
+    Step(10);  // the map goes on
+    End();
+  }
 }
 
 TEST_F(LevelLimits, AFullHandleTableInTheMiddleOfAStepLeavesOutWhatCannotBeMadeAndPlayGoesOn) {
@@ -153,6 +193,27 @@ TEST_F(LevelLimits, AFullHandleTableInTheMiddleOfAStepLeavesOutWhatCannotBeMadeA
   EXPECT_EQ(first->made.size(), 1u) << "with room again the step makes what it makes";
   first->armed = false;
   first->made.clear();
+  EXPECT_TRUE(LogErrors().empty()) << testing::PrintToString(LogErrors());
+}
+
+TEST_F(LevelLimits, ALevelWhoseTableIsFullAtItsFirstStepsStepsOnWithoutWhatItCannotMake) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Level(-3)));
+  Game::Level* level = ShownLevel();
+  ASSERT_NE(level, nullptr);
+  ASSERT_LE(level->stepCount, 1) << "the tutorial starts on the level's second step";
+  const Handle<Spawner> watcher = Create<Spawner>();
+  level->AddObject(watcher);
+  std::vector<Handle<char>> taken = TakeSlots(0);
+  Step(600);
+  EXPECT_EQ(ShownLevel(), level);
+  EXPECT_GE(level->stepCount, 600) << "every step counted";
+  EXPECT_GE(watcher->updates, 599) << "the level's objects step";
+  const std::vector<std::string> leftOut = LinesWith(LogLines(), "left out");
+  ASSERT_FALSE(leftOut.empty());
+  EXPECT_THAT(leftOut[0], HasSubstr("is left out (handle table: all 65535 slots are taken)"));
+  EXPECT_LT(LeftOutCount(), 600 * 4) << "a few drops a step at most";
+  taken.clear();
+  Step(5);
   EXPECT_TRUE(LogErrors().empty()) << testing::PrintToString(LogErrors());
 }
 

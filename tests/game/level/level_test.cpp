@@ -3,6 +3,7 @@
 // the level registers, and its end.
 
 #include "game/level/level.h"
+#include "game/level/level_hooks_testing.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -109,7 +110,12 @@ class MarkObject final : public Game::GameObject {
   }
 };
 
-using LevelTest = GameHarness;
+// The load's tests lay levels out of stand-ins (no main building, no tree for the tree goal): the
+// set-up checks, which would say so at each boot, are off.
+class LevelTest : public GameHarness {
+ private:
+  const Game::WithoutSetUpChecks standIn_{&Game::LevelHooks::CheckSetUp, nullptr};
+};
 
 // ---- Files and row.
 
@@ -120,7 +126,7 @@ struct NumberCase {
   friend void PrintTo(const NumberCase& c, std::ostream* out) { *out << "level " << c.level; }
 };
 
-class LevelNumberTest : public GameHarness, public testing::WithParamInterface<NumberCase> {};
+class LevelNumberTest : public LevelTest, public testing::WithParamInterface<NumberCase> {};
 
 TEST_P(LevelNumberTest, ALevelReadsTheFilesOfItsNumberAndTakesItsRowOfTheLevelsSheet) {
   const NumberCase c = GetParam();

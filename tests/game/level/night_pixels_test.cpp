@@ -134,4 +134,50 @@ TEST_F(NightLevelPixels, TheNightDarkensTheLakeAndTheLightningLightsItUp) {
   EXPECT_GT(lit, dark * 3.0) << "the flash lights the night";
 }
 
+// Level 3's only goal, its two keep-wall holes, can be found: the ground shows the keep wall with a
+// dark breach where each hole stands, in the day's colours and, by night, in the light of the lit
+// camp fire.
+TEST_F(NightLevelPixels, TheKeepWallShowsItsTwoHolesOnTheGround) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(LoadLevel(3, false));
+  StepLevel(2);
+  std::vector<Game::KeepWallHole*> holes;
+  for (const Handle<Game::GameObject>& object : level->objects) {
+    if (auto* hole = dynamic_cast<Game::KeepWallHole*>(object.Get())) holes.push_back(hole);
+    if (auto* fire = dynamic_cast<Game::Fire*>(object.Get()); fire && fire->Lightable()) fire->SetBurning(true);
+  }
+  ASSERT_EQ(holes.size(), 2u);
+  // The mean brightness (r + g + b) and greyness (how far green stands from red and blue) of a
+  // patch of the frame.
+  struct Patch {
+    int brightness, greenness;
+  };
+  const auto patch = [](const std::vector<uint32_t>& px, float x0, float y0, float x1, float y1) {
+    int sum = 0, green = 0, n = 0;
+    for (float y = y0; y < y1; y += 1.0f) {
+      for (float x = x0; x < x1; x += 1.0f, ++n) {
+        const Pixel p = PixelAt(px, x, y);
+        sum += p.r + p.g + p.b;
+        green += p.g - (p.r + p.b) / 2;
+      }
+    }
+    return Patch{sum / n, green / n};
+  };
+  const auto look = [&](const std::vector<uint32_t>& px, int minContrast) {
+    for (const Game::KeepWallHole* hole : holes) {
+      SCOPED_TRACE(hole->x);
+      const float midX = hole->x + hole->width / 2, midY = hole->y + hole->height / 2;
+      const Patch gap = patch(px, midX - 8, midY - 8, midX + 8, midY + 8);
+      const Patch wall = patch(px, hole->x - 28, midY - 12, hole->x - 4, midY + 12);
+      EXPECT_GT(wall.brightness - gap.brightness, minContrast) << "a dark breach in the stones";
+      EXPECT_LT(wall.greenness, 20) << "grey stone beside it, not the meadow";
+    }
+  };
+  ResourceRef<Image> overlay = std::move(level->shadowMap->overlay);
+  const std::vector<uint32_t> day = LevelFrame("night_level_3_keep_wall_undarkened");
+  level->shadowMap->overlay = std::move(overlay);
+  look(day, 150);
+  look(LevelFrame("night_level_3_keep_wall"), 20);
+}
+
 }  // namespace

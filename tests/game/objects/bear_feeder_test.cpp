@@ -305,6 +305,30 @@ TEST_F(BearFeederTest, OnceTheGoalIsReachedNoBearComesAndTheTroughsTakeNoOrders)
   EXPECT_TRUE(Jobs().queue.IsEmpty());
 }
 
+TEST_F(BearFeederTest, AfterTheGoalATroughWhoseFoodSpoilsOrWhoseBearLeavesStaysLocked) {
+  goal = Goal(GoalKind::FeedAndHealBear, 1, {GoalKind::DriveAwayBear});
+  Handle<BearFeeder> fed = Feeder(300, 300);
+  Handle<BearFeeder> spoiling = Feeder(500, 300);
+  Handle<BearFeeder> visited = Feeder(700, 300);
+  OpenTheGoal();
+  NoVisits();
+  fed->OnWorkFinished({});
+  spoiling->OnWorkFinished({});
+  fed->WakeBear();
+  visited->WakeBear();  // at an empty trough: it sits, growls and goes back after the goal
+  ASSERT_GT(UntilTheBearLeft(*fed), 0);
+  ASSERT_GT(TickUntil([&] { return goal->IsCompleted(); }), 0);
+  ASSERT_GE(TickUntil([&] { return !visited->bear; }), 0);
+  spoiling->foodTimeLeft = 0.1f;
+  ASSERT_GT(TickUntil([&] { return spoiling->foodLevel == 0.0f; }), 0);
+  Tick(2);
+  for (const Handle<BearFeeder>& trough : {fed, spoiling, visited}) {
+    EXPECT_EQ(trough->interactive, 0) << trough->x;
+    EXPECT_EQ(trough->acceptsInput, 0) << trough->x;
+    EXPECT_EQ(trough->highlightsOnHover, 0) << trough->x;
+  }
+}
+
 // ---- Variants and records.
 
 TEST_F(BearFeederTest, EachVariantHasItsBearBatsAndRecordAndAnUnknownOneIsRefused) {

@@ -220,14 +220,14 @@ TEST_F(RestoratorTest, ItWatchesTheTreesInItsRangeAndACastOnAFelledOneRegrowsThe
   EXPECT_EQ(stone->trees[0].Get(), near.Get());
   EXPECT_TRUE(stone->restored);
   EXPECT_TRUE(stone->sparkles->running);
-  EXPECT_FALSE(stone->acceptsInput);
+  EXPECT_FALSE(stone->usable) << "no cast while its trees stand";
 
   Fell(*far);
   EXPECT_TRUE(stone->restored) << "out of range";
   Fell(*near);
   EXPECT_FALSE(stone->restored);
   EXPECT_FALSE(stone->sparkles->running);
-  EXPECT_TRUE(stone->acceptsInput);
+  EXPECT_TRUE(stone->usable);
   EXPECT_EQ(goal->Progress(), 0) << "restored from the start, it had given nothing";
 
   ASSERT_TRUE(Cast(*stone));
@@ -236,7 +236,47 @@ TEST_F(RestoratorTest, ItWatchesTheTreesInItsRangeAndACastOnAFelledOneRegrowsThe
   EXPECT_TRUE(near->growing);
   EXPECT_FALSE(far->growing);
   Tick();
-  EXPECT_FALSE(stone->acceptsInput);
+  EXPECT_FALSE(stone->usable);
+}
+
+// A stone that orders no cast says what it waits for: in its tooltip and, when pressed, over it
+// for 3 s; it orders nothing then. One whose trees are all felled and which the quest allows has
+// nothing to tell and takes the cast.
+TEST_F(RestoratorTest, AStoneThatOrdersNoCastSaysWhatItWaitsFor) {
+  ASSERT_TRUE(DruidHutAt(400, 560));
+  const Handle<Game::Tree> oak = Oak(640, 420);
+  const Handle<ForestRestorator> stone = Restorator(600, 480, 150.0f);
+  struct Case {
+    const char* what;
+    bool felled, allowed;
+    const char* note;  // its text key; "" for none
+  };
+  const Case cases[] = {
+      {"its trees stand", false, true, "forest restorator restored info"},
+      {"its trees stand, the quest holds it", false, false, "forest restorator restored info"},
+      {"a tree felled, the quest holds it", true, false, "forest restorator held info"},
+      {"a tree felled and allowed", true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    oak->standing = c.felled ? 0 : 1;
+    stone->activatable = c.allowed ? 1 : 0;
+    if (!c.felled) stone->RefreshRestored();
+    Tick(2);
+    EXPECT_TRUE(stone->acceptsInput) << "it takes the pointer to tell";
+    const WString note = *c.note ? Game::gGame->stringsInfo.GetText(c.note) : WString();
+    EXPECT_EQ(stone->HintNote(), note);
+    EXPECT_EQ(stone->usable, note.IsEmpty() ? 1 : 0);
+    if (note.IsEmpty()) continue;
+    stone->OnPress({}, 0);
+    EXPECT_LT(stone->workProgress, 0.0f) << "no cast ordered";
+    ASSERT_TRUE(stone->noteHint);
+    EXPECT_EQ(stone->noteHint->Open, 1);
+    EXPECT_EQ(stone->noteHint->Rows[0][0]->Layout->Items.Count(), note.Length());
+    Tick(240);
+    EXPECT_FALSE(stone->noteHint);
+  }
+  EXPECT_TRUE(Cast(*stone)) << "the last: the cast";
 }
 
 TEST_F(RestoratorTest, AFellAndCastCycleNetsOneAndOnlyARestoratorThatCountedGivesItsPointBack) {
@@ -279,7 +319,7 @@ TEST_F(RestoratorTest, ACompletedGoalStartsOverAtTheRestoratorsStillRestoredThat
   EXPECT_EQ(goal->Progress(), 1) << "b still stands restored";
 }
 
-TEST_F(RestoratorTest, ATreeAddedLaterIsWatchedAtOnceAndTheQuestsBlockOrNoTreeLeaveItUnclickable) {
+TEST_F(RestoratorTest, ATreeAddedLaterIsWatchedAtOnceAndTheQuestsBlockAndNoTreeLeavesItUnclickable) {
   ASSERT_TRUE(DruidHutAt(400, 560));
   const Handle<ForestRestorator> stone = Restorator(600, 480, 150.0f);
   EXPECT_TRUE(stone->trees.IsEmpty());
@@ -290,10 +330,12 @@ TEST_F(RestoratorTest, ATreeAddedLaterIsWatchedAtOnceAndTheQuestsBlockOrNoTreeLe
   stone->activatable = 0;
   Fell(*late);
   EXPECT_FALSE(stone->restored);
-  EXPECT_FALSE(stone->acceptsInput) << "the screen passes it no press";
+  EXPECT_FALSE(stone->usable) << "the quest holds it";
+  stone->OnPress({}, 0);
+  EXPECT_LT(stone->workProgress, 0.0f) << "no cast ordered";
   stone->activatable = 1;
   Tick();
-  EXPECT_TRUE(stone->acceptsInput);
+  EXPECT_TRUE(stone->usable);
 
   // A range of 0 watches nothing, and says so once.
   const Handle<ForestRestorator> blind = Restorator(700, 600, 0.0f);

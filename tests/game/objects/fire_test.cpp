@@ -107,6 +107,33 @@ TEST_F(FireTest, ItCatchesAtSixtyPercentBurnsItsTimeLessTheLightingCountsOnceAnd
   EXPECT_EQ(Plays("fire_start"), catches + 2);
 }
 
+TEST_F(FireTest, ABurnTimeNoLongerThanTheLightingBurnsPastItsEndThenGoesOutOnceForGood) {
+  // The lighting takes 1 s; the fire catches at 0.6 s.
+  for (const float burnTime : {0.8f, 0.5f, 0.0f, -2.0f}) {
+    SCOPED_TRACE(burnTime);
+    SetRow(ObjectKind::Fire, {.time = 1.0f}).timeUpdate = burnTime;
+    const Handle<Fire> fire = PlaceFire(Fire::kCampFire, 300 + static_cast<int32_t>(burnTime * 100.0f));
+    const int32_t blocked = BlockedCells();
+    const int32_t catches = Plays("fire_start");
+    fire->OnPress({}, 0);
+    ASSERT_GE(TickUntil([&] { return fire->workProgress > 0.0f; }), 0);
+    bool outDuringTheLighting = false;
+    while (fire->workProgress >= 0.0f) {
+      Tick();
+      if (fire->workProgress > Fire::kCatchAt) outDuringTheLighting |= !fire->burning;
+    }
+    EXPECT_FALSE(outDuringTheLighting);
+    EXPECT_TRUE(fire->burning) << "still burning as the lighting ends";
+    EXPECT_EQ(BlockedCells(), blocked + 1);
+    ASSERT_GE(TickUntil([&] { return !fire->burning; }, 5), 0) << "then out";
+    Tick(120);
+    EXPECT_FALSE(fire->burning) << "for good";
+    EXPECT_TRUE(fire->interactive);
+    EXPECT_EQ(BlockedCells(), blocked);
+    EXPECT_EQ(Plays("fire_start"), catches + 1) << "caught once";
+  }
+}
+
 TEST_F(FireTest, OnALevelWithoutFireTimingALitFireBurnsOnAndABurningOneOrdersNothing) {
   MetadataNative::gMetadata->Level.FireTimingDisabled = true;
   const Handle<Fire> fire = PlaceFire(Fire::kCampFire);

@@ -90,6 +90,32 @@ TEST_F(FrozenKeyTest, ThreeChopsEachPayingItsOwnRowFreeExactlyOneGateKey) {
   EXPECT_EQ(Keys(), 1);
 }
 
+// After the first chop the ice still holds the key: the player is told, over the key as each chop
+// ends and in its tooltip after, how many more chops it takes; once free there is nothing to tell.
+TEST_F(FrozenKeyTest, AChopThatLeavesTheKeyInTheIceSaysHowManyMoreItTakes) {
+  const Handle<Game::FrozenKey> key = Key();
+  EXPECT_TRUE(key->HintNote().IsEmpty()) << "nothing to tell before the first chop";
+  struct Case {
+    const char* note;  // its text key; "" for none
+  };
+  for (const Case c : {Case{"frozen key chops left 2"}, Case{"frozen key chops left 1"}, Case{""}}) {
+    SCOPED_TRACE(c.note);
+    ASSERT_GT(Chop(*key), 0.0f);
+    if (*c.note) {
+      const WString told = Game::gGame->stringsInfo.GetText(c.note);
+      EXPECT_EQ(key->HintNote(), told);
+      ASSERT_TRUE(key->noteHint) << "told over the key as the chop ends";
+      EXPECT_EQ(key->noteHint->Open, 1);
+      EXPECT_EQ(key->noteHint->Rows[0][0]->Layout->Items.Count(), told.Length());
+    } else {
+      EXPECT_TRUE(key->HintNote().IsEmpty());
+    }
+    Tick(240);  // the hint's 3 s and its fade
+    EXPECT_FALSE(key->noteHint) << "gone after its 3 s";
+  }
+  EXPECT_EQ(Keys(), 1);
+}
+
 TEST_F(FrozenKeyTest, TheNextIcePictureFadesInExactlyAsTheCurrentOneFadesOut) {
   const Handle<Game::FrozenKey> key = Key();
   struct Case {

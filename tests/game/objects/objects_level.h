@@ -14,7 +14,8 @@
 // - the level's goal item of a kind, with its target and prerequisites (Goal);
 // - a standing druid hut with its druid among the level's druid huts (DruidHutAt);
 // - a level whose loader places objects (override Tree with SampleWithPlacements, and UseClass
-//   before ObjectsLevel::SetUp boots);
+//   before ObjectsLevel::SetUp boots); such a level is a stand-in, whose set-up is not checked
+//   (it has no tree for the first level's tree goal);
 // - the sample's templates placed by name (PutSample) and the alphas an object draws (DrawnAlphas);
 //   a picture taken out of the game's list, as if the data lacked it (Unregister);
 // - the level stepped (Tick, TickUntil), more workers (Resident), the stock (SetStock, Stock),
@@ -55,6 +56,7 @@
 #include "game/buildings/druid_hut.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
+#include "game/level/level_hooks_testing.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/editor_registry.h"
 #include "game/templates/game_object_editor.h"
@@ -138,6 +140,10 @@ class ObjectsLevel : public buildings_test::BuildingsLevel {
     classes.clear();
     records.clear();
   }
+
+  // The level is a stand-in for the objects a test places: the set-up checks would tell, at each
+  // boot, that it is no level to be won.
+  const Game::WithoutSetUpChecks standIn_{&Game::LevelHooks::CheckSetUp, nullptr};
 
   // A template of class E (its type id, lists and reach flag) with these points; the fixture keeps it.
   template <class E>

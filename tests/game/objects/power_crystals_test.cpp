@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 #include "game/effects/ray.h"
@@ -211,6 +212,26 @@ TEST_F(PowerCrystalTest, AnOrderedCrystalLocksTheOtherCrystalsNotTheColumnsUntil
   ASSERT_GT(TickUntil([&] { return column->insertion == 1.0f; }), 0);
   EXPECT_FALSE(column->crystalPicture) << "no crystal in hand: none shows";
   for (const auto& quad : Drawn(*column)) EXPECT_NE(quad.material, &Game::kAdditiveMaterial) << "and no light";
+}
+
+// Two presses in one frame, before a step has cleared the others' click flags: the first order
+// locks the rest at once, so only one crystal and one column are ordered.
+TEST_F(PowerCrystalTest, TwoCrystalsOrTwoColumnsPressedInOneFrameOrderOnlyTheFirst) {
+  Goal(GoalKind::PickupCrystal1, 1);
+  Goal(GoalKind::SetupCrystal1, 1);
+  const Handle<Crystal> red = PlaceCrystal(0, 500, 520), green = PlaceCrystal(1, 600, 520);
+  const Handle<Column> left = PlaceColumn(700, 420), right = PlaceColumn(800, 420);
+  Tick();
+  ASSERT_TRUE(red->interactive && green->interactive && left->interactive && right->interactive);
+  for (Game::MapObject* object : std::initializer_list<Game::MapObject*>{red.Get(), green.Get(), left.Get(), right.Get()}) {
+    object->OnPress({}, 0);
+  }
+  EXPECT_EQ(red->workProgress, 0.0f);
+  EXPECT_LT(green->workProgress, 0.0f) << "locked by the red one's order";
+  EXPECT_TRUE(red->inHand);
+  EXPECT_FALSE(green->inHand);
+  EXPECT_EQ(left->workProgress, 0.0f);
+  EXPECT_LT(right->workProgress, 0.0f) << "locked by the left one's order";
 }
 
 TEST_F(PowerCrystalTest, AColumnOrderedAfterASecondCrystalWasOrderedTakesTheSecondsColour) {

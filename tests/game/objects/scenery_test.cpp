@@ -133,25 +133,19 @@ TEST_F(SceneryTest, ABoatHeadingPastPiShiftsItsRightPairOfWaves) {
 
 // ---- Geysers.
 
-TEST_F(SceneryTest, GeysersOfTheFirstThreeFormsStandOnAShadowThatTakesNoPressAndFollowsThem) {
+TEST_F(SceneryTest, GeysersWithAShadowStandOnItAndItTakesNoPressAndFollowsThem) {
   struct Case {
     int32_t variant;
-    bool shadow;
     float period;
   };
-  // The sample paints the first three forms; a geyser of another lacking its picture is refused.
-  for (const Case c : {Case{0, true, 10}, Case{1, true, 15}, Case{2, true, 8}, Case{3, false, 12},
-                       Case{21, true, 15}}) {
+  // The first three forms, and 21, which shares the second one's shadow.
+  for (const Case c : {Case{0, 10}, Case{1, 15}, Case{2, 8}, Case{21, 15}}) {
     SCOPED_TRACE(c.variant);
     Game::GameObjectEditor& record = Record(GeyserKind(c.variant), 600, 300);
-    if (c.variant >= 3) {
-      EXPECT_THROW(Place<Game::Geyser>(record), GameError) << "no picture in the sample";
-      continue;
-    }
     Handle<Game::Geyser> geyser = Place<Game::Geyser>(record);
     ASSERT_TRUE(geyser);
     EXPECT_EQ(geyser->period, c.period);
-    ASSERT_EQ(static_cast<bool>(geyser->shadow), c.shadow);
+    ASSERT_TRUE(geyser->shadow);
     Game::AnimationObject& shadow = *geyser->shadow;
     EXPECT_TRUE(OnTheLevel(shadow)) << "an object of its own on the geyser's screen";
     EXPECT_EQ(shadow.layer, -2);

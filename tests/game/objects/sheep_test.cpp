@@ -150,20 +150,21 @@ class SheepTest : public objects_test::ObjectsLevel {
 // ---- The spawn.
 
 TEST_F(SheepTest, ASpawnWaitsWholeSecondsFromFiveToTenAndOneWithoutAnEnterPointMakesNone) {
+  EndZone(100, 600, 3);
   const Handle<Game::SheepSpawn> spawn = Marker<Game::SheepSpawn>(*spawnKind, 900, 600, 3);
   auto& bare = MakeTemplate<Game::SheepSpawnEditor>({.hotSpotX = 0, .hotSpotY = 0});
   const Handle<Game::SheepSpawn> mute = Marker<Game::SheepSpawn>(bare, 900, 200, 4);
   EXPECT_FALSE(spawn->acceptsInput || spawn->highlightsOnHover || spawn->interactive);
   EXPECT_EQ(spawn->width, 40.0f);
   std::set<float> waits{spawn->spawnTimer};
-  int32_t sheep = 0;
+  std::set<int32_t> made;
   for (int32_t i = 0; i < Ticks(120.0f); ++i) {
     Tick();
-    if (Count<Sheep>() > sheep) {
-      sheep = Count<Sheep>();
-      waits.insert(spawn->spawnTimer);
+    for (const Sheep* one : OnLevel<Sheep>()) {
+      if (made.insert(one->selfIndex).second) waits.insert(spawn->spawnTimer);
     }
   }
+  const int32_t sheep = static_cast<int32_t>(made.size());
   for (const float wait : waits) {
     EXPECT_EQ(wait, static_cast<float>(static_cast<int32_t>(wait)));
     EXPECT_GE(wait, 5.0f);
@@ -173,12 +174,55 @@ TEST_F(SheepTest, ASpawnWaitsWholeSecondsFromFiveToTenAndOneWithoutAnEnterPointM
   EXPECT_GE(sheep, 12);
   EXPECT_LE(sheep, 24);
   EXPECT_GT(mute->spawnTimer, 0.0f) << "its timer runs";
-  // A sheep with no end zone of its order stands where it appeared, free.
-  const Sheep& first = *OnLevel<Sheep>()[0];
-  EXPECT_EQ(first.state, Sheep::kFree);
-  EXPECT_TRUE(first.runningTasks.IsEmpty());
-  EXPECT_EQ(first.x + first.GetHotSpotOffset().x, 920.0f);
-  EXPECT_EQ(first.y + first.GetHotSpotOffset().y, 620.0f);
+  EXPECT_FALSE(mute->stopped) << "nothing to refuse";
+}
+
+TEST_F(SheepTest, ASpawnWithoutAnEndZoneASheepCanWalkToMakesNoneAndSaysSoOnce) {
+  // A wall from north to south down column 60 (x 602): the spawns stand east of it.
+  MakeMap(std::vector<std::string>(kGridRows, std::string(60, '.') + "#"));
+  auto& shut = MakeTemplate<Game::SheepEndZoneEditor>({.hotSpotX = 0, .hotSpotY = 0});
+  Marker<Game::SheepEndZone>(shut, 800, 600, 2);  // no enter point to walk to
+  EndZone(100, 600, 3);                           // behind the wall
+  EndZone(800, 600, 5);                           // another herd's
+  EndZone(800, 500, -1);
+  struct Case {
+    int32_t order;
+    bool refused;
+  };
+  std::vector<std::pair<Case, Handle<Game::SheepSpawn>>> spawns;
+  int32_t y = 100;
+  for (const Case c : {Case{1, true}, Case{2, true}, Case{3, true}, Case{-1, false}}) {
+    spawns.emplace_back(c, Marker<Game::SheepSpawn>(*spawnKind, 900, y += 100, c.order));
+  }
+  const size_t lines = LogErrors().size();
+  Tick();
+  EXPECT_EQ(LogErrors().size(), lines + 3) << "one line for each";
+  for (const auto& [c, spawn] : spawns) {
+    SCOPED_TRACE(c.order);
+    EXPECT_EQ(spawn->stopped != 0, c.refused);
+    spawn->spawnTimer = 0.0f;
+  }
+  Tick(2);
+  std::set<int32_t> orders;
+  for (const Sheep* one : OnLevel<Sheep>()) orders.insert(one->order);
+  EXPECT_EQ(orders, std::set<int32_t>{-1}) << "only the spawn with a way out makes sheep";
+  EXPECT_EQ(LogErrors().size(), lines + 3);
+}
+
+TEST_F(SheepTest, ASpawnHasAtMostThirtyTwoOfItsSheepOnTheLevelAndMakesMoreOnceTheyHaveLeft) {
+  EndZone(100, 600, 0);
+  const Handle<Game::SheepSpawn> spawn = Marker<Game::SheepSpawn>(*spawnKind, 900, 600, 0);
+  const size_t lines = LogErrors().size();
+  for (int32_t i = 0; i < 60; ++i) {
+    spawn->spawnTimer = 0.0f;
+    Tick();
+  }
+  EXPECT_EQ(Count<Sheep>(), Game::SheepSpawn::kMostAlive);
+  EXPECT_EQ(LogErrors().size(), lines + 1) << "said once";
+  ASSERT_GT(TickUntil([&] { return Count<Sheep>() == 0; }), 0) << "they walk out";
+  spawn->spawnTimer = 0.0f;
+  Tick();
+  EXPECT_EQ(Count<Sheep>(), 1);
 }
 
 TEST_F(SheepTest, TheSpawnOfOrderZeroShakesJustAfterThreeLevelTimesBreakingAboutOneFenceInFive) {
@@ -187,11 +231,17 @@ TEST_F(SheepTest, TheSpawnOfOrderZeroShakesJustAfterThreeLevelTimesBreakingAbout
   const Handle<Game::SheepSpawn> calm = Marker<Game::SheepSpawn>(*spawnKind, 900, 100, 1);
   auto& fenceKind = MakeTemplate<Game::BridgeEditor>({.name = "Objects\\TestFence", .variant = 104});
   auto& bridgeKind = MakeTemplate<Game::BridgeEditor>({.name = "Objects\\TestBridge", .variant = 2});
-  std::vector<Handle<Game::Bridge>> fences, bridges;
+  std::vector<Handle<Game::Bridge>> fences, bridges, decor;
   for (int32_t i = 0; i < 40; ++i) {
     Game::GameObjectEditor& record = Record(i < 30 ? fenceKind : bridgeKind, 300 + 15 * i, 100);
     record.broken = false;
     (i < 30 ? fences : bridges).push_back(Place<Game::Bridge>(record));
+  }
+  for (int32_t i = 0; i < 20; ++i) {
+    Game::GameObjectEditor& record = Record(fenceKind, 300 + 15 * i, 160);
+    record.broken = false;
+    record.decor = true;
+    decor.push_back(Place<Game::Bridge>(record));
   }
   // A penned sheep with its end zone out of reach (no enter point) retries its break-out.
   auto& shut = MakeTemplate<Game::SheepEndZoneEditor>({.hotSpotX = 0, .hotSpotY = 0});
@@ -228,6 +278,8 @@ TEST_F(SheepTest, TheSpawnOfOrderZeroShakesJustAfterThreeLevelTimesBreakingAbout
     }
   }
   EXPECT_EQ(broken(bridges), 0) << "other crossings stand";
+  EXPECT_EQ(broken(decor), 0) << "and fences placed as decor";
+  for (const Handle<Game::Bridge>& fence : decor) EXPECT_FALSE(fence->interactive);
   EXPECT_EQ(penned->state, Sheep::kPenned);
   for (const Handle<Game::Bridge>& fence : fences) {
     if (fence->variant == 0) {
@@ -379,6 +431,20 @@ TEST_F(SheepTest, ThePenOfAnotherOrderServesWhenNoneOfItsOwnIsFreeAndAFullLevelR
   EXPECT_TRUE(sheep->mapObject->noIcon->Shown);
 }
 
+TEST_F(SheepTest, PlacedWithoutAnOrderASheepFindsTheEndZoneFeederAndPenPlacedWithoutOne) {
+  EndZone(100, 600, 0);
+  const Handle<Game::SheepEndZone> zone = EndZone(100, 500, -1);
+  const Handle<Game::SheepPlant> other = Pen(400, 200, 3);
+  const Handle<Game::SheepPlant> own = Pen(600, 200, -1);
+  const Handle<Game::SheepFeeder> feeder = Feeder(500, 480, -1, true);
+  const Handle<Sheep> sheep = Herd({700, 600}, -1);
+  EXPECT_EQ(sheep->endZone.Get(), zone.Get());
+  ASSERT_EQ(sheep->feeders.Count(), 1);
+  EXPECT_EQ(sheep->feeders[0].Get(), feeder.Get());
+  ASSERT_TRUE(Eats(*sheep));
+  EXPECT_EQ(sheep->mapObject->ChoosePlant().Get(), own.Get()) << "the pen of its order first";
+}
+
 TEST_F(SheepTest, AWithdrawnOrCancelledCatchFreesItsPenAndACancelGivesTheSheepItsTimeBack) {
   const auto [first, second, feeder, sheep] = EatingSheepBetweenPens(0, 0);
   const int32_t food = Stock(ResourceKind::Food);
@@ -482,6 +548,7 @@ TEST_F(SheepTest, AWaitingTipPointsAtTheFirstSheepToEatWhichWaitsForThePlayer) {
 TEST_F(SheepTest, WithoutSheepTimesNoSheepComesAndAPenWithoutEnterPointIsNeverChosen) {
   MetadataNative::Sheep& times = MetadataNative::gMetadata->Objects.OtherSettings.Sheep;
   times.FeedTime = times.SilverTime = times.JailBreakTime = 0.0f;
+  EndZone(100, 600, 1);
   const Handle<Game::SheepSpawn> spawn = Marker<Game::SheepSpawn>(*spawnKind, 900, 600, 1);
   Tick(Ticks(30.0f));
   EXPECT_EQ(Count<Sheep>(), 0);
@@ -512,6 +579,7 @@ class SheepWithoutPicturesTest : public SheepTest {
 };
 
 TEST_F(SheepWithoutPicturesTest, ASheepThatCannotBeMadeStopsItsSpawnWithOneLineAndTheLevelPlaysOn) {
+  EndZone();
   const Handle<Game::SheepSpawn> spawn = Marker<Game::SheepSpawn>(*spawnKind, 900, 600, 0);
   Tick(Ticks(40.0f));
   EXPECT_EQ(Count<Sheep>(), 0);

@@ -274,8 +274,14 @@ TEST_F(StagedCrossingTest, APlainPontoonDrawsFromItsFarCellAReversedOneFromItsFi
   EXPECT_EQ(reversed->reversed, 1);
   EXPECT_EQ(reversed->unbuiltPicture->spriteAnimation.Get(),
             FindSpriteAnimation("data\\images\\objects\\bridges\\pontoon\\pontoon_30\\cell_reversed").Get());
-  // The reversed variant's record is not in the sample: its cells stack on the placement point.
-  EXPECT_EQ(reversed->CellOffset(3).x, 0.0f);
+  // The reversed variant's record (a pontoon of level 35, laid west) puts its third cell 88 to the
+  // left of its first; complete, it draws cells 1, 2, 3: also from right to left.
+  EXPECT_EQ(reversed->CellOffset(3).x, -88.0f);
+  reversed->stageCounter = Game::StagedCrossing::kStages;
+  const std::vector<game_test::DrawLog::Quad> laid = Drawn(*reversed);
+  ASSERT_EQ(laid.size(), 3u);
+  EXPECT_GT(laid[0].rect.x, laid[1].rect.x);
+  EXPECT_GT(laid[1].rect.x, laid[2].rect.x);
 
   // Complete, the plain one draws cells 3, 2, 1: from right to left.
   pontoon->stageCounter = Game::StagedCrossing::kStages;

@@ -182,6 +182,27 @@ TEST_F(StoneFallTest, EveryIntervalTheRollDropsTheWantedStonesInTheSeededOrderAn
               2.0f);
 }
 
+TEST_F(StoneFallTest, RollsFasterThanAStonesDelayLeaveItArmedOnceWithOneShake) {
+  // Delays drawn from several seeds: an armed stone still waiting for its launch is no free stone.
+  int32_t x = 200;
+  for (const uint32_t seed : {11u, 12u, 13u, 14u}) {
+    SCOPED_TRACE(seed);
+    const Handle<StoneFall> stone = Stone(x += 150, 500);
+    Manager(0.05f, 101, 1);
+    HandleTable::randomState = seed;
+    const int32_t quakes = Plays("earthquake");
+    ASSERT_GT(TickUntil([&] { return stone->armed != 0; }, 20), 0);
+    float delay = stone->timer;
+    while (!stone->falling) {
+      Tick();
+      EXPECT_LE(stone->timer, delay) << "its delay never starts again";
+      delay = stone->timer;
+    }
+    EXPECT_EQ(Plays("earthquake"), quakes + 1) << "one shake";
+    level->RemoveObject(manager);
+  }
+}
+
 TEST_F(StoneFallTest, ChanceZeroRollsEveryStepWithoutDroppingAndAWonLevelDropsNothing) {
   EXPECT_EQ(saved.time, 0.0f) << "level -3 has no settings element";
   EXPECT_EQ(saved.chance, 0);

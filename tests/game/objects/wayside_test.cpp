@@ -106,17 +106,33 @@ TEST_F(WaysideTest, AHalfSizeWaveIsDrawnHalfAsBigCentredOnItsFullBox) {
   EXPECT_NEAR(quads.back().rect.y + quads.back().rect.height / 2.0f, 200.0f + sprite.boxHeight / 2.0f - 7.5f, 0.01f);
 }
 
-TEST_F(WaysideTest, AWaveWithoutAPositiveDelayShowsNoCrestAndOneWithoutItsPictureIsRefused) {
-  for (const float delay : {0.0f, -3.0f, -7.5f}) {
-    SCOPED_TRACE(delay);
+TEST_F(WaysideTest, AWaveWithoutDelayRollsCrestAfterCrestAndOnlyOneWithoutACycleShowsNone) {
+  // The cycle is delay + 3 clock halves; the crest takes its first three, so a cycle of 3 or less
+  // is crest after crest, and one of 0 or less (or none at all) shows nothing.
+  const struct {
+    float delay;
+    bool crests;
+  } cases[] = {{0.0f, true}, {-1.0f, true}, {-3.0f, false}, {-7.5f, false}, {std::nanf(""), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delay);
     const Handle<Game::Wave> wave =
-        PutWith<Game::Wave>("Obejcts\\Wave", 300, 200, [&](Game::GameObjectEditor& r) { r.delay = delay; });
+        PutWith<Game::Wave>("Obejcts\\Wave", 300, 200, [&](Game::GameObjectEditor& r) { r.delay = c.delay; });
     ASSERT_TRUE(wave);
-    for (const float clock : {0.0f, 1.0f, 5.9f, 6.0f, 13.0f}) {
+    for (const float clock : {0.5f, 1.0f, 5.9f, 6.5f, 13.0f}) {
+      SCOPED_TRACE(clock);
       wave->waveImage->elapsedTime = clock;
-      EXPECT_EQ(QuadsOf(*wave), 0u);
+      if (c.crests) {
+        EXPECT_NEAR(wave->CrestTime(), std::fmod(clock / 2.0f, c.delay + 3.0f), 1e-4f);
+        EXPECT_GT(QuadsOf(*wave), 0u);
+      } else {
+        EXPECT_LT(wave->CrestTime(), 0.0f);
+        EXPECT_EQ(QuadsOf(*wave), 0u);
+      }
     }
   }
+}
+
+TEST_F(WaysideTest, AWaveWithoutItsPictureIsRefused) {
   Unregister(Game::Wave::kCrestPicture);
   auto* kind = dynamic_cast<Game::ObjectEditor*>(Game::gEditorRegistry->FindEditor("Obejcts\\Wave"));
   ASSERT_NE(kind, nullptr);

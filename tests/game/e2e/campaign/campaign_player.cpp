@@ -3,12 +3,15 @@
 #include <iterator>
 
 #include "game/app/game.h"
+#include "game/characters/npc_dialog.h"
 #include "game/frontend/briefing_screen.h"
 #include "game/frontend/map.h"
 #include "game/gui/commix.h"
 #include "game/gui/tab_control.h"
+#include "game/hud/bonus.h"
 #include "game/hud/shop_tutorial.h"
 #include "game/templates/object_editor.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace campaign {
 
@@ -30,13 +33,50 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
       {14, &CampaignPlayer::PlayLevel14},     {15, &CampaignPlayer::PlayLevel15},
       {16, &CampaignPlayer::PlayLevel16},     {17, &CampaignPlayer::PlayLevel17},
       {18, &CampaignPlayer::PlayLevel18},     {19, &CampaignPlayer::PlayLevel19},
-      {41, &CampaignPlayer::PlayLevel41},
+      {20, &CampaignPlayer::PlayLevel20},     {21, &CampaignPlayer::PlayLevel21},
+      {22, &CampaignPlayer::PlayLevel22},     {23, &CampaignPlayer::PlayLevel23},
+      {24, &CampaignPlayer::PlayLevel24},     {25, &CampaignPlayer::PlayLevel25},
+      {31, &CampaignPlayer::PlayLevel31},     {32, &CampaignPlayer::PlayLevel32},
+      {33, &CampaignPlayer::PlayLevel33},     {34, &CampaignPlayer::PlayLevel34},
+      {35, &CampaignPlayer::PlayLevel35},
+      {41, &CampaignPlayer::PlayLevel41},     {43, &CampaignPlayer::PlayLevel43},
   };
   for (const Entry& entry : kScripts) {
     if (entry.level == n) return (this->*entry.script)(level);
   }
   ADD_FAILURE() << "level " << n << " has no script";
   return false;
+}
+
+bool CampaignPlayer::PlayByPresses(Game::Level& level, const std::function<std::vector<Game::MapObject*>()>& targets,
+                                   int32_t limit) {
+  for (int32_t frame = 0; frame < limit && !Won(level); ++frame) {
+    const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(level);
+    if (!windows.empty()) {
+      if (windows[0]->Appear == 1.0f && !windows[0]->closing) ClickOn(*windows[0]->skipButton);
+    } else {
+      for (Game::MapObject* target : targets()) {
+        if (!target->acceptsInput || !target->interactive || !target->reachable || target->workProgress >= 0.0f) continue;
+        if (!target->affordable || !target->enoughPeople) continue;
+        const Point p = TouchPoint(*target);
+        Move(static_cast<int>(p.x), static_cast<int>(p.y));
+        Click(static_cast<int>(p.x), static_cast<int>(p.y));
+        break;
+      }
+    }
+    Step();
+    if (HasFatalFailure()) return false;
+  }
+  return WonOrReport(level);
+}
+
+bool CampaignPlayer::CallBonuses(Game::Level& level) {
+  bool helped = false;
+  for (Game::Bonus* bonus : game_test::ObjectsOn<Game::Bonus>(level)) {
+    if (bonus->ready && !bonus->active && bonus->button->Enabled) ClickAt(Middle(*bonus->button));
+    helped = helped || (bonus->kind == Game::BonusKind::ExtraWorker && bonus->active);
+  }
+  return helped;
 }
 
 bool CampaignPlayer::ReachScreen(Game::ScreenKind kind, const char* what) {

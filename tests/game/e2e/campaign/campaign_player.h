@@ -14,6 +14,8 @@
 // is won, or fails when it is not within its own frame limit.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "game/app/game_screen.h"
 #include "game/hud/gui.h"
@@ -22,6 +24,7 @@
 #include "game/shop/shop_dialog.h"
 #include "runtime/geometry.h"
 #include "tests/game/e2e/won_level.h"
+#include "tests/game/harness/screen_probes.h"
 
 namespace campaign {
 
@@ -53,7 +56,40 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel17(Game::Level& level);
   bool PlayLevel18(Game::Level& level);
   bool PlayLevel19(Game::Level& level);
+  bool PlayLevel20(Game::Level& level);
+  bool PlayLevel21(Game::Level& level);
+  bool PlayLevel22(Game::Level& level);
+  bool PlayLevel23(Game::Level& level);
+  bool PlayLevel24(Game::Level& level);
+  bool PlayLevel25(Game::Level& level);
+  bool PlayLevel31(Game::Level& level);
+  bool PlayLevel32(Game::Level& level);
+  bool PlayLevel33(Game::Level& level);
+  bool PlayLevel34(Game::Level& level);
+  bool PlayLevel35(Game::Level& level);
   bool PlayLevel41(Game::Level& level);
+  bool PlayLevel43(Game::Level& level);
+
+  // PlayByPresses over every object of the classes Ts on the level, in their order.
+  template <class... Ts>
+  bool PlayByPressesOn(Game::Level& level, int32_t limit) {
+    return PlayByPresses(
+        level,
+        [&] {
+          std::vector<Game::MapObject*> found;
+          (AppendObjectsOf<Ts>(level, found), ...);
+          return found;
+        },
+        limit);
+  }
+  template <class T>
+  static void AppendObjectsOf(Game::Level& level, std::vector<Game::MapObject*>& found) {
+    for (T* object : game_test::ObjectsOn<T>(level)) found.push_back(object);
+  }
+
+  // Every bonus of the level's bar that is ready is started by its button; whether the extra worker
+  // is with the level now.
+  bool CallBonuses(Game::Level& level);
 
   // Whether the level has been won (its completion has begun).
   static bool Won(const Game::Level& level) { return static_cast<bool>(level.completion); }
@@ -66,6 +102,14 @@ class CampaignPlayer : public won_level::WonLevelTest {
     }
     return false;
   }
+
+  // A level played one press a frame until it is won, within `limit` frames: a speech is skipped by
+  // its button once shown; otherwise the first of `targets` (asked anew every frame) whose order
+  // can be given now is pressed, at the middle of its touch rectangle: it takes a click, can be
+  // reached, has no work ordered, and the stock and the free hands pay for it. Every press queues
+  // its work for the next free hand. Whether the level was won.
+  bool PlayByPresses(Game::Level& level, const std::function<std::vector<Game::MapObject*>()>& targets,
+                     int32_t limit);
 
   // The game's screens: whether the screen of `kind` is current and its fade over within 300
   // frames; and from the world map, which must select `expected`, through the start button (and

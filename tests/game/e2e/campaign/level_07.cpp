@@ -47,7 +47,9 @@ bool CampaignPlayer::PlayLevel7(Game::Level& level) {
     }
     found.push_back(wardens[0]);
     found.insert(found.end(), acorns.begin(), acorns.end());
-    found.insert(found.end(), stones.begin(), stones.end());
+    for (Game::ForestRestorator* stone : stones) {
+      if (stone->usable) found.push_back(stone);  // asleep it takes the pointer only to say why
+    }
     if (!cole || cole->Progress() == 0) found.push_back(beds[0]);
     return found;
   };
