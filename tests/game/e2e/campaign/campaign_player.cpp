@@ -38,7 +38,7 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
       {24, &CampaignPlayer::PlayLevel24},     {25, &CampaignPlayer::PlayLevel25},
       {31, &CampaignPlayer::PlayLevel31},     {32, &CampaignPlayer::PlayLevel32},
       {33, &CampaignPlayer::PlayLevel33},     {34, &CampaignPlayer::PlayLevel34},
-      {35, &CampaignPlayer::PlayLevel35},
+      {35, &CampaignPlayer::PlayLevel35},     {36, &CampaignPlayer::PlayLevel36},
       {41, &CampaignPlayer::PlayLevel41},     {43, &CampaignPlayer::PlayLevel43},
   };
   for (const Entry& entry : kScripts) {

@@ -67,6 +67,7 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel33(Game::Level& level);
   bool PlayLevel34(Game::Level& level);
   bool PlayLevel35(Game::Level& level);
+  bool PlayLevel36(Game::Level& level);
   bool PlayLevel41(Game::Level& level);
   bool PlayLevel43(Game::Level& level);
 
