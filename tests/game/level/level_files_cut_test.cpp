@@ -90,6 +90,8 @@ std::vector<CutCase> Cases() {
                {22, "data\\settings\\levels\\level_metadata_22.bin"},
                {24, "data\\settings\\levels\\level_metadata_24.bin"},
                {25, "Data\\images\\levels\\level_25.map"},
+               {26, "Data\\images\\levels\\level_26.map"},
+               {27, "data\\settings\\levels\\level_metadata_27.bin"},
                {31, "Data\\settings\\Levels\\level_31.bin"},
                {32, "Data\\settings\\Levels\\level_32.bin"},
                {33, "Data\\settings\\Levels\\level_33.bin"},

@@ -62,6 +62,8 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel23(Game::Level& level);
   bool PlayLevel24(Game::Level& level);
   bool PlayLevel25(Game::Level& level);
+  bool PlayLevel26(Game::Level& level);
+  bool PlayLevel27(Game::Level& level);
   bool PlayLevel31(Game::Level& level);
   bool PlayLevel32(Game::Level& level);
   bool PlayLevel33(Game::Level& level);
