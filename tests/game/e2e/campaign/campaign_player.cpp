@@ -41,6 +41,7 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
       {33, &CampaignPlayer::PlayLevel33},     {34, &CampaignPlayer::PlayLevel34},
       {35, &CampaignPlayer::PlayLevel35},     {36, &CampaignPlayer::PlayLevel36},
       {41, &CampaignPlayer::PlayLevel41},     {43, &CampaignPlayer::PlayLevel43},
+      {42, &CampaignPlayer::PlayLevel42},
   };
   for (const Entry& entry : kScripts) {
     if (entry.level == n) return (this->*entry.script)(level);

@@ -72,6 +72,7 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel36(Game::Level& level);
   bool PlayLevel41(Game::Level& level);
   bool PlayLevel43(Game::Level& level);
+  bool PlayLevel42(Game::Level& level);
 
   // PlayByPresses over every object of the classes Ts on the level, in their order.
   template <class... Ts>
