@@ -101,7 +101,8 @@ std::vector<CutCase> Cases() {
                {36, "Data\\settings\\Levels\\level_36.bin"},
                {36, "data\\settings\\levels\\level_metadata_36.bin"},
                {36, "Data\\images\\levels\\level_36.map"},
-               {42, "Data\\settings\\Levels\\level_42.bin"}};
+               {42, "Data\\settings\\Levels\\level_42.bin"},
+               {38, "Data\\settings\\Levels\\level_38.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});

@@ -70,6 +70,9 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel34(Game::Level& level);
   bool PlayLevel35(Game::Level& level);
   bool PlayLevel36(Game::Level& level);
+  bool PlayLevel38(Game::Level& level);
+  bool PlayLevel39(Game::Level& level);
+  bool PlayLevel44(Game::Level& level);
   bool PlayLevel41(Game::Level& level);
   bool PlayLevel43(Game::Level& level);
   bool PlayLevel42(Game::Level& level);
