@@ -4,15 +4,18 @@
 // removed at exit), the user's folders beside it, the recording graphics device, the manual sound
 // output and the fake clock.
 //
-// Each input is one new run of the game on the copy: the target writes its files over the copy's
-// (Put), starts the game (Start), switches screens and steps it, and ends the run (Stop), which
-// also puts the sample's own files back. A fresh run per input keeps nothing of the input before:
-// the template files, the level files and walk grids the game reads once per run are read anew.
+// One run of the game serves a target's inputs: it starts once (Start); for each input the target
+// writes its files over the copy's (Put), switches to the screen that reads them (SwitchTo, through
+// the game's own fade and screen change) and steps it; then LeaveScreen takes the screen away and
+// forgets what the game keeps of such files for the run (the records they added to the editor
+// registry, the walk grids), and PutBack puts the sample's own files back. So every input is read
+// as the first of a run would be, while the start-up's data and the pictures stay loaded.
 //
-//   game_fuzz::GameRun run;                      // the engine once per process
+//   static game_fuzz::GameRun run;               // the engine once per process
 //   run.Put("Data\\settings\\Levels\\map.bin", bytes);
-//   if (run.Start() && run.SwitchTo(Game::ScreenId::Map, Game::ScreenKind::Map)) run.Step(3);
-//   run.Stop();
+//   if (run.Start() && run.SwitchTo(Game::ScreenId::Map, Game::ScreenKind::Map)) run.Step(1);
+//   run.LeaveScreen();
+//   run.PutBack();
 //
 // What the game logs goes nowhere, unless KQ_FUZZ_LOG is set: then each line goes to stderr (to
 // see what a found input made the game say).
@@ -45,6 +48,8 @@
 #include "game/app/game_loop.h"
 #include "game/app/game_screen.h"
 #include "game/app/screen_id.h"
+#include "game/templates/editor_registry.h"
+#include "presentation/resource_caches.h"
 #include "game/app/game_start.h"
 #include "runtime/error.h"
 #include "runtime/handle_table.h"
@@ -119,8 +124,8 @@ class GameRun {
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
 
-  // The file of that data name holds `bytes` for the next Start (as a file of its own: the
-  // sample's file behind the link is never written).
+  // The file of that data name holds `bytes` until PutBack (as a file of its own: the sample's
+  // file behind the link is never written).
   void Put(std::string_view name, std::string_view bytes) {
     const std::optional<fs::path> relative = samplekit::TreePath(name);
     if (!relative) return;
@@ -132,10 +137,10 @@ class GameRun {
     written_.insert(*relative);
   }
 
-  // A new run of the game on the copy; false (with the run ended) when the start failed.
+  // The run, started on first use; false when the game does not start (the run is ended then).
   bool Start() {
+    if (running_) return Game::gGame != nullptr;
     if (!engine_.started) return false;
-    Stop();
     Game::gAppState.Reset();
     ForgetDirectoryTree();
     sysFakeClockEnable(kBootTick);
@@ -147,7 +152,16 @@ class GameRun {
       Stop();
       return false;
     }
-    return Game::gGame != nullptr;
+    if (!Game::gGame || !Game::gEditorRegistry) {
+      Stop();
+      return false;
+    }
+    // What the start-up read: the records and files a screen's own files come on top of.
+    const Game::EditorRegistry& registry = *Game::gEditorRegistry;
+    startRecords_.clear();
+    for (int32_t i = 0; i < registry.nameMap.Count(); ++i) startRecords_.insert(std::string(registry.nameMap.EntryAt(i).key.View()));
+    startFiles_ = registry.loadedFiles.Count();
+    return true;
   }
 
   // `frames` frames, each running kStepsPerFrame fixed steps and one draw.
@@ -159,16 +173,42 @@ class GameRun {
   }
 
   // Asks for the screen and steps through the fade; whether a screen of that kind is then current.
+  // A screen that cannot be shown ends it at once (the game has asked for the screen it goes to
+  // instead, which is not made).
   bool SwitchTo(int32_t id, Game::ScreenKind kind) {
     if (!running_ || !Game::gGame) return false;
-    Game::gGame->RequestScreen(id);
-    for (int i = 0; i < 60 && (Game::gGame->fade >= 0.0f || Game::gGame->pendingScreen != Game::ScreenId::None); ++i) {
+    Game::Game& game = *Game::gGame;
+    HandleTable::randomState = kBootTick;  // each input plays alike
+    game.RequestScreen(id);
+    for (int i = 0; i < 60 && (game.fade >= 0.0f || game.pendingScreen != Game::ScreenId::None); ++i) {
       Step(1);
+      if (game.pendingScreen != id && game.pendingScreen != Game::ScreenId::None) return false;
     }
-    return Game::gGame->currentScreen && Game::gGame->currentScreen->kind == kind;
+    return game.currentScreen && game.currentScreen->kind == kind;
   }
 
-  // Ends the run and puts the sample's files back over what Put wrote.
+  // Takes the current screen away at once, with no fade and no screen after it, and forgets what
+  // the run read for it: the records its files added to the editor registry (and the files), the
+  // walk grids. The pictures it used stay cached until the next screen change prunes them.
+  void LeaveScreen() {
+    if (!running_ || !Game::gGame) return;
+    Game::Game& game = *Game::gGame;
+    game.pendingScreen = Game::ScreenId::None;
+    game.fade = -1.0f;
+    game.focusedObject = nullptr;
+    game.heldScreen = nullptr;
+    game.levelScreen = nullptr;
+    game.currentScreen = nullptr;
+    if (Game::EditorRegistry* registry = Game::gEditorRegistry) {
+      for (int32_t i = registry->nameMap.Count() - 1; i >= 0; --i) {
+        if (!startRecords_.contains(std::string(registry->nameMap.EntryAt(i).key.View()))) registry->nameMap.RemoveAt(i);
+      }
+      while (registry->loadedFiles.Count() > startFiles_) registry->loadedFiles.RemoveAt(registry->loadedFiles.Count() - 1);
+    }
+    gMapGridCache->Clear();
+  }
+
+  // Ends the run (at the end of the process) and puts the sample's files back.
   void Stop() {
     if (running_) {
       running_ = false;
@@ -205,6 +245,8 @@ class GameRun {
   Engine& engine_;
   bool running_ = false;
   std::set<fs::path> written_;
+  std::set<std::string> startRecords_;  // the registry's names after the start-up
+  int32_t startFiles_ = 0;               // and its number of files read
 };
 
 // The input cut into parts by a small header: `count` little-endian 32-bit sizes after the header's
