@@ -186,25 +186,28 @@ void GoalItem::OnEffectArrived(Handle<GameObject> /*effect*/) {
   confirmed = 1;
 }
 
+bool GoalItem::Serves(const GameObject& object) const {
+  const Walk walk = WalkOf(kind);
+  const auto* mapObject = dynamic_cast<const MapObject*>(&object);
+  if (walk == Walk::TreasureKey || !mapObject) return false;
+  if (walk == Walk::ByGoalItem) return mapObject->goalItem.Get() == this;
+  const auto* view = dynamic_cast<const GoalTargetView*>(&object);
+  return view && ServesByWhatItIs(kind, view->GoalFacts());
+}
+
 void GoalItem::PointOutTargets() {
   const Level* level = Level::Played();
   if (!level) return;
-  const Walk walk = WalkOf(kind);
+  const bool keys = WalkOf(kind) == Walk::TreasureKey;
   const Array<Handle<GameObject>>& objects = level->objects;
   for (int32_t i = 0; i < objects.Count(); ++i) {
     const Handle<GameObject> object = objects[i];
-    auto* view = dynamic_cast<GoalTargetView*>(object.Get());
-    if (walk == Walk::TreasureKey) {
+    if (keys) {
       // The key (a reward on the screen, not a map object) glows again rather than pulsing twice.
+      auto* view = dynamic_cast<GoalTargetView*>(object.Get());
       if (view && view->GoalFacts().role == GoalRole::TreasureKey) view->GlowAgain();
-      continue;
-    }
-    auto* mapObject = dynamic_cast<MapObject*>(object.Get());
-    if (!mapObject) continue;
-    if (walk == Walk::ByGoalItem) {
-      if (mapObject->goalItem.Get() == this) mapObject->PointOut(0);
-    } else if (view && ServesByWhatItIs(kind, view->GoalFacts())) {
-      mapObject->PointOut(0);
+    } else if (object && Serves(*object)) {
+      static_cast<MapObject&>(*object).PointOut(0);
     }
   }
 }

@@ -128,6 +128,10 @@ class GoalItem final : public Control {
   void OnEffectArrived(Handle<GameObject> effect);
   // PointOut(0) on what serves the goal, in the screen's order (see goal_item.cpp's table).
   void PointOutTargets();
+  // Whether the goal walk points the object out: the map object that counts for the goal by its
+  // goal item, or the building or lot that serves it by what it is. A treasure key serves no walk
+  // (it glows again instead).
+  bool Serves(const GameObject& object) const;
 
   void OnPress(const Point& p, int32_t button) override;
   void Update(float dt) override;

@@ -165,6 +165,16 @@ std::string ClassNames(const GoalSources& sources) {
   return names;
 }
 
+bool IsSource(const GoalSources& sources, const GameObject& object) {
+  if (!object.objectTemplate) return false;
+  const int32_t type = TypeIdOf(object);
+  for (const TypeId source : sources.types) {
+    if (source == TypeId{}) break;
+    if (static_cast<int32_t>(source) == type) return true;
+  }
+  return false;
+}
+
 class Checks {
  public:
   explicit Checks(const Level& level) : level_(level) {}
@@ -265,12 +275,7 @@ class Checks {
 
   bool OnLevel(const GoalSources& sources) const {
     for (const Handle<GameObject>& object : level_.objects) {
-      if (!object || !object->objectTemplate) continue;
-      const int32_t type = TypeIdOf(*object);
-      for (const TypeId source : sources.types) {
-        if (source == TypeId{}) break;
-        if (static_cast<int32_t>(source) == type) return true;
-      }
+      if (object && IsSource(sources, *object)) return true;
     }
     return false;
   }
@@ -331,6 +336,12 @@ class Checks {
 };
 
 }  // namespace
+
+bool CanCountForGoal(const GameObject& object, int32_t goalKind) {
+  if (IsStockGoal(goalKind)) return false;
+  const GoalSources* sources = SourcesOf(goalKind);
+  return sources && IsSource(*sources, object);
+}
 
 std::vector<SetUpFinding> FindSetUpFaults(const Level& level) { return Checks(level).Run(); }
 

@@ -33,6 +33,7 @@
 
 namespace Game {
 
+class GameObject;
 class Level;
 
 enum class SetUpFault : uint8_t {
@@ -54,6 +55,11 @@ struct SetUpFinding {
 
 // The level's set-up faults, in the order above; none for a sound level.
 std::vector<SetUpFinding> FindSetUpFaults(const Level& level);
+
+// Whether the object is of a class that can count for the goal kind, by its type id: the
+// sources the goal checks above look for (a lot for the buildings' goals). The four resource
+// goals count the stock, and no object counts for them.
+bool CanCountForGoal(const GameObject& object, int32_t goalKind);
 
 // The load step: FindSetUpFaults, one error line per finding.
 void CheckSetUp(Level& level);

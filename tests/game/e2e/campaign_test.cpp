@@ -45,16 +45,6 @@ using testing::IsEmpty;
 constexpr int32_t kCampaign[] = {-3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 41, 11,
                                  12, 13, 14, 15, 16, 17, 18, 19, 20, 42, 21, 22, 23, 24, 25, 26, 27};
 
-// A 64-bit FNV-1a digest, fed value by value.
-struct Digest {
-  uint64_t value = 1469598103934665603ull;
-  template <class T>
-  void Add(const T& v) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
-    for (size_t i = 0; i < sizeof(T); ++i) value = (value ^ bytes[i]) * 1099511628211ull;
-  }
-};
-
 // What one campaign run leaves: a digest after every frame, "players.xml" at the end, its length.
 struct CampaignRun {
   std::vector<uint64_t> digests;
@@ -78,31 +68,6 @@ class CampaignTest : public campaign::CampaignPlayer {
     Game::PlayersDocument document;
     if (!Game::ReadPlayersDocument(bytes.data(), bytes.size(), String("players.xml"), document)) return {};
     return document.current;
-  }
-
-  // The frame's state: the screen, the random generator and, on a level, every object's place, the
-  // stock and every goal's progress.
-  static uint64_t FrameDigest() {
-    Digest d;
-    d.Add(HandleTable::randomState);
-    const Handle<Game::GameScreen>& screen = Game::gGame->currentScreen;
-    d.Add(screen ? static_cast<int32_t>(screen->kind) : -1);
-    auto* level = screen && screen->kind == Game::ScreenKind::Level ? dynamic_cast<Game::Level*>(screen.Get()) : nullptr;
-    if (!level) return d.value;
-    d.Add(level->levelTime);
-    for (const Handle<Game::GameObject>& object : level->objects) {
-      if (!object) continue;
-      d.Add(object->x);
-      d.Add(object->y);
-    }
-    for (const Game::ResourceKind kind : {Game::ResourceKind::Food, Game::ResourceKind::Wood,
-                                          Game::ResourceKind::Stone, Game::ResourceKind::Silver}) {
-      d.Add(level->StockAmount(kind));
-    }
-    if (Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel()) {
-      for (int32_t kind = 0; kind < Game::kGoalKindCount; ++kind) d.Add(goals->GoalOfKind(kind)->Progress());
-    }
-    return d.value;
   }
 
   // The main menu's first-profile dialog: a name typed and taken; the mode dialog that follows is

@@ -3,6 +3,10 @@
 #include <iterator>
 
 #include "game/app/game.h"
+#include "game/app/goal_kind.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "runtime/handle_table.h"
 #include "game/characters/npc_dialog.h"
 #include "game/frontend/briefing_screen.h"
 #include "game/frontend/map.h"
@@ -56,16 +60,11 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
 bool CampaignPlayer::PlayByPresses(Game::Level& level, const std::function<std::vector<Game::MapObject*>()>& targets,
                                    int32_t limit) {
   for (int32_t frame = 0; frame < limit && !Won(level); ++frame) {
-    const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(level);
-    if (!windows.empty()) {
-      if (windows[0]->Appear == 1.0f && !windows[0]->closing) ClickOn(*windows[0]->skipButton);
-    } else {
+    if (!SkipSpeech(level)) {
       for (Game::MapObject* target : targets()) {
         if (!target->acceptsInput || !target->interactive || !target->reachable || target->workProgress >= 0.0f) continue;
         if (!target->affordable || !target->enoughPeople) continue;
-        const Point p = TouchPoint(*target);
-        Move(static_cast<int>(p.x), static_cast<int>(p.y));
-        Click(static_cast<int>(p.x), static_cast<int>(p.y));
+        PressAt(TouchPoint(*target));
         break;
       }
     }
@@ -73,6 +72,50 @@ bool CampaignPlayer::PlayByPresses(Game::Level& level, const std::function<std::
     if (HasFatalFailure()) return false;
   }
   return WonOrReport(level);
+}
+
+namespace {
+
+// A 64-bit FNV-1a digest, fed value by value.
+struct Digest {
+  uint64_t value = 1469598103934665603ull;
+  template <class T>
+  void Add(const T& v) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+    for (size_t i = 0; i < sizeof(T); ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+};
+
+}  // namespace
+
+uint64_t CampaignPlayer::FrameDigest() {
+  Digest d;
+  d.Add(HandleTable::randomState);
+  const Handle<Game::GameScreen>& screen = Game::gGame->currentScreen;
+  d.Add(screen ? static_cast<int32_t>(screen->kind) : -1);
+  auto* level = screen && screen->kind == Game::ScreenKind::Level ? dynamic_cast<Game::Level*>(screen.Get()) : nullptr;
+  if (!level) return d.value;
+  d.Add(level->levelTime);
+  for (const Handle<Game::GameObject>& object : level->objects) {
+    if (!object) continue;
+    d.Add(object->x);
+    d.Add(object->y);
+  }
+  for (const Game::ResourceKind kind : {Game::ResourceKind::Food, Game::ResourceKind::Wood, Game::ResourceKind::Stone,
+                                        Game::ResourceKind::Silver}) {
+    d.Add(level->StockAmount(kind));
+  }
+  if (Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel()) {
+    for (int32_t kind = 0; kind < Game::kGoalKindCount; ++kind) d.Add(goals->GoalOfKind(kind)->Progress());
+  }
+  return d.value;
+}
+
+bool CampaignPlayer::SkipSpeech(Game::Level& level) {
+  const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(level);
+  if (windows.empty()) return false;
+  if (windows[0]->Appear == 1.0f && !windows[0]->closing) ClickOn(*windows[0]->skipButton);
+  return true;
 }
 
 bool CampaignPlayer::CallBonuses(Game::Level& level) {

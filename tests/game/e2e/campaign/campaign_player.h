@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/actors/map_object.h"
 #include "game/app/game_screen.h"
 #include "game/hud/gui.h"
 #include "game/hud/tutorial_manager.h"
@@ -126,8 +127,25 @@ class CampaignPlayer : public won_level::WonLevelTest {
   // The level on screen; null on another screen.
   static Game::Level* PlayedLevel();
 
+  // The frame's state as a 64-bit digest: the screen, the random generator and, on a level, every
+  // object's place, the stock and every goal's progress. Two runs alike give the same digests.
+  static uint64_t FrameDigest();
+
   // The pointer goes to the point, rests a step, and clicks.
   void ClickAt(Point p);
+  // The pointer goes to the point and clicks there at once (button 2: the right one).
+  void PressAt(Point p, int button = 1) {
+    Move(static_cast<int>(p.x), static_cast<int>(p.y));
+    Click(static_cast<int>(p.x), static_cast<int>(p.y), button);
+  }
+  // A speech window open on the level is skipped by its button once shown; whether one is open.
+  bool SkipSpeech(Game::Level& level);
+  // Whether work on the object can be ordered now: it takes a click, can be reached, has no work
+  // ordered, and the stock, the free hands and the quests allow it.
+  static bool Orderable(const Game::MapObject& object) {
+    return object.acceptsInput && object.interactive && object.reachable && object.workProgress < 0.0f &&
+           object.affordable && object.enoughPeople && object.questPassed && !object.removeRequested;
+  }
   // The middle of an object's touch rectangle (of its own rectangle without one), and of its own.
   static Point TouchPoint(const Game::GameObject& object);
   static Point Middle(const Game::GameObject& object);

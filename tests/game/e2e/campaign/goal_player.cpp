@@ -1,0 +1,486 @@
+#include "tests/game/e2e/campaign/goal_player.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "game/app/goal_kind.h"
+#include "game/app/object_type.h"
+#include "game/app/objects_info.h"
+#include "game/app/resource_kinds.h"
+#include "game/buildings/build_place.h"
+#include "game/characters/npc.h"
+#include "game/characters/npc_dialog.h"
+#include "game/gui/tab_control.h"
+#include "game/hud/bonus.h"
+#include "game/hud/bonus_tutorial.h"
+#include "game/hud/map_object_tutorial.h"
+#include "game/hud/shop_tutorial.h"
+#include "game/hud/tutorial_hud_tips.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/objects/forest_restorator.h"
+#include "game/objects/level_set_up.h"
+#include "game/objects/tree.h"
+#include "game/shop/object_shop_info.h"
+#include "game/shop/shop_button.h"
+#include "game/templates/type_ids.h"
+
+namespace campaign {
+
+namespace {
+
+using G = Game::GoalKind;
+
+constexpr int32_t Kind(G kind) { return static_cast<int32_t>(kind); }
+
+// The shop card that builds what a goal names: its page and cell; page -1 for any card (the
+// settlement restored), -2 when no card builds it.
+struct Card {
+  int32_t page = -2, cell = 0;
+};
+Card CardFor(int32_t kind) {
+  if (kind >= Kind(G::BuildHouse1) && kind <= Kind(G::BuildHouse6)) {
+    return {Game::ShopDialog::kHousesPage, kind - Kind(G::BuildHouse1)};
+  }
+  if (kind >= Kind(G::BuildFoodFactory1) && kind <= Kind(G::BuildStoneFactory2)) {
+    return {Game::ShopDialog::kResourcesPage, kind - Kind(G::BuildFoodFactory1)};
+  }
+  if (kind == Kind(G::BuildDruidHut)) return {Game::ShopDialog::kDruidPage, 0};
+  if (kind == Kind(G::RestoreSettlement)) return {-1, 0};
+  return {};
+}
+
+// The goals whose progress counts now: a target, not completed, prerequisites reached.
+std::vector<Game::GoalItem*> OpenGoals() {
+  std::vector<Game::GoalItem*> open;
+  Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel();
+  if (!goals) return open;
+  for (int32_t kind = 0; kind < Game::kGoalKindCount; ++kind) {
+    Game::GoalItem* item = goals->GoalOfKind(kind).Get();
+    if (item->Target() > 0 && !item->IsCompleted() && item->PrerequisitesReached()) open.push_back(item);
+  }
+  return open;
+}
+
+bool Pays(Game::Level& level, const Game::ResourceAmounts& cost) {
+  return level.StockAmount(Game::ResourceKind::Food) >= cost.food &&
+         level.StockAmount(Game::ResourceKind::Wood) >= cost.wood &&
+         level.StockAmount(Game::ResourceKind::Stone) >= cost.stone &&
+         level.StockAmount(Game::ResourceKind::Silver) >= cost.silver;
+}
+
+// What the stock lacks for the cost, as amounts above 0.
+Game::ResourceAmounts Shortfall(Game::Level& level, const Game::ResourceAmounts& cost) {
+  return {std::max(0, cost.food - level.StockAmount(Game::ResourceKind::Food)),
+          std::max(0, cost.wood - level.StockAmount(Game::ResourceKind::Wood)),
+          std::max(0, cost.stone - level.StockAmount(Game::ResourceKind::Stone)),
+          std::max(0, cost.silver - level.StockAmount(Game::ResourceKind::Silver))};
+}
+
+void AddShort(Game::ResourceAmounts& into, const Game::ResourceAmounts& more) {
+  into.food += more.food;
+  into.wood += more.wood;
+  into.stone += more.stone;
+  into.silver += more.silver;
+}
+
+// Whether a profit brings any of what is short.
+bool Brings(const Game::ResourceAmounts& profit, const Game::ResourceAmounts& shortOf) {
+  return (shortOf.food > 0 && profit.food > 0) || (shortOf.wood > 0 && profit.wood > 0) ||
+         (shortOf.stone > 0 && profit.stone > 0) || (shortOf.silver > 0 && profit.silver > 0);
+}
+
+// What a press on the object may cost: its work, its collecting and its next upgrade.
+Game::ResourceAmounts CostsOf(const Game::MapObject& object) {
+  Game::ResourceAmounts costs;
+  if (object.objectInfo) {
+    for (const Game::CostKind kind : {Game::CostKind::Work, Game::CostKind::Collect}) {
+      const Game::ResourceAmounts c = object.objectInfo->Cost(kind);
+      costs.food = std::max(costs.food, c.food);
+      costs.wood = std::max(costs.wood, c.wood);
+      costs.stone = std::max(costs.stone, c.stone);
+      costs.silver = std::max(costs.silver, c.silver);
+    }
+  }
+  if (object.upgradeInfo) AddShort(costs, object.upgradeInfo->Cost(Game::CostKind::Work));
+  return costs;
+}
+
+// What pressing the object brings to the stock.
+Game::ResourceAmounts ProfitOf(const Game::MapObject& object) {
+  Game::ResourceAmounts profit = object.ownInfo.Profit();
+  if (object.objectInfo) AddShort(profit, object.objectInfo->Profit());
+  return profit;
+}
+
+}  // namespace
+
+// Facts of the levels that their goals do not tell, one line each.
+const GoalPlayer::Hint GoalPlayer::kHints[] = {
+    {7, Fact::StonesWakeByTheirTrees},
+};
+
+bool GoalPlayer::HintWants(Game::Level& level, const Game::MapObject& object) {
+  for (const Hint& hint : kHints) {
+    if (hint.level != level.levelNumber) continue;
+    if (hint.fact == Fact::StonesWakeByTheirTrees) {
+      // A forest stone wakes once a tree beside it has been felled.
+      for (Game::ForestRestorator* stone : game_test::ObjectsOn<Game::ForestRestorator>(level)) {
+        if (stone->usable || stone->trees.IsEmpty()) continue;
+        if (static_cast<const Game::MapObject*>(stone->trees[0].Get()) == &object) return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string GoalPlayer::NameOf(const Game::GameObject& object) {
+  const int32_t type = object.objectTemplate ? Game::TypeIdOf(object) : 0;
+  const Game::TypeRow& row = Game::kTypeRows[type];
+  std::string name = row.gameClass ? row.gameClass : (row.templateClass ? row.templateClass : "object");
+  char at[48];
+  std::snprintf(at, sizeof at, " at (%.0f, %.0f)", static_cast<double>(object.x), static_cast<double>(object.y));
+  return name + at;
+}
+
+bool GoalPlayer::ShopPays(Game::Level& level, int32_t page, int32_t cell) {
+  const Game::ShopDialog& shop = Shop(level);
+  for (int32_t p = 0; p < Game::ShopDialog::kPageCount && p < shop.pages.Count(); ++p) {
+    if (page >= 0 && p != page) continue;
+    for (int32_t c = 0; c < shop.pages[p].Count(); ++c) {
+      if (page >= 0 && c != cell) continue;
+      const Handle<Game::ObjectShopInfo>& item = shop.pages[p][c];
+      if (item && item->card && item->card->Enabled && item->objectInfo &&
+          Pays(level, item->objectInfo->Cost(Game::CostKind::Work))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool GoalPlayer::AnswerWhatHolds(Game::Level& level) {
+  if (SkipSpeech(level)) return true;
+  Game::TutorialItem* tip = ShownTip<Game::TutorialItem>(level);
+  if (!tip) return false;
+  if (tip->visibility < 1.0f) return true;  // a tip on its way holds the pointer already
+  if (dynamic_cast<Game::TutorialItemGoals*>(tip)) {
+    PressAt({512.0f, Game::TutorialItemGoals::BandTop() + 8.0f});
+  } else if (dynamic_cast<Game::TutorialItemDemolition*>(tip)) {
+    // The button's click goes through; a second one leaves the demolition mode again.
+    PressAt(Middle(*Hud(level).demolitionButton));
+    Step();
+    PressAt(Middle(*Hud(level).demolitionButton));
+  } else if (auto* tabTip = dynamic_cast<Game::ShopTabTutorial*>(tip); tabTip && tabTip->anchor) {
+    PressAt(TabPoint(level, static_cast<const Game::TabItem&>(*tabTip->anchor)));
+  } else if (auto* cardTip = dynamic_cast<Game::ShopItemTutorial*>(tip); cardTip && cardTip->anchor) {
+    const Game::GameObject& card = *cardTip->anchor;
+    const Game::ShopDialog& shop = Shop(level);
+    PressAt({shop.x + card.x + card.width / 2.0f, shop.y + card.y + card.height / 2.0f});
+  } else if (auto* bonusTip = dynamic_cast<Game::BonusTutorial*>(tip); bonusTip && bonusTip->anchor) {
+    PressAt(Middle(*dynamic_cast<Game::Bonus&>(*bonusTip->anchor).button));
+  } else if (dynamic_cast<Game::MapObjectTutorial*>(tip) && tip->anchor) {
+    PressAt(TouchPoint(*tip->anchor));
+  } else if (tip->anchor) {
+    PressAt(Middle(*tip->anchor));
+  } else {
+    PressAt({700.0f, 600.0f});  // an Info tip closes on any press
+  }
+  return true;
+}
+
+void GoalPlayer::BuyInShop(Game::Level& level, int32_t wantedPage, int32_t wantedCell) {
+  Game::ShopDialog& shop = Shop(level);
+  for (int32_t page = 0; page < Game::ShopDialog::kPageCount; ++page) {
+    if (wantedPage >= 0 && page != wantedPage) continue;
+    for (int32_t cell = 0; cell < shop.pages[page].Count(); ++cell) {
+      if (wantedPage >= 0 && cell != wantedCell) continue;
+      if (!ShopPays(level, page, cell)) continue;
+      const Handle<Game::TabItem> tabs[] = {shop.housesTab, shop.resourcesTab, shop.druidTab};
+      if (shop.tabControl->selectedTab.Get() != tabs[page].Get()) {
+        ClickAt(TabPoint(level, *tabs[page]));
+        Step();
+      }
+      const Game::ShopButton& card = *shop.pages[page][cell]->card;
+      ClickAt({shop.x + card.x + card.width / 2.0f, shop.y + card.y + card.height / 2.0f});
+      if (logging_) prefix_.push_back("  bought card " + std::to_string(page) + "/" + std::to_string(cell));
+      return;
+    }
+  }
+  Key(27);
+}
+
+bool GoalPlayer::Serves(Game::GoalItem& goal, const Game::MapObject& object) {
+  return goal.Serves(object) || (!object.goalItem && Game::CanCountForGoal(object, goal.kind));
+}
+
+Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
+  const float now = GameSeconds();
+  const auto refused = [&](const Game::MapObject* object) {
+    const auto it = refused_.find(object);
+    return it != refused_.end() && it->second > now;
+  };
+  const std::vector<Game::GoalItem*> open = OpenGoals();
+  Game::ResourceAmounts shortOf;
+  bool lotWanted = false;
+  shopPage_ = -2;
+  const Game::ShopDialog& shop = Shop(level);
+  for (Game::GoalItem* goal : open) {
+    // A resource goal: what the stock lacks of its target.
+    if (goal->kind <= Kind(G::Food)) {
+      static constexpr Game::ResourceKind kStock[] = {Game::ResourceKind::Wood, Game::ResourceKind::Stone,
+                                                      Game::ResourceKind::Silver, Game::ResourceKind::Food};
+      const int32_t lack = std::max(0, goal->Target() - goal->Progress());
+      Game::ResourceAmounts amounts;
+      int32_t* field[] = {&amounts.wood, &amounts.stone, &amounts.silver, &amounts.food};
+      *field[goal->kind] = lack;
+      (void)kStock;
+      AddShort(shortOf, amounts);
+      continue;
+    }
+    const Card card = CardFor(goal->kind);
+    if (card.page == -2) continue;
+    if (!lotWanted && ShopPays(level, card.page, card.cell)) {
+      lotWanted = true;
+      shopPage_ = card.page;
+      shopCell_ = card.cell;
+      continue;
+    }
+    // The card's cost, when short, is gathered for.
+    const int32_t page = std::max(card.page, 0);
+    if (page < shop.pages.Count() && card.cell < shop.pages[page].Count()) {
+      const Handle<Game::ObjectShopInfo>& item = shop.pages[page][card.cell];
+      if (item && item->objectInfo) AddShort(shortOf, Shortfall(level, item->objectInfo->Cost(Game::CostKind::Work)));
+    }
+  }
+
+  Game::MapObject* talk = nullptr;
+  Game::BuildPlace* lot = nullptr;
+  std::vector<Game::MapObject*> others;
+  for (const Handle<Game::GameObject>& handle : level.objects) {
+    auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
+    if (!object || object->removeRequested || refused(object)) continue;
+    const bool orderable = Orderable(*object);
+    if (auto* buildPlace = dynamic_cast<Game::BuildPlace*>(object)) {
+      if (!lot && buildPlace->free && buildPlace->acceptsInput && buildPlace->interactive && buildPlace->reachable) {
+        lot = buildPlace;
+      }
+      continue;
+    }
+    bool serves = false;
+    for (Game::GoalItem* goal : open) serves = serves || Serves(*goal, *object);
+    serves = serves || HintWants(level, *object);
+    if (serves && orderable) return object;
+    if (serves && !object->affordable && object->reachable) AddShort(shortOf, Shortfall(level, CostsOf(*object)));
+    if (!talk && orderable) {
+      if (auto* npc = dynamic_cast<Game::NPC*>(object); npc && npc->questAvailable) talk = npc;
+    }
+    if (orderable && !serves && (!object->goalItem || !object->goalItem->IsCompleted())) others.push_back(object);
+  }
+  if (lot && lotWanted) return lot;
+  if (talk) return talk;
+  for (Game::MapObject* source : others) {
+    if (Brings(ProfitOf(*source), shortOf)) return source;
+  }
+  // No source brings what is short: a building whose card brings it, on a free lot.
+  if (lot) {
+    for (int32_t page = 0; page < Game::ShopDialog::kPageCount && page < shop.pages.Count(); ++page) {
+      for (int32_t cell = 0; cell < shop.pages[page].Count(); ++cell) {
+        const Handle<Game::ObjectShopInfo>& item = shop.pages[page][cell];
+        if (!item || !item->objectInfo || !Brings(item->objectInfo->Profit(), shortOf)) continue;
+        if (!ShopPays(level, page, cell)) continue;
+        shopPage_ = page;
+        shopCell_ = cell;
+        return lot;
+      }
+    }
+  }
+  // Nothing the goals name can be done: after a while without work, whatever else takes an order,
+  // the first in turn (a fire that lights the dark, an obstacle on the way).
+  const bool idle = level.workerTasks->queue.IsEmpty() && level.workerTasks->inProgress.IsEmpty();
+  if (!idle) idleSince_ = now;
+  if (idle && now - idleSince_ > 3.0f && !others.empty()) {
+    idleSince_ = now;
+    return others[static_cast<size_t>(fallbackTurn_++) % others.size()];
+  }
+  return nullptr;
+}
+
+void GoalPlayer::PressObject(Game::MapObject& object, int32_t button, bool log) {
+  if (log) {
+    char when[48];
+    std::snprintf(when, sizeof when, "frame %lld: ", static_cast<long long>(frames_));
+    prefix_.push_back(std::string(when) + (button == 2 ? "right press " : "press ") + NameOf(object));
+  }
+  PressAt(TouchPoint(object), button);
+}
+
+void GoalPlayer::GoalStep(Game::Level& level) {
+  if (AnswerWhatHolds(level)) {
+    Step();
+    return;
+  }
+  if (Hud(level).ShopOpen()) {
+    BuyInShop(level, shopPage_, shopCell_);
+    Step();
+    return;
+  }
+  // A press that ordered nothing is not tried again for a while.
+  if (lastPress_ && !Hud(level).ShopOpen()) {
+    for (const Handle<Game::GameObject>& object : level.objects) {
+      if (object.Get() == lastPress_ && lastPress_->workProgress < 0.0f) refused_[lastPress_] = GameSeconds() + 10.0f;
+    }
+  }
+  lastPress_ = NextPress(level);
+  if (lastPress_) PressObject(*lastPress_, 1, false);
+  Step();
+}
+
+std::string GoalPlayer::SetUpFaults(const Game::Level& level) {
+  std::string faults;
+  for (const Game::SetUpFinding& finding : Game::FindSetUpFaults(level)) {
+    const bool fatal = finding.goal >= 0 || finding.fault == Game::SetUpFault::MainBuildingMissing ||
+                       finding.fault == Game::SetUpFault::MainBuildingOffMap ||
+                       finding.fault == Game::SetUpFault::MainBuildingUnreachable ||
+                       finding.fault == Game::SetUpFault::WalkMapBlocked;
+    if (fatal) faults += "level " + std::to_string(level.levelNumber) + ": " + finding.text + "\n";
+  }
+  return faults;
+}
+
+GoalPlayer::Outcome GoalPlayer::PlayFromGoals(Game::Level& level, float gameSeconds) {
+  Outcome outcome;
+  frames_ = 0;
+  outcome.report = SetUpFaults(level);
+  if (!outcome.report.empty()) return outcome;
+  return PlayOn(level, gameSeconds);
+}
+
+GoalPlayer::Outcome GoalPlayer::PlayOn(Game::Level& level, float gameSeconds) {
+  Outcome outcome;
+  // The bound is counted in frames: the level's clock stops at the end of its star bar.
+  lastPress_ = nullptr;
+  refused_.clear();
+  const int64_t frameLimit = static_cast<int64_t>(gameSeconds / kFrameSeconds);
+  for (int64_t frame = 0; frame < frameLimit && !Won(level); ++frame) {
+    GoalStep(level);
+    if (HasFatalFailure()) {
+      outcome.report = "a fatal failure\n";
+      return outcome;
+    }
+  }
+  outcome.gameSeconds = GameSeconds();
+  outcome.won = Won(level);
+  if (!outcome.won) {
+    char head[128];
+    std::snprintf(head, sizeof head, "level %d was not won within %.0f s of play\n", level.levelNumber,
+                  static_cast<double>(gameSeconds));
+    outcome.report = head + StateOf(level);
+  }
+  return outcome;
+}
+
+int32_t GoalPlayer::RandomStep(Game::Level& level, std::mt19937_64& random) {
+  if (AnswerWhatHolds(level)) return 1;
+  if (Hud(level).ShopOpen()) {
+    // Any open card the stock pays for, or the shop closed again.
+    std::vector<std::pair<int32_t, int32_t>> cards;
+    const Game::ShopDialog& shop = Shop(level);
+    for (int32_t page = 0; page < Game::ShopDialog::kPageCount; ++page) {
+      for (int32_t cell = 0; cell < shop.pages[page].Count(); ++cell) {
+        if (ShopPays(level, page, cell)) cards.emplace_back(page, cell);
+      }
+    }
+    const size_t pick = std::uniform_int_distribution<size_t>(0, cards.size())(random);
+    if (pick == cards.size()) {
+      prefix_.push_back("  shop closed");
+      Key(27);
+    } else {
+      BuyInShop(level, cards[pick].first, cards[pick].second);
+    }
+    return 1;
+  }
+  // Every press the game takes now: an order that can be given, a lot that opens the shop, a
+  // right press on an order that waits for its workers.
+  struct Choice {
+    Game::MapObject* object;
+    int32_t button;
+  };
+  std::vector<Choice> choices;
+  for (const Handle<Game::GameObject>& handle : level.objects) {
+    auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
+    if (!object || object->removeRequested || !object->acceptsInput || !object->interactive) continue;
+    if (auto* lot = dynamic_cast<Game::BuildPlace*>(object)) {
+      if (lot->free && lot->reachable && ShopPays(level, -1, 0)) choices.push_back({object, 1});
+    } else if (Orderable(*object)) {
+      choices.push_back({object, 1});
+    } else if (object->workProgress == 0.0f) {
+      choices.push_back({object, 2});
+    }
+  }
+  // Doing nothing for a while is one choice more.
+  const size_t pick = std::uniform_int_distribution<size_t>(0, choices.size())(random);
+  if (pick == choices.size()) {
+    const int32_t frames = std::uniform_int_distribution<int32_t>(30, 600)(random);
+    char line[64];
+    std::snprintf(line, sizeof line, "frame %lld: nothing for %d frames", static_cast<long long>(frames_), frames);
+    prefix_.push_back(line);
+    return frames;
+  }
+  PressObject(*choices[pick].object, choices[pick].button, true);
+  return std::uniform_int_distribution<int32_t>(1, 60)(random);
+}
+
+GoalPlayer::Outcome GoalPlayer::Explore(Game::Level& level, uint64_t seed, float gameSeconds) {
+  std::mt19937_64 random(seed);
+  prefix_.clear();
+  frames_ = 0;
+  // The level as loaded is checked; a goal met in the prefix leaves no object behind for it.
+  if (std::string faults = SetUpFaults(level); !faults.empty()) return {false, std::move(faults), 0.0f};
+  logging_ = true;
+  const float stretch = std::uniform_real_distribution<float>(0.0f, OneStarTime(level))(random);
+  const int64_t frameLimit = static_cast<int64_t>(stretch / kFrameSeconds);
+  for (int64_t frame = 0; frame < frameLimit && !Won(level);) {
+    const int32_t wait = RandomStep(level, random);
+    for (int32_t i = 0; i < wait && !Won(level); ++i, ++frame) Step();
+    if (HasFatalFailure()) break;
+  }
+  logging_ = false;
+  Outcome outcome = Won(level) ? Outcome{true, {}, GameSeconds()} : PlayOn(level, gameSeconds);
+  if (!outcome.won) {
+    std::ostringstream report;
+    report << "seed " << seed << " on level " << level.levelNumber << ": a prefix of " << stretch
+           << " s, its presses:\n";
+    for (const std::string& line : prefix_) report << "  " << line << "\n";
+    outcome.report = report.str() + outcome.report;
+  }
+  return outcome;
+}
+
+std::string GoalPlayer::StateOf(Game::Level& level) {
+  std::ostringstream out;
+  out << "stock: food " << level.StockAmount(Game::ResourceKind::Food) << ", wood "
+      << level.StockAmount(Game::ResourceKind::Wood) << ", stone " << level.StockAmount(Game::ResourceKind::Stone)
+      << ", silver " << level.StockAmount(Game::ResourceKind::Silver) << "; work queued "
+      << level.workerTasks->queue.Count() << ", under way " << level.workerTasks->inProgress.Count() << "\n";
+  Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel();
+  if (!goals) return out.str() + "no goals panel\n";
+  for (int32_t kind = 0; kind < Game::kGoalKindCount; ++kind) {
+    Game::GoalItem* goal = goals->GoalOfKind(kind).Get();
+    if (goal->Target() <= 0 || goal->IsCompleted()) continue;
+    out << "open goal \"" << Game::kGoalColumns[kind] << "\" " << goal->Progress() << "/" << goal->Target()
+        << (goal->PrerequisitesReached() ? "" : ", its prerequisites not reached") << "\n";
+    for (const Handle<Game::GameObject>& handle : level.objects) {
+      auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
+      if (!object || !Serves(*goal, *object)) continue;
+      out << "  " << NameOf(*object) << ": input " << int{object->acceptsInput} << ", reachable "
+          << int{object->reachable} << ", affordable " << int{object->affordable} << ", people "
+          << int{object->enoughPeople} << ", quest passed " << int{object->questPassed} << ", work "
+          << object->workProgress << "\n";
+    }
+  }
+  return out.str();
+}
+
+}  // namespace campaign

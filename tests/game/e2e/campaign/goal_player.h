@@ -1,0 +1,123 @@
+#pragma once
+// The goal-directed player and the seeded explorer of the sample levels.
+//
+// GoalPlayer plays a level, loaded and on screen, from its goals alone: at every frame it reads the
+// open goals (a target above 0, not completed, prerequisites reached), finds the objects that the
+// goal walk points out for each (GoalItem::Serves: the object's goal item, or the building or lot
+// it is), and presses the first whose order can be given now; a free lot opens the shop, where the
+// card of the building a goal names is bought (any card the stock pays for when the goal is the
+// settlement's). Story characters with something to say are talked to, speeches skipped by their
+// button, tutorial tips answered where they point. When a goal's object waits for resources, a
+// source of what is short (an object whose work or collecting brings it) is pressed instead.
+// Nothing here knows a level's sequence; a level may give facts the goals do not tell (Hints).
+//
+//   class MyTest : public campaign::GoalPlayer {};
+//   Game::Level* level = BootLevelOpen(17);
+//   const GoalPlayer::Outcome outcome = PlayFromGoals(*level, 10.0f * OneStarTime(*level));
+//   EXPECT_TRUE(outcome.won) << outcome.report;
+//
+// Explore(level, seed, ...) plays a random prefix first: for a random stretch of game time up to
+// the level's one-star time, at each decision a press the game takes at that moment picked at
+// random (an object, a character, a shop card on a free lot, a right press that withdraws an
+// order, or a while of doing nothing), each written to the run's log; then the goal player takes
+// over. The random generator is the explorer's own, seeded: the same seed plays the same presses.
+//
+// A level whose set-up findings say a goal can never be met, or its main building cannot be
+// reached, is reported with the goal and the reason at once, not after the time runs out.
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/actors/map_object.h"
+#include "game/level/goal_item.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
+
+namespace campaign {
+
+class GoalPlayer : public CampaignPlayer {
+ public:
+  struct Outcome {
+    bool won = false;
+    std::string report;  // why not, with the level's state; empty when won
+    float gameSeconds = 0.0f;
+  };
+
+ protected:
+  // The whole star bar of the level: the time past which it earns one star.
+  static float OneStarTime(const Game::Level& level) { return LimitsOf(level)[2]; }
+
+  // The level played from its goals until won, or until `gameSeconds` of level time have passed.
+  Outcome PlayFromGoals(Game::Level& level, float gameSeconds);
+
+  // A random prefix of `seed`, then PlayFromGoals within `gameSeconds`; the report gives the seed
+  // and the prefix's presses.
+  Outcome Explore(Game::Level& level, uint64_t seed, float gameSeconds);
+
+  // The presses of the last Explore's prefix, one line each: "frame 723: press Vendor at (400, 300)".
+  const std::vector<std::string>& PrefixLog() const { return prefix_; }
+
+  // The level's open goals, stock and each goal's objects with their flags.
+  static std::string StateOf(Game::Level& level);
+
+ private:
+  // The set-up findings that make the level unwinnable, one line each; empty for a sound level.
+  static std::string SetUpFaults(const Game::Level& level);
+  // PlayFromGoals without the set-up checks, from the level as it stands.
+  Outcome PlayOn(Game::Level& level, float gameSeconds);
+  // One frame's decision of the goal player; then one step.
+  void GoalStep(Game::Level& level);
+  // One random decision of the explorer; how many frames to step after it.
+  int32_t RandomStep(Game::Level& level, std::mt19937_64& random);
+
+  // A speech or a tutorial tip that holds the level is answered; whether one was.
+  bool AnswerWhatHolds(Game::Level& level);
+  // With the shop open on a lot: the card of `wanted` (a shop page and cell) bought, or any card
+  // the stock pays for when `wanted` is negative; the shop is closed without one.
+  void BuyInShop(Game::Level& level, int32_t wantedPage, int32_t wantedCell);
+  // What the goal player presses now, or null.
+  Game::MapObject* NextPress(Game::Level& level);
+  // A press on the object as a player gives it, logged into the prefix when `log`.
+  void PressObject(Game::MapObject& object, int32_t button, bool log);
+
+  // Whether the shop offers an open card that the stock pays for, on the page and cell (any when
+  // page is negative).
+  static bool ShopPays(Game::Level& level, int32_t page, int32_t cell);
+  static std::string NameOf(const Game::GameObject& object);
+
+  // What the level's hints let a player know.
+  enum class Fact {
+    StonesWakeByTheirTrees,  // a sleeping forest stone wakes once the first tree beside it is felled
+  };
+  struct Hint {
+    int32_t level;
+    Fact fact;
+  };
+  static const Hint kHints[];
+  // Whether a hint of the level makes the object worth a press now.
+  static bool HintWants(Game::Level& level, const Game::MapObject& object);
+  // Whether the object counts for the goal: the goal walk points it out, or it has no goal item
+  // and its class is one that counts for the goal's kind.
+  static bool Serves(Game::GoalItem& goal, const Game::MapObject& object);
+  // Steps as the harness does, counted.
+  void Step(int frames = 1) {
+    frames_ += frames;
+    CampaignPlayer::Step(frames);
+  }
+  // The game time of the run so far, counted in frames.
+  float GameSeconds() const { return static_cast<float>(frames_) * kFrameSeconds; }
+  static constexpr float kFrameSeconds = 0.017f;
+
+  int32_t shopPage_ = -1, shopCell_ = -1;  // the card the open shop is for
+  Game::MapObject* lastPress_ = nullptr;    // the goal player's press of the last frame; compared only
+  std::map<const Game::MapObject*, float> refused_;  // presses that ordered nothing, until when
+  float idleSince_ = 0.0f;
+  int32_t fallbackTurn_ = 0;
+  int64_t frames_ = 0;
+  bool logging_ = false;
+  std::vector<std::string> prefix_;
+};
+
+}  // namespace campaign
