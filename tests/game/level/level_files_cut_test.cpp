@@ -98,7 +98,10 @@ std::vector<CutCase> Cases() {
                {43, "Data\\settings\\Levels\\level_43.bin"},
                {36, "Data\\settings\\Levels\\level_36.bin"},
                {36, "data\\settings\\levels\\level_metadata_36.bin"},
-               {36, "Data\\images\\levels\\level_36.map"}};
+               {36, "Data\\images\\levels\\level_36.map"},
+               {40, "Data\\settings\\Levels\\level_40.bin"},
+               {40, "data\\settings\\levels\\level_metadata_40.bin"},
+               {40, "Data\\images\\levels\\level_40.map"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});
