@@ -2,9 +2,11 @@
 // the frame at chosen points.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "game/characters/decoration_object.h"
 #include "game/objects/road_web.h"
 #include "game/templates/object_editor.h"
 #include "tests/game/harness/sample_gl_game.h"
@@ -32,6 +34,18 @@ class LastLevelsPixels : public game_test::SampleGlPlayedLevel {
     return pale;
   }
 
+  // How many pixels of the object's box are grey stone: red, green and blue close together.
+  int32_t GreyIn(const Game::GameObject& object) const {
+    int32_t grey = 0;
+    for (float y = object.y; y < object.y + object.height; y += 1) {
+      for (float x = object.x; x < object.x + object.width; x += 1) {
+        const Pixel p = PixelAt(px, x, y);
+        if (p.r > 50 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16) ++grey;
+      }
+    }
+    return grey;
+  }
+
   std::vector<uint32_t> px;
 };
 
@@ -50,6 +64,22 @@ TEST_F(LastLevelsPixels, TheWebbedWoodsWebsHangPaleAcrossItsGaps) {
     (web->objectTemplate->variant == 7 ? big : small) = pale;
   }
   EXPECT_GT(big, small);
+}
+
+// Level 40's stone ring stands round the druid in the light of its fire at night: each of its nine
+// standing stones shows grey stone over a good part of its box, where the moor around it is green.
+TEST_F(LastLevelsPixels, TheLastStandsStoneRingStandsGreyInItsFireRoundTheDruid) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(Show(40, "level_40_last_stand"));
+  std::vector<int32_t> variants;
+  for (const Game::DecorationObject* stone : game_test::ObjectsOn<Game::DecorationObject>(*level)) {
+    const int32_t variant = stone->objectTemplate->variant;
+    if (variant < 300 || variant > 308) continue;
+    variants.push_back(variant);
+    SCOPED_TRACE(variant);
+    EXPECT_GT(GreyIn(*stone), static_cast<int32_t>(stone->width * stone->height / 4));
+  }
+  EXPECT_EQ(variants.size(), 9u);
 }
 
 }  // namespace

@@ -1,18 +1,30 @@
 // The last levels of the east (36 to 40) and the bonus level after chapter 4 (44) won, end to end:
 // each booted open from a profile and played by its script (campaign/level_NN.cpp) until it is
 // won with three stars, the error log empty. On the way each shows what it is about: on level 36
-// the webs shut the wood's gaps until they are cut, one glade after another.
+// the webs shut the wood's gaps until they are cut, one glade after another; level 40 ends the
+// campaign with Loki's last quakes and flight, the last story comic and bonus level 44 open.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "game/app/game.h"
 #include "game/app/goal_kind.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
+#include "game/frontend/map.h"
+#include "game/frontend/map_point.h"
+#include "game/gui/commix.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level_completed_dialog.h"
+#include "game/objects/column.h"
+#include "game/objects/crystal.h"
+#include "game/objects/loki_end.h"
 #include "game/objects/road_web.h"
+#include "game/objects/stone_fall.h"
 #include "game/objects/super_spider.h"
 #include "game/objects/super_spider_nest.h"
 #include "game/objects/tree.h"
@@ -76,6 +88,80 @@ TEST_F(LastLevelsWonTest, TheWebbedWoodsGladesOpenOneWebAtATime) {
   EXPECT_FALSE(clearingEarly);
   ExpectGoalsDone({Game::GoalKind::RemoveWeb, Game::GoalKind::RemoveSpiderNest, Game::GoalKind::Wood});
   ExpectThreeStars(*level);
+}
+
+// The last stand: each crystal set into its column sends a quake wave, and the waves bring down
+// the four stones on the crags' foot, one order a wave; the fourth column ends the beams, Loki
+// flees and the druid stands down.
+TEST_F(LastLevelsWonTest, TheLastStandsQuakesBringDownItsStonesAndTheFourthColumnDrivesLokiOut) {
+  Game::Level* level = BootLevelOpen(40);
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(game_test::ObjectsOn<Game::Crystal>(*level).size(), 4u);
+  ASSERT_EQ(game_test::ObjectsOn<Game::Column>(*level).size(), 4u);
+  const std::vector<Game::LokiEnd*> loki = game_test::ObjectsOn<Game::LokiEnd>(*level);
+  const std::vector<Game::DruidEnd*> druid = game_test::ObjectsOn<Game::DruidEnd>(*level);
+  ASSERT_EQ(loki.size(), 1u);
+  ASSERT_EQ(druid.size(), 1u);
+  std::vector<Game::StoneFall*> quakeStones;
+  for (Game::StoneFall* stone : game_test::ObjectsOn<Game::StoneFall>(*level)) {
+    if (stone->placement && stone->placement->order >= 0) quakeStones.push_back(stone);
+  }
+  ASSERT_EQ(quakeStones.size(), 4u);
+  bool fellEarly = false;
+  WatchSteps([&] {
+    for (const Game::StoneFall* stone : quakeStones) fellEarly |= stone->falling && loki[0]->waveIndex <= stone->placement->order;
+  });
+  ASSERT_TRUE(PlayLevel(40, *level)) << "the level time is " << level->levelTime;
+  EXPECT_FALSE(fellEarly) << "a stone fell before its wave";
+  EXPECT_EQ(loki[0]->waveIndex, 4);
+  Step(90);
+  for (const Game::StoneFall* stone : quakeStones) EXPECT_TRUE(stone->falling) << "order " << stone->placement->order;
+  EXPECT_EQ(loki[0]->current.Get(), loki[0]->teleportAnimation.Get()) << "Loki flees";
+  EXPECT_EQ(loki[0]->fade, 0.0f);
+  EXPECT_EQ(druid[0]->current.Get(), druid[0]->standAnimation.Get()) << "the druid stands down";
+  ExpectThreeStars(*level);
+}
+
+// The campaign's end as the player meets it: from the map with every other level of the story won
+// with three stars, level 40 won; its result's next button shows the last story comic (unlocked for
+// the main menu), and back on the map bonus level 44 has opened, golden and offered first, and
+// every story point is won.
+TEST_F(LastLevelsWonTest, WinningTheLastStandEndsTheCampaignWithTheLastComicAndOpensBonus44) {
+  std::string stats = "<normalstats expirience=\"0\"";
+  for (int32_t slot = 0; slot < Game::LevelSlotForLevel(40); ++slot) {
+    stats += " level_rating_" + std::to_string(slot) + "=\"3\"";
+  }
+  stats += " level_rating_" + std::to_string(Game::LevelSlotForLevel(40)) + "=\"0\"";
+  for (const int32_t bonus : {41, 42, 43}) stats += " level_rating_" + std::to_string(Game::LevelSlotForLevel(bonus)) + "=\"3\"";
+  PutUserFile(Game::kPlayersFileName, "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">" +
+                                          stats + "/></player></players>");
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map)));
+  ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(40, false));
+  Game::Level& level = *PlayedLevel();
+  ASSERT_TRUE(PlayLevel(40, level));
+  Game::LevelCompletedDialog* dialog = ResultDialog(level);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->stars, 3);
+  const Point next = Middle(*dialog->nextButton);
+  ClickAt({dialog->x + next.x, dialog->y + next.y});
+  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Comic, "the story comic"));
+  const auto comic = Handle<Game::Commix>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(comic);
+  EXPECT_EQ(comic->comicName.Std(), "data\\comics\\06_01.anm2");
+  EXPECT_EQ(Game::gGame->currentPlayer->GetCurrentStats()->comicsUnlocked.At(5), 1);
+  ClickAt(Middle(*comic->skipButton));
+  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Map, "the map"));
+  const auto map = Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen);
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->selectedLevel, 44) << "the bonus level just opened";
+  const Game::MapPoint& bonus = *map->points[Game::LevelSlotForLevel(44)];
+  EXPECT_TRUE(bonus.available);
+  EXPECT_EQ(bonus.CurrentFace().picture, bonus.bonusPicture.Get()) << "golden";
+  for (int32_t n = -3; n <= 40; ++n) {
+    if (n == 0) continue;
+    EXPECT_TRUE(map->points[Game::LevelSlotForLevel(n)]->completed) << "level " << n;
+  }
+  EXPECT_THAT(LogErrors(), testing::IsEmpty());
 }
 
 }  // namespace

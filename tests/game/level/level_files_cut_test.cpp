@@ -102,7 +102,10 @@ std::vector<CutCase> Cases() {
                {36, "data\\settings\\levels\\level_metadata_36.bin"},
                {36, "Data\\images\\levels\\level_36.map"},
                {42, "Data\\settings\\Levels\\level_42.bin"},
-               {38, "Data\\settings\\Levels\\level_38.bin"}};
+               {38, "Data\\settings\\Levels\\level_38.bin"},
+               {40, "Data\\settings\\Levels\\level_40.bin"},
+               {40, "data\\settings\\levels\\level_metadata_40.bin"},
+               {40, "Data\\images\\levels\\level_40.map"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});

@@ -47,6 +47,7 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
       {38, &CampaignPlayer::PlayLevel38},
       {39, &CampaignPlayer::PlayLevel39},
       {44, &CampaignPlayer::PlayLevel44},
+      {40, &CampaignPlayer::PlayLevel40},
       {41, &CampaignPlayer::PlayLevel41},     {43, &CampaignPlayer::PlayLevel43},
       {42, &CampaignPlayer::PlayLevel42},
   };

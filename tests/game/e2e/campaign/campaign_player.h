@@ -74,6 +74,7 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel38(Game::Level& level);
   bool PlayLevel39(Game::Level& level);
   bool PlayLevel44(Game::Level& level);
+  bool PlayLevel40(Game::Level& level);
   bool PlayLevel41(Game::Level& level);
   bool PlayLevel43(Game::Level& level);
   bool PlayLevel42(Game::Level& level);
