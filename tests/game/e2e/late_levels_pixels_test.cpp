@@ -2,9 +2,12 @@
 // draws, read back from the frame at chosen points.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "game/characters/decoration_object.h"
+#include "game/objects/road_web.h"
 #include "game/objects/time_artefact.h"
 #include "game/objects/totem.h"
 #include "game/templates/object_editor.h"
@@ -52,6 +55,28 @@ TEST_F(LateLevelsPixels, TheEmberGladeShowsTheFireTotemAndFlowersOfThreeColours)
     if (variant == 2) own = Count(*patch, [](Pixel p) { return p.r > 180 && p.b > 140 && p.g + 40 < p.r; });
     EXPECT_GT(own, 8);
   }
+}
+
+// Level 39's hollow: the big web across the way is pale threads over the dark floor, and the
+// stones fallen from the walls are grey on it.
+TEST_F(LateLevelsPixels, TheSpidersHollowShowsItsBigWebAndTheFallenStones) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(Show(39, "level_39_spiders_hollow"));
+  const std::vector<Game::RoadWeb*> webs = game_test::ObjectsOn<Game::RoadWeb>(*level);
+  ASSERT_EQ(webs.size(), 1u);
+  EXPECT_EQ(webs[0]->objectTemplate->variant, 9) << "the big web of the hollow";
+  EXPECT_GT(Count(*webs[0], [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 30) << "its threads";
+  int32_t stones = 0;
+  for (const Game::DecorationObject* stone : game_test::ObjectsOn<Game::DecorationObject>(*level)) {
+    const int32_t variant = stone->objectTemplate->variant;
+    if (variant < 4055 || variant > 4061) continue;
+    ++stones;
+    SCOPED_TRACE(variant);
+    EXPECT_GT(Count(*stone, [](Pixel p) {
+      return p.r > 110 && std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 24;
+    }), 20) << "grey";
+  }
+  EXPECT_EQ(stones, 7);
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ std::vector<CutCase> Cases() {
                {34, "Data\\settings\\Levels\\level_34.bin"},
                {35, "Data\\settings\\Levels\\level_35.bin"},
                {38, "Data\\settings\\Levels\\level_38.bin"},
+               {39, "Data\\settings\\Levels\\level_39.bin"},
                {43, "Data\\settings\\Levels\\level_43.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
