@@ -10,6 +10,7 @@
 #include "game/objects/road_web.h"
 #include "game/objects/time_artefact.h"
 #include "game/objects/totem.h"
+#include "game/objects/tree.h"
 #include "game/templates/object_editor.h"
 #include "tests/game/harness/sample_gl_game.h"
 #include "tests/game/harness/screen_probes.h"
@@ -77,6 +78,26 @@ TEST_F(LateLevelsPixels, TheSpidersHollowShowsItsBigWebAndTheFallenStones) {
     }), 20) << "grey";
   }
   EXPECT_EQ(stones, 7);
+}
+
+// Bonus level 44's den: the five trees stand in their winter coats, snow white on their crowns
+// where the trees of the other seasons are green.
+TEST_F(LateLevelsPixels, TheWhiteBearsDenShowsFiveTreesInTheirWinterCoats) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(Show(44, "level_44_white_bears_den"));
+  const std::vector<Game::Tree*> trees = game_test::ObjectsOn<Game::Tree>(*level);
+  ASSERT_EQ(trees.size(), 5u);
+  for (const Game::Tree* tree : trees) {
+    SCOPED_TRACE(tree->objectTemplate->variant);
+    int32_t snow = 0;
+    for (float y = tree->y; y < tree->y + tree->height / 2; y += 2) {
+      for (float x = tree->x; x < tree->x + tree->width; x += 2) {
+        const Pixel p = PixelAt(px, x, y);
+        snow += p.r > 215 && p.g > 215 && p.b > 215 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(snow, 30);
+  }
 }
 
 }  // namespace

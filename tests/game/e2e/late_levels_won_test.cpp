@@ -3,7 +3,8 @@
 // three stars, the error log empty. On the way each shows what it is about: on level 38 the lit
 // fire totem brings back the hidden ways of the glade and burns away the brush over the cave; on
 // level 39 the hollow's roots, its two spiders and its web are cleared, and the spider that comes
-// back, having no nest there, stays away.
+// back, having no nest there, stays away; on bonus level 44 the white bear comes out of its den to
+// the filled trough and eats.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 
 #include "game/app/game.h"
 #include "game/level/level_completed_dialog.h"
+#include "game/objects/bear_feeder.h"
 #include "game/objects/hidden_object.h"
+#include "game/objects/road_snow.h"
 #include "game/objects/road_web.h"
 #include "game/objects/road_woods.h"
 #include "game/objects/spider_obstacle.h"
@@ -86,6 +89,23 @@ TEST_F(LateLevelsWonTest, TheHollowsRootsSpidersAndWebAreClearedAndTheSpiderWith
   Step(300);
   EXPECT_EQ(game_test::ObjectsOn<Game::SuperSpider>(*level).size(), 1u) << "still on the screen";
   EXPECT_TRUE(comebacks[0]->IsHidden()) << "hidden for good";
+}
+
+// The den: the trough is the white bear's, its drifts and its five winter trees are cleared, and
+// the bear's meal is what wins the level.
+TEST_F(LateLevelsWonTest, TheWhiteBearEatsAtItsFilledTroughBeforeItsDen) {
+  Game::Level* level = BootLevelOpen(44);
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::BearFeeder*> troughs = game_test::ObjectsOn<Game::BearFeeder>(*level);
+  ASSERT_EQ(troughs.size(), 1u);
+  EXPECT_EQ(troughs[0]->objectTemplate->variant, 10) << "the white bear's";
+  ASSERT_EQ(game_test::ObjectsOn<Game::RoadSnow>(*level).size(), 2u);
+  const std::vector<Game::Tree*> trees = game_test::ObjectsOn<Game::Tree>(*level);
+  ASSERT_EQ(trees.size(), 5u);
+  for (const Game::Tree* tree : trees) EXPECT_GE(tree->objectTemplate->variant, 10) << "in its winter coat";
+  ASSERT_TRUE(PlayLevel(44, *level)) << "the level time is " << level->levelTime;
+  ExpectThreeStars(*level);
+  EXPECT_TRUE(game_test::ObjectsOn<Game::RoadSnow>(*level).empty()) << "the drifts cleared";
 }
 
 }  // namespace

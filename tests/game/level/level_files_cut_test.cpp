@@ -97,7 +97,8 @@ std::vector<CutCase> Cases() {
                {35, "Data\\settings\\Levels\\level_35.bin"},
                {38, "Data\\settings\\Levels\\level_38.bin"},
                {39, "Data\\settings\\Levels\\level_39.bin"},
-               {43, "Data\\settings\\Levels\\level_43.bin"}};
+               {43, "Data\\settings\\Levels\\level_43.bin"},
+               {44, "Data\\settings\\Levels\\level_44.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});
