@@ -2,11 +2,15 @@
 // draws, read back from the frame at chosen points.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "game/characters/decoration_object.h"
+#include "game/objects/road_web.h"
 #include "game/objects/time_artefact.h"
 #include "game/objects/totem.h"
+#include "game/objects/tree.h"
 #include "game/templates/object_editor.h"
 #include "tests/game/harness/sample_gl_game.h"
 #include "tests/game/harness/screen_probes.h"
@@ -51,6 +55,48 @@ TEST_F(LateLevelsPixels, TheEmberGladeShowsTheFireTotemAndFlowersOfThreeColours)
     if (variant == 1) own = Count(*patch, [](Pixel p) { return p.b > 150 && p.r < 110; });
     if (variant == 2) own = Count(*patch, [](Pixel p) { return p.r > 180 && p.b > 140 && p.g + 40 < p.r; });
     EXPECT_GT(own, 8);
+  }
+}
+
+// Level 39's hollow: the big web across the way is pale threads over the dark floor, and the
+// stones fallen from the walls are grey on it.
+TEST_F(LateLevelsPixels, TheSpidersHollowShowsItsBigWebAndTheFallenStones) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(Show(39, "level_39_spiders_hollow"));
+  const std::vector<Game::RoadWeb*> webs = game_test::ObjectsOn<Game::RoadWeb>(*level);
+  ASSERT_EQ(webs.size(), 1u);
+  EXPECT_EQ(webs[0]->objectTemplate->variant, 9) << "the big web of the hollow";
+  EXPECT_GT(Count(*webs[0], [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }), 30) << "its threads";
+  int32_t stones = 0;
+  for (const Game::DecorationObject* stone : game_test::ObjectsOn<Game::DecorationObject>(*level)) {
+    const int32_t variant = stone->objectTemplate->variant;
+    if (variant < 4055 || variant > 4061) continue;
+    ++stones;
+    SCOPED_TRACE(variant);
+    EXPECT_GT(Count(*stone, [](Pixel p) {
+      return p.r > 110 && std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 24;
+    }), 20) << "grey";
+  }
+  EXPECT_EQ(stones, 7);
+}
+
+// Bonus level 44's den: the five trees stand in their winter coats, snow white on their crowns
+// where the trees of the other seasons are green.
+TEST_F(LateLevelsPixels, TheWhiteBearsDenShowsFiveTreesInTheirWinterCoats) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(Show(44, "level_44_white_bears_den"));
+  const std::vector<Game::Tree*> trees = game_test::ObjectsOn<Game::Tree>(*level);
+  ASSERT_EQ(trees.size(), 5u);
+  for (const Game::Tree* tree : trees) {
+    SCOPED_TRACE(tree->objectTemplate->variant);
+    int32_t snow = 0;
+    for (float y = tree->y; y < tree->y + tree->height / 2; y += 2) {
+      for (float x = tree->x; x < tree->x + tree->width; x += 2) {
+        const Pixel p = PixelAt(px, x, y);
+        snow += p.r > 215 && p.g > 215 && p.b > 215 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(snow, 30);
   }
 }
 

@@ -105,7 +105,10 @@ std::vector<CutCase> Cases() {
                {38, "Data\\settings\\Levels\\level_38.bin"},
                {40, "Data\\settings\\Levels\\level_40.bin"},
                {40, "data\\settings\\levels\\level_metadata_40.bin"},
-               {40, "Data\\images\\levels\\level_40.map"}};
+               {40, "Data\\images\\levels\\level_40.map"},
+               {39, "Data\\settings\\Levels\\level_39.bin"},
+               {43, "Data\\settings\\Levels\\level_43.bin"},
+               {44, "Data\\settings\\Levels\\level_44.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});

@@ -1,7 +1,27 @@
+#include <vector>
+
+#include "game/objects/road_web.h"
+#include "game/objects/road_woods.h"
+#include "game/objects/spider_obstacle.h"
+#include "game/objects/super_spider.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 
 namespace campaign {
 
-bool CampaignPlayer::PlayLevel39(Game::Level& level) { return WonOrReport(level); }
+// The spiders' hollow, one press a frame: the extra worker called as soon as the bonus bar offers
+// him (the big web takes two), the roots cleared, the giant spider and the one that comes back
+// driven off by the druid, the big web torn down.
+bool CampaignPlayer::PlayLevel39(Game::Level& level) {
+  const auto targets = [&] {
+    CallBonuses(level);
+    std::vector<Game::MapObject*> found;
+    AppendObjectsOf<Game::RoadWoods>(level, found);
+    AppendObjectsOf<Game::SpiderObstacle>(level, found);
+    AppendObjectsOf<Game::SuperSpider>(level, found);
+    AppendObjectsOf<Game::RoadWeb>(level, found);
+    return found;
+  };
+  return PlayByPresses(level, targets, 20000);
+}
 
 }  // namespace campaign
