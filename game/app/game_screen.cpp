@@ -296,6 +296,19 @@ void GameScreen::Draw(QuadBatcher& batcher) {
   batcher.projection = saved;  // what comes after the screen (the fade) does not shake
 }
 
+void GameScreen::DrawOverlays(QuadBatcher& batcher) {
+  SortIntoDrawOrder();
+  const Matrix3 saved = batcher.projection;
+  for (int32_t i = 0; i < objects.Count(); ++i) {
+    GameObject* object = objects[i].Get();
+    if (!object || !object->hasBeenUpdated || object->removeRequested) continue;
+    const bool mirrored = object->placement && object->placement->flip;
+    if (mirrored) MirrorAbout(object->x + object->width / 2.0f).Multiply(saved, batcher.projection);
+    object->DrawOverlay(batcher);
+    batcher.projection = saved;
+  }
+}
+
 // ---- Earthquake.
 
 void GameScreen::StartEarthquake(float fallbackSeconds) {

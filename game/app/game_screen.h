@@ -85,6 +85,9 @@ class GameScreen : public BaseClass {
   virtual void OnDoubleClick(const Point& p, int32_t touchId);
   virtual void OnWheel(float notches);
   virtual void Draw(QuadBatcher& batcher);
+  // Each drawn object's overlay (GameObject::DrawOverlay) in draw order, mirrored as the object is:
+  // a pass of its own that a screen runs where its overlays belong (a level's, on its water).
+  void DrawOverlays(QuadBatcher& batcher);
 
   // The level behind a screen that is a level; null for every other screen.
   virtual LevelServices* AsLevel() { return nullptr; }

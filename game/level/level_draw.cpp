@@ -8,6 +8,8 @@
 //   the even ones in the left band (x -171 .. 0), the odd ones in the right band (x 1024 .. 1195),
 //   each scaled by 171 / 143 from its picture's box; while the screen shakes, the ground and the
 //   tiles a second time, moved down by sin(100 x the screen's clock) x the shake time x 5;
+// - the objects' overlays (DrawOverlay) in draw order, on the water and the ground and under every
+//   object: a floating chest's reflection;
 // - the screen's objects by depth;
 // - in demolition mode the cursor: "on" over the hot spot of a demolishable map object without a
 //   job, else "off" centred on the pointer.
@@ -98,6 +100,7 @@ void Level::Draw(QuadBatcher& batcher) {
     DrawGround(batcher);
     batcher.projection = saved;
   }
+  DrawOverlays(batcher);  // the reflections, on the water and the rivers of the ground
   GameScreen::Draw(batcher);
   DrawDemolitionCursor(batcher);
 }

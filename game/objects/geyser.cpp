@@ -5,6 +5,7 @@
 #include "game/app/game_screen.h"
 #include "game/app/object_factory.h"
 #include "game/objects/work_order.h"
+#include "presentation/quad_batcher.h"
 #include "runtime/color.h"
 #include "runtime/random.h"
 #include "runtime/string.h"
@@ -24,6 +25,9 @@ constexpr int32_t kSecondSet = 20;
 constexpr int32_t kSecondSetEnd = 35;
 constexpr int32_t kShadowed = 3;  // forms 0..2 have a shadow
 constexpr Color kWhite{255, 255, 255, 255};
+constexpr const char* kSteam = "data\\particles\\geyser_steam.pyro";
+constexpr const char* kEruption = "data\\particles\\geyser_eruption.pyro";
+constexpr const char* kLog = "geyser";
 
 // The period of a variant of the first set.
 float PeriodOf(int32_t form) {
@@ -67,6 +71,8 @@ Geyser::Geyser(GeyserEditor* geyserTemplate) {
     shadow->placement = &shadowPlacement;
   }
   period = PeriodOf(form);
+  steam = ParticlesObject::CreateChecked(String(kSteam), String(), false, kLog);
+  eruption = ParticlesObject::CreateChecked(String(kEruption), String(), false, kLog);
   eruptionClock = StartClock(period, 0.0f, 2.0f, -2, 0);
 }
 
@@ -79,20 +85,35 @@ void Geyser::AttachToScreen(Handle<GameScreen> screen) {
   GameScreen* to = screen.Get();
   GameObject::AttachToScreen(std::move(screen));
   AttachCompanion(to, shadow);
+  AttachCompanion(to, steam);
+  AttachCompanion(to, eruption);
 }
 
 void Geyser::DetachFromScreen(Handle<GameScreen> screen) {
   GameScreen* from = screen.Get();
   GameObject::DetachFromScreen(std::move(screen));
   DetachCompanion(from, shadow);
+  DetachCompanion(from, steam);
+  DetachCompanion(from, eruption);
 }
 
 void Geyser::Update(float dt) {
+  if (steam) {
+    KeepWithOwner(*steam, *this);
+    steam->Start(0.0f);  // nothing while it runs
+  }
   eruptionClock += dt;
   if (eruptionClock >= period) Erupt();
 }
 
-void Geyser::Erupt() { eruptionClock = StartClock(period, 1.0f, 2.0f, -2, -1); }
+void Geyser::Erupt() {
+  if (eruption) {
+    KeepWithOwner(*eruption, *this);
+    eruption->Stop();
+    eruption->Start(0.0f);
+  }
+  eruptionClock = StartClock(period, 1.0f, 2.0f, -2, -1);
+}
 
 void Geyser::ApplyPlacement() {
   PlaceOverPicture(*this, picture.Get());
@@ -102,6 +123,11 @@ void Geyser::ApplyPlacement() {
   if (shadow) shadow->ApplyPlacement();
 }
 
-void Geyser::Draw(QuadBatcher& batcher) { picture->Draw(batcher, PlacementPoint(*this), kWhite); }
+void Geyser::Draw(QuadBatcher& batcher) {
+  picture->Draw(batcher, PlacementPoint(*this), kWhite);
+  if (batcher.material) return;
+  if (steam) steam->DrawItems(batcher);
+  if (eruption) eruption->DrawItems(batcher);
+}
 
 }  // namespace Game

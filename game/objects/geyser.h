@@ -21,8 +21,13 @@
 //   base + k (r1 r2)^2 P with r1, r2 = RandomFloat(0, 2), k = RandomInt(-2, 0) and
 //   base = RandomFloat(-P/2, P/2), drawn in that order; at each eruption it restarts at
 //   base + k (r1 r2)^2 P with r1, r2 = RandomFloat(1, 2), k = RandomInt(-2, -1) and base as before,
-//   so each eruption after the first comes 1.5 P to 33.5 P after the one before. An eruption shows
-//   nothing yet: no effect is bound to it.
+//   so each eruption after the first comes 1.5 P to 33.5 P after the one before.
+// - Two effects go on the screen with it and leave with it: a plume of steam,
+//   "data\particles\geyser_steam.pyro", kept going at the geyser's centre, and the eruption,
+//   "data\particles\geyser_eruption.pyro", restarted there at each eruption. Both draw after the
+//   picture, the steam first, and not in a pass with a material of its own (the shadow map's). A
+//   missing effect file is told in one line and the geyser stands without it; a file the kit cannot
+//   read is told by the kit, once, and shows nothing.
 // - It draws its picture at the placement point on the frame the picture's own clock gives, which
 //   never moves: a picture of several frames shows its first. Its rectangle is the picture's box
 //   there.
@@ -34,6 +39,7 @@
 
 #include "game/app/animation_object.h"
 #include "game/app/game_object.h"
+#include "game/effects/particles_object.h"
 #include "game/templates/editor_classes.h"
 #include "game/templates/game_object_editor.h"
 #include "presentation/animation_player.h"
@@ -56,13 +62,15 @@ class Geyser final : public GameObject {
 
   // Fields, in order.
   GameObjectEditor shadowPlacement{};  // the shadow's record: the geyser's X and Y
+  Handle<ParticlesObject> eruption{};
+  Handle<ParticlesObject> steam{};
   Handle<Animation> picture{};
   Handle<AnimationObject> shadow{};  // empty for the variants without one
   float period{};                    // seconds between eruptions, P
   float eruptionClock{};             // seconds; an eruption when it reaches the period
 
  private:
-  // The clock after an eruption.
+  // The eruption effect restarted and the clock drawn anew.
   void Erupt();
 };
 

@@ -16,6 +16,7 @@
 #include "presentation/sprite_animation.h"
 #include "runtime/error.h"
 #include "tests/game/objects/objects_level.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -194,13 +195,14 @@ TEST_F(DecorationTest, WhatNamesNoPictureIsRefusedAtConstruction) {
     int32_t typeId;
     int32_t variant;
   } cases[] = {
-      {27, 100},  // flowers: no picture in the data
+      {27, 100},  // flowers, their picture taken out of the list
       {50, 5},    // a figure of no known variant
       {58, 1},    // an elk knows only 0
       {59, 2},    // a goose 0 and 1
       {61, 3},    // a butterfly 0 to 2
       {65, 2},    // a rabbit 0 and 1
   };
+  Unregister("data\\images\\objects\\decorations\\flowers\\flowers_0");
   for (const auto& c : cases) {
     Game::ObjectEditor* made = nullptr;
     switch (c.typeId) {
@@ -392,6 +394,25 @@ TEST_F(DecorationTest, FiguresAndAnimalsNeverTakeAPressAHoverOrAWorkerAndAFigure
 
 // Level -3 with a thousand decorations of a number the table does not list, a few placed far off
 // the view, and one whose picture the data lacks.
+// Every picture the table names, and every shadow, is in the sample: a decoration that a level
+// places is never left out for want of its picture.
+TEST_F(DecorationTest, EveryIndexOfThePictureTableHasItsPictureAndShadowInTheSample) {
+  int32_t indexes = 0;
+  const auto check = [&](int32_t first, int32_t last) {
+    for (int32_t index = first; index <= last; ++index, ++indexes) {
+      const Game::DecorationPicture picture = Game::DecorationPictureOf(index);
+      EXPECT_TRUE(FindSpriteAnimation(picture.name)) << index << ": " << picture.name.CStr();
+      if (!picture.shadow.IsEmpty()) {
+        EXPECT_TRUE(FindSpriteAnimation(picture.shadow)) << index << ": " << picture.shadow.CStr();
+      }
+    }
+  };
+#define PICTURES(first, last, stem, number, shadow, layer, mirror) check(first, last);
+#include "game/characters/decoration_pictures.def"
+  EXPECT_EQ(indexes, 177);
+  EXPECT_TRUE(FindSpriteAnimation(Game::DecorationPictureOf(-1).name)) << "the fallback";
+}
+
 class DecorationLoadTest : public DecorationTest {
  protected:
   game_test::SampleTree Tree() const override {
@@ -403,7 +424,12 @@ class DecorationLoadTest : public DecorationTest {
       placements += objects_test::Placement("Objects\\Decorations\\Bush_1", x, y);
     }
     placements += objects_test::Placement("Objects\\Decorations\\flowers_0", 300, 300);
-    return objects_test::SampleWithPlacements(placements);
+    // The flowers' description file left out of the list: their pictures are missing.
+    std::string list = testing_support::ReadFile(testing_support::SampleDir() / "data/animations.xml");
+    const std::string flowers = "  <animation filename=\"data\\images\\objects\\decorations\\flowers.xml\"/>\n";
+    const size_t at = list.find(flowers);
+    if (at != std::string::npos) list.erase(at, flowers.size());
+    return objects_test::SampleWithPlacements(placements).File("data\\animations.xml", list);
   }
 };
 

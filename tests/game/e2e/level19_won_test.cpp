@@ -1,12 +1,12 @@
 // Level 19 won, end to end: the sample runs headless from the game's own start-up through the
 // screen change to level 19, the magic staff, on the fake clock at 17 ms steps, from a profile
 // that has level 19 open. Mad's first comic shows once the level timer passes 0.5 s; the druid's
-// comic follows, never before Loki's first five seconds and never while Mad's is open; the script
+// comic comes never before Loki's first five seconds and never while another is open; the script
 // closes each by its "skip" button. Two seconds after the druid's, Loki teleports into the rock
 // pocket with the staff (the staff on the meadow vanishes), where he stands while the fallen tree
 // closes the pocket; the script presses the tree, and once the workers can reach him he is gone
-// for good. Mad's second comic waits for the spider goal, which this level does not have. Three
-// stars.
+// for good. The giant spider on the road, pressed at once, is driven away by the druid of the hut;
+// only then does Mad's second comic show. Three stars.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,11 +21,14 @@
 #include "game/characters/loki39.h"
 #include "game/characters/mad.h"
 #include "game/characters/npc_dialog.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
 #include "game/level/level.h"
 #include "game/level/level_completed_dialog.h"
 #include "game/level/level_completed_manager.h"
 #include "game/level/level_time.h"
 #include "game/objects/road_woods.h"
+#include "game/objects/spider_obstacle.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/game_harness.h"
 #include "tests/game/harness/screen_probes.h"
@@ -59,12 +62,16 @@ TEST_F(Level19WonTest, LokiTakesTheStaffAndFleesOnceTheTreeIsClearedForThreeStar
   // tree, and whether the staff vanished or Loki left too early.
   std::vector<float> comicsAt;
   int32_t presses = 0, mostWindows = 0;
+  float spiderGoneAt = -1.0f;  // when the goal "drive away spider" was met
   bool shown = false, working = false, staffEarly = false, leftEarly = false;
   WatchSteps([&] {
     const std::vector<Game::NPCDialog*> open = windows();
     mostWindows = std::max(mostWindows, static_cast<int32_t>(open.size()));
     const bool showing = !open.empty() && open[0]->Appear == 1.0f && !open[0]->closing;
     if (showing && !shown) comicsAt.push_back(level->levelTime);
+    if (spiderGoneAt < 0.0f && Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::DriveAwaySpider)->IsCompleted()) {
+      spiderGoneAt = level->levelTime;
+    }
     shown = showing;
     presses += !working && woods[0]->workProgress >= 0.0f ? 1 : 0;
     working = woods[0]->workProgress >= 0.0f;
@@ -74,11 +81,16 @@ TEST_F(Level19WonTest, LokiTakesTheStaffAndFleesOnceTheTreeIsClearedForThreeStar
   });
   ASSERT_TRUE(PlayLevel(19, *level));
   const float levelTime = level->levelTime;
-  ASSERT_EQ(comicsAt.size(), 2u) << "Mad's first, then the druid's";
+  // Mad's first; his second once the spider is gone, which the druid of the hut makes short work
+  // of; the druid's after Loki's first five seconds.
+  ASSERT_EQ(comicsAt.size(), 3u) << "Mad's two and the druid's";
   EXPECT_GT(comicsAt[0], 0.5f);
-  EXPECT_GE(comicsAt[1], 5.0f - 0.05f);
-  EXPECT_EQ(mostWindows, 1) << "the two never meet";
-  EXPECT_EQ(mad.speechNumber, 1) << "his second comic waits for the spider";
+  ASSERT_GE(spiderGoneAt, 0.0f) << "the druid drove the spider away";
+  EXPECT_GE(comicsAt[1], spiderGoneAt) << "Mad's second comic waits for the spider";
+  EXPECT_GE(comicsAt[2], 5.0f - 0.05f);
+  EXPECT_EQ(mostWindows, 1) << "no two ever meet";
+  EXPECT_EQ(mad.speechNumber, 2);
+  EXPECT_TRUE(game_test::ObjectsOn<Game::SpiderObstacle>(*level).empty());
   EXPECT_EQ(presses, 1);
   EXPECT_FALSE(staffEarly);
   EXPECT_FALSE(leftEarly) << "he stays while the tree closes his pocket";

@@ -2,7 +2,9 @@
 // wreck bobbing in its pool, drawn with two pieces of its cargo under the boat and two over it; on
 // winter level 4 the owls and bats that cross the snowfield every 20 s and leave it, and the two
 // geysers drawn over their shadows, through which a press reaches the lot beside them. Nothing is
-// logged as an error on the way.
+// logged as an error on the way. With the eruption's effect file cut short, the geysers erupt
+// without it: one log line names the file, and the level is drawn as before. On the snowy levels
+// 4, 6 and 13 a worker walking across the level leaves footprints.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,14 +13,18 @@
 #include <vector>
 
 #include "game/actors/level_map.h"
+#include "game/actors/task.h"
+#include "game/actors/worker.h"
 #include "game/app/game.h"
 #include "game/buildings/house.h"
+#include "game/effects/foot_print.h"
 #include "game/level/level.h"
 #include "game/objects/bird.h"
 #include "game/objects/broken_boat.h"
 #include "game/objects/geyser.h"
 #include "presentation/map_grid.h"
 #include "presentation/sprite_animation.h"
+#include "tests/support/test_support.h"
 #include "tests/game/harness/sample_level.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -113,6 +119,70 @@ TEST_F(SceneryLevelsTest, WinterLevelFoursBirdsCrossEveryTwentySecondsAndItsGeys
   EXPECT_TRUE(drawn) << "the birds on the screen";
   EXPECT_TRUE(RunUntil([&] { return On<Game::Bird>().empty(); }, 1150, "the birds across and gone"));
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
+
+TEST_F(SceneryLevelsTest, AnEruptionFileCutShortIsToldOnceAndTheGeysersAndTheLevelAreDrawnAsBefore) {
+  const char* kFile = "data\\particles\\geyser_eruption.pyro";
+  const std::string whole = testing_support::ReadFile(testing_support::SampleDir() / "data/particles/geyser_eruption.pyro");
+  ASSERT_FALSE(whole.empty());
+  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample().File(kFile, whole.substr(0, whole.size() / 2)),
+                               game_test::BootTo::Level(4)));
+  level = Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get();
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::Geyser*> geysers = On<Game::Geyser>();
+  ASSERT_EQ(geysers.size(), 2u);
+  for (int round = 0; round < 3; ++round) {  // each geyser erupts three times
+    for (Game::Geyser* geyser : geysers) geyser->eruptionClock = geyser->period;
+    Step(30);
+  }
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("geyser_eruption") != std::string::npos; }),
+            1);
+  for (const Game::Geyser* geyser : geysers) {
+    EXPECT_GE(DrawnAt(*geyser), 0) << "the geyser's picture";
+    EXPECT_TRUE(geyser->eruption->items.Count() <= 1) << "erupting without particles, dropped at once";
+  }
+  bool ground = false;
+  for (const DrawLog::Quad& q : Draws().Quads()) ground = ground || q.image.find("level_04") != std::string::npos;
+  EXPECT_TRUE(ground) << "the level's ground";
+}
+
+TEST_F(SceneryLevelsTest, OnTheSnowyLevelsAWorkerWalkingAcrossLeavesFootprints) {
+  for (const int32_t number : {4, 6, 13}) {
+    SCOPED_TRACE(number);
+    ASSERT_NO_FATAL_FAILURE(BootLevel(number));
+    // A free worker sent to the reachable object farthest from the main building.
+    size_t most = 0;
+    {
+      Game::MapObject* far = nullptr;
+      float farthest = 0.0f;
+      for (Game::MapObject* object : On<Game::MapObject>()) {
+        const float d = std::abs(object->x - 200.0f) + std::abs(object->y - 300.0f);
+        if (object->reachable && !object->objectTemplate->enterPoints.IsEmpty() && d > farthest) {
+          far = object;
+          farthest = d;
+        }
+      }
+      ASSERT_NE(far, nullptr);
+      const Handle<Game::MapObject> target = Handle<Game::MapObject>::FromIndexCounted(far->selfIndex);
+      Array<Handle<Game::Human>> picked;
+      level->PickFreeWorkers(1, picked, target);
+      ASSERT_EQ(picked.Count(), 1);
+      const Handle<Game::ActiveObject> owner = Handle<Game::ActiveObject>::FromIndexCounted(picked[0]->selfIndex);
+      Handle<Game::Task> walk = Game::MakeStepTask(owner);
+      walk->steps.Append(Game::MakeTargetTask(owner, target));
+      picked[0]->StartTask(walk, 0.0f);
+    }  // the handles go before the game does
+    for (int32_t frame = 0; frame < 600 && most < 4; ++frame) {
+      Step();
+      most = std::max(most, On<Game::FootPrint>().size());
+    }
+    EXPECT_GE(most, 4u) << "prints on the snow";
+    EXPECT_THAT(LogErrors(), testing::IsEmpty());
+    End();
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The world map, the comic screen and the briefing on the OpenGL device, read back: each stands on
 // its own picture across the wide view, with its buttons or bar where the player looks for them;
 // the map's points in the colours of their state, its landmarks grey or coloured, a point's pop-up
-// over it. The frames are left in test_output for the eye.
+// over it, its houses, stones and animals on its land. The frames are left in test_output for the eye.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include "game/app/goal_kind.h"
 #include "game/app/player.h"
 #include "game/app/strings_info.h"
+#include "game/characters/decoration_animal.h"
+#include "game/characters/decoration_object.h"
 #include "game/frontend/briefing_screen.h"
 #include "game/frontend/map.h"
 #include "game/frontend/map_attraction.h"
@@ -110,6 +112,41 @@ TEST_F(SampleMapPixels, TheMapShowsItsPointsLandmarksAndButtonsAndAPopUpOverAPoi
   ASSERT_TRUE(lockedPoint.lockedPopUp);
   Frame(map, "map_hover_locked");
   game->currentScreen = map;
+}
+
+// Each decoration of the sample's map draws its picture in its own box; without them the map is the
+// same everywhere else.
+TEST_F(SampleMapPixels, TheMapsDecorationsDrawOnItsLandInTheirOwnBoxes) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(OpenMap());
+  std::vector<Handle<Game::GameObject>> decorations;
+  for (Game::GameObject* d : game_test::ObjectsOn<Game::GameObject>(*map)) {
+    if (dynamic_cast<Game::DecorationObject*>(d) || dynamic_cast<Game::DecorationAnimal*>(d)) {
+      decorations.push_back(Handle<Game::GameObject>::FromIndexCounted(d->selfIndex));
+    }
+  }
+  ASSERT_GE(decorations.size(), 10u);
+  const std::vector<uint32_t> with = Frame(map, "map_decorations");
+  for (const Handle<Game::GameObject>& d : decorations) map->RemoveObject(d);
+  const std::vector<uint32_t> without = Frame(map, "map_without_decorations");
+  const auto inABox = [&](int x, int y) {
+    for (const Handle<Game::GameObject>& d : decorations) {
+      if (x >= d->x && x < d->x + d->width && y >= d->y && y < d->y + d->height + 4) return true;  // and its shadow
+    }
+    return false;
+  };
+  for (const Handle<Game::GameObject>& d : decorations) {
+    int32_t changed = 0;
+    for (float y = d->y; y < d->y + d->height; y += 1.0f) {
+      for (float x = d->x; x < d->x + d->width; x += 1.0f) changed += SamePixel(PixelAt(with, x, y), PixelAt(without, x, y)) ? 0 : 1;
+    }
+    EXPECT_GT(changed, d->width * d->height / 4) << d->objectTemplate->name.CStr() << " draws in its box";
+  }
+  int32_t elsewhere = 0;
+  for (int y = 0; y < 768; y += 2) {
+    for (int x = -171; x < 1195; x += 2) elsewhere += !inABox(x, y) && ArgbAt(with, x, y) != ArgbAt(without, x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(elsewhere, 0);
 }
 
 TEST_F(MapPixels, TheComicShowsItsSidePiecesAndButtonsAndTheBriefingItsBarOnTheBackground) {

@@ -1,7 +1,7 @@
 // The world map in the running game: its points and the level it selects, where its buttons and a
 // double click lead, the chapter lights, what a point draws and tells in its pop-ups, the
 // landmarks coloured by the levels won, the labels' language, the editor's layout hooks, broken
-// layout files, and the sample campaign's own map.
+// layout files, and the sample campaign's own map with its decorations.
 
 #include "game/frontend/map.h"
 
@@ -20,6 +20,8 @@
 #include "game/app/levels_info.h"
 #include "game/app/player.h"
 #include "game/app/players_file.h"
+#include "game/characters/decoration_animal.h"
+#include "game/characters/decoration_object.h"
 #include "game/effects/edit_particles_object.h"
 #include "game/effects/layout_objects.h"
 #include "game/frontend/briefing_screen.h"
@@ -729,6 +731,77 @@ TEST_F(MapTest, TheSampleMapsLabelsStandWhereNoPointCoversThem) {
                                            << ", " << at.top << ")";
     }
   }
+}
+
+// The sample map's houses, stones and animals stand on its land clear of every point, label and
+// landmark, and the animals play their animations there.
+TEST_F(MapTest, TheSampleMapsDecorationsStandClearOfItsPointsLabelsAndLandmarksAndItsAnimalsPlay) {
+  ASSERT_NO_FATAL_FAILURE(OpenMap({{0, 0}}));
+  struct Box {
+    float left, top, right, bottom;
+  };
+  const auto boxOf = [](const Game::GameObject& o) { return Box{o.x, o.y, o.x + o.width, o.y + o.height}; };
+  const auto overlap = [](const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  std::vector<std::pair<std::string, Box>> keepClear;
+  for (const Handle<Game::MapPoint>& point : map->points) {
+    keepClear.emplace_back("the point of level " + std::to_string(point->level), boxOf(*point));
+  }
+  for (const Game::MapAttraction* landmark : ObjectsOn<Game::MapAttraction>(*map)) {
+    keepClear.emplace_back(landmark->objectTemplate->name.CStr(), boxOf(*landmark));
+  }
+  for (const Game::AnimationObject* object : ObjectsOn<Game::AnimationObject>(*map)) {
+    if (object->layer != 1 || !object->animation) continue;  // the labels' layer
+    const SpriteAnimation& picture = *object->animation->spriteAnimation;
+    keepClear.emplace_back("a label", Box{object->x + picture.boxLeft, object->y + picture.boxTop,
+                                          object->x + picture.boxLeft + picture.boxWidth,
+                                          object->y + picture.boxTop + picture.boxHeight});
+  }
+  std::vector<const Game::GameObject*> decorations;
+  for (const Game::DecorationObject* d : ObjectsOn<Game::DecorationObject>(*map)) decorations.push_back(d);
+  const std::vector<Game::DecorationAnimal*> animals = ObjectsOn<Game::DecorationAnimal>(*map);
+  ASSERT_GE(decorations.size(), 6u) << "houses, stones and flowers";
+  ASSERT_GE(animals.size(), 4u);
+  decorations.insert(decorations.end(), animals.begin(), animals.end());
+  for (const Game::GameObject* d : decorations) {
+    EXPECT_GT(d->width, 0.0f) << d->objectTemplate->name.CStr() << " has its picture";
+    for (const auto& [what, box] : keepClear) {
+      EXPECT_FALSE(overlap(boxOf(*d), box)) << d->objectTemplate->name.CStr() << " at (" << d->x << ", " << d->y
+                                            << ") covers " << what;
+    }
+  }
+  std::vector<const Game::Animation*> shown;
+  for (const Game::DecorationAnimal* a : animals) shown.push_back(a->currentAnimation.Get());
+  std::vector<bool> moved(animals.size(), false);
+  for (int frame = 0; frame < 900; ++frame) {  // 15 s
+    Step();
+    for (size_t i = 0; i < animals.size(); ++i) {
+      const Game::Animation& now = *animals[i]->currentAnimation;
+      moved[i] = moved[i] || now.currentFrame != 0 || &now != shown[i];
+    }
+  }
+  for (size_t i = 0; i < animals.size(); ++i) EXPECT_TRUE(moved[i]) << animals[i]->objectTemplate->name.CStr();
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// A decoration whose picture the data lacks is left out with one line; the rest of the map stands.
+TEST_F(MapTest, AMapDecorationWithoutItsPictureIsLeftOutWithOneLine) {
+  std::string list = testing_support::ReadFile(testing_support::SampleDir() / "data/animations.xml");
+  const std::string village = "  <animation filename=\"data\\images\\objects\\decorations\\village.xml\"/>\n";
+  ASSERT_NE(list.find(village), std::string::npos);
+  list.erase(list.find(village), village.size());
+  const std::string file = MapFile(Placed("Objects\\Decorations\\VilageStuff\\stuff_0", 300, 300) +
+                                       Placed("Objects\\Decorations\\Elk", 500, 400) +
+                                       Placed("Objects\\Decorations\\Bush_1", 700, 400),
+                                   kApart);
+  ASSERT_NO_FATAL_FAILURE(OpenMap({{0, 0}}, WithMap(file).File("data\\animations.xml", list)));
+  EXPECT_THAT(ObjectsOn<Game::DecorationObject>(*map), SizeIs(1)) << "the bush";
+  EXPECT_THAT(ObjectsOn<Game::DecorationAnimal>(*map), SizeIs(1)) << "the elk";
+  Step(10);
+  const std::vector<std::string> errors = LogErrors();
+  ASSERT_THAT(errors, SizeIs(1));
+  EXPECT_THAT(errors[0], HasSubstr("stuff_0"));
 }
 
 TEST_F(MapTest, ALanguageWithoutItsOwnLabelsShowsTheEnglishOnes) {

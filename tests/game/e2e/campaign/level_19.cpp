@@ -2,12 +2,14 @@
 
 #include "game/characters/loki39.h"
 #include "game/objects/road_woods.h"
+#include "game/objects/spider_obstacle.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 
 namespace campaign {
 
-// Loki and the staff: each comic (Mad's, then the druid's) closed by its "skip" button once shown;
-// once Loki stands in the rock pocket with the staff, the fallen tree that closes the pocket is
+// Loki and the staff: each comic (Mad's two, the druid's) closed by its "skip" button
+// once shown; the giant spider on the road pressed at once, for the druid to drive away; once Loki
+// stands in the rock pocket with the staff, the fallen tree that closes the pocket is
 // pressed and cleared.
 bool CampaignPlayer::PlayLevel19(Game::Level& level) {
   const auto lokiInPocket = [&] {
@@ -18,6 +20,7 @@ bool CampaignPlayer::PlayLevel19(Game::Level& level) {
   };
   const auto targets = [&] {
     std::vector<Game::MapObject*> found;
+    for (Game::SpiderObstacle* spider : game_test::ObjectsOn<Game::SpiderObstacle>(level)) found.push_back(spider);
     if (!lokiInPocket()) return found;
     for (Game::RoadWoods* woods : game_test::ObjectsOn<Game::RoadWoods>(level)) found.push_back(woods);
     return found;
