@@ -47,10 +47,10 @@
 #include "game/app/game.h"
 #include "game/app/game_loop.h"
 #include "game/app/game_screen.h"
+#include "game/app/game_start.h"
 #include "game/app/screen_id.h"
 #include "game/templates/editor_registry.h"
 #include "presentation/resource_caches.h"
-#include "game/app/game_start.h"
 #include "runtime/error.h"
 #include "runtime/handle_table.h"
 #include "runtime/log.h"
@@ -159,16 +159,22 @@ class GameRun {
     // What the start-up read: the records and files a screen's own files come on top of.
     const Game::EditorRegistry& registry = *Game::gEditorRegistry;
     startRecords_.clear();
-    for (int32_t i = 0; i < registry.nameMap.Count(); ++i) startRecords_.insert(std::string(registry.nameMap.EntryAt(i).key.View()));
+    for (int32_t i = 0; i < registry.nameMap.Count(); ++i) {
+      startRecords_.insert(std::string(registry.nameMap.EntryAt(i).key.View()));
+    }
     startFiles_ = registry.loadedFiles.Count();
     return true;
   }
 
-  // `frames` frames, each running kStepsPerFrame fixed steps and one draw.
+  // `frames` frames, each running kStepsPerFrame fixed steps and one draw. The recording device's
+  // list of calls is emptied after each frame: nothing reads it, and it would grow with every input.
   void Step(int frames) {
     for (int i = 0; i < frames && running_ && Game::gGame; ++i) {
       sysFakeClockAdvance(kStepMs * kStepsPerFrame);
       Game::GameFrame();
+      if (gfx::RecordingSystem* system = gfx::LastRecordingSystem()) {
+        if (gfx::RecordingDevice* device = system->LastDevice()) device->ClearCalls();
+      }
     }
   }
 
@@ -201,9 +207,12 @@ class GameRun {
     game.currentScreen = nullptr;
     if (Game::EditorRegistry* registry = Game::gEditorRegistry) {
       for (int32_t i = registry->nameMap.Count() - 1; i >= 0; --i) {
-        if (!startRecords_.contains(std::string(registry->nameMap.EntryAt(i).key.View()))) registry->nameMap.RemoveAt(i);
+        const std::string name(registry->nameMap.EntryAt(i).key.View());
+        if (!startRecords_.contains(name)) registry->nameMap.RemoveAt(i);
       }
-      while (registry->loadedFiles.Count() > startFiles_) registry->loadedFiles.RemoveAt(registry->loadedFiles.Count() - 1);
+      while (registry->loadedFiles.Count() > startFiles_) {
+        registry->loadedFiles.RemoveAt(registry->loadedFiles.Count() - 1);
+      }
     }
     gMapGridCache->Clear();
   }

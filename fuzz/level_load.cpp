@@ -1,10 +1,10 @@
 // A level as a whole: its layout file, its metadata file and its walk map from one input, loaded
 // into a level of the sample tree through the game's own screen switch (fuzz/game_fuzz.h: the
-// files are read as a run's first level reads them) and played a few hundred fixed steps. The input: one byte, the level's number (signed), then the sizes of the layout and
-// of the metadata (32-bit little endian), then the three files one after the other (the walk map
-// is the rest). A level that cannot be loaded is refused with a line naming the level and the
-// reason (the game then asks for the world map); never a crash, a hang or memory kept from one
-// input to the next.
+// files are read as a run's first level reads them) and played a few hundred fixed steps. The
+// input: one byte, the level's number (signed), then the sizes of the layout and of the metadata
+// (32-bit little endian), then the three files one after the other (the walk map is the rest). A
+// level that cannot be loaded is refused with a line naming the level and the reason (the game
+// then asks for the world map); never a crash, a hang or memory kept from one input to the next.
 #include <cstddef>
 #include <cstdint>
 

@@ -59,7 +59,8 @@ bool OnScreen(Game::Level& level, const Game::GameObject* object) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One run for the process: the level stays, each input opens one window on it.
   static game_fuzz::GameRun run;
-  static const bool onLevel = run.Start() && run.SwitchTo(Game::ScreenId::LevelScreenBase + kLevel, Game::ScreenKind::Level);
+  static const bool onLevel =
+      run.Start() && run.SwitchTo(Game::ScreenId::LevelScreenBase + kLevel, Game::ScreenKind::Level);
   if (!onLevel || size > (1u << 22)) return 0;
   const std::optional<game_fuzz::Parts> parts = game_fuzz::SplitInput(data, size, 3);
   if (!parts) return 0;
