@@ -198,6 +198,9 @@ TEST_F(NorthLevelsTest, TheThawsFirFreesThePitUnderItAndTheBigPitRaisesDust) {
     (pit->objectTemplate->variant == 0 ? big : small) = pit;
   }
   ASSERT_TRUE(small && big);
+  // A pit filled leaves the level: the watch keeps both alive to read them to the end.
+  const Handle<Game::GameObject> keepSmall = Handle<Game::GameObject>::FromIndexCounted(small->selfIndex);
+  const Handle<Game::GameObject> keepBig = Handle<Game::GameObject>::FromIndexCounted(big->selfIndex);
   Step();
   EXPECT_FALSE(small->available) << "under the fir";
   // On the way: the small pit free before its work began; the big pit's dust; two workers.

@@ -97,16 +97,15 @@ std::vector<CutCase> Cases() {
                {33, "Data\\settings\\Levels\\level_33.bin"},
                {34, "Data\\settings\\Levels\\level_34.bin"},
                {35, "Data\\settings\\Levels\\level_35.bin"},
-               {43, "Data\\settings\\Levels\\level_43.bin"},
                {36, "Data\\settings\\Levels\\level_36.bin"},
                {36, "data\\settings\\levels\\level_metadata_36.bin"},
                {36, "Data\\images\\levels\\level_36.map"},
-               {42, "Data\\settings\\Levels\\level_42.bin"},
                {38, "Data\\settings\\Levels\\level_38.bin"},
+               {39, "Data\\settings\\Levels\\level_39.bin"},
                {40, "Data\\settings\\Levels\\level_40.bin"},
                {40, "data\\settings\\levels\\level_metadata_40.bin"},
                {40, "Data\\images\\levels\\level_40.map"},
-               {39, "Data\\settings\\Levels\\level_39.bin"},
+               {42, "Data\\settings\\Levels\\level_42.bin"},
                {43, "Data\\settings\\Levels\\level_43.bin"},
                {44, "Data\\settings\\Levels\\level_44.bin"}};
   std::vector<CutCase> cases;
