@@ -49,33 +49,22 @@ std::string LevelName(const testing::TestParamInfo<int32_t>& info) {
 // The bound of level time every run is held to.
 constexpr float kOneStarTimes = 10.0f;
 
-// The levels the goal player does not win yet, each skipped with its reason.
-struct NotYet {
+// Dead ends the explorer has found and that are not mended yet: the level and why.
+struct OpenDeadEnd {
   int32_t level;
-  bool explorerOnly;
   const char* why;
 };
-constexpr NotYet kNotYet[] = {
-    {-1, false, "the frozen key is not thawed"},
-    {9, false, "not won in time"},
-    {13, false, "not won in time"},
-    {15, false, "not won in time"},
-    {41, false, "no source of silver is pressed"},
-    {10, true, "seed 2: the sheep spawn takes no press"},
-    {12, true, "seed 2: not won in time"},
+constexpr OpenDeadEnd kOpenDeadEnds[] = {
+    {15, "seed 1: the only worker stays busy with no job left, and the queue waits for him"},
 };
-const char* NotYetWon(int32_t level, bool exploring = false) {
-  for (const NotYet& entry : kNotYet) {
-    if (entry.level == level && (exploring || !entry.explorerOnly)) return entry.why;
-  }
-  return nullptr;
-}
 
 class GoalPlayerLevel : public campaign::GoalPlayer, public testing::WithParamInterface<int32_t> {
  protected:
   // Seeds first .. first + count - 1, each on a fresh boot of the level.
   void ExploreSeeds(uint64_t first, uint64_t count) {
-    if (const char* why = NotYetWon(GetParam(), true)) GTEST_SKIP() << why;
+    for (const OpenDeadEnd& open : kOpenDeadEnds) {
+      if (open.level == GetParam()) GTEST_SKIP() << open.why;
+    }
     for (uint64_t seed = first; seed < first + count; ++seed) {
       Game::Level* level = BootLevelOpen(GetParam());
       ASSERT_NE(level, nullptr);
@@ -91,7 +80,6 @@ using ExplorerTest = GoalPlayerLevel;
 using ExplorerDeepTest = GoalPlayerLevel;
 
 TEST_P(GoalPlayerTest, WinsTheLevelFromItsGoalsWithinTenTimesItsOneStarTime) {
-  if (const char* why = NotYetWon(GetParam())) GTEST_SKIP() << why;
   Game::Level* level = BootLevelOpen(GetParam());
   ASSERT_NE(level, nullptr);
   const float bound = kOneStarTimes * OneStarTime(*level);

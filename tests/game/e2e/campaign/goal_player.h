@@ -35,6 +35,10 @@
 #include "game/level/goal_item.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 
+namespace Game {
+class Treasure;
+}
+
 namespace campaign {
 
 class GoalPlayer : public CampaignPlayer {
@@ -80,8 +84,10 @@ class GoalPlayer : public CampaignPlayer {
   // What the goal player presses now, or null.
   Game::MapObject* NextPress(Game::Level& level);
   // A press on the object as a player gives it, logged into the prefix when `log`.
-  void PressObject(Game::MapObject& object, int32_t button, bool log);
+  void PressObject(Game::GameObject& object, int32_t button, bool log);
 
+  // The treasures on the level that take a press now: shown, landed, not yet collected.
+  static std::vector<Game::Treasure*> Resting(Game::Level& level);
   // Whether the shop offers an open card that the stock pays for, on the page and cell (any when
   // page is negative).
   static bool ShopPays(Game::Level& level, int32_t page, int32_t cell);
