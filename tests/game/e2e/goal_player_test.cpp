@@ -19,6 +19,7 @@
 #include "game/app/levels_info.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
+#include "game/objects/bear_obstacle.h"
 #include "tests/game/e2e/campaign/goal_player.h"
 #include "tests/support/test_support.h"
 
@@ -55,7 +56,10 @@ struct OpenDeadEnd {
   const char* why;
 };
 constexpr OpenDeadEnd kOpenDeadEnds[] = {
-    {15, "seed 1: the only worker stays busy with no job left, and the queue waits for him"},
+    // The one worker's talk with the second warden ends (its chain done, no hold) but the step stays
+    // in his running tasks: he stays busy, no job of his is under way, and the next job waits for
+    // him for ever.
+    {15, "seed 1: the only worker is left busy on a finished talk, and the queue waits for him"},
 };
 
 class GoalPlayerLevel : public campaign::GoalPlayer, public testing::WithParamInterface<int32_t> {
@@ -154,6 +158,22 @@ TEST_F(ExplorerRunTest, FindsTheDeadEndOfALevelWhoseTalkCountsOnlyAfterTheRing) 
   EXPECT_NE(report.find("seed " + std::to_string(found)), std::string::npos) << report;
   EXPECT_NE(report.find("press Vendor"), std::string::npos) << report;
   EXPECT_NE(report.find("open goal \"talk vendor\""), std::string::npos) << report;
+}
+
+// A level whose goal has nothing on the map that can count for it is reported at once, the goal
+// and the reason named, not played until the time runs out.
+TEST_F(ExplorerRunTest, ALevelWhoseGoalHasNoObjectIsReportedWithTheGoal) {
+  Game::Level* level = BootLevelOpen(5);
+  ASSERT_NE(level, nullptr);
+  for (Game::BearObstacle* bear : game_test::ObjectsOn<Game::BearObstacle>(*level)) {
+    level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(bear->selfIndex));
+  }
+  ASSERT_TRUE(game_test::ObjectsOn<Game::BearObstacle>(*level).empty());
+  const Outcome outcome = PlayFromGoals(*level, kOneStarTimes * OneStarTime(*level));
+  EXPECT_FALSE(outcome.won);
+  EXPECT_EQ(outcome.gameSeconds, 0.0f) << "reported before any play";
+  EXPECT_NE(outcome.report.find("\"drive away bear\""), std::string::npos) << outcome.report;
+  EXPECT_NE(outcome.report.find("no object on the level that can count for it"), std::string::npos) << outcome.report;
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ class GoalPlayer : public CampaignPlayer {
   // Whether the shop offers an open card that the stock pays for, on the page and cell (any when
   // page is negative).
   static bool ShopPays(Game::Level& level, int32_t page, int32_t cell);
+ public:
   static std::string NameOf(const Game::GameObject& object);
+ private:
 
   // What the level's hints let a player know.
   enum class Fact {
