@@ -62,13 +62,11 @@ constexpr OpenDeadEnd kOpenDeadEnds[] = {
     // registry is full: the talk's end throws in the worker's step on every frame, so the one worker
     // stays on a finished talk, busy, and the next job waits for him for ever.
     {15, 0, "the resource registry fills over a long play, and the only worker is left on a finished talk"},
-    // A house bought on the tutorial's lot while the tutorial holds the shop open: the shop stays
-    // open and both lots take no press afterwards, so the sawmill the goals ask for cannot be built.
-    {-1, 1012, "a house on the sawmill tutorial's lot: no lot takes a press afterwards"},
-    // The prefix spends the food, and nothing left on the level brings food back: the two forest
-    // stones, which cost food, can no longer be paid for.
-    {7, 1001, "the food spent, no source of food left for the forest stones"},
-    {7, 1002, "the food spent, no source of food left for the forest stones"},
+    // The prefix spends the food on the cole bed (5 to plant, 15 back once grown) and leaves 5; the
+    // goal player gets no food back from the bed after that, and the two forest stones (10 food
+    // each) can no longer be paid for.
+    {7, 1001, "the food spent, the cole bed brings none back, the forest stones cannot be paid"},
+    {7, 1002, "the food spent, the cole bed brings none back, the forest stones cannot be paid"},
 };
 
 const char* OpenDeadEndOf(int32_t level, uint64_t seed) {

@@ -212,7 +212,13 @@ void GoalPlayer::BuyInShop(Game::Level& level, int32_t wantedPage, int32_t wante
       return;
     }
   }
-  Key(27);
+  CloseShop(level);
+}
+
+void GoalPlayer::CloseShop(Game::Level& level) {
+  // A right press on the shop closes it whoever holds the keyboard (a tutorial tip may).
+  const Game::ShopDialog& shop = Shop(level);
+  PressAt({shop.x + 12.0f, shop.y + shop.height / 2.0f}, 2);
 }
 
 bool GoalPlayer::Serves(Game::GoalItem& goal, const Game::MapObject& object) {
@@ -415,7 +421,7 @@ int32_t GoalPlayer::RandomStep(Game::Level& level, std::mt19937_64& random) {
     const size_t pick = std::uniform_int_distribution<size_t>(0, cards.size())(random);
     if (pick == cards.size()) {
       prefix_.push_back("  shop closed");
-      Key(27);
+      CloseShop(level);
     } else {
       BuyInShop(level, cards[pick].first, cards[pick].second);
     }

@@ -81,6 +81,8 @@ class GoalPlayer : public CampaignPlayer {
   // With the shop open on a lot: the card of `wanted` (a shop page and cell) bought, or any card
   // the stock pays for when `wanted` is negative; the shop is closed without one.
   void BuyInShop(Game::Level& level, int32_t wantedPage, int32_t wantedCell);
+  // The open shop closed as a player does it.
+  void CloseShop(Game::Level& level);
   // What the goal player presses now, or null.
   Game::MapObject* NextPress(Game::Level& level);
   // A press on the object as a player gives it, logged into the prefix when `log`.
