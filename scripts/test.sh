@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, the AddressSanitizer + UndefinedBehaviorSanitizer
-# build, the ThreadSanitizer build of the tests that run threads (the sound library and its
-# audio output, the single-instance channel's answering thread), the install into a temporary
+# Builds and runs every test: the normal build (with the seeded explorer's twenty seeds a level),
+# the AddressSanitizer + UndefinedBehaviorSanitizer build, the ThreadSanitizer build of the tests
+# that run threads (the sound library and its audio output, the single-instance channel's
+# answering thread), the install into a temporary
 # prefix with its desktop entry and metainfo validated and the installed game started, one short
 # smoke run of the benchmarks that measure against a reference library, and a short regression
 # run of every fuzz target over its committed corpus.
@@ -16,7 +17,13 @@ for preset in ci asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$KQ_JOBS"
   echo "== $preset: tests"
-  ctest --preset "$preset" -j "$KQ_JOBS"
+  # The seeded explorer (label "explore", twenty seeds a level in parallel shards) runs in the
+  # normal build only: it plays game time, which the sanitizers slow tenfold.
+  if [ "$preset" = asan ]; then
+    ctest --preset "$preset" -j "$KQ_JOBS" -LE explore
+  else
+    ctest --preset "$preset" -j "$KQ_JOBS"
+  fi
 done
 
 echo "== ci: installed into a temporary prefix, validated and started"

@@ -19,6 +19,7 @@
 #include "game/app/levels_info.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
+#include "game/objects/bear_obstacle.h"
 #include "tests/game/e2e/campaign/goal_player.h"
 #include "tests/support/test_support.h"
 
@@ -49,24 +50,28 @@ std::string LevelName(const testing::TestParamInfo<int32_t>& info) {
 // The bound of level time every run is held to.
 constexpr float kOneStarTimes = 10.0f;
 
-// The levels the goal player does not win yet, each skipped with its reason.
-struct NotYet {
+// Dead ends the explorer has found and that are not mended yet: the level, the seed (0: every
+// seed of the level) and why. A listed run is left out with its reason; the level's other seeds run.
+struct OpenDeadEnd {
   int32_t level;
-  bool explorerOnly;
+  uint64_t seed;
   const char* why;
 };
-constexpr NotYet kNotYet[] = {
-    {-1, false, "the frozen key is not thawed"},
-    {9, false, "not won in time"},
-    {13, false, "not won in time"},
-    {15, false, "not won in time"},
-    {41, false, "no source of silver is pressed"},
-    {10, true, "seed 2: the sheep spawn takes no press"},
-    {12, true, "seed 2: not won in time"},
+constexpr OpenDeadEnd kOpenDeadEnds[] = {
+    // After some 1,400 s of play that talks to the second warden over and over, the resource
+    // registry is full: the talk's end throws in the worker's step on every frame, so the one worker
+    // stays on a finished talk, busy, and the next job waits for him for ever.
+    {15, 0, "the resource registry fills over a long play, and the only worker is left on a finished talk"},
+    // The prefix spends the food on the cole bed (5 to plant, 15 back once grown) and leaves 5; the
+    // goal player gets no food back from the bed after that, and the two forest stones (10 food
+    // each) can no longer be paid for.
+    {7, 1001, "the food spent, the cole bed brings none back, the forest stones cannot be paid"},
+    {7, 1002, "the food spent, the cole bed brings none back, the forest stones cannot be paid"},
 };
-const char* NotYetWon(int32_t level, bool exploring = false) {
-  for (const NotYet& entry : kNotYet) {
-    if (entry.level == level && (exploring || !entry.explorerOnly)) return entry.why;
+
+const char* OpenDeadEndOf(int32_t level, uint64_t seed) {
+  for (const OpenDeadEnd& open : kOpenDeadEnds) {
+    if (open.level == level && (open.seed == 0 || open.seed == seed)) return open.why;
   }
   return nullptr;
 }
@@ -75,8 +80,11 @@ class GoalPlayerLevel : public campaign::GoalPlayer, public testing::WithParamIn
  protected:
   // Seeds first .. first + count - 1, each on a fresh boot of the level.
   void ExploreSeeds(uint64_t first, uint64_t count) {
-    if (const char* why = NotYetWon(GetParam(), true)) GTEST_SKIP() << why;
     for (uint64_t seed = first; seed < first + count; ++seed) {
+      if (const char* why = OpenDeadEndOf(GetParam(), seed)) {
+        RecordProperty("open_dead_end_seed_" + std::to_string(seed), why);
+        continue;
+      }
       Game::Level* level = BootLevelOpen(GetParam());
       ASSERT_NE(level, nullptr);
       const Outcome outcome = Explore(*level, seed, kOneStarTimes * OneStarTime(*level));
@@ -91,7 +99,6 @@ using ExplorerTest = GoalPlayerLevel;
 using ExplorerDeepTest = GoalPlayerLevel;
 
 TEST_P(GoalPlayerTest, WinsTheLevelFromItsGoalsWithinTenTimesItsOneStarTime) {
-  if (const char* why = NotYetWon(GetParam())) GTEST_SKIP() << why;
   Game::Level* level = BootLevelOpen(GetParam());
   ASSERT_NE(level, nullptr);
   const float bound = kOneStarTimes * OneStarTime(*level);
@@ -166,6 +173,22 @@ TEST_F(ExplorerRunTest, FindsTheDeadEndOfALevelWhoseTalkCountsOnlyAfterTheRing) 
   EXPECT_NE(report.find("seed " + std::to_string(found)), std::string::npos) << report;
   EXPECT_NE(report.find("press Vendor"), std::string::npos) << report;
   EXPECT_NE(report.find("open goal \"talk vendor\""), std::string::npos) << report;
+}
+
+// A level whose goal has nothing on the map that can count for it is reported at once, the goal
+// and the reason named, not played until the time runs out.
+TEST_F(ExplorerRunTest, ALevelWhoseGoalHasNoObjectIsReportedWithTheGoal) {
+  Game::Level* level = BootLevelOpen(5);
+  ASSERT_NE(level, nullptr);
+  for (Game::BearObstacle* bear : game_test::ObjectsOn<Game::BearObstacle>(*level)) {
+    level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(bear->selfIndex));
+  }
+  ASSERT_TRUE(game_test::ObjectsOn<Game::BearObstacle>(*level).empty());
+  const Outcome outcome = PlayFromGoals(*level, kOneStarTimes * OneStarTime(*level));
+  EXPECT_FALSE(outcome.won);
+  EXPECT_EQ(outcome.gameSeconds, 0.0f) << "reported before any play";
+  EXPECT_NE(outcome.report.find("\"drive away bear\""), std::string::npos) << outcome.report;
+  EXPECT_NE(outcome.report.find("no object on the level that can count for it"), std::string::npos) << outcome.report;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "game/actors/global_task.h"
+#include "game/actors/worker.h"
+#include "game/actors/worker_home.h"
 #include "game/app/goal_kind.h"
 #include "game/app/object_type.h"
 #include "game/app/objects_info.h"
@@ -21,6 +24,7 @@
 #include "game/level/goals_panel.h"
 #include "game/objects/forest_restorator.h"
 #include "game/objects/level_set_up.h"
+#include "game/objects/treasure.h"
 #include "game/objects/tree.h"
 #include "game/shop/object_shop_info.h"
 #include "game/shop/shop_button.h"
@@ -208,7 +212,13 @@ void GoalPlayer::BuyInShop(Game::Level& level, int32_t wantedPage, int32_t wante
       return;
     }
   }
-  Key(27);
+  CloseShop(level);
+}
+
+void GoalPlayer::CloseShop(Game::Level& level) {
+  // A right press on the shop closes it whoever holds the keyboard (a tutorial tip may).
+  const Game::ShopDialog& shop = Shop(level);
+  PressAt({shop.x + 12.0f, shop.y + shop.height / 2.0f}, 2);
 }
 
 bool GoalPlayer::Serves(Game::GoalItem& goal, const Game::MapObject& object) {
@@ -307,7 +317,17 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
   return nullptr;
 }
 
-void GoalPlayer::PressObject(Game::MapObject& object, int32_t button, bool log) {
+std::vector<Game::Treasure*> GoalPlayer::Resting(Game::Level& level) {
+  std::vector<Game::Treasure*> resting;
+  for (Game::Treasure* treasure : game_test::ObjectsOn<Game::Treasure>(level)) {
+    if (treasure->active && treasure->resting && treasure->opacity > 0.0f && treasure->acceptsInput) {
+      resting.push_back(treasure);
+    }
+  }
+  return resting;
+}
+
+void GoalPlayer::PressObject(Game::GameObject& object, int32_t button, bool log) {
   if (log) {
     char when[48];
     std::snprintf(when, sizeof when, "frame %lld: ", static_cast<long long>(frames_));
@@ -323,6 +343,12 @@ void GoalPlayer::GoalStep(Game::Level& level) {
   }
   if (Hud(level).ShopOpen()) {
     BuyInShop(level, shopPage_, shopCell_);
+    Step();
+    return;
+  }
+  // What jumps out of a chest, a character's hand or the ice is picked up once it rests.
+  if (const std::vector<Game::Treasure*> resting = Resting(level); !resting.empty()) {
+    PressObject(*resting[0], 1, false);
     Step();
     return;
   }
@@ -395,19 +421,20 @@ int32_t GoalPlayer::RandomStep(Game::Level& level, std::mt19937_64& random) {
     const size_t pick = std::uniform_int_distribution<size_t>(0, cards.size())(random);
     if (pick == cards.size()) {
       prefix_.push_back("  shop closed");
-      Key(27);
+      CloseShop(level);
     } else {
       BuyInShop(level, cards[pick].first, cards[pick].second);
     }
     return 1;
   }
   // Every press the game takes now: an order that can be given, a lot that opens the shop, a
-  // right press on an order that waits for its workers.
+  // right press on an order that waits for its workers, a treasure that rests on the grass.
   struct Choice {
-    Game::MapObject* object;
+    Game::GameObject* object;
     int32_t button;
   };
   std::vector<Choice> choices;
+  for (Game::Treasure* treasure : Resting(level)) choices.push_back({treasure, 1});
   for (const Handle<Game::GameObject>& handle : level.objects) {
     auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
     if (!object || object->removeRequested || !object->acceptsInput || !object->interactive) continue;
@@ -464,6 +491,16 @@ std::string GoalPlayer::StateOf(Game::Level& level) {
       << level.StockAmount(Game::ResourceKind::Wood) << ", stone " << level.StockAmount(Game::ResourceKind::Stone)
       << ", silver " << level.StockAmount(Game::ResourceKind::Silver) << "; work queued "
       << level.workerTasks->queue.Count() << ", under way " << level.workerTasks->inProgress.Count() << "\n";
+  if (!level.workerTasks->queue.IsEmpty()) {
+    const Game::GlobalTask& head = *level.workerTasks->queue[0];
+    out << "first job waiting: " << (head.object ? NameOf(*head.object) : std::string("no object")) << ", "
+        << head.workersAssigned << " assigned, " << head.workersWanted << " still wanted\n";
+  }
+  if (const auto* home = dynamic_cast<const Game::WorkerHome*>(level.mainBuilding.Get())) {
+    int32_t busy = 0;
+    for (const Handle<Game::Worker>& worker : home->Residents()) busy += worker && worker->IsBusy() ? 1 : 0;
+    out << "workers: " << home->Residents().Count() << ", busy " << busy << "\n";
+  }
   Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel();
   if (!goals) return out.str() + "no goals panel\n";
   for (int32_t kind = 0; kind < Game::kGoalKindCount; ++kind) {

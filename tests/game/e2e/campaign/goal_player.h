@@ -35,6 +35,10 @@
 #include "game/level/goal_item.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 
+namespace Game {
+class Treasure;
+}
+
 namespace campaign {
 
 class GoalPlayer : public CampaignPlayer {
@@ -77,15 +81,21 @@ class GoalPlayer : public CampaignPlayer {
   // With the shop open on a lot: the card of `wanted` (a shop page and cell) bought, or any card
   // the stock pays for when `wanted` is negative; the shop is closed without one.
   void BuyInShop(Game::Level& level, int32_t wantedPage, int32_t wantedCell);
+  // The open shop closed as a player does it.
+  void CloseShop(Game::Level& level);
   // What the goal player presses now, or null.
   Game::MapObject* NextPress(Game::Level& level);
   // A press on the object as a player gives it, logged into the prefix when `log`.
-  void PressObject(Game::MapObject& object, int32_t button, bool log);
+  void PressObject(Game::GameObject& object, int32_t button, bool log);
 
+  // The treasures on the level that take a press now: shown, landed, not yet collected.
+  static std::vector<Game::Treasure*> Resting(Game::Level& level);
   // Whether the shop offers an open card that the stock pays for, on the page and cell (any when
   // page is negative).
   static bool ShopPays(Game::Level& level, int32_t page, int32_t cell);
+ public:
   static std::string NameOf(const Game::GameObject& object);
+ private:
 
   // What the level's hints let a player know.
   enum class Fact {
