@@ -132,4 +132,21 @@ TEST_F(Chapter3LevelsTest, TheSpidersWoodOpensWebByWebOverTheMirroredStair) {
   EXPECT_EQ(stairs[0]->repairProgress, 1.0f);
 }
 
+// The orders the scripts do not take, each won too with nothing in the error log: on level 26 the
+// vendor is talked to before the druid lights the totem; on level 27 the frozen trees are felled
+// first and the warden is talked to last, after the drifts.
+TEST_F(Chapter3LevelsTest, TheVendorsRoadIsWonWithTheVendorBeforeTheTotem) {
+  Game::Level* level = BootLevelOpen(26);
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE((PlayByPressesOn<Game::RoadObstacle, Game::Vendor, Game::Totem>(*level, 20000)));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(Chapter3LevelsTest, TheWintersPassIsWonWithTheTreesFirstAndTheWardenLast) {
+  Game::Level* level = BootLevelOpen(27);
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE((PlayByPressesWithBonusesOn<Game::Tree, Game::RoadObstacle, Game::WinterWarden>(*level, 20000)));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
 }  // namespace
