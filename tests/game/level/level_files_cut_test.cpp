@@ -98,7 +98,12 @@ std::vector<CutCase> Cases() {
                {33, "Data\\settings\\Levels\\level_33.bin"},
                {34, "Data\\settings\\Levels\\level_34.bin"},
                {35, "Data\\settings\\Levels\\level_35.bin"},
-               {43, "Data\\settings\\Levels\\level_43.bin"}};
+               {43, "Data\\settings\\Levels\\level_43.bin"},
+               {36, "Data\\settings\\Levels\\level_36.bin"},
+               {36, "data\\settings\\levels\\level_metadata_36.bin"},
+               {36, "Data\\images\\levels\\level_36.map"},
+               {42, "Data\\settings\\Levels\\level_42.bin"},
+               {38, "Data\\settings\\Levels\\level_38.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});
