@@ -5,7 +5,9 @@
 // Level 26, the vendor's road: five tangles of cave roots over the passage through the rock; the
 // vendor beyond it waits on this level at his speech 10, without the ring, and the druid lights
 // the fire totem. Level 27, the winter warden's pass: three drifts, small to big, close the pass;
-// the winter warden beyond them waits on this level at his speech 10 in his winter coat.
+// the winter warden beyond them waits on this level at his speech 10 in his winter coat. Level 28,
+// the spiders' wood: eight webs, small and big, and the mirrored stair up the rock step close the
+// two tracks through the wood, which open one obstacle after another.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,8 +18,10 @@
 #include "game/characters/vendor.h"
 #include "game/characters/wardens.h"
 #include "game/level/level.h"
+#include "game/objects/bridge.h"
 #include "game/level/level_completed_dialog.h"
 #include "game/objects/road_obstacle.h"
+#include "game/objects/road_web.h"
 #include "game/objects/totem.h"
 #include "game/objects/tree.h"
 #include "game/templates/object_editor.h"
@@ -89,6 +93,60 @@ TEST_F(Chapter3LevelsTest, TheWintersPassOpensDriftByDriftToTheWardenInHisWinter
   EXPECT_FALSE(warden.reachable) << "beyond the drifts";
   ASSERT_NO_FATAL_FAILURE(ExpectWonWithThreeStars(27, *level));
   EXPECT_EQ(warden.speechNumber, 11);
+}
+
+// Level 28: at the start only the first web of the northern track can be reached; each web, the
+// stair after them and then each web of the southern track is reached only once everything before
+// it on the way is cleared or mended.
+TEST_F(Chapter3LevelsTest, TheSpidersWoodOpensWebByWebOverTheMirroredStair) {
+  Game::Level* level = BootLevelOpen(28);
+  ASSERT_NE(level, nullptr);
+  std::vector<Game::MapObject*> way;
+  for (Game::RoadWeb* web : game_test::ObjectsOn<Game::RoadWeb>(*level)) way.push_back(web);
+  const std::vector<Game::Bridge*> stairs = game_test::ObjectsOn<Game::Bridge>(*level);
+  ASSERT_EQ(way.size(), 8u);
+  ASSERT_EQ(stairs.size(), 1u);
+  EXPECT_EQ(stairs[0]->objectTemplate->variant, 31) << "the stair of 0 degrees";
+  // The way's order: the northern track west to east, the stair, the southern track west to east.
+  way.push_back(stairs[0]);
+  std::sort(way.begin(), way.end(), [](const Game::MapObject* a, const Game::MapObject* b) {
+    const bool aNorth = a->y < 400.0f, bNorth = b->y < 400.0f;
+    return aNorth != bNorth ? aNorth : a->x < b->x;
+  });
+  ASSERT_EQ(way[4], stairs[0]);
+  Step();
+  EXPECT_TRUE(way[0]->reachable);
+  for (size_t i = 1; i < way.size(); ++i) EXPECT_FALSE(way[i]->reachable) << i;
+  std::vector<float> reachedAt(way.size(), -1.0f), doneAt(way.size(), -1.0f);
+  WatchSteps([&] {
+    for (size_t i = 0; i < way.size(); ++i) {
+      if (reachedAt[i] < 0.0f && way[i]->reachable) reachedAt[i] = level->levelTime;
+      if (doneAt[i] < 0.0f && !way[i]->interactive && way[i]->workProgress < 0.0f) doneAt[i] = level->levelTime;
+    }
+  });
+  ASSERT_NO_FATAL_FAILURE(ExpectWonWithThreeStars(28, *level));
+  for (size_t i = 1; i < way.size(); ++i) {
+    EXPECT_GE(reachedAt[i], doneAt[i - 1]) << i << " is reached once " << i - 1 << " is cleared";
+    EXPECT_GE(doneAt[i - 1], 0.0f) << i - 1;
+  }
+  EXPECT_EQ(stairs[0]->repairProgress, 1.0f);
+}
+
+// The orders the scripts do not take, each won too with nothing in the error log: on level 26 the
+// vendor is talked to before the druid lights the totem; on level 27 the frozen trees are felled
+// first and the warden is talked to last, after the drifts.
+TEST_F(Chapter3LevelsTest, TheVendorsRoadIsWonWithTheVendorBeforeTheTotem) {
+  Game::Level* level = BootLevelOpen(26);
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE((PlayByPressesOn<Game::RoadObstacle, Game::Vendor, Game::Totem>(*level, 20000)));
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+TEST_F(Chapter3LevelsTest, TheWintersPassIsWonWithTheTreesFirstAndTheWardenLast) {
+  Game::Level* level = BootLevelOpen(27);
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE((PlayByPressesWithBonusesOn<Game::Tree, Game::RoadObstacle, Game::WinterWarden>(*level, 20000)));
+  EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
 }  // namespace

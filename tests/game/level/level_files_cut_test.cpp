@@ -92,6 +92,7 @@ std::vector<CutCase> Cases() {
                {25, "Data\\images\\levels\\level_25.map"},
                {26, "Data\\images\\levels\\level_26.map"},
                {27, "data\\settings\\levels\\level_metadata_27.bin"},
+               {28, "Data\\settings\\Levels\\level_28.bin"},
                {31, "Data\\settings\\Levels\\level_31.bin"},
                {32, "Data\\settings\\Levels\\level_32.bin"},
                {33, "Data\\settings\\Levels\\level_33.bin"},

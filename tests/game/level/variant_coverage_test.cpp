@@ -140,7 +140,6 @@ constexpr const char* kNotYetPlaced[] = {
     "Objects\\Pontoon_135",
     "Objects\\Pontoon_150",
     "Objects\\level_26_cave",
-    "Objects\\Stair_0",
     "Objects\\Stair_30",
     "Objects\\Stair_45",
     "Objects\\Stair_60",
@@ -270,6 +269,8 @@ constexpr const char* kNotYetPlaced[] = {
     "Objects\\web_37_4",
     "Objects\\bigweb_36_0",
     "Objects\\bigweb_37_0",
+    "Objects\\bigweb_39_0",
+    "Objects\\super_spider_sw",
 };
 
 constexpr std::string_view kStageSuffixes[] = {"_b", "_c"};

@@ -41,6 +41,7 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
       {22, &CampaignPlayer::PlayLevel22},     {23, &CampaignPlayer::PlayLevel23},
       {24, &CampaignPlayer::PlayLevel24},     {25, &CampaignPlayer::PlayLevel25},
       {26, &CampaignPlayer::PlayLevel26},     {27, &CampaignPlayer::PlayLevel27},
+      {28, &CampaignPlayer::PlayLevel28},
       {31, &CampaignPlayer::PlayLevel31},     {32, &CampaignPlayer::PlayLevel32},
       {33, &CampaignPlayer::PlayLevel33},     {34, &CampaignPlayer::PlayLevel34},
       {35, &CampaignPlayer::PlayLevel35},     {36, &CampaignPlayer::PlayLevel36},

@@ -65,6 +65,7 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel25(Game::Level& level);
   bool PlayLevel26(Game::Level& level);
   bool PlayLevel27(Game::Level& level);
+  bool PlayLevel28(Game::Level& level);
   bool PlayLevel31(Game::Level& level);
   bool PlayLevel32(Game::Level& level);
   bool PlayLevel33(Game::Level& level);
@@ -85,6 +86,20 @@ class CampaignPlayer : public won_level::WonLevelTest {
     return PlayByPresses(
         level,
         [&] {
+          std::vector<Game::MapObject*> found;
+          (AppendObjectsOf<Ts>(level, found), ...);
+          return found;
+        },
+        limit);
+  }
+  // The same, with every bonus of the bar started as soon as it is ready (the extra worker for the
+  // obstacles that take two).
+  template <class... Ts>
+  bool PlayByPressesWithBonusesOn(Game::Level& level, int32_t limit) {
+    return PlayByPresses(
+        level,
+        [&] {
+          CallBonuses(level);
           std::vector<Game::MapObject*> found;
           (AppendObjectsOf<Ts>(level, found), ...);
           return found;

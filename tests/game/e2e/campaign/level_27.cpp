@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "game/characters/wardens.h"
 #include "game/objects/road_obstacle.h"
 #include "game/objects/tree.h"
@@ -12,15 +10,7 @@ namespace campaign {
 // the pass's end is talked to (his comic skipped) and every frozen tree that can be reached is
 // felled.
 bool CampaignPlayer::PlayLevel27(Game::Level& level) {
-  const auto targets = [&] {
-    CallBonuses(level);
-    std::vector<Game::MapObject*> found;
-    AppendObjectsOf<Game::RoadObstacle>(level, found);
-    AppendObjectsOf<Game::WinterWarden>(level, found);
-    AppendObjectsOf<Game::Tree>(level, found);
-    return found;
-  };
-  return PlayByPresses(level, targets, 20000);
+  return PlayByPressesWithBonusesOn<Game::RoadObstacle, Game::WinterWarden, Game::Tree>(level, 20000);
 }
 
 }  // namespace campaign
