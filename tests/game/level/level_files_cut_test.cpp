@@ -96,7 +96,9 @@ std::vector<CutCase> Cases() {
                {34, "Data\\settings\\Levels\\level_34.bin"},
                {35, "Data\\settings\\Levels\\level_35.bin"},
                {43, "Data\\settings\\Levels\\level_43.bin"},
-               {42, "Data\\settings\\Levels\\level_42.bin"}};
+               {42, "Data\\settings\\Levels\\level_42.bin"},
+               {29, "Data\\images\\levels\\level_29.map"},
+               {30, "data\\settings\\levels\\level_metadata_30.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});

@@ -40,7 +40,8 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
       {33, &CampaignPlayer::PlayLevel33},     {34, &CampaignPlayer::PlayLevel34},
       {35, &CampaignPlayer::PlayLevel35},
       {41, &CampaignPlayer::PlayLevel41},     {43, &CampaignPlayer::PlayLevel43},
-      {42, &CampaignPlayer::PlayLevel42},
+      {42, &CampaignPlayer::PlayLevel42},     {29, &CampaignPlayer::PlayLevel29},
+      {30, &CampaignPlayer::PlayLevel30},
   };
   for (const Entry& entry : kScripts) {
     if (entry.level == n) return (this->*entry.script)(level);
