@@ -17,15 +17,14 @@
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/levels_info.h"
-#include "game/level/goal_item.h"
-#include "game/level/goals_panel.h"
-#include "game/level/level_completed_dialog.h"
-#include "game/templates/object_editor.h"
 #include "game/characters/santa_deer.h"
 #include "game/effects/weather.h"
 #include "game/frontend/map.h"
 #include "game/frontend/map_point.h"
 #include "game/gui/commix.h"
+#include "game/level/goal_item.h"
+#include "game/level/goals_panel.h"
+#include "game/level/level_completed_dialog.h"
 #include "game/objects/bird.h"
 #include "game/objects/bridge.h"
 #include "game/objects/fire.h"
@@ -33,6 +32,7 @@
 #include "game/objects/road_web.h"
 #include "game/objects/rope_bridge.h"
 #include "game/objects/tree.h"
+#include "game/templates/object_editor.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -82,9 +82,9 @@ TEST_F(ChapterThreeEndWonTest, TheWebbedWoodsWebsAreClearedWhileOwlsAndBatsDive)
   ExpectThreeStars(*level);
 }
 
-// The reindeer pass: at the start only the first ridge's stair can be reached; each deer and
-// pine is reached only once a stair of the ridge before it stands, and the druid's care counts
-// both deer.
+// The reindeer pass: at the start only the first ridge's stair can be reached; every deer and
+// pine lies beyond two ridges at least, and is reached only once two stairs stand; the druid's
+// care counts both deer.
 TEST_F(ChapterThreeEndWonTest, TheReindeerPassIsCrossedStairByStair) {
   Game::Level* level = BootLevelOpen(29);
   ASSERT_NE(level, nullptr);

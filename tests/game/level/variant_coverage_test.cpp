@@ -153,7 +153,6 @@ constexpr const char* kNotYetPlaced[] = {
     "Objects\\RoadSnowBig",
     "Objects\\Trees\\BlueFirWinter",
     "Objects\\Trees\\OakWinter",
-    "Objects\\Trees\\PineWinter",
     "Objects\\Trees\\PoplarWinter",
     "Objects\\Trees\\Tree4Winter",
     "Objects\\Particles\\Decoration\\Wisps",
