@@ -108,7 +108,10 @@ std::vector<CutCase> Cases() {
                {40, "Data\\images\\levels\\level_40.map"},
                {42, "Data\\settings\\Levels\\level_42.bin"},
                {43, "Data\\settings\\Levels\\level_43.bin"},
-               {44, "Data\\settings\\Levels\\level_44.bin"}};
+               {44, "Data\\settings\\Levels\\level_44.bin"},
+               {38, "Data\\settings\\Levels\\level_38.bin"},
+               {29, "Data\\images\\levels\\level_29.map"},
+               {30, "data\\settings\\levels\\level_metadata_30.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});

@@ -50,7 +50,8 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
       {44, &CampaignPlayer::PlayLevel44},
       {40, &CampaignPlayer::PlayLevel40},
       {41, &CampaignPlayer::PlayLevel41},     {43, &CampaignPlayer::PlayLevel43},
-      {42, &CampaignPlayer::PlayLevel42},
+      {42, &CampaignPlayer::PlayLevel42},     {29, &CampaignPlayer::PlayLevel29},
+      {30, &CampaignPlayer::PlayLevel30},
   };
   for (const Entry& entry : kScripts) {
     if (entry.level == n) return (this->*entry.script)(level);

@@ -79,6 +79,8 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel41(Game::Level& level);
   bool PlayLevel43(Game::Level& level);
   bool PlayLevel42(Game::Level& level);
+  bool PlayLevel29(Game::Level& level);
+  bool PlayLevel30(Game::Level& level);
 
   // PlayByPresses over every object of the classes Ts on the level, in their order.
   template <class... Ts>
