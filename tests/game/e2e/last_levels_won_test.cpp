@@ -1,12 +1,14 @@
 // The last levels of the east (36 to 40) and the bonus level after chapter 4 (44) won, end to end:
 // each booted open from a profile and played by its script (campaign/level_NN.cpp) until it is
 // won with three stars, the error log empty. On the way each shows what it is about: on level 36
-// the webs shut the wood's gaps until they are cut, one glade after another; level 40 ends the
+// the webs shut the wood's gaps until they are cut, one glade after another; on level 37 each web
+// shuts the one lane into its glade, the nook's behind the eastern glade's; level 40 ends the
 // campaign with Loki's last quakes and flight, the last story comic and bonus level 44 open.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,49 @@ TEST_F(LastLevelsWonTest, TheWebbedWoodsGladesOpenOneWebAtATime) {
   EXPECT_FALSE(nestEarly);
   EXPECT_FALSE(clearingEarly);
   ExpectGoalsDone({Game::GoalKind::RemoveWeb, Game::GoalKind::RemoveSpiderNest, Game::GoalKind::Wood});
+  ExpectThreeStars(*level);
+}
+
+// The spiders' hollow: at the start the four webs across the belt's lanes can be reached and the
+// nook's web cannot; what stands in a glade is out of reach until the web across its lane is cut,
+// and the nook's web until the eastern glade's is. The big web into the heart takes two workers.
+TEST_F(LastLevelsWonTest, TheSpidersHollowsGladesEachOpenWithTheWebAcrossTheirLane) {
+  Game::Level* level = BootLevelOpen(37);
+  ASSERT_NE(level, nullptr);
+  std::vector<Game::RoadWeb*> webs = game_test::ObjectsOn<Game::RoadWeb>(*level);
+  ASSERT_EQ(webs.size(), 5u);
+  // The nook's web is the one highest up, the belt's four follow it west to east.
+  std::sort(webs.begin(), webs.end(), [](const Game::RoadWeb* a, const Game::RoadWeb* b) { return a->y < b->y; });
+  Game::RoadWeb* const nook = webs[0];
+  webs.erase(webs.begin());
+  std::sort(webs.begin(), webs.end(), [](const Game::RoadWeb* a, const Game::RoadWeb* b) { return a->x < b->x; });
+  ASSERT_EQ(webs[2]->objectTemplate->variant, 8) << "the big web before the heart";
+  ASSERT_LT(nook->y, 200.0f);
+  Step();
+  for (const Game::RoadWeb* web : webs) EXPECT_EQ(web->reachable, 1) << "the web across the lane at x " << web->x;
+  EXPECT_EQ(nook->reachable, 0) << "the nook's web, beyond the eastern glade";
+  EXPECT_FALSE(webs[2]->enoughPeople) << "the big web wants two workers, the level starts with one";
+  // Each tree belongs to the web whose lane leads to it: the nearest of the belt's webs by x, or
+  // the nook's web for the trees above it.
+  const auto webOf = [&](const Game::Tree& tree) {
+    if (tree.y + tree.height < nook->y + nook->height) return nook;
+    Game::RoadWeb* best = webs[0];
+    for (size_t i = 1; i < webs.size(); ++i) {
+      if (std::abs(webs[i]->x - tree.x) < std::abs(best->x - tree.x)) best = webs[i];
+    }
+    return best;
+  };
+  const std::vector<Game::Tree*> trees = game_test::ObjectsOn<Game::Tree>(*level);
+  ASSERT_EQ(trees.size(), 10u);
+  bool early = false, nookEarly = false;
+  WatchSteps([&] {
+    for (const Game::Tree* tree : trees) early |= tree->reachable && webOf(*tree)->fade < 1.0f;
+    nookEarly |= nook->reachable && webs[3]->fade < 1.0f;
+  });
+  ASSERT_TRUE(PlayLevel(37, *level)) << "the level time is " << level->levelTime;
+  EXPECT_FALSE(early) << "a tree was reached before the web across its lane was cut";
+  EXPECT_FALSE(nookEarly);
+  ExpectGoalsDone({Game::GoalKind::RemoveWeb, Game::GoalKind::Wood});
   ExpectThreeStars(*level);
 }
 

@@ -101,7 +101,10 @@ std::vector<CutCase> Cases() {
                {36, "Data\\images\\levels\\level_36.map"},
                {40, "Data\\settings\\Levels\\level_40.bin"},
                {40, "data\\settings\\levels\\level_metadata_40.bin"},
-               {40, "Data\\images\\levels\\level_40.map"}};
+               {40, "Data\\images\\levels\\level_40.map"},
+               {37, "Data\\settings\\Levels\\level_37.bin"},
+               {37, "data\\settings\\levels\\level_metadata_37.bin"},
+               {37, "Data\\images\\levels\\level_37.map"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});

@@ -39,7 +39,7 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
       {31, &CampaignPlayer::PlayLevel31},     {32, &CampaignPlayer::PlayLevel32},
       {33, &CampaignPlayer::PlayLevel33},     {34, &CampaignPlayer::PlayLevel34},
       {35, &CampaignPlayer::PlayLevel35},     {36, &CampaignPlayer::PlayLevel36},
-      {40, &CampaignPlayer::PlayLevel40},
+      {37, &CampaignPlayer::PlayLevel37},     {40, &CampaignPlayer::PlayLevel40},
       {41, &CampaignPlayer::PlayLevel41},     {43, &CampaignPlayer::PlayLevel43},
   };
   for (const Entry& entry : kScripts) {

@@ -68,6 +68,7 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel34(Game::Level& level);
   bool PlayLevel35(Game::Level& level);
   bool PlayLevel36(Game::Level& level);
+  bool PlayLevel37(Game::Level& level);
   bool PlayLevel40(Game::Level& level);
   bool PlayLevel41(Game::Level& level);
   bool PlayLevel43(Game::Level& level);
