@@ -209,4 +209,40 @@ TEST_F(LastLevelsWonTest, WinningTheLastStandEndsTheCampaignWithTheLastComicAndO
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
 }
 
+// A player takes the targets in any order: levels 37 and 40 pressed in the reverse of their
+// scripts' order (on 37 the trees first and the webs from the nook's back to the western lane's,
+// on 40 the columns first and the crystals from the last placed back) are won as well, with
+// three stars and the error log empty.
+TEST_F(LastLevelsWonTest, TheHollowAndTheLastStandAreWonInTheReverseOfTheirScriptsOrder) {
+  struct Case {
+    int32_t level;
+    void (*append)(Game::Level&, std::vector<Game::MapObject*>&);
+  };
+  const Case cases[] = {
+      {37, [](Game::Level& level, std::vector<Game::MapObject*>& found) {
+         AppendObjectsOf<Game::RoadWeb>(level, found);
+         AppendObjectsOf<Game::Tree>(level, found);
+       }},
+      {40, [](Game::Level& level, std::vector<Game::MapObject*>& found) {
+         AppendObjectsOf<Game::Crystal>(level, found);
+         AppendObjectsOf<Game::Column>(level, found);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Game::Level* level = BootLevelOpen(c.level);
+    ASSERT_NE(level, nullptr);
+    const auto targets = [&] {
+      CallBonuses(*level);
+      std::vector<Game::MapObject*> found;
+      c.append(*level, found);
+      std::reverse(found.begin(), found.end());
+      return found;
+    };
+    ASSERT_TRUE(PlayByPresses(*level, targets, 30000)) << "the level time is " << level->levelTime;
+    ExpectThreeStars(*level);
+    End();
+  }
+}
+
 }  // namespace
