@@ -84,9 +84,9 @@ TEST_F(LastLevelsPixels, TheSpidersHollowsPoolLiesDarkInItsHeart) {
 
 // Level 40's stone ring stands round the druid in the light of its fire at night: each of its nine
 // standing stones shows grey stone over a good part of its box, where the moor around it is green.
-TEST_F(LastLevelsPixels, TheLastStandsStoneRingStandsGreyInItsFireRoundTheDruid) {
+TEST_F(LastLevelsPixels, TheHighMoorsStoneRingStandsGreyInItsFireRoundTheDruid) {
   if (IsSkipped()) return;
-  ASSERT_NO_FATAL_FAILURE(Show(40, "level_40_last_stand"));
+  ASSERT_NO_FATAL_FAILURE(Show(40, "level_40_high_moor"));
   std::vector<int32_t> variants;
   for (const Game::DecorationObject* stone : game_test::ObjectsOn<Game::DecorationObject>(*level)) {
     const int32_t variant = stone->objectTemplate->variant;

@@ -9,16 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <vector>
 
-#include "game/app/game.h"
 #include "game/app/goal_kind.h"
-#include "game/app/player.h"
-#include "game/app/players_file.h"
 #include "game/frontend/map.h"
 #include "game/frontend/map_point.h"
-#include "game/gui/commix.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level_completed_dialog.h"
@@ -135,10 +130,10 @@ TEST_F(LastLevelsWonTest, TheSpidersHollowsGladesEachOpenWithTheWebAcrossTheirLa
   ExpectThreeStars(*level);
 }
 
-// The last stand: each crystal set into its column sends a quake wave, and the waves bring down
+// The high moor: each crystal set into its column sends a quake wave, and the waves bring down
 // the four stones on the crags' foot, one order a wave; the fourth column ends the beams, Loki
 // flees and the druid stands down.
-TEST_F(LastLevelsWonTest, TheLastStandsQuakesBringDownItsStonesAndTheFourthColumnDrivesLokiOut) {
+TEST_F(LastLevelsWonTest, TheHighMoorsQuakesBringDownItsStonesAndTheFourthColumnDrivesLokiOut) {
   Game::Level* level = BootLevelOpen(40);
   ASSERT_NE(level, nullptr);
   ASSERT_EQ(game_test::ObjectsOn<Game::Crystal>(*level).size(), 4u);
@@ -171,32 +166,8 @@ TEST_F(LastLevelsWonTest, TheLastStandsQuakesBringDownItsStonesAndTheFourthColum
 // with three stars, level 40 won; its result's next button shows the last story comic (unlocked for
 // the main menu), and back on the map bonus level 44 has opened, golden and offered first, and
 // every story point is won.
-TEST_F(LastLevelsWonTest, WinningTheLastStandEndsTheCampaignWithTheLastComicAndOpensBonus44) {
-  std::string stats = "<normalstats expirience=\"0\"";
-  for (int32_t slot = 0; slot < Game::LevelSlotForLevel(40); ++slot) {
-    stats += " level_rating_" + std::to_string(slot) + "=\"3\"";
-  }
-  stats += " level_rating_" + std::to_string(Game::LevelSlotForLevel(40)) + "=\"0\"";
-  for (const int32_t bonus : {41, 42, 43}) stats += " level_rating_" + std::to_string(Game::LevelSlotForLevel(bonus)) + "=\"3\"";
-  PutUserFile(Game::kPlayersFileName, "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">" +
-                                          stats + "/></player></players>");
-  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map)));
-  ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(40, false));
-  Game::Level& level = *PlayedLevel();
-  ASSERT_TRUE(PlayLevel(40, level));
-  Game::LevelCompletedDialog* dialog = ResultDialog(level);
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->stars, 3);
-  const Point next = Middle(*dialog->nextButton);
-  ClickAt({dialog->x + next.x, dialog->y + next.y});
-  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Comic, "the story comic"));
-  const auto comic = Handle<Game::Commix>::DynamicCast(Game::gGame->currentScreen);
-  ASSERT_TRUE(comic);
-  EXPECT_EQ(comic->comicName.Std(), "data\\comics\\06_01.anm2");
-  EXPECT_EQ(Game::gGame->currentPlayer->GetCurrentStats()->comicsUnlocked.At(5), 1);
-  ClickAt(Middle(*comic->skipButton));
-  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Map, "the map"));
-  const auto map = Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen);
+TEST_F(LastLevelsWonTest, WinningTheHighMoorEndsTheCampaignWithTheLastComicAndOpensBonus44) {
+  const Handle<Game::Map> map = WinChapterEndFromTheMap(40, {41, 42, 43}, "data\\comics\\06_01.anm2", 5);
   ASSERT_TRUE(map);
   EXPECT_EQ(map->selectedLevel, 44) << "the bonus level just opened";
   const Game::MapPoint& bonus = *map->points[Game::LevelSlotForLevel(44)];
@@ -213,7 +184,7 @@ TEST_F(LastLevelsWonTest, WinningTheLastStandEndsTheCampaignWithTheLastComicAndO
 // scripts' order (on 37 the trees first and the webs from the nook's back to the western lane's,
 // on 40 the columns first and the crystals from the last placed back) are won as well, with
 // three stars and the error log empty.
-TEST_F(LastLevelsWonTest, TheHollowAndTheLastStandAreWonInTheReverseOfTheirScriptsOrder) {
+TEST_F(LastLevelsWonTest, TheHollowAndTheHighMoorAreWonInTheReverseOfTheirScriptsOrder) {
   struct Case {
     int32_t level;
     void (*append)(Game::Level&, std::vector<Game::MapObject*>&);

@@ -15,9 +15,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "game/app/game_screen.h"
+#include "game/frontend/map.h"
 #include "game/hud/gui.h"
 #include "game/hud/tutorial_manager.h"
 #include "game/level/level.h"
@@ -121,6 +123,13 @@ class CampaignPlayer : public won_level::WonLevelTest {
   void StartSelectedLevel(int32_t expected, bool comic);
   // The level on screen; null on another screen.
   static Game::Level* PlayedLevel();
+  // A chapter's last level n as the player meets it: from a profile with every story level before
+  // n and the bonus levels `bonusesWon` won with three stars, started from the map and won by its
+  // script with three stars; its result's next button shows the story comic `comic` (unlocked for
+  // the main menu at `comicIndex`), which is skipped. The map it leads back to; empty after a
+  // failure.
+  Handle<Game::Map> WinChapterEndFromTheMap(int32_t n, std::initializer_list<int32_t> bonusesWon, const char* comic,
+                                            int32_t comicIndex);
 
   // The pointer goes to the point, rests a step, and clicks.
   void ClickAt(Point p);
