@@ -90,6 +90,8 @@ std::vector<CutCase> Cases() {
                {22, "data\\settings\\levels\\level_metadata_22.bin"},
                {24, "data\\settings\\levels\\level_metadata_24.bin"},
                {25, "Data\\images\\levels\\level_25.map"},
+               {26, "Data\\images\\levels\\level_26.map"},
+               {27, "data\\settings\\levels\\level_metadata_27.bin"},
                {31, "Data\\settings\\Levels\\level_31.bin"},
                {32, "Data\\settings\\Levels\\level_32.bin"},
                {33, "Data\\settings\\Levels\\level_33.bin"},
@@ -104,7 +106,9 @@ std::vector<CutCase> Cases() {
                {40, "Data\\images\\levels\\level_40.map"},
                {37, "Data\\settings\\Levels\\level_37.bin"},
                {37, "data\\settings\\levels\\level_metadata_37.bin"},
-               {37, "Data\\images\\levels\\level_37.map"}};
+               {37, "Data\\images\\levels\\level_37.map"},
+               {42, "Data\\settings\\Levels\\level_42.bin"},
+               {38, "Data\\settings\\Levels\\level_38.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});
