@@ -66,11 +66,27 @@ TEST_F(LastLevelsPixels, TheWebbedWoodsWebsHangPaleAcrossItsGaps) {
   EXPECT_GT(big, small);
 }
 
+// Level 37's pool lies dark and blue in the hollow's heart, among the green of the glade.
+TEST_F(LastLevelsPixels, TheSpidersHollowsPoolLiesDarkInItsHeart) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(Show(37, "level_37_spiders_hollow"));
+  const Game::DecorationObject* pool = nullptr;
+  for (const Game::DecorationObject* patch : game_test::ObjectsOn<Game::DecorationObject>(*level)) {
+    if (patch->objectTemplate->variant == 4038) pool = patch;  // level 37's own patch
+  }
+  ASSERT_NE(pool, nullptr);
+  const Pixel middle = PixelAt(px, pool->x + pool->width / 2, pool->y + pool->height / 2);
+  EXPECT_GT(middle.b, middle.g);
+  EXPECT_GT(middle.b, middle.r + 20);
+  const Pixel beside = PixelAt(px, pool->x - 30, pool->y + pool->height + 40);
+  EXPECT_GT(beside.g, beside.b) << "the glade's grass below the pool";
+}
+
 // Level 40's stone ring stands round the druid in the light of its fire at night: each of its nine
 // standing stones shows grey stone over a good part of its box, where the moor around it is green.
-TEST_F(LastLevelsPixels, TheLastStandsStoneRingStandsGreyInItsFireRoundTheDruid) {
+TEST_F(LastLevelsPixels, TheHighMoorsStoneRingStandsGreyInItsFireRoundTheDruid) {
   if (IsSkipped()) return;
-  ASSERT_NO_FATAL_FAILURE(Show(40, "level_40_last_stand"));
+  ASSERT_NO_FATAL_FAILURE(Show(40, "level_40_high_moor"));
   std::vector<int32_t> variants;
   for (const Game::DecorationObject* stone : game_test::ObjectsOn<Game::DecorationObject>(*level)) {
     const int32_t variant = stone->objectTemplate->variant;

@@ -1,22 +1,19 @@
 // The last levels of the east (36 to 40) and the bonus level after chapter 4 (44) won, end to end:
 // each booted open from a profile and played by its script (campaign/level_NN.cpp) until it is
 // won with three stars, the error log empty. On the way each shows what it is about: on level 36
-// the webs shut the wood's gaps until they are cut, one glade after another; level 40 ends the
+// the webs shut the wood's gaps until they are cut, one glade after another; on level 37 each web
+// shuts the one lane into its glade, the nook's behind the eastern glade's; level 40 ends the
 // campaign with Loki's last quakes and flight, the last story comic and bonus level 44 open.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
+#include <cmath>
 #include <vector>
 
-#include "game/app/game.h"
 #include "game/app/goal_kind.h"
-#include "game/app/player.h"
-#include "game/app/players_file.h"
 #include "game/frontend/map.h"
 #include "game/frontend/map_point.h"
-#include "game/gui/commix.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level_completed_dialog.h"
@@ -90,10 +87,53 @@ TEST_F(LastLevelsWonTest, TheWebbedWoodsGladesOpenOneWebAtATime) {
   ExpectThreeStars(*level);
 }
 
-// The last stand: each crystal set into its column sends a quake wave, and the waves bring down
+// The spiders' hollow: at the start the four webs across the belt's lanes can be reached and the
+// nook's web cannot; what stands in a glade is out of reach until the web across its lane is cut,
+// and the nook's web until the eastern glade's is. The big web into the heart takes two workers.
+TEST_F(LastLevelsWonTest, TheSpidersHollowsGladesEachOpenWithTheWebAcrossTheirLane) {
+  Game::Level* level = BootLevelOpen(37);
+  ASSERT_NE(level, nullptr);
+  std::vector<Game::RoadWeb*> webs = game_test::ObjectsOn<Game::RoadWeb>(*level);
+  ASSERT_EQ(webs.size(), 5u);
+  // The nook's web is the one highest up, the belt's four follow it west to east.
+  std::sort(webs.begin(), webs.end(), [](const Game::RoadWeb* a, const Game::RoadWeb* b) { return a->y < b->y; });
+  Game::RoadWeb* const nook = webs[0];
+  webs.erase(webs.begin());
+  std::sort(webs.begin(), webs.end(), [](const Game::RoadWeb* a, const Game::RoadWeb* b) { return a->x < b->x; });
+  ASSERT_EQ(webs[2]->objectTemplate->variant, 8) << "the big web before the heart";
+  ASSERT_LT(nook->y, 200.0f);
+  Step();
+  for (const Game::RoadWeb* web : webs) EXPECT_EQ(web->reachable, 1) << "the web across the lane at x " << web->x;
+  EXPECT_EQ(nook->reachable, 0) << "the nook's web, beyond the eastern glade";
+  EXPECT_FALSE(webs[2]->enoughPeople) << "the big web wants two workers, the level starts with one";
+  // Each tree belongs to the web whose lane leads to it: the nearest of the belt's webs by x, or
+  // the nook's web for the trees above it.
+  const auto webOf = [&](const Game::Tree& tree) {
+    if (tree.y + tree.height < nook->y + nook->height) return nook;
+    Game::RoadWeb* best = webs[0];
+    for (size_t i = 1; i < webs.size(); ++i) {
+      if (std::abs(webs[i]->x - tree.x) < std::abs(best->x - tree.x)) best = webs[i];
+    }
+    return best;
+  };
+  const std::vector<Game::Tree*> trees = game_test::ObjectsOn<Game::Tree>(*level);
+  ASSERT_EQ(trees.size(), 10u);
+  bool early = false, nookEarly = false;
+  WatchSteps([&] {
+    for (const Game::Tree* tree : trees) early |= tree->reachable && webOf(*tree)->fade < 1.0f;
+    nookEarly |= nook->reachable && webs[3]->fade < 1.0f;
+  });
+  ASSERT_TRUE(PlayLevel(37, *level)) << "the level time is " << level->levelTime;
+  EXPECT_FALSE(early) << "a tree was reached before the web across its lane was cut";
+  EXPECT_FALSE(nookEarly);
+  ExpectGoalsDone({Game::GoalKind::RemoveWeb, Game::GoalKind::Wood});
+  ExpectThreeStars(*level);
+}
+
+// The high moor: each crystal set into its column sends a quake wave, and the waves bring down
 // the four stones on the crags' foot, one order a wave; the fourth column ends the beams, Loki
 // flees and the druid stands down.
-TEST_F(LastLevelsWonTest, TheLastStandsQuakesBringDownItsStonesAndTheFourthColumnDrivesLokiOut) {
+TEST_F(LastLevelsWonTest, TheHighMoorsQuakesBringDownItsStonesAndTheFourthColumnDrivesLokiOut) {
   Game::Level* level = BootLevelOpen(40);
   ASSERT_NE(level, nullptr);
   ASSERT_EQ(game_test::ObjectsOn<Game::Crystal>(*level).size(), 4u);
@@ -126,32 +166,8 @@ TEST_F(LastLevelsWonTest, TheLastStandsQuakesBringDownItsStonesAndTheFourthColum
 // with three stars, level 40 won; its result's next button shows the last story comic (unlocked for
 // the main menu), and back on the map bonus level 44 has opened, golden and offered first, and
 // every story point is won.
-TEST_F(LastLevelsWonTest, WinningTheLastStandEndsTheCampaignWithTheLastComicAndOpensBonus44) {
-  std::string stats = "<normalstats expirience=\"0\"";
-  for (int32_t slot = 0; slot < Game::LevelSlotForLevel(40); ++slot) {
-    stats += " level_rating_" + std::to_string(slot) + "=\"3\"";
-  }
-  stats += " level_rating_" + std::to_string(Game::LevelSlotForLevel(40)) + "=\"0\"";
-  for (const int32_t bonus : {41, 42, 43}) stats += " level_rating_" + std::to_string(Game::LevelSlotForLevel(bonus)) + "=\"3\"";
-  PutUserFile(Game::kPlayersFileName, "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">" +
-                                          stats + "/></player></players>");
-  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map)));
-  ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(40, false));
-  Game::Level& level = *PlayedLevel();
-  ASSERT_TRUE(PlayLevel(40, level));
-  Game::LevelCompletedDialog* dialog = ResultDialog(level);
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->stars, 3);
-  const Point next = Middle(*dialog->nextButton);
-  ClickAt({dialog->x + next.x, dialog->y + next.y});
-  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Comic, "the story comic"));
-  const auto comic = Handle<Game::Commix>::DynamicCast(Game::gGame->currentScreen);
-  ASSERT_TRUE(comic);
-  EXPECT_EQ(comic->comicName.Std(), "data\\comics\\06_01.anm2");
-  EXPECT_EQ(Game::gGame->currentPlayer->GetCurrentStats()->comicsUnlocked.At(5), 1);
-  ClickAt(Middle(*comic->skipButton));
-  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Map, "the map"));
-  const auto map = Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen);
+TEST_F(LastLevelsWonTest, WinningTheHighMoorEndsTheCampaignWithTheLastComicAndOpensBonus44) {
+  const Handle<Game::Map> map = WinChapterEndFromTheMap(40, {41, 42, 43}, "data\\comics\\06_01.anm2", 5);
   ASSERT_TRUE(map);
   EXPECT_EQ(map->selectedLevel, 44) << "the bonus level just opened";
   const Game::MapPoint& bonus = *map->points[Game::LevelSlotForLevel(44)];
@@ -162,6 +178,42 @@ TEST_F(LastLevelsWonTest, WinningTheLastStandEndsTheCampaignWithTheLastComicAndO
     EXPECT_TRUE(map->points[Game::LevelSlotForLevel(n)]->completed) << "level " << n;
   }
   EXPECT_THAT(LogErrors(), testing::IsEmpty());
+}
+
+// A player takes the targets in any order: levels 37 and 40 pressed in the reverse of their
+// scripts' order (on 37 the trees first and the webs from the nook's back to the western lane's,
+// on 40 the columns first and the crystals from the last placed back) are won as well, with
+// three stars and the error log empty.
+TEST_F(LastLevelsWonTest, TheHollowAndTheHighMoorAreWonInTheReverseOfTheirScriptsOrder) {
+  struct Case {
+    int32_t level;
+    void (*append)(Game::Level&, std::vector<Game::MapObject*>&);
+  };
+  const Case cases[] = {
+      {37, [](Game::Level& level, std::vector<Game::MapObject*>& found) {
+         AppendObjectsOf<Game::RoadWeb>(level, found);
+         AppendObjectsOf<Game::Tree>(level, found);
+       }},
+      {40, [](Game::Level& level, std::vector<Game::MapObject*>& found) {
+         AppendObjectsOf<Game::Crystal>(level, found);
+         AppendObjectsOf<Game::Column>(level, found);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Game::Level* level = BootLevelOpen(c.level);
+    ASSERT_NE(level, nullptr);
+    const auto targets = [&] {
+      CallBonuses(*level);
+      std::vector<Game::MapObject*> found;
+      c.append(*level, found);
+      std::reverse(found.begin(), found.end());
+      return found;
+    };
+    ASSERT_TRUE(PlayByPresses(*level, targets, 30000)) << "the level time is " << level->levelTime;
+    ExpectThreeStars(*level);
+    End();
+  }
 }
 
 }  // namespace

@@ -117,30 +117,7 @@ TEST_F(NorthLevelsTest, TheLastStandsBridgesLightTheirLanternsAndTheFourthColumn
 // for the main menu), and back on the map bonus level 42 has opened, golden and offered first,
 // chapter 2 lit, and level 21 open beside it.
 TEST_F(NorthLevelsTest, WinningTheLastStandEndsChapterTwoWithItsComicAndOpensBonus42AndLevel21) {
-  std::string stats = "<normalstats expirience=\"0\"";
-  for (int32_t slot = 0; slot < Game::LevelSlotForLevel(20); ++slot) {
-    stats += " level_rating_" + std::to_string(slot) + "=\"3\"";
-  }
-  stats += " level_rating_" + std::to_string(Game::LevelSlotForLevel(20)) + "=\"0\"";
-  PutUserFile(Game::kPlayersFileName, "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">" +
-                                          stats + "/></player></players>");
-  ASSERT_NO_FATAL_FAILURE(Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map)));
-  ASSERT_NO_FATAL_FAILURE(StartSelectedLevel(20, false));
-  Game::Level& level = *PlayedLevel();
-  ASSERT_TRUE(PlayLevel(20, level));
-  Game::LevelCompletedDialog* dialog = ResultDialog(level);
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->stars, 3);
-  const Point next = Middle(*dialog->nextButton);
-  ClickAt({dialog->x + next.x, dialog->y + next.y});
-  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Comic, "the story comic"));
-  const auto comic = Handle<Game::Commix>::DynamicCast(Game::gGame->currentScreen);
-  ASSERT_TRUE(comic);
-  EXPECT_EQ(comic->comicName.Std(), "data\\comics\\04_01.anm2");
-  EXPECT_EQ(Game::gGame->currentPlayer->GetCurrentStats()->comicsUnlocked.At(3), 1);
-  ClickAt(Middle(*comic->skipButton));
-  ASSERT_TRUE(ReachScreen(Game::ScreenKind::Map, "the map"));
-  const auto map = Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen);
+  const Handle<Game::Map> map = WinChapterEndFromTheMap(20, {}, "data\\comics\\04_01.anm2", 3);
   ASSERT_TRUE(map);
   EXPECT_EQ(map->selectedLevel, 42) << "the bonus level just opened";
   const Game::MapPoint& bonus = *map->points[Game::LevelSlotForLevel(42)];

@@ -111,7 +111,15 @@ std::vector<CutCase> Cases() {
                {44, "Data\\settings\\Levels\\level_44.bin"},
                {38, "Data\\settings\\Levels\\level_38.bin"},
                {29, "Data\\images\\levels\\level_29.map"},
-               {30, "data\\settings\\levels\\level_metadata_30.bin"}};
+               {30, "data\\settings\\levels\\level_metadata_30.bin"},
+               {40, "Data\\settings\\Levels\\level_40.bin"},
+               {40, "data\\settings\\levels\\level_metadata_40.bin"},
+               {40, "Data\\images\\levels\\level_40.map"},
+               {37, "Data\\settings\\Levels\\level_37.bin"},
+               {37, "data\\settings\\levels\\level_metadata_37.bin"},
+               {37, "Data\\images\\levels\\level_37.map"},
+               {42, "Data\\settings\\Levels\\level_42.bin"},
+               {38, "Data\\settings\\Levels\\level_38.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});

@@ -1,12 +1,15 @@
 #include "tests/game/e2e/campaign/campaign_player.h"
 
 #include <iterator>
+#include <string>
 
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "runtime/handle_table.h"
+#include "game/app/player.h"
+#include "game/app/players_file.h"
 #include "game/characters/npc_dialog.h"
 #include "game/frontend/briefing_screen.h"
 #include "game/frontend/map.h"
@@ -14,6 +17,7 @@
 #include "game/gui/tab_control.h"
 #include "game/hud/bonus.h"
 #include "game/hud/shop_tutorial.h"
+#include "game/level/level_completed_dialog.h"
 #include "game/templates/object_editor.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -49,6 +53,8 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
       {39, &CampaignPlayer::PlayLevel39},
       {44, &CampaignPlayer::PlayLevel44},
       {40, &CampaignPlayer::PlayLevel40},
+      {37, &CampaignPlayer::PlayLevel37},     {38, &CampaignPlayer::PlayLevel38},
+      {39, &CampaignPlayer::PlayLevel39},     {40, &CampaignPlayer::PlayLevel40},
       {41, &CampaignPlayer::PlayLevel41},     {43, &CampaignPlayer::PlayLevel43},
       {42, &CampaignPlayer::PlayLevel42},     {29, &CampaignPlayer::PlayLevel29},
       {30, &CampaignPlayer::PlayLevel30},
@@ -160,6 +166,43 @@ void CampaignPlayer::StartSelectedLevel(int32_t expected, bool comic) {
   ASSERT_TRUE(ReachScreen(Game::ScreenKind::Level, "the level"));
   ASSERT_NE(PlayedLevel(), nullptr);
   ASSERT_EQ(PlayedLevel()->levelNumber, expected);
+}
+
+Handle<Game::Map> CampaignPlayer::WinChapterEndFromTheMap(int32_t n, std::initializer_list<int32_t> bonusesWon,
+                                                          const char* comic, int32_t comicIndex) {
+  std::string stats = "<normalstats expirience=\"0\"";
+  for (int32_t slot = 0; slot < Game::LevelSlotForLevel(n); ++slot) {
+    stats += " level_rating_" + std::to_string(slot) + "=\"3\"";
+  }
+  stats += " level_rating_" + std::to_string(Game::LevelSlotForLevel(n)) + "=\"0\"";
+  for (const int32_t bonus : bonusesWon) stats += " level_rating_" + std::to_string(Game::LevelSlotForLevel(bonus)) + "=\"3\"";
+  PutUserFile(Game::kPlayersFileName, "<players currentplayer=\"tester\"><player name=\"tester\" selectedmode=\"1\">" +
+                                          stats + "/></player></players>");
+  Boot(game_test::SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::Map));
+  if (HasFatalFailure()) return {};
+  StartSelectedLevel(n, false);
+  if (HasFatalFailure()) return {};
+  Game::Level& level = *PlayedLevel();
+  if (!PlayLevel(n, level)) return {};
+  Game::LevelCompletedDialog* dialog = ResultDialog(level);
+  if (!dialog) {
+    ADD_FAILURE() << "level " << n << " shows no result";
+    return {};
+  }
+  EXPECT_EQ(dialog->stars, 3);
+  const Point next = Middle(*dialog->nextButton);
+  ClickAt({dialog->x + next.x, dialog->y + next.y});
+  if (!ReachScreen(Game::ScreenKind::Comic, "the story comic")) return {};
+  const auto story = Handle<Game::Commix>::DynamicCast(Game::gGame->currentScreen);
+  if (!story) {
+    ADD_FAILURE() << "the comic screen is no story comic";
+    return {};
+  }
+  EXPECT_EQ(story->comicName.Std(), comic);
+  EXPECT_EQ(Game::gGame->currentPlayer->GetCurrentStats()->comicsUnlocked.At(comicIndex), 1);
+  ClickAt(Middle(*story->skipButton));
+  if (!ReachScreen(Game::ScreenKind::Map, "the map")) return {};
+  return Handle<Game::Map>::DynamicCast(Game::gGame->currentScreen);
 }
 
 Game::Level* CampaignPlayer::PlayedLevel() {

@@ -15,10 +15,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "game/actors/map_object.h"
 #include "game/app/game_screen.h"
+#include "game/frontend/map.h"
 #include "game/hud/gui.h"
 #include "game/hud/tutorial_manager.h"
 #include "game/level/level.h"
@@ -76,6 +78,7 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel39(Game::Level& level);
   bool PlayLevel44(Game::Level& level);
   bool PlayLevel40(Game::Level& level);
+  bool PlayLevel37(Game::Level& level);
   bool PlayLevel41(Game::Level& level);
   bool PlayLevel43(Game::Level& level);
   bool PlayLevel42(Game::Level& level);
@@ -144,6 +147,13 @@ class CampaignPlayer : public won_level::WonLevelTest {
   void StartSelectedLevel(int32_t expected, bool comic);
   // The level on screen; null on another screen.
   static Game::Level* PlayedLevel();
+  // A chapter's last level n as the player meets it: from a profile with every story level before
+  // n and the bonus levels `bonusesWon` won with three stars, started from the map and won by its
+  // script with three stars; its result's next button shows the story comic `comic` (unlocked for
+  // the main menu at `comicIndex`), which is skipped. The map it leads back to; empty after a
+  // failure.
+  Handle<Game::Map> WinChapterEndFromTheMap(int32_t n, std::initializer_list<int32_t> bonusesWon, const char* comic,
+                                            int32_t comicIndex);
 
   // The frame's state as a 64-bit digest: the screen, the random generator and, on a level, every
   // object's place, the stock and every goal's progress. Two runs alike give the same digests.

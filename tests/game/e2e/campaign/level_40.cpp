@@ -4,7 +4,7 @@
 
 namespace campaign {
 
-// The last stand: the crystals and the columns are pressed as they take a press (the speeches are
+// The high moor: the crystals and the columns are pressed as they take a press (the speeches are
 // skipped), until the fourth column ends the beams and Loki flees.
 bool CampaignPlayer::PlayLevel40(Game::Level& level) {
   return PlayByPressesOn<Game::Crystal, Game::Column>(level, 30000);
