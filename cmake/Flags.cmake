@@ -27,4 +27,8 @@ if(KQ_FUZZ)
   # themselves link libFuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+  # The pixel loops of texture uploads give no coverage worth having, and tracing their compares
+  # took most of the time of the targets that run the game.
+  set_source_files_properties("${PROJECT_SOURCE_DIR}/engine/graphics/pixel_convert.cpp"
+    PROPERTIES COMPILE_OPTIONS "-fno-sanitize-coverage=trace-cmp")
 endif()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target in <build>/fuzz: first over its committed corpus (fuzz/corpus/<name>/,
-# each input once), then a few seconds of fresh fuzzing seeded from it. Any crash fails the run;
+# each input once) and, for the targets that take the game's own files, over seeds made afresh
+# from the built sample tree (scripts/fuzz_seeds.sh: every level, comic and map the sample has);
+# then a few seconds of fresh fuzzing seeded from the committed corpus. Any crash fails the run;
 # the crashing input is kept in <build>/fuzz-artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,12 +26,14 @@ for bin in "${targets[@]}"; do
   trap 'rm -rf "$scratch"' EXIT
   seeds=()
   [[ -d "$corpus" ]] && seeds=("$corpus")
+  mkdir -p "$scratch/new"
+  scripts/fuzz_seeds.sh "$build/sample_tree" "$name" "$scratch/sample"
   echo "fuzz: $name"
   # -runs=0 executes each input of the corpus once and stops.
-  "$bin" -runs=0 -artifact_prefix="$artifacts/$name-" "${seeds[@]}" 2>"$scratch/log" \
+  "$bin" -runs=0 -artifact_prefix="$artifacts/$name-" "${seeds[@]}" "$scratch/sample" 2>"$scratch/log" \
     || { cat "$scratch/log"; exit 1; }
   "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -artifact_prefix="$artifacts/$name-" "$scratch" "${seeds[@]}" 2>"$scratch/log" \
+    -artifact_prefix="$artifacts/$name-" "$scratch/new" "${seeds[@]}" 2>"$scratch/log" \
     || { tail -n 60 "$scratch/log"; exit 1; }
   rm -rf "$scratch"
 done

@@ -1,7 +1,7 @@
 // The sample campaign's levels as the player meets them: every row of the levels sheet, up to bonus
 // level 44, has star times and a briefing that names its chapter and level; the first level the
 // sample has no files for (a row alone) starts from the map and comes back to it with one line and a
-// message; bonus levels 41 and 43, open after chapters 1 and 3, are offered first and played from
+// message; bonus levels 41 to 43, open after chapters 1 to 3, are offered first and played from
 // the map, and the next chapter's first level is offered next; and a profile with level 12 open but
 // 11 locked gets level 10 selected, a red point for 11 that takes no press, and level 12 still to
 // play.
@@ -153,7 +153,7 @@ TEST_F(CampaignLevelsTest, ALevelWithoutFilesStartsFromTheMapAndGoesBackToItWith
 TEST_F(CampaignLevelsTest, ABonusLevelOpenAfterItsChapterIsOfferedPlayedFromTheMapAndThenTheNextChapter) {
   const struct {
     int32_t bonus, lastOfChapter, next;
-  } cases[] = {{41, 10, 11}, {43, 30, 31}};
+  } cases[] = {{41, 10, 11}, {42, 20, 21}, {43, 30, 31}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bonus);
     const int32_t bonusSlot = Game::LevelSlotForLevel(c.bonus);

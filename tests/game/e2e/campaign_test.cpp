@@ -40,10 +40,10 @@ using game_test::SampleKit;
 using testing::IsEmpty;
 
 // The sample levels in the order the campaign reaches them: the tutorial, chapter 1, its bonus
-// level (opened by three stars on 1..10), chapter 2, and the levels of chapter 3 that the sample
-// has.
+// level (opened by three stars on 1..10), chapter 2 and its bonus level (three stars on 11..20),
+// and the levels of chapter 3 that the sample has.
 constexpr int32_t kCampaign[] = {-3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 41, 11,
-                                 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+                                 12, 13, 14, 15, 16, 17, 18, 19, 20, 42, 21, 22, 23, 24, 25, 26, 27};
 
 // A 64-bit FNV-1a digest, fed value by value.
 struct Digest {
@@ -234,7 +234,7 @@ TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreensAn
     for (const int32_t n : kCampaign) {
       EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(n)]->rating, 3) << "level " << n;
     }
-    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(26)]->rating, 0) << "level 26 open";
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(28)]->rating, 0) << "level 28 open";
     EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(42)]->rating, InSample(42) ? 3 : 0) << "bonus 42 open after chapter 2";
     EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(43)]->rating, -1) << "bonus 43 locked";
   }

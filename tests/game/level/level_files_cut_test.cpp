@@ -90,14 +90,20 @@ std::vector<CutCase> Cases() {
                {22, "data\\settings\\levels\\level_metadata_22.bin"},
                {24, "data\\settings\\levels\\level_metadata_24.bin"},
                {25, "Data\\images\\levels\\level_25.map"},
+               {26, "Data\\images\\levels\\level_26.map"},
+               {27, "data\\settings\\levels\\level_metadata_27.bin"},
                {31, "Data\\settings\\Levels\\level_31.bin"},
                {32, "Data\\settings\\Levels\\level_32.bin"},
                {33, "Data\\settings\\Levels\\level_33.bin"},
                {34, "Data\\settings\\Levels\\level_34.bin"},
                {35, "Data\\settings\\Levels\\level_35.bin"},
+               {43, "Data\\settings\\Levels\\level_43.bin"},
+               {36, "Data\\settings\\Levels\\level_36.bin"},
+               {36, "data\\settings\\levels\\level_metadata_36.bin"},
+               {36, "Data\\images\\levels\\level_36.map"},
+               {42, "Data\\settings\\Levels\\level_42.bin"},
                {38, "Data\\settings\\Levels\\level_38.bin"},
                {39, "Data\\settings\\Levels\\level_39.bin"},
-               {43, "Data\\settings\\Levels\\level_43.bin"},
                {44, "Data\\settings\\Levels\\level_44.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {

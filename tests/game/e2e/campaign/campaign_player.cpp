@@ -36,13 +36,15 @@ bool CampaignPlayer::PlayLevel(int32_t n, Game::Level& level) {
       {20, &CampaignPlayer::PlayLevel20},     {21, &CampaignPlayer::PlayLevel21},
       {22, &CampaignPlayer::PlayLevel22},     {23, &CampaignPlayer::PlayLevel23},
       {24, &CampaignPlayer::PlayLevel24},     {25, &CampaignPlayer::PlayLevel25},
+      {26, &CampaignPlayer::PlayLevel26},     {27, &CampaignPlayer::PlayLevel27},
       {31, &CampaignPlayer::PlayLevel31},     {32, &CampaignPlayer::PlayLevel32},
       {33, &CampaignPlayer::PlayLevel33},     {34, &CampaignPlayer::PlayLevel34},
-      {35, &CampaignPlayer::PlayLevel35},
+      {35, &CampaignPlayer::PlayLevel35},     {36, &CampaignPlayer::PlayLevel36},
       {38, &CampaignPlayer::PlayLevel38},
       {39, &CampaignPlayer::PlayLevel39},
       {44, &CampaignPlayer::PlayLevel44},
       {41, &CampaignPlayer::PlayLevel41},     {43, &CampaignPlayer::PlayLevel43},
+      {42, &CampaignPlayer::PlayLevel42},
   };
   for (const Entry& entry : kScripts) {
     if (entry.level == n) return (this->*entry.script)(level);

@@ -62,16 +62,20 @@ class CampaignPlayer : public won_level::WonLevelTest {
   bool PlayLevel23(Game::Level& level);
   bool PlayLevel24(Game::Level& level);
   bool PlayLevel25(Game::Level& level);
+  bool PlayLevel26(Game::Level& level);
+  bool PlayLevel27(Game::Level& level);
   bool PlayLevel31(Game::Level& level);
   bool PlayLevel32(Game::Level& level);
   bool PlayLevel33(Game::Level& level);
   bool PlayLevel34(Game::Level& level);
   bool PlayLevel35(Game::Level& level);
+  bool PlayLevel36(Game::Level& level);
   bool PlayLevel38(Game::Level& level);
   bool PlayLevel39(Game::Level& level);
   bool PlayLevel44(Game::Level& level);
   bool PlayLevel41(Game::Level& level);
   bool PlayLevel43(Game::Level& level);
+  bool PlayLevel42(Game::Level& level);
 
   // PlayByPresses over every object of the classes Ts on the level, in their order.
   template <class... Ts>

@@ -1,0 +1,24 @@
+#include <vector>
+
+#include "game/objects/road_web.h"
+#include "game/objects/super_spider_nest.h"
+#include "game/objects/tree.h"
+#include "tests/game/e2e/campaign/campaign_player.h"
+
+namespace campaign {
+
+// The webbed wood, one press a frame: a web, the spiders' nest, a tree, each once it can be
+// reached; the extra worker that the big web needs is called as soon as the bonus bar offers him.
+bool CampaignPlayer::PlayLevel36(Game::Level& level) {
+  const auto targets = [&] {
+    CallBonuses(level);
+    std::vector<Game::MapObject*> found;
+    AppendObjectsOf<Game::RoadWeb>(level, found);
+    AppendObjectsOf<Game::SuperSpiderNest>(level, found);
+    AppendObjectsOf<Game::Tree>(level, found);
+    return found;
+  };
+  return PlayByPresses(level, targets, 20000);
+}
+
+}  // namespace campaign
