@@ -251,14 +251,6 @@ constexpr const char* kNotYetPlaced[] = {
     "Objects\\CaveDoor\\cave_door_39",
     "Objects\\CaveDoor\\room_top_39",
     "Objects\\Bear_playground",
-    "Objects\\web_36_0",
-    "Objects\\web_36_1",
-    "Objects\\web_37_1",
-    "Objects\\web_37_2",
-    "Objects\\web_37_3",
-    "Objects\\web_37_4",
-    "Objects\\bigweb_36_0",
-    "Objects\\bigweb_37_0",
 };
 
 constexpr std::string_view kStageSuffixes[] = {"_b", "_c"};
