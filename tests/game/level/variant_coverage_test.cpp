@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -56,7 +55,8 @@ constexpr TemplateException kNotForLevels[] = {
     {"Objects\\christmas_comics", "a picture of the main menu's comics buttons"},
     {"Objects\\hold_comics", "a picture of the main menu's comics buttons"},
     {"Objects\\loki_comics", "a picture of the main menu's comics buttons"},
-    {"Objects\\Particles\\Decoration\\Wisps", "every totem makes its own wisps; a group a layout places is never shown"},
+    {"Objects\\Particles\\Decoration\\Wisps",
+     "every totem makes its own wisps; a group a layout places is never shown"},
 };
 
 // Two rules stand for whole groups:
@@ -332,8 +332,7 @@ TEST_F(VariantCoverageTest, EveryFormOfEveryLevelObjectStandsInSomeSampleLayout)
   std::set<std::string> notForLevels;
   for (const TemplateException& e : kNotForLevels) notForLevels.insert(e.name);
 
-  std::map<std::string, std::vector<std::string>> unplacedByClass;  // class -> templates
-  std::vector<std::string> placedNow;                               // listed as not yet placed, placed now
+  std::vector<std::string> placedNow;  // listed as not yet placed, placed now
   bool effectPlaced = false;
   int32_t forms = 0, standing = 0;
   for (const Game::CatalogueRow& row : Game::ObjectCatalogueRows()) {
@@ -356,8 +355,8 @@ TEST_F(VariantCoverageTest, EveryFormOfEveryLevelObjectStandsInSomeSampleLayout)
       continue;
     }
     EXPECT_TRUE(isPlaced) << row.name << " (" << row.templateClass << ", variant "
-                          << (row.setsVariant ? std::to_string(row.variant) : "none") << ") is placed by no sample layout";
-    if (!isPlaced) unplacedByClass[row.templateClass].push_back(row.name);
+                          << (row.setsVariant ? std::to_string(row.variant) : "none")
+                          << ") is placed by no sample layout";
   }
   EXPECT_TRUE(effectPlaced) << "no sample layout places a particle-effect template";
 
