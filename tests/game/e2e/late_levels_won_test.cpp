@@ -10,7 +10,6 @@
 
 #include <vector>
 
-
 #include "game/app/game.h"
 #include "game/level/level_completed_dialog.h"
 #include "game/objects/bear_feeder.h"

@@ -119,7 +119,15 @@ std::vector<CutCase> Cases() {
                {37, "data\\settings\\levels\\level_metadata_37.bin"},
                {37, "Data\\images\\levels\\level_37.map"},
                {42, "Data\\settings\\Levels\\level_42.bin"},
-               {38, "Data\\settings\\Levels\\level_38.bin"}};
+               {38, "Data\\settings\\Levels\\level_38.bin"},
+               {43, "Data\\settings\\Levels\\level_43.bin"},
+               {36, "Data\\settings\\Levels\\level_36.bin"},
+               {36, "data\\settings\\levels\\level_metadata_36.bin"},
+               {36, "Data\\images\\levels\\level_36.map"},
+               {42, "Data\\settings\\Levels\\level_42.bin"},
+               {38, "Data\\settings\\Levels\\level_38.bin"},
+               {39, "Data\\settings\\Levels\\level_39.bin"},
+               {44, "Data\\settings\\Levels\\level_44.bin"}};
   std::vector<CutCase> cases;
   for (const auto& f : files) {
     for (int cut = 1; cut <= kCuts; ++cut) cases.push_back({f.level, f.file, cut, false});

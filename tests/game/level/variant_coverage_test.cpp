@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -56,6 +55,8 @@ constexpr TemplateException kNotForLevels[] = {
     {"Objects\\christmas_comics", "a picture of the main menu's comics buttons"},
     {"Objects\\hold_comics", "a picture of the main menu's comics buttons"},
     {"Objects\\loki_comics", "a picture of the main menu's comics buttons"},
+    {"Objects\\Particles\\Decoration\\Wisps",
+     "every totem makes its own wisps; a group a layout places is never shown"},
 };
 
 // Two rules stand for whole groups:
@@ -130,6 +131,10 @@ constexpr const char* kNotYetPlaced[] = {
     "Objects\\LocationDecoration\\level_43_patch_4",
     "Objects\\LocationDecoration\\level_43_patch_5",
     "Objects\\Gates\\TurtorialEndGate_decor",
+    "Objects\\RopeBridge_0",
+    "Objects\\RopeBridge_150",
+    "Objects\\RopeBridge_210",
+    "Objects\\RopeBridge_60",
     "Objects\\Pontoon_45",
     "Objects\\Pontoon_60",
     "Objects\\Pontoon_120",
@@ -179,6 +184,15 @@ constexpr const char* kNotYetPlaced[] = {
     "Objects\\Decorations\\brook_3",
     "Objects\\Decorations\\brook_4",
     "Objects\\Decorations\\brook_5",
+    "Objects\\Decorations\\stonehendge_0",
+    "Objects\\Decorations\\stonehendge_1",
+    "Objects\\Decorations\\stonehendge_2",
+    "Objects\\Decorations\\stonehendge_3",
+    "Objects\\Decorations\\stonehendge_4",
+    "Objects\\Decorations\\stonehendge_5",
+    "Objects\\Decorations\\stonehendge_6",
+    "Objects\\Decorations\\stonehendge_7",
+    "Objects\\Decorations\\stonehendge_8",
     "Objects\\Decorations\\brook_6",
     "Objects\\Decorations\\brook_7",
     "Objects\\Decorations\\brook_8",
@@ -194,12 +208,6 @@ constexpr const char* kNotYetPlaced[] = {
     "Objects\\Decorations\\brook_19",
     "Objects\\Decorations\\brook_20",
     "Objects\\Decorations\\brook_21",
-    "Objects\\Decorations\\grass_3",
-    "Objects\\Decorations\\grass_4",
-    "Objects\\Decorations\\grass_5",
-    "Objects\\Decorations\\grass_6",
-    "Objects\\Decorations\\grass_7",
-    "Objects\\Decorations\\grass_8",
     "Objects\\Decorations\\flowers_0",
     "Objects\\Decorations\\flowers_1",
     "Objects\\Decorations\\flowers_2",
@@ -341,8 +349,7 @@ TEST_F(VariantCoverageTest, EveryFormOfEveryLevelObjectStandsInSomeSampleLayout)
   std::set<std::string> notForLevels;
   for (const TemplateException& e : kNotForLevels) notForLevels.insert(e.name);
 
-  std::map<std::string, std::vector<std::string>> unplacedByClass;  // class -> templates
-  std::vector<std::string> placedNow;                               // listed as not yet placed, placed now
+  std::vector<std::string> placedNow;  // listed as not yet placed, placed now
   bool effectPlaced = false;
   int32_t forms = 0, standing = 0;
   for (const Game::CatalogueRow& row : Game::ObjectCatalogueRows()) {
@@ -365,8 +372,8 @@ TEST_F(VariantCoverageTest, EveryFormOfEveryLevelObjectStandsInSomeSampleLayout)
       continue;
     }
     EXPECT_TRUE(isPlaced) << row.name << " (" << row.templateClass << ", variant "
-                          << (row.setsVariant ? std::to_string(row.variant) : "none") << ") is placed by no sample layout";
-    if (!isPlaced) unplacedByClass[row.templateClass].push_back(row.name);
+                          << (row.setsVariant ? std::to_string(row.variant) : "none")
+                          << ") is placed by no sample layout";
   }
   EXPECT_TRUE(effectPlaced) << "no sample layout places a particle-effect template";
 
