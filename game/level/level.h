@@ -59,8 +59,8 @@
 // the ground at (0, 0), then the side tiles in ten rows of 768 / 10: tile i (from 0) in row i / 2,
 // the even ones in the left band (x -171 .. 0), the odd ones in the right band (x 1024 .. 1195),
 // each scaled by 171 / 143 from its picture's box; then the objects' overlays (a floating chest's
-// reflection) and the screen's objects by depth (the rain
-// and snow on layer 20, the overlay on 30).
+// reflection) and the screen's objects by depth (the rain and snow on layer 20, the overlay on
+// 30).
 // Update: the walk map takes up edits of its splines, the ripples step, then the screen's objects.
 //
 // The stock (level_stock.cpp) lives in the HUD's counters: AddResources adds profits to them,
