@@ -4,14 +4,21 @@
 //
 //   bench_at_rest menu 10     the main menu left still: after 3 s, the process CPU over 10 s
 //   bench_at_rest level 10    the same on level -3 of the sample
+//   bench_at_rest start 10    the same on the start screen, map 10 on the world map, paused 10 on
+//                             level -3 with its pause menu open (Escape pressed 1.5 s in)
 //   bench_at_rest levels 5    every level of the sample in turn, each measured 5 s after 3 s
 //   bench_at_rest first       the wall clock (CLOCK_REALTIME, ms) when the first frame is presented
+//
+// With KQ_DRAW_ALL=1 in the environment the quad draws keep the quads that cannot show (beyond the
+// clip, or of alpha 0 where that changes nothing): the fill as it was before they were left out.
+// With KQ_DRAW_ALWAYS=1 every frame is drawn and presented, changed or not (as the tests run the
+// game): the game at rest as it was before frames were probed.
 //
 // It runs from the sample tree (the current folder), as the game does, with the user's folders
 // wherever XDG_DATA_HOME and XDG_STATE_HOME point. It prints one line per screen measured: "cpu
 // <percent of a core, all threads> main <percent of a core, the main thread alone> fps <frames a
-// second> draws/frame <n> screens/frame <the back buffer's pixels the draws cover, over its size>
-// targets/frame <the same for render targets, in back buffers>", after "level <n>" in the levels
+// second, counting the frames drawn and presented> draws/frame <n> screens/frame <the back
+// buffer's pixels the draws cover, over its size> targets/frame <the same for render targets, in back buffers>", after "level <n>" in the levels
 // mode, or "first_frame_ms <realtime>". The difference between cpu and main is the sound's thread
 // and the driver's: with a software OpenGL driver, its rasteriser's threads filling the pixels.
 
@@ -26,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app_events.h"
 #include "engine/app/app_main.h"
 #include "engine/platform/gfx.h"
 #include "game/app/app_state.h"
@@ -33,10 +41,11 @@
 #include "game/app/game_loop.h"
 #include "game/app/game_start.h"
 #include "game/app/screen_id.h"
+#include "presentation/quad_batcher.h"
 
 namespace {
 
-enum class Mode { Menu, Level, Levels, First };
+enum class Mode { Menu, Level, Levels, First, Start, Map, Paused };
 
 Mode g_mode = Mode::Menu;
 double g_seconds = 10.0;
@@ -78,7 +87,8 @@ std::vector<int> SampleLevels() {
 // its line is printed.
 struct Measure {
   double start = 0.0, measureFrom = 0.0, cpuFrom = 0.0, mainFrom = 0.0;
-  long frames = 0;
+  long frames = 0;  // drawn and presented (a frame the probe found unchanged draws nothing)
+  gfx::FillStats fill;
 
   bool Step(double now) {
     if (measureFrom == 0.0) {
@@ -90,13 +100,18 @@ struct Measure {
       gfx::TakeFillStats();
       return false;
     }
-    ++frames;
+    const gfx::FillStats frame = gfx::TakeFillStats();
+    if (frame.draws > 0) ++frames;
+    fill.draws += frame.draws;
+    fill.backBufferPixels += frame.backBufferPixels;
+    fill.targetPixels += frame.targetPixels;
+    fill.backBufferWidth = frame.backBufferWidth;
+    fill.backBufferHeight = frame.backBufferHeight;
     if (now - measureFrom < g_seconds) return false;
     const double wall = now - measureFrom;
-    const gfx::FillStats fill = gfx::TakeFillStats();
     gfx::SetFillCounting(false);
     const double screen = std::max(1.0, static_cast<double>(fill.backBufferWidth) * fill.backBufferHeight);
-    const auto perFrame = [&](double v) { return v / static_cast<double>(frames); };
+    const auto perFrame = [&](double v) { return v / static_cast<double>(std::max(1L, frames)); };
     std::printf("cpu %.1f main %.1f fps %.1f draws/frame %.0f screens/frame %.2f targets/frame %.2f\n",
                 100.0 * (ProcessCpu() - cpuFrom) / wall, 100.0 * (MainThreadCpu() - mainFrom) / wall,
                 static_cast<double>(frames) / wall, perFrame(static_cast<double>(fill.draws)),
@@ -131,9 +146,27 @@ int Frame() {
       std::printf("level %d ", levels[next]);
       Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase + levels[next]);
     } else {
-      Game::gGame->RequestScreen(g_mode == Mode::Level ? Game::ScreenId::LevelScreenBase - 3 : Game::ScreenId::MainMenu);
+      const int32_t screen = g_mode == Mode::Start ? Game::ScreenId::StartScreen
+                             : g_mode == Mode::Map  ? Game::ScreenId::Map
+                             : g_mode == Mode::Menu ? Game::ScreenId::MainMenu
+                                                    : Game::ScreenId::LevelScreenBase - 3;
+      Game::gGame->RequestScreen(screen);
     }
     return 0;
+  }
+  // The pointer is put in the top-left corner, off every control: Xvfb starts it at the screen's
+  // centre, where it would hover a button of the menu and keep its highlight moving.
+  static bool pointerAside = false;
+  if (!pointerAside && g_mode != Mode::Levels) {
+    pointerAside = true;
+    Game::OnWindowMessage(appevent::kMove, 0, 1 | (1 << 16));
+  }
+  static bool paused = false;
+  if (g_mode == Mode::Paused && !paused && now - measure.start > 1.5) {
+    paused = true;
+    constexpr int32_t kEscape = 27;
+    Game::OnWindowMessage(appevent::kPress, kEscape, 0);
+    Game::OnWindowMessage(appevent::kRelease, kEscape, 0);
   }
   if (!measure.Step(now)) return 0;
   if (g_mode != Mode::Levels) return 1;
@@ -148,7 +181,16 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "level") == 0) g_mode = Mode::Level;
   if (argc > 1 && std::strcmp(argv[1], "levels") == 0) g_mode = Mode::Levels;
   if (argc > 1 && std::strcmp(argv[1], "first") == 0) g_mode = Mode::First;
+  if (argc > 1 && std::strcmp(argv[1], "start") == 0) g_mode = Mode::Start;
+  if (argc > 1 && std::strcmp(argv[1], "map") == 0) g_mode = Mode::Map;
+  if (argc > 1 && std::strcmp(argv[1], "paused") == 0) g_mode = Mode::Paused;
   if (argc > 2) g_seconds = std::atof(argv[2]);
+  const auto on = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && std::strcmp(value, "1") == 0;
+  };
+  if (on("KQ_DRAW_ALL")) QuadBatcher::skipHidden = false;
+  Game::SetDrawOnlyChanges(!on("KQ_DRAW_ALWAYS"));
   GameRoutines routines = Game::GameRoutinesForEngine();
   routines.frame = &Frame;
   return appMain(routines, "bench-at-rest");

@@ -1,5 +1,7 @@
 #include "engine/platform/gfx_core.h"
 
+#include "engine/platform/gfx_content.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -99,6 +101,11 @@ FillStats TakeFillStats() {
 }  // namespace gfx::core
 
 namespace gfx {
+namespace {
+uint64_t g_contentChanges = 0;
+}  // namespace
+void NoteContentChange() { ++g_contentChanges; }
+uint64_t ContentChanges() { return g_contentChanges; }
 void SetFillCounting(bool on) { core::SetFillCounting(on); }
 bool FillCounting() { return core::FillCounting(); }
 FillStats TakeFillStats() { return core::TakeFillStats(); }
@@ -195,7 +202,10 @@ Result CoreTexture::LockRect(uint32_t level, LockedRect* out, const Rect* rect, 
 Result CoreTexture::UnlockRect(uint32_t level) {
   if (level != 0 || !locked) return kErrInvalidCall;
   locked = false;
-  if (dev && !(lockFlags & LOCK_READONLY)) dev->TextureUnlocked(this, lockRect);
+  if (dev && !(lockFlags & LOCK_READONLY)) {
+    NoteContentChange();
+    dev->TextureUnlocked(this, lockRect);
+  }
   return kOk;
 }
 
@@ -305,6 +315,7 @@ void DeviceState::SetDefaults() {
 DeviceCore::DeviceCore(const PresentParameters& params, const Caps& caps)
     : params_(params), caps_(caps) {
   state_.SetDefaults();
+  NoteContentChange();
 }
 
 DeviceCore::~DeviceCore() = default;
@@ -415,6 +426,7 @@ Result DeviceCore::Reset(const PresentParameters& params) {
     return kErrInvalidCall;
   }
   FreeImplicitSurfaces();
+  NoteContentChange();
   params_ = params;
   state_.SetDefaults();
   ++stateChanges_;
