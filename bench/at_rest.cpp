@@ -2,7 +2,8 @@
 // bench/at_rest.sh, bench/level_fill.sh and bench/first_frame.sh (under Xvfb), not by Google
 // Benchmark.
 //
-//   bench_at_rest menu 10     the main menu left still: after 3 s, the process CPU over 10 s
+//   bench_at_rest menu 10     the main menu left still (a first profile named 1 s in): after 3 s,
+//                             the process CPU over 10 s
 //   bench_at_rest level 10    the same on level -3 of the sample
 //   bench_at_rest start 10    the same on the start screen, map 10 on the world map, paused 10 on
 //                             level -3 with its pause menu open (Escape pressed 1.5 s in)
@@ -160,6 +161,15 @@ int Frame() {
   if (!pointerAside && g_mode != Mode::Levels) {
     pointerAside = true;
     Game::OnWindowMessage(appevent::kMove, 0, 1 | (1 << 16));
+  }
+  // A first run's menu asks for a profile's name, its caret blinking: a name is typed and taken.
+  static bool named = false;
+  if (g_mode == Mode::Menu && !named && now - measure.start > 1.0) {
+    named = true;
+    for (const char c : std::string("Rest")) Game::OnWindowMessage(appevent::kChar, c, 0);
+    constexpr int32_t kEnter = 13;
+    Game::OnWindowMessage(appevent::kPress, kEnter, 0);
+    Game::OnWindowMessage(appevent::kRelease, kEnter, 0);
   }
   static bool paused = false;
   if (g_mode == Mode::Paused && !paused && now - measure.start > 1.5) {
