@@ -147,10 +147,10 @@ int Frame() {
       std::printf("level %d ", levels[next]);
       Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase + levels[next]);
     } else {
-      const int32_t screen = g_mode == Mode::Start ? Game::ScreenId::StartScreen
-                             : g_mode == Mode::Map  ? Game::ScreenId::Map
-                             : g_mode == Mode::Menu ? Game::ScreenId::MainMenu
-                                                    : Game::ScreenId::LevelScreenBase - 3;
+      // The map comes from the menu once a profile is named (below).
+      const int32_t screen = g_mode == Mode::Start                        ? Game::ScreenId::StartScreen
+                             : g_mode == Mode::Menu || g_mode == Mode::Map ? Game::ScreenId::MainMenu
+                                                                           : Game::ScreenId::LevelScreenBase - 3;
       Game::gGame->RequestScreen(screen);
     }
     return 0;
@@ -164,12 +164,18 @@ int Frame() {
   }
   // A first run's menu asks for a profile's name, its caret blinking: a name is typed and taken.
   static bool named = false;
-  if (g_mode == Mode::Menu && !named && now - measure.start > 1.0) {
+  if ((g_mode == Mode::Menu || g_mode == Mode::Map) && !named && now - measure.start > 1.0) {
     named = true;
     for (const char c : std::string("Rest")) Game::OnWindowMessage(appevent::kChar, c, 0);
     constexpr int32_t kEnter = 13;
     Game::OnWindowMessage(appevent::kPress, kEnter, 0);
     Game::OnWindowMessage(appevent::kRelease, kEnter, 0);
+  }
+  static bool toMap = false;
+  if (g_mode == Mode::Map && named && !toMap && now - measure.start > 1.5) {
+    toMap = true;
+    Game::gGame->RequestScreen(Game::ScreenId::Map);
+    measure.start = now;  // settled from here
   }
   static bool paused = false;
   if (g_mode == Mode::Paused && !paused && now - measure.start > 1.5) {
