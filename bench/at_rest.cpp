@@ -51,6 +51,7 @@ enum class Mode { Menu, Level, Levels, First, Start, Map, Paused };
 Mode g_mode = Mode::Menu;
 double g_seconds = 10.0;
 constexpr double kSettle = 3.0;  // seconds for the screen to come and its fades to end
+constexpr double kStartSettle = 6.0;  // the start screen's loading bar fills over its first 5 s
 
 double Now() {
   timespec ts{};
@@ -93,7 +94,7 @@ struct Measure {
 
   bool Step(double now) {
     if (measureFrom == 0.0) {
-      if (now - start < kSettle) return false;
+      if (now - start < (g_mode == Mode::Start ? kStartSettle : kSettle)) return false;
       measureFrom = now;
       cpuFrom = ProcessCpu();
       mainFrom = MainThreadCpu();
