@@ -7,6 +7,7 @@
 
 #include "engine/app/app_main.h"
 #include "engine/app/settings.h"
+#include "game/app/game_loop.h"
 #include "game/app/game_start.h"
 #include "game/app/start_options.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   Game::SetStartOptions(options);
+  Game::SetDrawOnlyChanges(true);
   appEnterDataFolder("game.ini", KQ_DATA_FROM_EXECUTABLE);
   return appMain(Game::GameRoutinesForEngine(), kGameInstanceId);
 }

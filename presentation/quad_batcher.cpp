@@ -28,6 +28,10 @@ void Observe(const Image* image, const QuadRect& rect, const TextureRect& tex, f
   }
 }
 
+// The device's numbers of the blend factors and the texture operation the skip of clear quads reads.
+constexpr uint8_t kBlendOne = 2, kBlendSourceAlpha = 5, kBlendInverseSourceAlpha = 6;
+constexpr uint8_t kModulate = 4;
+
 // Texture times vertex colour, blended by source alpha, clamped addressing.
 constexpr GrStateBlock kDefaultStates{{1, 1, 0, 0}, 4, 4, 1, 0x65, 0x0F};
 
@@ -198,6 +202,41 @@ void QuadBatcher::AppendVertices(const QuadVertex* v, int32_t n) {
   vertexCount += n;
 }
 
+bool QuadBatcher::skipHidden = true;
+
+bool QuadBatcher::Shows(const QuadVertex (&corner)[4]) const {
+  if (!skipHidden) return true;
+  // Source alpha against its inverse or against one, the alpha taken from the vertex colour times
+  // the texture: a quad of alpha 0 adds nothing, colour or alpha.
+  const GrStateBlock& b = currentStates;
+  const uint8_t source = b.blend & 0x0F, destination = b.blend >> 4;
+  if (source == kBlendSourceAlpha && (destination == kBlendInverseSourceAlpha || destination == kBlendOne) &&
+      b.alphaOp0 == kModulate) {
+    bool clear = true;
+    for (const QuadVertex& c : corner) clear = clear && (tint == kWhite ? c.colour : ModulateColor(c.colour, tint)).a == 0;
+    if (clear) return false;
+  }
+  // Past the clip: the corners in the target's pixels, through the projection and the engine's world
+  // matrix, all more than a pixel beyond one edge.
+  float world[16];
+  grGetWorldMatrix(world);
+  int left = 0, top = 0, right = 0, bottom = 0;
+  grGetClipRect(&left, &top, &right, &bottom);
+  int beyond[4] = {0, 0, 0, 0};
+  for (const QuadVertex& c : corner) {
+    const Point p = projection.identityFlag != 0 ? Point{c.x, c.y} : Project(c.x, c.y);
+    const float w = p.x * world[3] + p.y * world[7] + world[15];
+    if (!(w > 0.0f)) return true;
+    const float x = (p.x * world[0] + p.y * world[4] + world[12]) / w;
+    const float y = (p.x * world[1] + p.y * world[5] + world[13]) / w;
+    beyond[0] += x < static_cast<float>(left) - 1.0f;
+    beyond[1] += x > static_cast<float>(right) + 1.0f;
+    beyond[2] += y < static_cast<float>(top) - 1.0f;
+    beyond[3] += y > static_cast<float>(bottom) + 1.0f;
+  }
+  return beyond[0] < 4 && beyond[1] < 4 && beyond[2] < 4 && beyond[3] < 4;
+}
+
 void QuadBatcher::AddTriangles(const QuadVertex* v, int32_t n) {
   while (vertexCount + n > kMaxVertices) {
     const int32_t k = 3 * ((kMaxVertices - vertexCount) / 3);
@@ -255,6 +294,7 @@ struct Quad {
     }
   }
   void Submit(QuadBatcher& batcher) const {
+    if (!batcher.Shows(corner)) return;
     const QuadVertex v[6] = {corner[0], corner[3], corner[2], corner[0], corner[1], corner[3]};
     batcher.AddTriangles(v, 6);
   }

@@ -107,6 +107,12 @@ class QuadBatcher {
   void DrawIndexed(const QuadVertex* vertices, int32_t n, const uint16_t* indices, int32_t indexCount);
   // The conversion step behind both: projection, tint, then appended to the queue.
   void AppendVertices(const QuadVertex* vertices, int32_t n);
+  // Whether a quad (corners top-left, top-right, bottom-left, bottom-right) can change a pixel: not
+  // when it lies wholly beyond an edge of the current clip, nor when its corners' alpha is 0 under
+  // a material whose blend then leaves the target as it is. The quad draws skip what cannot.
+  bool Shows(const QuadVertex (&corner)[4]) const;
+  // Whether the quad draws skip what cannot show (on unless a test compares frames without).
+  static bool skipHidden;
 
   // ---- Draws (each takes its image reference and lets it go).
   // One quad, the texture rectangle stretched over the destination; without an image untextured.

@@ -23,6 +23,7 @@ void appResetState() {
 
 // The system clock is already a millisecond clock; there is no timer resolution to request.
 uint32_t appGetTickCount() { return sysGetTickCount(); }
+void appSleep(uint32_t ms) { sysSleep(ms); }
 
 double appGetTimeMs() { return sysGetTimeMs(); }
 

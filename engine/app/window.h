@@ -36,6 +36,8 @@ float appGetTime();
 // differences), and the same clock in fractional milliseconds. A test's fake clock moves both.
 uint32_t appGetTickCount();
 double appGetTimeMs();
+// Waits that many milliseconds (a test's fake clock is moved instead).
+void appSleep(uint32_t ms);
 
 // The cursor: the given one (the shell owns it from now on) or, for nullptr, the standard arrow.
 void appSetCursor(SysCursor* cursor);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/app/app_events.h"
 #include "engine/app/ini.h"
@@ -10,9 +11,11 @@
 #include "engine/app/window.h"
 #include "engine/graphics/base_texture.h"
 #include "engine/graphics/diagnostics.h"
+#include "engine/graphics/frame_probe.h"
 #include "engine/graphics/managed_resource.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/platform/gfx.h"
+#include "engine/platform/gfx_content.h"
 #include "engine/platform/gfx_window.h"
 #include "runtime/log.h"
 
@@ -40,6 +43,19 @@ struct GrState {
 };
 
 GrState g;
+
+// The frame being probed (frame_probe.h) and the fingerprints of the frames presented.
+struct ProbeState {
+  bool on = false;
+  uint64_t hash = 0;
+  int frameState = -1;
+  CRenderTarget* current = nullptr;
+  int clip[4] = {0, 0, 0, 0};
+  bool pendingValid = false, presentedValid = false;
+  uint64_t pending = 0, presented = 0;
+};
+ProbeState g_probe;
+
 GrLibraryHooks g_hooks = {nullptr, nullptr, nullptr, nullptr};
 
 enum { kOpaque = 0, kOneBit = 1, kAlpha = 2 };
@@ -233,7 +249,7 @@ void grRestoreDeviceObjects(bool reloadSprites) {
 // ---- frame
 
 void grBeginFrame() {
-  if (g.frameState > 0 || !g.device) return;
+  if (g_probe.on || g.frameState > 0 || !g.device) return;
   const gfx::Result coop = g.device->TestCooperativeLevel();
   if (coop == gfx::kErrDeviceLost) return;
   if (coop == gfx::kErrDeviceNotReset) {
@@ -254,7 +270,7 @@ void grBeginFrame() {
 }
 
 void grEndFrame(CBaseSprite* leftBar, CBaseSprite* rightBar) {
-  if (!g.window || !g.device) return;
+  if (g_probe.on || !g.window || !g.device) return;
   if (appShowFps()) grDrawFrameRate();
   const bool usable = !gfx::Failed(g.device->TestCooperativeLevel());
   if (usable && g.offsetX != 0) {
@@ -289,6 +305,10 @@ void grEndFrame(CBaseSprite* leftBar, CBaseSprite* rightBar) {
     g.window->GetClientSize(&cw, &ch);
     if (cw != g.windowWidth || ch != g.windowHeight) grResizeWindow(g.windowWidth, g.windowHeight);
     g.device->Present();
+    // What was just presented is what the probe before it saw, or, drawn without one, unknown.
+    g_probe.presentedValid = g_probe.pendingValid;
+    g_probe.presented = g_probe.pending;
+    g_probe.pendingValid = false;
   }
   grResetStatistics();
 }
@@ -387,6 +407,11 @@ int grSetViewport(int left, int top, int right, int bottom, bool clamp) {
   g.clipY = top;
   g.clipWidth = right - left;
   g.clipHeight = bottom - top;
+  if (g_probe.on) {
+    const int clip[5] = {g.clipX, g.clipY, g.clipWidth, g.clipHeight, 0x11};
+    grProbeMix(clip, sizeof clip);
+    return 0;
+  }
   if (!g.device) return 0;
   const gfx::Result coop = g.device->TestCooperativeLevel();
   if (gfx::Failed(coop)) return coop;
@@ -414,6 +439,11 @@ void grClear(CRenderTarget* target, const uint32_t& argb) {
   if (!g.device) return;
   CRenderTarget* t = target ? target : g.backBuffer;
   if (!t) return;
+  if (g_probe.on) {
+    const uintptr_t clear[3] = {reinterpret_cast<uintptr_t>(t), argb, 0x12};
+    grProbeMix(clear, sizeof clear);
+    return;
+  }
   const gfx::Rect r{0, 0, t->width, t->height};
   g.device->Clear(1, &r, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, argb, 1.0f, 0);
 }
@@ -422,7 +452,10 @@ CRenderTarget* grSetRenderTarget(CRenderTarget* target) {
   CRenderTarget* previous = g.current;
   grFlush();
   CRenderTarget* t = target ? target : g.backBuffer;
-  if (g.device && t) {
+  if (g_probe.on) {
+    const uintptr_t selected[2] = {reinterpret_cast<uintptr_t>(t), 0x13};
+    grProbeMix(selected, sizeof selected);
+  } else if (g.device && t) {
     t->EnsureCreated();
     if (t->ColourSurface()) {
       g.device->SetRenderTarget(0, t->ColourSurface());
@@ -436,7 +469,7 @@ CRenderTarget* grSetRenderTarget(CRenderTarget* target) {
     grSetClipRect(0, 0, g.current->width, g.current->height);
   else
     grSetClipRect(0, 0, g.gameWidth, g.gameHeight);
-  grBatchCreateBuffers();
+  if (!g_probe.on) grBatchCreateBuffers();
   return previous;
 }
 
@@ -452,6 +485,64 @@ const GrPixelFormat* grGetPixelFormat(bool withAlpha, bool withOneBitMask) {
 
 gfx::Device* grGetDevice() { return g.device; }
 bool grInFrame() { return g.frameState == 1; }
+
+// ---- probes
+
+void grBeginProbe() {
+  if (g_probe.on) return;
+  g_probe.on = true;
+  g_probe.hash = 0xCBF29CE484222325ull;
+  g_probe.frameState = g.frameState;
+  g_probe.current = g.current;
+  g_probe.clip[0] = g.clipX;
+  g_probe.clip[1] = g.clipY;
+  g_probe.clip[2] = g.clipWidth;
+  g_probe.clip[3] = g.clipHeight;
+  g.frameState = 1;
+  grBatchBeginProbe();
+  const uint64_t changes = gfx::ContentChanges();
+  grProbeMix(&changes, sizeof changes);
+  const float window[7] = {static_cast<float>(g.windowWidth), static_cast<float>(g.windowHeight),
+                           static_cast<float>(g.gameWidth),   static_cast<float>(g.gameHeight),
+                           g.scale, static_cast<float>(g.offsetX), static_cast<float>(g.offsetY)};
+  grProbeMix(window, sizeof window);
+}
+
+uint64_t grEndProbe() {
+  if (!g_probe.on) return 0;
+  grBatchEndProbe();
+  g.frameState = g_probe.frameState;
+  g.current = g_probe.current;
+  g.clipX = g_probe.clip[0];
+  g.clipY = g_probe.clip[1];
+  g.clipWidth = g_probe.clip[2];
+  g.clipHeight = g_probe.clip[3];
+  g_probe.on = false;
+  return g_probe.hash;
+}
+
+bool grProbing() { return g_probe.on; }
+
+void grProbeMix(const void* data, size_t bytes) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  uint64_t h = g_probe.hash;
+  for (; bytes >= 8; bytes -= 8, p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; bytes > 0; --bytes, ++p) h = (h ^ *p) * 0x100000001B3ull;
+  g_probe.hash = h;
+}
+
+bool grPresentedLooksLike(uint64_t fingerprint) {
+  const bool same = g_probe.presentedValid && g_probe.presented == fingerprint && !appShowFps();
+  // Only a frame that is to be drawn now gives the next present its fingerprint.
+  g_probe.pending = fingerprint;
+  g_probe.pendingValid = !same;
+  return same;
+}
 int grGetTextureSizeLimit() { return g.textureLimit; }
 int grGetTextureSizeLimitLog() { return g.textureLimitLog; }
 int grGetSpriteQuality() { return g.spriteQuality; }

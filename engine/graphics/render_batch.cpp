@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/graphics/base_texture.h"
+#include "engine/graphics/frame_probe.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/platform/gfx.h"
 #include "runtime/log.h"
@@ -78,6 +79,9 @@ StateCache g_cache;
 GrSpriteAccess g_sprites = {nullptr, nullptr};
 
 float g_world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// A probed frame's draws are written here and folded into its fingerprint (frame_probe.h).
+sVertexXYZDST2 g_probeVertices[kStreamCapacity];
 float g_stack[16][16];
 int g_depth = 0;
 
@@ -111,6 +115,18 @@ void ApplyBlock(Device* d, const GrStateBlock& b) {
 sVertexXYZDST2* Reserve(int32_t primitive, int n, int p, const GrStateBlock& block, CBaseTexture* t0,
                         CBaseTexture* t1) {
   constexpr int kind = 2;
+  if (grProbing()) {  // the draw is only looked at: its key here, its vertices in Commit
+    if (n <= 0 || n > kStreamCapacity) return nullptr;
+    const uintptr_t key[14] = {static_cast<uintptr_t>(primitive), static_cast<uintptr_t>(n), static_cast<uintptr_t>(p),
+                               reinterpret_cast<uintptr_t>(t0), reinterpret_cast<uintptr_t>(DeviceTextureOf(t0)),
+                               reinterpret_cast<uintptr_t>(t1), reinterpret_cast<uintptr_t>(DeviceTextureOf(t1)),
+                               static_cast<uintptr_t>(block.address[0]) | static_cast<uintptr_t>(block.address[1]) << 8 |
+                                   static_cast<uintptr_t>(block.address[2]) << 16 |
+                                   static_cast<uintptr_t>(block.address[3]) << 24,
+                               block.alphaOp0, block.colorOp0, block.colorOp1, block.blend, block.writeMask, 0x21};
+    grProbeMix(key, sizeof key);
+    return g_probeVertices;
+  }
   Device* d = Dev();
   CRenderBatch& b = g_batch;
   Stream& s = b.streams[kind - 1];
@@ -147,6 +163,10 @@ sVertexXYZDST2* Reserve(int32_t primitive, int n, int p, const GrStateBlock& blo
 
 // Unlocks the room Reserve made; its n vertices of p primitives join the pending draw.
 void Commit(int n, int p) {
+  if (grProbing()) {
+    grProbeMix(g_probeVertices, static_cast<size_t>(n) * sizeof(sVertexXYZDST2));
+    return;
+  }
   CRenderBatch& b = g_batch;
   Stream& s = b.streams[1];
   s.vb->Unlock();
@@ -609,9 +629,34 @@ void grSetWorldMatrix(const float m[16]) {
   if (!grInFrame() || !m) return;
   grBatchFlush();
   std::memcpy(g_world, m, sizeof g_world);
+  if (grProbing()) {
+    grProbeMix(g_world, sizeof g_world);
+    return;
+  }
   gfx::Matrix w;
   std::memcpy(w.m, m, sizeof w.m);
   Dev()->SetTransform(gfx::TS_WORLD, w);
+}
+
+namespace {
+struct KeptMatrices {
+  float world[16];
+  float stack[16][16];
+  int depth;
+};
+KeptMatrices g_kept;
+}  // namespace
+
+void grBatchBeginProbe() {
+  std::memcpy(g_kept.world, g_world, sizeof g_world);
+  std::memcpy(g_kept.stack, g_stack, sizeof g_stack);
+  g_kept.depth = g_depth;
+}
+
+void grBatchEndProbe() {
+  std::memcpy(g_world, g_kept.world, sizeof g_world);
+  std::memcpy(g_stack, g_kept.stack, sizeof g_stack);
+  g_depth = g_kept.depth;
 }
 
 void grGetWorldMatrix(float out[16]) { std::memcpy(out, g_world, sizeof g_world); }

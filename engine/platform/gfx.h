@@ -427,6 +427,19 @@ class Device : public Unknown {
   virtual void SimulateLoss(bool resettable) = 0;
 };
 
+// Fill accounting, a measure for benchmarks (off unless switched on): the pixels the triangles of
+// every draw cover on their target, each cut to the viewport, summed since the last take; pixels
+// drawn over twice count twice. Clears are not counted.
+struct FillStats {
+  double backBufferPixels = 0.0;  // covered on the back buffer
+  double targetPixels = 0.0;      // covered on render-target textures
+  uint64_t draws = 0;             // draw calls counted
+  uint32_t backBufferWidth = 0, backBufferHeight = 0;  // of the last device that drew
+};
+void SetFillCounting(bool on);
+bool FillCounting();
+FillStats TakeFillStats();  // what was counted, and starts again from nothing
+
 // The Direct3D object: adapter queries and device creation.
 class System : public Unknown {
  public:

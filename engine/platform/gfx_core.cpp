@@ -1,6 +1,10 @@
 #include "engine/platform/gfx_core.h"
 
+#include "engine/platform/gfx_content.h"
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +35,83 @@ const char* PoolName(Pool p) {
   }
 }
 
+// ---- fill accounting
+
+bool g_fillCounting = false;
+FillStats g_fill;
+
+struct Pixel2 {
+  double x, y;
+};
+
+// The area of a triangle cut to the rectangle [x1, x2) x [y1, y2) (Sutherland-Hodgman, then the
+// shoelace sum).
+double ClippedArea(const Pixel2 (&tri)[3], double x1, double y1, double x2, double y2) {
+  std::array<Pixel2, 9> a{}, b{};
+  int n = 3;
+  for (int i = 0; i < 3; ++i) a[i] = tri[i];
+  for (int edge = 0; edge < 4 && n > 0; ++edge) {
+    const auto inside = [&](const Pixel2& p) {
+      switch (edge) {
+        case 0: return p.x >= x1;
+        case 1: return p.x <= x2;
+        case 2: return p.y >= y1;
+        default: return p.y <= y2;
+      }
+    };
+    const auto cross = [&](const Pixel2& p, const Pixel2& q) {
+      const double t = edge == 0 ? (x1 - p.x) / (q.x - p.x)
+                     : edge == 1 ? (x2 - p.x) / (q.x - p.x)
+                     : edge == 2 ? (y1 - p.y) / (q.y - p.y)
+                                 : (y2 - p.y) / (q.y - p.y);
+      return Pixel2{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+    };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const Pixel2& p = a[i];
+      const Pixel2& q = a[(i + 1) % n];
+      const bool pin = inside(p), qin = inside(q);
+      if (pin) b[m++] = p;
+      if (pin != qin) b[m++] = cross(p, q);
+    }
+    n = m;
+    a = b;
+  }
+  double twice = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const Pixel2& p = a[i];
+    const Pixel2& q = a[(i + 1) % n];
+    twice += p.x * q.y - q.x * p.y;
+  }
+  return std::fabs(twice) * 0.5;
+}
+
 }  // namespace
+
+void SetFillCounting(bool on) { g_fillCounting = on; }
+bool FillCounting() { return g_fillCounting; }
+FillStats TakeFillStats() {
+  const FillStats taken = g_fill;
+  g_fill = FillStats{};
+  g_fill.backBufferWidth = taken.backBufferWidth;
+  g_fill.backBufferHeight = taken.backBufferHeight;
+  return taken;
+}
+
+}  // namespace gfx::core
+
+namespace gfx {
+namespace {
+uint64_t g_contentChanges = 0;
+}  // namespace
+void NoteContentChange() { ++g_contentChanges; }
+uint64_t ContentChanges() { return g_contentChanges; }
+void SetFillCounting(bool on) { core::SetFillCounting(on); }
+bool FillCounting() { return core::FillCounting(); }
+FillStats TakeFillStats() { return core::TakeFillStats(); }
+}  // namespace gfx
+
+namespace gfx::core {
 
 // ---- surfaces
 
@@ -122,7 +202,10 @@ Result CoreTexture::LockRect(uint32_t level, LockedRect* out, const Rect* rect, 
 Result CoreTexture::UnlockRect(uint32_t level) {
   if (level != 0 || !locked) return kErrInvalidCall;
   locked = false;
-  if (dev && !(lockFlags & LOCK_READONLY)) dev->TextureUnlocked(this, lockRect);
+  if (dev && !(lockFlags & LOCK_READONLY)) {
+    NoteContentChange();
+    dev->TextureUnlocked(this, lockRect);
+  }
   return kOk;
 }
 
@@ -232,6 +315,7 @@ void DeviceState::SetDefaults() {
 DeviceCore::DeviceCore(const PresentParameters& params, const Caps& caps)
     : params_(params), caps_(caps) {
   state_.SetDefaults();
+  NoteContentChange();
 }
 
 DeviceCore::~DeviceCore() = default;
@@ -342,6 +426,7 @@ Result DeviceCore::Reset(const PresentParameters& params) {
     return kErrInvalidCall;
   }
   FreeImplicitSurfaces();
+  NoteContentChange();
   params_ = params;
   state_.SetDefaults();
   ++stateChanges_;
@@ -518,7 +603,10 @@ Result DeviceCore::DrawPrimitive(int32_t type, uint32_t startVertex, uint32_t pr
           startVertex);
     return r;
   }
-  if (!lost_) DoDraw(DrawCall{type, static_cast<int32_t>(startVertex), 0, n, false, startVertex, n});
+  if (lost_) return kOk;
+  const DrawCall call{type, static_cast<int32_t>(startVertex), 0, n, false, startVertex, n};
+  if (g_fillCounting) CountFill(call);
+  DoDraw(call);
   return kOk;
 }
 
@@ -537,10 +625,55 @@ Result DeviceCore::DrawIndexedPrimitive(int32_t type, int32_t baseVertex, uint32
           type, startIndex);
     return r;
   }
-  if (!lost_)
-    DoDraw(DrawCall{type, baseVertex, startIndex, n, true, static_cast<uint32_t>(baseVertex) + minIndex,
-                    numVertices});
+  if (lost_) return kOk;
+  const DrawCall call{type, baseVertex, startIndex, n, true, static_cast<uint32_t>(baseVertex) + minIndex,
+                      numVertices};
+  if (g_fillCounting) CountFill(call);
+  DoDraw(call);
   return kOk;
+}
+
+void DeviceCore::CountFill(const DrawCall& call) const {
+  if (call.type != PT_TRIANGLELIST && call.type != PT_TRIANGLESTRIP && call.type != PT_TRIANGLEFAN) return;
+  const CoreBuffer* vb = state_.stream;
+  const uint16_t* indices =
+      call.indexed ? reinterpret_cast<const uint16_t*>(state_.indices->mem.data()) + call.startIndex : nullptr;
+  const Matrix m = state_.world * state_.view * state_.projection;
+  const Viewport& vp = state_.viewport;
+  const size_t bytes = vb->mem.size();
+  // The pixel position of the k-th vertex of the draw; false when it cannot be placed.
+  const auto place = [&](uint32_t k, Pixel2* out) {
+    const uint64_t vertex = static_cast<uint64_t>(call.base) + (indices ? indices[k] : k);
+    const uint64_t at = state_.streamOffset + vertex * state_.streamStride;
+    if (at + 12 > bytes) return false;
+    float p[3];
+    std::memcpy(p, vb->mem.data() + at, sizeof p);
+    const float x = p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0];
+    const float y = p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1];
+    const float w = p[0] * m.m[0][3] + p[1] * m.m[1][3] + p[2] * m.m[2][3] + m.m[3][3];
+    if (!(w > 0.0f)) return false;
+    *out = Pixel2{vp.x + (x / w + 1.0) * 0.5 * vp.width, vp.y + (1.0 - y / w) * 0.5 * vp.height};
+    return true;
+  };
+  const uint32_t triangles = call.type == PT_TRIANGLELIST ? call.count / 3 : (call.count >= 3 ? call.count - 2 : 0);
+  double area = 0.0;
+  for (uint32_t t = 0; t < triangles; ++t) {
+    uint32_t k[3];
+    if (call.type == PT_TRIANGLELIST) k[0] = 3 * t, k[1] = 3 * t + 1, k[2] = 3 * t + 2;
+    else if (call.type == PT_TRIANGLESTRIP) k[0] = t, k[1] = t + 1, k[2] = t + 2;
+    else k[0] = 0, k[1] = t + 1, k[2] = t + 2;
+    Pixel2 tri[3];
+    if (place(k[0], &tri[0]) && place(k[1], &tri[1]) && place(k[2], &tri[2]))
+      area += ClippedArea(tri, vp.x, vp.y, static_cast<double>(vp.x) + vp.width, static_cast<double>(vp.y) + vp.height);
+  }
+  ++g_fill.draws;
+  if (state_.renderTarget == backBuffer_) {
+    g_fill.backBufferPixels += area;
+    g_fill.backBufferWidth = backBuffer_->desc.width;
+    g_fill.backBufferHeight = backBuffer_->desc.height;
+  } else {
+    g_fill.targetPixels += area;
+  }
 }
 
 Result DeviceCore::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,

@@ -255,6 +255,8 @@ class DeviceCore : public Device {
   void DropBindings();
   bool MakeImplicitSurfaces();
   void FreeImplicitSurfaces();
+  // Adds the pixels the draw covers to the fill accounting.
+  void CountFill(const DrawCall& call) const;
   // `vertexEnd`: one past the last vertex the draw reads (wide enough not to wrap).
   Result CheckDraw(int32_t type, uint64_t vertexEnd, uint32_t primitiveCount) const;
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/gfx_content.h"
 #include "engine/platform/gfx_window.h"
 #include "engine/platform/sys_cursor_file.h"
 #include "engine/platform/sys_files.h"
@@ -208,12 +209,19 @@ int64_t ClientSizeParam() {
 
 void OnWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: gfx::NoteContentChange(); break;  // the picture is to be presented again
     case SDL_WINDOWEVENT_CLOSE: Post(wm::kClose, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: Post(wm::kActivateApp, 1, 0); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: Post(wm::kActivateApp, 0, 0); break;
     case SDL_WINDOWEVENT_MINIMIZED: Post(wm::kSize, wm::kSizeMinimized, 0); break;
-    case SDL_WINDOWEVENT_MAXIMIZED: Post(wm::kSize, wm::kSizeMaximized, ClientSizeParam()); break;
-    case SDL_WINDOWEVENT_RESTORED: Post(wm::kSize, wm::kSizeRestored, ClientSizeParam()); break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      gfx::NoteContentChange();
+      Post(wm::kSize, wm::kSizeMaximized, ClientSizeParam()); break;
+    case SDL_WINDOWEVENT_RESTORED:
+      gfx::NoteContentChange();
+      Post(wm::kSize, wm::kSizeRestored, ClientSizeParam()); break;
     case SDL_WINDOWEVENT_LEAVE: {
       // The pointer leaves across the frame.
       int x = 0, y = 0;

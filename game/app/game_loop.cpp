@@ -2,6 +2,7 @@
 
 #include "engine/app/app_events.h"
 #include "engine/app/window.h"
+#include "engine/graphics/frame_probe.h"
 #include "engine/graphics/gr_device.h"
 #include "game/app/app_state.h"
 #include "game/app/game.h"
@@ -31,6 +32,8 @@ constexpr int32_t kWheelNotch = 120;
 constexpr int32_t kEnterKey = 13;
 constexpr int32_t kAltFlag = 1 << 29;
 constexpr char16_t kLastTypedUnit = 128;  // the matcher sees units up to here
+
+bool g_drawOnlyChanges = false;
 
 // The current screen while it may take input (none during a screen change), counted.
 Handle<GameScreen> InputScreen() {
@@ -140,12 +143,31 @@ void SetDisplayModeListener(int32_t target, void (*notify)(BaseClass& target, bo
 bool GameFrame() {
   ApplyPendingDisplayMode();
   RunFixedSteps();
+  if (g_drawOnlyChanges && gAppState->hasStepped && g_quadBatcher && FrameUnchanged()) {
+    WaitForNextStep();
+    return gAppState->quitRequested;
+  }
   if (gAppState->hasStepped && g_quadBatcher && g_quadBatcher->BeginFrame()) {
     if (gGame) gGame->Draw(*g_quadBatcher);
     g_quadBatcher->EndFrame();
     grEndFrame(nullptr, nullptr);
   }
   return gAppState->quitRequested;
+}
+
+void SetDrawOnlyChanges(bool on) { g_drawOnlyChanges = on; }
+
+bool FrameUnchanged() {
+  grBeginProbe();
+  g_quadBatcher->BeginFrame();
+  if (gGame) gGame->Draw(*g_quadBatcher);
+  g_quadBatcher->EndFrame();
+  return grPresentedLooksLike(grEndProbe());
+}
+
+void WaitForNextStep() {
+  const uint32_t since = appGetTickCount() - gAppState->lastStepTime;
+  if (since < kStepMs) appSleep(kStepMs - since);
 }
 
 void RunFixedSteps() {

@@ -5,7 +5,10 @@
 // Frame (GameFrame): a pending display-mode change first; then the fixed steps, 17 ms each on the
 // engine's tick, at most 10 per frame (when more are due the surplus is dropped and the step clock
 // restarts from now), each Game::Update(0.017) and a prune of finished sounds; then, once a step
-// has ever run, the draw. Steps are counted by the unsigned difference of ticks, so the 32-bit
+// has ever run, the draw. With SetDrawOnlyChanges (the game's own run) the draw is probed first,
+// and drawn and presented only when the picture would differ from the one presented last (or the
+// window was exposed or resized, or a texture changed); otherwise the frame waits for the next
+// step. Steps are counted by the unsigned difference of ticks, so the 32-bit
 // tick's wrap changes nothing. Returns true when the game wants to end.
 //
 // Input (OnWindowMessage, the engine's messages of engine/app/app_events.h):
@@ -41,6 +44,13 @@ namespace Game {
 bool GameFrame();
 // The fixed steps due now (at most 10).
 void RunFixedSteps();
+// Whether frames that would present the picture presented last are left undrawn (off until set).
+void SetDrawOnlyChanges(bool on);
+// The game's draw probed (engine/graphics/frame_probe.h): true when it would present the picture
+// presented last, so that the frame need not be drawn.
+bool FrameUnchanged();
+// Waits until the next fixed step is due.
+void WaitForNextStep();
 // The engine's input routine.
 void OnWindowMessage(int32_t code, int32_t first, int32_t second);
 // The engine's notification hook: nothing to do.

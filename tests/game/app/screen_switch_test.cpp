@@ -160,6 +160,8 @@ TEST_F(LoopTest, TheOverlayIsBlackFromJustBeforeTheSwitchUntilItAndLightensAfter
   };
   const Case cases[] = {{0.0f, true, 0},   {0.225f, true, 127}, {0.45f, true, 255}, {0.49f, true, 255},
                         {0.6f, true, 255}, {0.75f, false, 127}, {0.99f, false, 5},  {-1.0f, false, -1}};
+  // What the overlay asks for, the clear one too (which the batcher would otherwise leave out).
+  QuadBatcher::skipHidden = false;
   for (const Case& c : cases) {
     batcher->Flush();
     game->fade = c.fade;
@@ -174,6 +176,7 @@ TEST_F(LoopTest, TheOverlayIsBlackFromJustBeforeTheSwitchUntilItAndLightensAfter
     EXPECT_EQ(QueuedColour(0) & 0xFFFFFF, 0u) << "black";
     EXPECT_EQ(QueuedPosition(0).x, -171.0f) << "over the side bands too";
   }
+  QuadBatcher::skipHidden = true;
 }
 
 TEST_F(LoopTest, AfterTheFadeEachStepUpdatesTheScreenThenHoversAtThePointer) {

@@ -1,0 +1,69 @@
+// Every level of the sample drawn twice in the same state, once with every quad the game asks for
+// and once with the quads that cannot show left out (beyond the clip, or of alpha 0 where the blend
+// then changes nothing): the two read-backs are the same, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/gr_device.h"
+#include "presentation/quad_batcher.h"
+#include "tests/game/harness/sample_gl_game.h"
+
+namespace {
+
+// The sample's levels, from the files of their layouts.
+std::vector<int> SampleLevels() {
+  std::vector<int> levels;
+  for (const auto& entry : std::filesystem::directory_iterator(testing_support::SampleDir() / "data/settings/levels")) {
+    const std::string name = entry.path().filename().string();
+    int n = 0;
+    if (name.rfind("level_metadata", 0) != 0 && std::sscanf(name.c_str(), "level_%d.bin.xml", &n) == 1)
+      levels.push_back(n);
+  }
+  std::sort(levels.begin(), levels.end());
+  return levels;
+}
+
+class HiddenQuadsPixels : public game_test::SampleGlPlayedLevel, public testing::WithParamInterface<int> {
+ protected:
+  void TearDown() override {
+    QuadBatcher::skipHidden = true;
+    SampleGlPlayedLevel::TearDown();
+  }
+  std::vector<uint32_t> Draw(bool skipHidden) {
+    QuadBatcher::skipHidden = skipHidden;
+    game->currentScreen = level;
+    QuadBatcher batcher;
+    batcher.BeginFrame();
+    game->Draw(batcher);
+    batcher.EndFrame();
+    grEndFrame(nullptr, nullptr);
+    QuadBatcher::skipHidden = true;
+    return ReadBackBuffer();
+  }
+};
+
+TEST_P(HiddenQuadsPixels, TheLevelLooksTheSameWithoutTheQuadsThatCannotShow) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(LoadLevel(GetParam(), false));
+  StepLevel(60);
+  const std::vector<uint32_t> all = Draw(false);
+  const std::vector<uint32_t> shown = Draw(true);
+  ASSERT_EQ(all.size(), shown.size());
+  size_t differ = 0, first = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i] != shown[i] && differ++ == 0) first = i;
+  }
+  EXPECT_EQ(differ, 0u) << "first at x " << first % kWideWidth << ", y " << first / kWideWidth;
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleLevels, HiddenQuadsPixels, testing::ValuesIn(SampleLevels()),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param < 0 ? "Minus" + std::to_string(-info.param) : std::to_string(info.param);
+                         });
+
+}  // namespace
