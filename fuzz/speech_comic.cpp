@@ -4,8 +4,9 @@
 // level of the sample with four characters, the character of that key (else the first) looks its
 // speech up in the index and opens its dialogue window, which plays the comic page by page
 // ("next_animation" after each page) to its end. A comic that cannot be read is an empty comic
-// (one log line) and the window closes in its first step; a list that cannot be read is an empty
-// index, and no window opens. Never a crash, a hang or a window that stays open.
+// (one log line) and the window closes in its first step; a list that cannot be read is refused as
+// the game's start refuses it (one line, and nothing is played), and a list without the comic
+// opens no window. Never a crash, a hang or a window that stays open.
 //
 // The input: the speech number, the sizes of the name key and of the comic (32-bit little endian),
 // then the key, the comic and the list (the rest).
@@ -18,6 +19,7 @@
 #include "game/characters/npc.h"
 #include "game/characters/npc_dialog.h"
 #include "game/level/level.h"
+#include "runtime/error.h"
 
 namespace {
 
@@ -71,10 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   npc->speechNumber = parts->selector;
   run.Put("data\\comics\\" + std::string(npc->SpeechTitle(npc->speechNumber).View()) + ".anm2", parts->part[1]);
   run.Put("data\\directories.xml", parts->part[2]);
-  // The index of comics as the game's start makes it, from the list just written.
+  // The index of comics as the game's start makes it, from the list just written. A list that
+  // cannot be read ends the game's start with its line (GameError): nothing is played then.
   ForgetDirectoryTree();
   Game::gGame->anm2Files.Clear();
-  Game::Game::CollectAnm2Files(DirectoryInfo::GetTree(), Game::gGame->anm2Files);
+  try {
+    Game::Game::CollectAnm2Files(DirectoryInfo::GetTree(), Game::gGame->anm2Files);
+  } catch (const GameError&) {
+    Game::gGame->anm2Files.Clear();
+    run.PutBack();
+    return 0;
+  }
   npc->LoadSpeech();
 
   if (npc->OpenDialogue()) {
