@@ -39,11 +39,12 @@ namespace {
 using game_test::SampleKit;
 using testing::IsEmpty;
 
-// The sample levels in the order the campaign reaches them: the tutorial, chapter 1, its bonus
-// level (opened by three stars on 1..10), chapter 2 and its bonus level (three stars on 11..20),
-// and the levels of chapter 3 that the sample has.
-constexpr int32_t kCampaign[] = {-3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 41, 11,
-                                 12, 13, 14, 15, 16, 17, 18, 19, 20, 42, 21, 22, 23, 24, 25, 26, 27, 28};
+// The sample levels in the order the campaign reaches them: the tutorial, then each chapter
+// followed by its bonus level (opened by three stars on all of the chapter's levels): 1..10 and 41,
+// 11..20 and 42, 21..30 and 43, 31..40 and 44.
+constexpr int32_t kCampaign[] = {-3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 41, 11, 12, 13, 14,
+                                 15, 16, 17, 18, 19, 20, 42, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 43,
+                                 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 44};
 
 // What one campaign run leaves: a digest after every frame, "players.xml" at the end, its length.
 struct CampaignRun {

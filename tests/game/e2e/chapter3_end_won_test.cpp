@@ -52,7 +52,7 @@ class ChapterThreeEndWonTest : public campaign::CampaignPlayer {
   }
 };
 
-// The webbed wood: all eight webs are cleared for their goal and stay on the screen as their
+// The dusky track: all eight webs are cleared for their goal and stay on the screen as their
 // remains, no longer taking a click; every bird that came was one of the diving kinds.
 TEST_F(ChapterThreeEndWonTest, TheWebbedWoodsWebsAreClearedWhileOwlsAndBatsDive) {
   Game::Level* level = BootLevelOpen(42);

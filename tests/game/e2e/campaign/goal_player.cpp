@@ -346,6 +346,14 @@ void GoalPlayer::GoalStep(Game::Level& level) {
     Step();
     return;
   }
+  // A bonus the bar offers is taken, as a player takes it (the extra worker a big obstacle wants).
+  for (Game::Bonus* bonus : game_test::ObjectsOn<Game::Bonus>(level)) {
+    if (bonus->ready && !bonus->active && bonus->button->Enabled) {
+      CallBonuses(level);
+      Step();
+      return;
+    }
+  }
   // What jumps out of a chest, a character's hand or the ice is picked up once it rests.
   if (const std::vector<Game::Treasure*> resting = Resting(level); !resting.empty()) {
     PressObject(*resting[0], 1, false);

@@ -8,7 +8,7 @@
 
 namespace campaign {
 
-// The spiders' hollow, one press a frame: the extra worker called as soon as the bonus bar offers
+// The root cave, one press a frame: the extra worker called as soon as the bonus bar offers
 // him (the big web takes two), the roots cleared, the giant spider and the one that comes back
 // driven off by the druid, the big web torn down.
 bool CampaignPlayer::PlayLevel39(Game::Level& level) {
