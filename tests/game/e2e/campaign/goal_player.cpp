@@ -237,15 +237,12 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
   shopPage_ = -2;
   const Game::ShopDialog& shop = Shop(level);
   for (Game::GoalItem* goal : open) {
-    // A resource goal: what the stock lacks of its target.
+    // A resource goal (wood, stone, silver, food, in the kinds' order): what the stock lacks of
+    // its target.
     if (goal->kind <= Kind(G::Food)) {
-      static constexpr Game::ResourceKind kStock[] = {Game::ResourceKind::Wood, Game::ResourceKind::Stone,
-                                                      Game::ResourceKind::Silver, Game::ResourceKind::Food};
-      const int32_t lack = std::max(0, goal->Target() - goal->Progress());
       Game::ResourceAmounts amounts;
       int32_t* field[] = {&amounts.wood, &amounts.stone, &amounts.silver, &amounts.food};
-      *field[goal->kind] = lack;
-      (void)kStock;
+      *field[goal->kind] = std::max(0, goal->Target() - goal->Progress());
       AddShort(shortOf, amounts);
       continue;
     }
