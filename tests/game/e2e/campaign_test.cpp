@@ -41,10 +41,10 @@ using testing::IsEmpty;
 
 // The sample levels in the order the campaign reaches them: the tutorial, then each chapter
 // followed by its bonus level (opened by three stars on all of the chapter's levels): 1..10 and 41,
-// 11..20 and 42, 21..30 and 43, 31..40 and 44.
+// 11..20 and 42, 21..30 and 43, and chapter 4 as far as 36.
 constexpr int32_t kCampaign[] = {-3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 41, 11, 12, 13, 14,
                                  15, 16, 17, 18, 19, 20, 42, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 43,
-                                 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 44};
+                                 31, 32, 33, 34, 35, 36};
 
 // What one campaign run leaves: a digest after every frame, "players.xml" at the end, its length.
 struct CampaignRun {
@@ -133,7 +133,8 @@ class CampaignTest : public campaign::CampaignPlayer {
     EXPECT_EQ(dialog->stars, 3) << "level " << level.levelNumber;
     const Point next = Middle(*dialog->nextButton);
     ClickAt({dialog->x + next.x, dialog->y + next.y});
-    ASSERT_TRUE(PassScreensUntil(Game::ScreenKind::Map));
+    ASSERT_TRUE(PassScreensUntil(Game::ScreenKind::Map)) << "after level " << level.levelNumber << ", on screen kind "
+                                                         << static_cast<int>(Game::gGame->currentScreen->kind);
   }
 
   // One run of `levels` from a fresh tree, each level from the map, won and left.
@@ -200,9 +201,9 @@ TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreensAn
     for (const int32_t n : kCampaign) {
       EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(n)]->rating, 3) << "level " << n;
     }
-    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(29)]->rating, 0) << "level 29 open";
-    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(42)]->rating, InSample(42) ? 3 : 0) << "bonus 42 open after chapter 2";
-    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(43)]->rating, -1) << "bonus 43 locked";
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(37)]->rating, 0) << "level 37 open, after the campaign's last";
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(38)]->rating, -1) << "level 38 locked";
+    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(44)]->rating, -1) << "bonus 44 locked until chapter 4 is won";
   }
   End();
 

@@ -158,7 +158,9 @@ TEST_F(BriefingTest, TheGoalsListedAreThoseOfATargetAndNoPrerequisiteTheTargetSh
 // and wraps at its width, or stands on one line where the picture would be; level 45 has no
 // background, so the window's light is drawn first.
 TEST_F(BriefingTest, WithoutAPictureTheDescriptionTakesItsPlaceUnwrappedAndLevel45HasNoBackground) {
-  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
+  // Every sample level has its picture: level 4's is taken out of the tree.
+  ASSERT_NO_FATAL_FAILURE(
+      Boot(SampleKit::FullSample().File("data\\images\\levels\\level_04\\briefing.xml", "<animations></animations>")));
   const Handle<Game::BriefingScreen> pictured = Create<Game::BriefingScreen>(1);
   ASSERT_TRUE(pictured->levelPicture);
   const Game::Label& header = *Labels(*pictured)[0];
@@ -173,14 +175,11 @@ TEST_F(BriefingTest, WithoutAPictureTheDescriptionTakesItsPlaceUnwrappedAndLevel
   const float separator = pictured->separator->spriteAnimation->boxWidth;
   EXPECT_EQ(pictured->separatorPosition, (Point{192 + (640 - separator) / 2, a - 20 + 330 + 5}));
 
-  // A level of the sheet without a text or a picture of its own (a filler row).
-  int32_t plainLevel = 0;
-  for (int32_t n = 4; n <= Game::gGame->levelsInfo.Count() - 2 && plainLevel == 0; ++n) {
-    if (!Game::gGame->stringsInfo.texts.Find("briefing level " + std::to_string(n))) plainLevel = n;
-  }
-  ASSERT_NE(plainLevel, 0) << "the sample has a filler row";
-  Game::gGame->stringsInfo.texts.Insert(String(("briefing level " + std::to_string(plainLevel)).c_str()),
-                                        Game::StringInfo(WString(u"A short one.")));
+  // Level 4, without its picture, with a short description.
+  const int32_t plainLevel = 4;
+  Game::StringInfo* description = Game::gGame->stringsInfo.texts.Find("briefing level " + std::to_string(plainLevel));
+  ASSERT_NE(description, nullptr);
+  *description = Game::StringInfo(WString(u"A short one."));
   RowOf(plainLevel);
   const Handle<Game::BriefingScreen> plain = Create<Game::BriefingScreen>(plainLevel);
   EXPECT_FALSE(plain->levelPicture);
