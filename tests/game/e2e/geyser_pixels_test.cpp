@@ -2,6 +2,7 @@
 // and a cloud of steam high over the vent. The frames are left in test_output to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/objects/geyser.h"
@@ -59,7 +60,7 @@ TEST_F(GeyserPixels, TheGeysersSteamAndAnEruptionThrowsWaterHighOverTheVent) {
   EXPECT_GT(high, 300) << "water and steam from 40 to 160 pixels over the geyser";
   int32_t spray = 0;  // the jet's water is white-blue
   const float cx = big.x + big.width * 0.5f;
-  for (float y = big.y - 120.0f; y < big.y; y += 1.0f) {
+  for (float y = std::max(0.0f, big.y - 120.0f); y < big.y; y += 1.0f) {  // inside the frame
     for (float x = cx - 10.0f; x < cx + 10.0f; x += 1.0f) {
       const Pixel p = PixelAt(erupting, x, y);
       spray += p.r > 180 && p.g > 200 && p.b > 215 && !SamePixel(p, PixelAt(noEruption, x, y)) ? 1 : 0;
