@@ -12,19 +12,20 @@ source scripts/env.sh
 
 scripts/deps.sh
 
-for preset in ci asan; do
-  echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$KQ_JOBS"
-  echo "== $preset: tests"
-  # The seeded explorer (label "explore", twenty seeds a level in parallel shards) runs in the
-  # normal build only: it plays game time, which the sanitizers slow tenfold.
-  if [ "$preset" = asan ]; then
-    ctest --preset "$preset" -j "$KQ_JOBS" -LE explore
-  else
-    ctest --preset "$preset" -j "$KQ_JOBS"
+# KQ_PRUNE_BUILDS=1 (the CI machine sets it) removes each build tree once its stages are done, so
+# the run needs the disk of one tree at a time rather than of all four.
+prune() {
+  if [ "${KQ_PRUNE_BUILDS:-0}" = 1 ]; then
+    echo "== $1: build tree removed ($(du -sh "build/$1" | cut -f1))"
+    rm -rf "build/$1"
   fi
-done
+}
+
+echo "== ci: configure and build"
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$KQ_JOBS"
+echo "== ci: tests"
+ctest --preset ci -j "$KQ_JOBS"
 
 echo "== ci: installed into a temporary prefix, validated and started"
 scripts/check_install.sh build/ci
@@ -34,14 +35,26 @@ for bench in bench_pack_index bench_data_xml; do
   "build/ci/bench/$bench" --benchmark_min_time=0.001 >/dev/null
 done
 build/ci/bench/bench_gfx_batch --benchmark_min_time=0.001 >/dev/null
+prune ci
+
+echo "== asan: configure and build"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$KQ_JOBS"
+echo "== asan: tests"
+# The seeded explorer (label "explore", twenty seeds a level in parallel shards) runs in the
+# normal build only: it plays game time, which the sanitizers slow tenfold.
+ctest --preset asan -j "$KQ_JOBS" -LE explore
+prune asan
 
 echo "== tsan: the threaded tests"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$KQ_JOBS" --target tests_engine
 ctest --preset tsan -j "$KQ_JOBS" -R '^engine\.(Sound|Audio|Instance|DriverPreload|Sprites\.(PicturesDecodedAhead|ALargePicture))'
+prune tsan
 
 echo "== fuzz: build and regression run"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$KQ_JOBS"
 scripts/fuzz.sh build/fuzz
+prune fuzz
 echo "== all tests passed"
