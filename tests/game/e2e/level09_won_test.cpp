@@ -120,4 +120,30 @@ TEST_F(Level09WonTest, TheChaseBreaksTheChestForItsRingAndTheHalflingTalksForThr
   End();
 }
 
+// The opening comic left alone: the window stays open while its pages turn by themselves and closes
+// only once the comic has played to its end, each step of the game's loop counting its time once.
+TEST_F(Level09WonTest, TheOpeningComicLeftAlonePlaysEveryPageBeforeTheWindowCloses) {
+  Game::Level* level = BootLevelOpen(9);
+  ASSERT_NE(level, nullptr);
+  Game::NPCDialog* window = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const std::vector<Game::NPCDialog*> windows = game_test::ObjectsOn<Game::NPCDialog>(*level);
+        window = windows.empty() ? nullptr : windows[0];
+        return window != nullptr;
+      },
+      600, "the opening comic"));
+  const float endTime = window->comic->endTime;
+  ASSERT_GT(endTime, 5.0f) << "a comic of more than one page";
+  int steps = 0;
+  while (!window->closing && steps < 3000) {
+    Step();
+    ++steps;
+  }
+  const float open = static_cast<float>(steps) * static_cast<float>(kStepMs) / 1000.0f;
+  EXPECT_GE(open, endTime - 0.05f) << "closed after " << open << " s of a " << endTime << " s comic";
+  EXPECT_LE(open, endTime + 0.5f);
+  End();
+}
+
 }  // namespace
