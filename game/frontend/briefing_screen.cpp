@@ -46,8 +46,9 @@ Handle<Animation> OptionalPicture(const char* name) {
 float Centred(float width) { return BriefingScreen::kWindowX + (BriefingScreen::kWindowWidth - width) * 0.5f; }
 
 // A label of that text centred on the window at y, on the screen.
-Handle<Label> AddCentredLabel(GameScreen& screen, const WString& text, const ResourceRef<BitmapFont>& font, float y) {
-  const Handle<Label> label = Label::CreateWithFont(text, font, kBlack);
+Handle<Label> AddCentredLabel(GameScreen& screen, const WString& text, const ResourceRef<BitmapFont>& font, float y,
+                              Color colour = kBlack) {
+  const Handle<Label> label = Label::CreateWithFont(text, font, colour);
   label->SetPosition({Centred(label->width), y});
   screen.AddObject(label);
   return label;
@@ -99,7 +100,9 @@ void BriefingScreen::Init(int32_t levelNumber) {
   const float barTop = kWindowY + kWindowHeight - bar->height - kBarBottomMargin;
   const float X = kWindowX, Y = kWindowY;
 
-  const Handle<Label> header = AddCentredLabel(*this, Level::HeaderTextOf(row), titleFont, Y + kHeaderTop);
+  // The header stands on the window's top beam, where the dialogs write their titles: it takes
+  // their white, as black on the wood cannot be read; every other text is on the parchment.
+  const Handle<Label> header = AddCentredLabel(*this, Level::HeaderTextOf(row), titleFont, Y + kHeaderTop, kWhite);
   const std::string number = std::to_string(level);
   const Handle<Label> subtitle = AddCentredLabel(
       *this, gGame->stringsInfo.GetText("briefing header subtitle level " + number), titleFont,

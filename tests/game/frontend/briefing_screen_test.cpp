@@ -119,7 +119,9 @@ TEST_F(BriefingTest, TheHeaderNamesTheBonusLevelTheTutorialOrTheChapterAndLevel)
     EXPECT_EQ(labels[0]->Text, c.header) << c.chapter << " " << c.numbering;
     EXPECT_EQ(labels[0]->x, 192 + (640 - labels[0]->width) / 2) << "centred on the window";
     EXPECT_EQ(labels[0]->y, 64.0f);
+    EXPECT_EQ(labels[0]->TextColor, (Color{255, 255, 255, 255})) << "white on the window's top beam";
     EXPECT_EQ(labels[1]->Text, u"Nets on the lake") << "the level's subtitle";
+    EXPECT_EQ(labels[1]->TextColor, (Color{0, 0, 0, 255})) << "black on the parchment";
     EXPECT_EQ(labels[1]->y, 64 + labels[0]->height + 10);
   }
   EXPECT_THAT(LogErrors(), IsEmpty());
