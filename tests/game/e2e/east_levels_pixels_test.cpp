@@ -78,7 +78,8 @@ TEST_F(EastLevelsPixels, TheFieldsPaddocksHoldPinkFlowers) {
   }
 }
 
-// Level 33's geysers, 11 to 13 and 20 to 29, each show the hot pool at the top of its mound, over its foot.
+// Level 33's geysers, 11 to 13 and 20 to 29, each show the hot pool at the top of its mound, over
+// its foot.
 TEST_F(EastLevelsPixels, TheValleysGeysersShowTheirPools) {
   if (IsSkipped()) return;
   ASSERT_NO_FATAL_FAILURE(Show(33, "level_33_geysers"));
