@@ -78,12 +78,13 @@ TEST_F(EastLevelsPixels, TheFieldsPaddocksHoldPinkFlowers) {
   }
 }
 
-// Level 33's geysers, 20 to 29, each show the hot pool at the top of its mound, over its foot.
+// Level 33's geysers, 11 to 13 and 20 to 29, each show the hot pool at the top of its mound, over
+// its foot.
 TEST_F(EastLevelsPixels, TheValleysGeysersShowTheirPools) {
   if (IsSkipped()) return;
   ASSERT_NO_FATAL_FAILURE(Show(33, "level_33_geysers"));
   const std::vector<Game::Geyser*> geysers = game_test::ObjectsOn<Game::Geyser>(*level);
-  ASSERT_EQ(geysers.size(), 10u);
+  ASSERT_EQ(geysers.size(), 13u);
   for (const Game::Geyser* geyser : geysers) {
     ASSERT_NE(geyser->placement, nullptr);
     const float footX = static_cast<float>(geyser->placement->X), footY = static_cast<float>(geyser->placement->Y);

@@ -134,7 +134,7 @@ TEST_F(EastLevelsWonTest, TheValleysLavaStonesPayForItsPillarsAndItsCrystalsGive
   ASSERT_EQ(pillars.size(), 3u);
   ASSERT_EQ(stones.size(), 2u);
   ASSERT_EQ(crystals.size(), 2u);
-  EXPECT_EQ(game_test::ObjectsOn<Game::Geyser>(*level).size(), 10u);
+  EXPECT_EQ(game_test::ObjectsOn<Game::Geyser>(*level).size(), 13u);
   const int32_t stone = level->StockAmount(Game::ResourceKind::Stone);
   EXPECT_LT(stone, 3 * 15) << "not enough for the three pairs";
   ASSERT_TRUE(PlayLevel(33, *level)) << "the level time is " << level->levelTime;
