@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "game/actors/human.h"
-#include "game/actors/task.h"
 #include "game/actors/level_map.h"
+#include "game/actors/task.h"
 #include "game/app/animation_object.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
