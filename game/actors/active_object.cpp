@@ -20,6 +20,18 @@ void ForgetWalks(const Array<Handle<Task>>& tasks) {
   for (const Handle<Task>& task : tasks) map->RemoveTask(task);
 }
 
+// A call at the end of a step. What it cannot make for a full table (a dialogue window, a reward,
+// a sound) is left out and the step still ends: thrown out of the step, it would be called again
+// on every update and hold its actor, and the job, on a step that never ends.
+template <class Call>
+void AtTheEnd(Call&& call) {
+  try {
+    call();
+  } catch (const TableFullError& error) {
+    LogLeftOut("what the end of a worker's step makes", error);
+  }
+}
+
 }  // namespace
 
 // ---- Composing and handing over tasks.
@@ -285,10 +297,10 @@ void ActiveObject::Act(const Handle<Task>& leaf, const Handle<Task>& parent, flo
     return;
   }
   step.elapsed = step.duration;
-  step.Call(step.onProgress);
-  step.Call(step.onFinish);
-  step.Call(step.onChainEnd);
-  NotifyStepFinished(leaf);
+  AtTheEnd([&] { step.Call(step.onProgress); });
+  AtTheEnd([&] { step.Call(step.onFinish); });
+  AtTheEnd([&] { step.Call(step.onChainEnd); });
+  AtTheEnd([&] { NotifyStepFinished(leaf); });
   if (!step.action.IsEmpty()) currentAnimation = step.savedAnimation;
   if (hold) return;
   currentStep = nullptr;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/actors/human.h"
 #include "game/actors/level_map.h"
+#include "game/actors/task.h"
 #include "game/app/animation_object.h"
 #include "game/app/game.h"
 #include "game/app/game_screen.h"
@@ -159,7 +161,20 @@ void NPC::Draw(QuadBatcher& batcher) {
 
 // ---- The talk.
 
-void NPC::OrderWork() { OrderStandardWork(*this, druidJob ? kCast : kTalk); }
+void NPC::OrderWork() {
+  if (!TalkUnderWay()) OrderStandardWork(*this, druidJob ? kCast : kTalk);
+}
+
+bool NPC::TalkUnderWay() const {
+  const GameScreen* screen = CurrentScreen();
+  if (!screen) return false;
+  for (const Handle<GameObject>& object : screen->objects) {
+    const auto* person = dynamic_cast<const Human*>(object.Get());
+    const Task* step = person ? person->LiveStep() : nullptr;
+    if (step && step->target.Get() == this) return true;
+  }
+  return false;
+}
 
 void NPC::NotifyTalkStarted(Handle<Task> /*step*/) { OnTalkStarted(); }
 

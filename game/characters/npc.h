@@ -17,6 +17,8 @@
 //   wood, stone and silver back; a second click queues nothing;
 // - talking: OnTalkStarted when the first worker begins, OnTalkFinished when it ends (the work
 //   progress is back at -1 and OpenDialogue runs). The other workers talk on without calling back;
+//   until the last of them is done a click queues nothing either. A window that finds no room (a
+//   full table) is left out with a log line: the talk still ends, and it can be ordered again;
 // - dialogue open: the window plays the comic of the current `speechNumber` over the paused level;
 //   without one (no comic of that name among the game's ".anm2" files) no window opens and the
 //   character simply waits again, the talk paid;
@@ -89,8 +91,11 @@ class NPC : public MapObject {
   void ApplyPlacement() override;
   // The picture at the placement point at opacity `fade` (see the header for the overlay passes).
   void Draw(QuadBatcher& batcher) override;
-  // The talk: the workers' "talk" for the row's time, or the druids' "cast" for a druid job.
+  // The talk: the workers' "talk" for the row's time, or the druids' "cast" for a druid job;
+  // nothing while a talk on the character is under way.
   void OrderWork() override;
+  // Whether a worker or druid of the screen is on its way to the character or at its talk.
+  bool TalkUnderWay() const;
 
   // The hooks of the subclasses, in slot order.
   // Once every object of the level exists (the load's SetUpQuests): the base does nothing.

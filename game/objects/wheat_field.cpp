@@ -64,8 +64,13 @@ void WheatField::ReleaseReferences() {
 void WheatField::ApplyPlacement() { PlaceOverPictureOrAtRecord(*this, corruptedImage ? corruptedImage.Get() : fieldImage.Get()); }
 
 void WheatField::Update(float dt) {
-  // A goal that is none of the level's (target 0) never opens the field.
+  // A goal that is none of the level's (target 0) never opens the field. Unlocked by a warden's
+  // quest while its goal still waits for another, it stays closed: healed then, it would count for
+  // nothing and could never be healed again.
   if (restoration == 0.0f && GoalOpen(goalItem) && goalItem->Target() > 0) interactive = 1;
+  if (restoration == 0.0f && goalItem && goalItem->Target() > 0 && !goalItem->PrerequisitesCompleted()) {
+    interactive = 0;
+  }
   MapObject::Update(dt);
 }
 

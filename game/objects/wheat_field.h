@@ -6,7 +6,8 @@
 //
 // - Closed: it takes no click until the goal "restore wheat field goal info" (kind 65) is open
 //   (held, its prerequisites done, not completed); then it becomes clickable, once. A quest
-//   character may lock it on top of that (the second warden does until its first talk).
+//   character may lock it on top of that (the second warden does until its first talk); one that
+//   unlocks it earlier does not open it before its goal's prerequisites are done.
 // - Restoring: a click sends a druid to cast on it (the druids' "cast"); the healthy field fades in
 //   over the corrupted one as the cast runs.
 // - Restored: the goal counts once, from the field; it never takes a click again.

@@ -16,6 +16,10 @@
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
 #include "game/objects/work_order.h"
+#include "engine/sound/sound_lib_testing.h"
+#include "presentation/game_sound.h"
+#include "runtime/error.h"
+#include "runtime/resource_registry.h"
 #include "presentation/material.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
@@ -42,6 +46,38 @@ class NpcTest : public characters_test::SpeakerLevel {
     return drawn;
   }
   bool MarkerShown(const Speaker& speaker) const { return speaker.questMarker && speaker.questMarker->Shown; }
+
+  // A talk whose window is skipped at once, then `seconds` of ticks with the sounds heard to their
+  // end, as the game's loop lets go of them.
+  void TalkAndSkip(Speaker& speaker, float seconds = 3.0f) {
+    ASSERT_NE(TalkTo(speaker), nullptr);
+    Window()->skipRequested = 1;
+    ASSERT_GT(TicksUntilGone(), 0);
+    const int32_t ticks = static_cast<int32_t>(seconds / people_test::kStep);
+    std::vector<int16_t> stream(static_cast<size_t>(44100 * people_test::kStep + 1) * 2);
+    for (int32_t i = 0; i < ticks; ++i) {
+      Tick();
+      sndGetDevice()->Mix(stream.data(), static_cast<uint32_t>(stream.size() / 2));
+      gSoundManager->PruneFinished();
+    }
+  }
+};
+
+// A registered resource of no kind, to take up the registry's room.
+class Filler final : public ResourceObject {};
+
+// Every free entry of the resource registry, taken while the value lives.
+class FullRegistry {
+ public:
+  FullRegistry() {
+    try {
+      for (;;) taken_.push_back(MakeResource<Filler>());
+    } catch (const TableFullError&) {
+    }
+  }
+
+ private:
+  std::vector<SecondRef<Filler>> taken_;
 };
 
 // ---- Speech.
@@ -162,6 +198,60 @@ TEST_F(NpcTest, ASecondPressQueuesNothingAndARightPressBeforeTheTalkGivesEveryCo
     EXPECT_EQ(Stock(kind), 100) << static_cast<int>(kind);
   }
   EXPECT_EQ(speaker->talkStarts, 0);
+}
+
+TEST_F(NpcTest, AClickWhileTheOtherWorkersStillTalkQueuesNothing) {
+  Resident();
+  Handle<Speaker> speaker = Speak({.time = 0.5f, .food = 1, .people = 2});
+  speaker->OnPress({}, 0);
+  ASSERT_GT(TickUntil([&] { return speaker->talkEnds > 0; }), 0);
+  ASSERT_TRUE(speaker->TalkUnderWay()) << "the second worker talks on";
+  ASSERT_EQ(speaker->workProgress, -1.0f);
+  speaker->OnPress({}, 0);
+  speaker->OrderWork();
+  EXPECT_TRUE(Jobs().queue.IsEmpty());
+  EXPECT_EQ(Stock(ResourceKind::Food), 99) << "the one talk paid";
+  ASSERT_NE(Window(), nullptr);
+  Window()->skipRequested = 1;
+  ASSERT_GT(TickUntil([&] { return !speaker->TalkUnderWay(); }), 0);
+  speaker->OnPress({}, 0);
+  EXPECT_EQ(Jobs().queue.Count(), 1) << "once both are done the character is talked to again";
+}
+
+TEST_F(NpcTest, TalkAfterTalkLeavesNothingRegisteredBehind) {
+  Handle<Speaker> speaker = Speak({.time = 0.2f});
+  TalkAndSkip(*speaker);  // what the first talk loads stays loaded (the caches)
+  const int32_t registered = ResourceRegistry::liveCount;
+  for (int talk = 0; talk < 6; ++talk) {
+    TalkAndSkip(*speaker);
+    EXPECT_EQ(ResourceRegistry::liveCount, registered) << "after talk " << talk + 2;
+  }
+  EXPECT_EQ(speaker->closes, 7);
+}
+
+// The window finds no room in a full registry: the talk still ends, its worker goes free, the
+// character can be talked to again, and the window opens once there is room.
+TEST_F(NpcTest, ATalkWhoseWindowFindsNoRoomStillEndsAndFreesItsWorker) {
+  Handle<Speaker> speaker = Speak({.time = 0.5f});
+  speaker->OnPress({}, 0);
+  ASSERT_GT(TickUntil([&] { return speaker->talkStarts > 0; }), 0);
+  {
+    const FullRegistry full;
+    ASSERT_GT(TickUntil([&] { return speaker->talkEnds > 0; }), 0);
+    Tick(10);
+    EXPECT_EQ(speaker->talkEnds, 1) << "the end ran once";
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_FALSE(speaker->TalkUnderWay()) << "the talk ended";
+    EXPECT_FALSE(home->residents[0]->busy) << "its worker is free";
+    EXPECT_EQ(speaker->workProgress, -1.0f);
+    speaker->OnPress({}, 0);
+    EXPECT_EQ(Jobs().queue.Count(), 1) << "ordered again";
+  }
+  bool logged = false;
+  for (const std::string& line : LogLines()) logged = logged || line.find("left out") != std::string::npos;
+  EXPECT_TRUE(logged);
+  ASSERT_GT(TickUntil([&] { return speaker->talkEnds > 1; }), 0);
+  EXPECT_NE(Window(), nullptr) << "with room the window opens";
 }
 
 TEST_F(NpcTest, ADruidsCharacterIsTalkedToByTheDruidsCastOrRefusedWithNothingPaid) {

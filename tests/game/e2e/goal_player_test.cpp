@@ -58,15 +58,11 @@ struct OpenDeadEnd {
   const char* why;
 };
 constexpr OpenDeadEnd kOpenDeadEnds[] = {
-    // After some 1,400 s of play that talks to the second warden over and over, the resource
-    // registry is full: the talk's end throws in the worker's step on every frame, so the one worker
-    // stays on a finished talk, busy, and the next job waits for him for ever.
-    {15, 0, "the resource registry fills over a long play, and the only worker is left on a finished talk"},
-    // The prefix spends the food on the cole bed (5 to plant, 15 back once grown) and leaves 5; the
-    // goal player gets no food back from the bed after that, and the two forest stones (10 food
-    // each) can no longer be paid for.
-    {7, 1001, "the food spent, the cole bed brings none back, the forest stones cannot be paid"},
-    {7, 1002, "the food spent, the cole bed brings none back, the forest stones cannot be paid"},
+    // The prefix spends the stone on the shop and fills the one free lot; the stone pillar's 15
+    // stone can then come only from a stone factory on that lot, which wants the building there
+    // pulled down first; the goal player does not demolish.
+    {15, 1002, "the stone spent and the only lot built on, the stone pillar cannot be paid"},
+    {15, 1003, "the stone spent and the only lot built on, the stone pillar cannot be paid"},
 };
 
 const char* OpenDeadEndOf(int32_t level, uint64_t seed) {

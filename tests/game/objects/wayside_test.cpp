@@ -276,6 +276,11 @@ TEST_F(WheatFieldTest, ItOpensWithItsGoalADruidHealsItOnceAndTheHealthyFieldFade
   Tick();
   EXPECT_FALSE(field->interactive) << "closed while its goal waits for another";
   EXPECT_FALSE(field->acceptsInput);
+  // A warden's quest unlocks it early: it stays closed, a cast now would count for nothing.
+  field->acceptsInput = field->highlightsOnHover = field->interactive = 1;
+  Tick();
+  EXPECT_FALSE(field->interactive) << "closed until its goal opens, unlocked or not";
+  EXPECT_FALSE(field->acceptsInput);
 
   before->AddProgressFromMainBuilding(1);
   ASSERT_GT(TickUntil([&] { return before->IsCompleted(); }, 400), 0);

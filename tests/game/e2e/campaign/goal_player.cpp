@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
+#include "engine/sound/sound_lib_testing.h"
 #include "game/actors/global_task.h"
 #include "game/actors/worker.h"
 #include "game/actors/worker_home.h"
@@ -125,6 +127,15 @@ const GoalPlayer::Hint GoalPlayer::kHints[] = {
     {7, Fact::StonesWakeByTheirTrees},
 };
 
+void GoalPlayer::SoundTime(int frames) {
+  AudioDevice* device = sndGetDevice();
+  if (!device || device->Output() != AudioOutput::Manual || frames <= 0) return;
+  const uint32_t count = device->Format().samplesPerSec * static_cast<uint32_t>(frames) * kStepMs / 1000;
+  static std::vector<int16_t> stream;
+  stream.resize(static_cast<size_t>(count) * 2);
+  device->Mix(stream.data(), count);
+}
+
 bool GoalPlayer::HintWants(Game::Level& level, const Game::MapObject& object) {
   for (const Hint& hint : kHints) {
     if (hint.level != level.levelNumber) continue;
@@ -134,6 +145,17 @@ bool GoalPlayer::HintWants(Game::Level& level, const Game::MapObject& object) {
         if (stone->usable || stone->trees.IsEmpty()) continue;
         if (static_cast<const Game::MapObject*>(stone->trees[0].Get()) == &object) return true;
       }
+    }
+  }
+  return false;
+}
+
+bool GoalPlayer::Undoes(Game::Level& level, const Game::MapObject& object) {
+  if (!dynamic_cast<const Game::Tree*>(&object)) return false;
+  for (Game::ForestRestorator* stone : game_test::ObjectsOn<Game::ForestRestorator>(level)) {
+    if (!stone->counted && stone->workProgress < 0.0f) continue;  // neither counted nor cast on
+    for (const Handle<Game::Tree>& tree : stone->trees) {
+      if (static_cast<const Game::MapObject*>(tree.Get()) == &object) return true;
     }
   }
   return false;
@@ -267,7 +289,7 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
   std::vector<Game::MapObject*> others;
   for (const Handle<Game::GameObject>& handle : level.objects) {
     auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
-    if (!object || object->removeRequested || refused(object)) continue;
+    if (!object || object->removeRequested || refused(object) || Undoes(level, *object)) continue;
     const bool orderable = Orderable(*object);
     if (auto* buildPlace = dynamic_cast<Game::BuildPlace*>(object)) {
       if (!lot && buildPlace->free && buildPlace->acceptsInput && buildPlace->interactive && buildPlace->reachable) {
@@ -504,7 +526,15 @@ std::string GoalPlayer::StateOf(Game::Level& level) {
   if (const auto* home = dynamic_cast<const Game::WorkerHome*>(level.mainBuilding.Get())) {
     int32_t busy = 0;
     for (const Handle<Game::Worker>& worker : home->Residents()) busy += worker && worker->IsBusy() ? 1 : 0;
-    out << "workers: " << home->Residents().Count() << ", busy " << busy << "\n";
+    out << "workers: " << home->Residents().Count() << ", busy " << busy << (level.paused ? "; the level is paused" : "")
+        << "\n";
+    for (const Handle<Game::Worker>& worker : home->Residents()) {
+      const Game::Task* step = worker ? worker->LiveStep() : nullptr;
+      if (!step) continue;
+      out << "  a worker at (" << worker->x << ", " << worker->y << ") on \"" << step->action.CStr() << "\" "
+          << (step->target ? NameOf(*step->target) : std::string("without a target")) << ", " << step->elapsed
+          << " of " << step->duration << " s" << (step->walking ? ", walking" : "") << "\n";
+    }
   }
   Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel();
   if (!goals) return out.str() + "no goals panel\n";

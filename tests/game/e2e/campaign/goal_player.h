@@ -9,7 +9,9 @@
 // settlement's). Story characters with something to say are talked to, speeches skipped by their
 // button, tutorial tips answered where they point. When a goal's object waits for resources, a
 // source of what is short (an object whose work or collecting brings it) is pressed instead.
-// Nothing here knows a level's sequence; a level may give facts the goals do not tell (Hints).
+// What would take back a goal's count (a tree beside a forest stone cast on) is
+// left alone while it waits. Nothing here knows a level's sequence; a level may give facts the
+// goals do not tell (Hints). The sounds play on with the frames, so that they end as in the game.
 //
 //   class MyTest : public campaign::GoalPlayer {};
 //   Game::Level* level = BootLevelOpen(17);
@@ -108,14 +110,23 @@ class GoalPlayer : public CampaignPlayer {
   static const Hint kHints[];
   // Whether a hint of the level makes the object worth a press now.
   static bool HintWants(Game::Level& level, const Game::MapObject& object);
+  // Whether the object's work takes back what a goal has counted: a tree that a forest stone
+  // watches once a cast on the stone is ordered or has counted (felled, the stone falls back and
+  // the point goes).
+  static bool Undoes(Game::Level& level, const Game::MapObject& object);
   // Whether the object counts for the goal: the goal walk points it out, or it has no goal item
   // and its class is one that counts for the goal's kind.
   static bool Serves(Game::GoalItem& goal, const Game::MapObject& object);
-  // Steps as the harness does, counted.
+  // Steps as the harness does, counted; the sounds play on for as long (SoundTime).
   void Step(int frames = 1) {
     frames_ += frames;
     CampaignPlayer::Step(frames);
+    SoundTime(frames);
   }
+  // The harness's sound output has no device: it moves only as far as it is mixed. Mixed here for
+  // the frames' time, a sound ends as in the game, and the game lets go of it (a long play would
+  // otherwise keep every sound it ever started, until the resource registry is full).
+  static void SoundTime(int frames);
   // The game time of the run so far, counted in frames.
   float GameSeconds() const { return static_cast<float>(frames_) * kFrameSeconds; }
   static constexpr float kFrameSeconds = 0.017f;
