@@ -32,6 +32,7 @@
 #include "presentation/opaque_cover.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
+#include "runtime/error.h"
 #include "runtime/log.h"
 
 namespace Game {
@@ -115,8 +116,9 @@ std::shared_ptr<const OpaquePixels> PagePixels(const String& name) {
   return OpaquePixels::FromAlpha(source.width, source.height, alpha);
 }
 
-// The pieces of a still, unmirrored picture without a record's offset drawn (as Animation::DrawRotated does) scaled from
-// its box into `into`, each from the pixels of its page.
+// The pieces of a still, unmirrored picture without a record's offset, drawn scaled from its box
+// into `into` (as Animation::DrawRotated draws them), each from the pixels of its page. A page that
+// cannot be read hides nothing.
 void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
                 std::map<std::string, std::shared_ptr<const OpaquePixels>>& pages) {
   SpriteAnimation* sprite = picture.spriteAnimation.Get();
@@ -124,7 +126,12 @@ void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
   const float sx = into.width / sprite->boxWidth;
   const float sy = into.height / sprite->boxHeight;
   for (const SpritePiece& piece : sprite->frames[0]) {
-    const SecondRef<Image> page = sprite->GetPage(piece.page);  // its pieces' texture rectangles in fractions
+    SecondRef<Image> page;
+    try {
+      page = sprite->GetPage(piece.page);  // its pieces' texture rectangles in fractions from here
+    } catch (const GameError&) {
+      continue;  // the draw says so
+    }
     const String name = sprite->PageName(piece.page);
     auto [at, added] = pages.try_emplace(std::string(name.View()));
     if (added) at->second = PagePixels(name);
