@@ -15,7 +15,7 @@ std::shared_ptr<const OpaquePixels> OpaquePixels::FromAlpha(int32_t width, int32
   const auto w = static_cast<size_t>(width) + 1;
   pixels->sums_.assign(w * (static_cast<size_t>(height) + 1), 0);
   for (int32_t y = 0; y < height; ++y) {
-    int64_t row = 0;
+    int32_t row = 0;
     for (int32_t x = 0; x < width; ++x) {
       row += alpha[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 255 ? 1 : 0;
       pixels->sums_[(static_cast<size_t>(y) + 1) * w + static_cast<size_t>(x) + 1] =
@@ -32,7 +32,9 @@ std::shared_ptr<const OpaquePixels> OpaquePixels::Solid(int32_t width, int32_t h
 
 int64_t OpaquePixels::NotOpaqueIn(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
   const auto w = static_cast<size_t>(width) + 1;
-  const auto at = [&](int32_t x, int32_t y) { return sums_[static_cast<size_t>(y) * w + static_cast<size_t>(x)]; };
+  const auto at = [&](int32_t x, int32_t y) {
+    return static_cast<int64_t>(sums_[static_cast<size_t>(y) * w + static_cast<size_t>(x)]);
+  };
   return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
 }
 

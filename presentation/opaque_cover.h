@@ -31,7 +31,7 @@ class OpaquePixels {
   int32_t width = 0, height = 0;
 
  private:
-  std::vector<int64_t> sums_;  // (width + 1) x (height + 1): not opaque pixels above and left of each corner
+  std::vector<int32_t> sums_;  // (width + 1) x (height + 1): not opaque pixels above and left of each corner
 };
 
 class OpaqueCover {
