@@ -7,7 +7,8 @@
 //   bench_at_rest level 10    the same on level -3 of the sample
 //   bench_at_rest start 10    the same on the start screen, map 10 on the world map, paused 10 on
 //                             level -3 with its pause menu open (Escape pressed 1.5 s in)
-//   bench_at_rest levels 5    every level of the sample in turn, each measured 5 s after 3 s
+//   bench_at_rest levels 5    every level of the sample in turn, each measured 5 s after 3 s (only
+//                             the levels KQ_LEVELS lists when it is set: KQ_LEVELS=1,3,8)
 //   bench_at_rest first       the wall clock (CLOCK_REALTIME, ms) when the first frame is presented
 //
 // With KQ_DRAW_ALL=1 in the environment the quad draws keep the quads that cannot show (beyond the
@@ -72,13 +73,28 @@ double ProcessCpu() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The sample's levels, in number order, from the files of its layouts.
+// The sample's levels, in number order, from the files of its layouts; only those KQ_LEVELS lists
+// (numbers apart by commas) when it is set.
 std::vector<int> SampleLevels() {
+  std::vector<int> wanted;
+  if (const char* list = std::getenv("KQ_LEVELS")) {
+    for (const char* p = list; *p;) {
+      char* end = nullptr;
+      const long n = std::strtol(p, &end, 10);
+      if (end == p) {
+        ++p;
+        continue;
+      }
+      wanted.push_back(static_cast<int>(n));
+      p = end;
+    }
+  }
   std::vector<int> levels;
   for (const auto& entry : std::filesystem::directory_iterator("data/settings/levels")) {
     const std::string name = entry.path().filename().string();
     int n = 0;
-    if (std::sscanf(name.c_str(), "level_%d.bin.xml", &n) == 1 && name.rfind("level_metadata", 0) != 0)
+    if (std::sscanf(name.c_str(), "level_%d.bin.xml", &n) == 1 && name.rfind("level_metadata", 0) != 0 &&
+        (wanted.empty() || std::find(wanted.begin(), wanted.end(), n) != wanted.end()))
       levels.push_back(n);
   }
   std::sort(levels.begin(), levels.end());

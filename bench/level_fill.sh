@@ -7,6 +7,8 @@
 #
 #   bench/level_fill.sh BUILD [BUILD_AFTER] [seconds] [WIDTHxHEIGHT]
 #
+# KQ_LEVELS=1,3,8 in the environment measures only those levels.
+#
 # A build folder holds bench/bench_at_rest and sample_tree/ (cmake --build ... --target
 # bench_at_rest sample_data). Needs xvfb-run and Xvfb (Debian: xvfb). Not part of the tests.
 set -euo pipefail

@@ -114,10 +114,59 @@ void WaterRipples::Draw(QuadBatcher& batcher, const ResourceRef<Image>& image) {
   Interpolate();
   PlaceInnerVertices(su, sv);
   batcher.SetImage(image);
-  for (const Batch& batch : batches_) {
+  const std::vector<uint16_t>& indices = ShownIndices();
+  for (const Batch& batch : ShownBatches()) {
     batcher.DrawIndexed(&vertices_[static_cast<size_t>(batch.lowestVertex)], batch.vertexRange,
-                        &indices_[static_cast<size_t>(batch.firstIndex)], batch.indexCount);
+                        &indices[static_cast<size_t>(batch.firstIndex)], batch.indexCount);
   }
+}
+
+QuadRect WaterRipples::CellRect(int32_t column, int32_t row) const {
+  const auto x = [this](int32_t c) { return static_cast<float>(c) / static_cast<float>(meshColumns - 1) * kWidth + kLeft; };
+  const auto y = [this](int32_t r) { return static_cast<float>(r) / static_cast<float>(meshRows - 1) * kHeight; };
+  return QuadRect{x(column), y(row), x(column + 1) - x(column), y(row + 1) - y(row)};
+}
+
+void WaterRipples::HideCells(const std::vector<uint8_t>& hidden) {
+  const int32_t columns = meshColumns - 1;
+  const int32_t rows = meshRows - 1;
+  shownIndices_.clear();
+  shownBatches_.clear();
+  hiding_ = hidden.size() == static_cast<size_t>(columns * rows) &&
+            std::any_of(hidden.begin(), hidden.end(), [](uint8_t h) { return h != 0; });
+  allHidden_ = hiding_ && std::all_of(hidden.begin(), hidden.end(), [](uint8_t h) { return h != 0; });
+  if (!hiding_) return;
+  // The shown cells in order, a batch closed before it would pass either limit.
+  Batch batch;
+  int32_t highest = -1;
+  const auto close = [&] {
+    if (batch.indexCount == 0) return;
+    batch.vertexRange = highest - batch.lowestVertex + 1;
+    for (auto i = shownIndices_.begin() + batch.firstIndex; i != shownIndices_.end(); ++i) {
+      *i = static_cast<uint16_t>(*i - batch.lowestVertex);
+    }
+    shownBatches_.push_back(batch);
+    batch = Batch{static_cast<int32_t>(shownIndices_.size()), 0, 0, 0};
+  };
+  const int32_t w = meshColumns;
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int32_t c = 0; c < columns; ++c) {
+      if (hidden[static_cast<size_t>(r * columns + c)]) continue;
+      const int32_t a = r * w + c;  // the cell's lowest vertex; its highest is a + w + 1
+      if (batch.indexCount > 0 &&
+          (batch.indexCount + 6 > kBatchIndices || a + w + 1 - batch.lowestVertex + 1 > QuadBatcher::kMaxVertices)) {
+        close();
+      }
+      if (batch.indexCount == 0) batch.lowestVertex = a;
+      highest = a + w + 1;
+      const auto b = static_cast<uint16_t>(a + 1);
+      const auto d = static_cast<uint16_t>(a + w);
+      const auto e = static_cast<uint16_t>(a + w + 1);
+      shownIndices_.insert(shownIndices_.end(), {static_cast<uint16_t>(a), b, d, b, d, e});
+      batch.indexCount += 6;
+    }
+  }
+  close();
 }
 
 // ---- The simulation.

@@ -21,6 +21,8 @@
 // damped border stay undistorted; all heights 0 draw the texture exactly as a plain quad would.
 // The mesh goes to the batcher in 21 batches of at most 1,800 indices (600 triangles), each batch's
 // vertices a range within the batcher's 2,004-vertex limit and its indices rebased to that range.
+// The owner may hide cells of the mesh that something opaque drawn later covers (HideCells): Draw
+// then sends only the others, in batches within the same limits, and nothing when all are hidden.
 //
 // Main thread only.
 
@@ -55,6 +57,18 @@ class WaterRipples final : public ResourceObject {
   void Step();
   // The texture through the mesh (see the header comment).
   void Draw(QuadBatcher& batcher, const ResourceRef<Image>& image);
+
+  // Cell (column, row) of the mesh, 0 .. meshColumns - 2 by 0 .. meshRows - 2: the rectangle
+  // between its four vertices.
+  QuadRect CellRect(int32_t column, int32_t row) const;
+  // Hides the cells whose entry is not 0 (row-major, (meshColumns - 1) x (meshRows - 1); a list of
+  // another size hides none) from Draw.
+  void HideCells(const std::vector<uint8_t>& hidden);
+  // True when HideCells hid every cell: Draw shows nothing.
+  bool AllHidden() const { return allHidden_; }
+  // The batches Draw sends and their rebased indices: those of every cell unless some are hidden.
+  const std::vector<Batch>& ShownBatches() const { return hiding_ ? shownBatches_ : batches_; }
+  const std::vector<uint16_t>& ShownIndices() const { return hiding_ ? shownIndices_ : indices_; }
 
   // The newest heights, row-major (gridWidth x gridHeight), and the grid before them.
   int16_t* Current() { return current_.data(); }
@@ -95,4 +109,8 @@ class WaterRipples final : public ResourceObject {
   std::vector<QuadVertex> vertices_;
   std::vector<uint16_t> indices_;  // each batch's rebased to its lowest vertex
   std::vector<Batch> batches_;
+  bool hiding_ = false;  // some cells hidden: Draw sends the shown ones
+  bool allHidden_ = false;
+  std::vector<uint16_t> shownIndices_;
+  std::vector<Batch> shownBatches_;
 };

@@ -24,6 +24,8 @@
 //      atlas. No water: no ripples; no ground: no tiles; the first missing tile ends the list;
 //   6. with water, the ripples, run 10 s ahead (level 4's at strength 0.3), each step dropping the
 //      water's wave sources into them (OnRipplesStep), and the water's 512 x 512 render target;
+//      the cells of the ripples' mesh that the ground and its side tiles hide with opaque pixels
+//      are left out of the water's draw, and with every cell hidden the water is not drawn at all;
 //   7. the tutorial (CreateTutorial), put on the screen;
 //   8. one object per placement record through the object factory, added to the screen and
 //      registered (RegisterObject). A record the factory makes nothing of is skipped; a record
@@ -154,6 +156,9 @@ class Level final : public GameScreen, public LevelServices {
   // The load's step for a level with water: the ripples, run 10 s ahead with the wave sources
   // (strength 0.3 on level 4, else 1.0), and the water's render target.
   void StartRipples();
+  // Hides from the ripples the cells of their mesh that the ground and its side tiles, drawn over
+  // them, cover with opaque pixels (read from the pictures' files).
+  void HideWaterUnderGround();
 
   // Keeps the goal "restore settlement" in step with the level's lots: while a lot is free or
   // holds a broken building the goal is taken back (GoalItem::ResetProgress), else it is given
@@ -314,6 +319,8 @@ class Level final : public GameScreen, public LevelServices {
   // set-up, what was held before it loaded.
   void CheckRegistryRoom(const RegistryUse& use, int32_t lightnings);
   void DrawGround(QuadBatcher& batcher);
+  // Where side tile i (its picture's box scaled into the band's row) is drawn.
+  QuadRect GroundTileRect(int32_t i, const SpriteAnimation& picture) const;
   // Step, draw and input helpers.
   void RunLevelTimer(float dt);
   void FollowStockWithGoals();

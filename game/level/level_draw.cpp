@@ -14,16 +14,26 @@
 // - in demolition mode the cursor: "on" over the hot spot of a demolishable map object without a
 //   job, else "off" centred on the pointer.
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/graphics/gr_device.h"
+#include "engine/graphics/image_file.h"
+#include "engine/graphics/sprite.h"
 #include "game/actors/map_object.h"
 #include "game/app/app_state.h"
 #include "game/level/level.h"
 #include "game/templates/object_editor.h"
 #include "presentation/material.h"
+#include "presentation/opaque_cover.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
+#include "runtime/error.h"
+#include "runtime/log.h"
 
 namespace Game {
 
@@ -87,6 +97,53 @@ void DrawCausticsPass(QuadBatcher& batcher, const ResourceRef<Image>& sheet, con
 
 float FmodF(float x, float y) { return static_cast<float>(std::fmod(static_cast<double>(x), static_cast<double>(y))); }
 
+// Which pixels of a page file are opaque: all of a picture without alpha, none of one that cannot
+// be read or is of another kind (it hides nothing then).
+std::shared_ptr<const OpaquePixels> PagePixels(const String& name) {
+  const std::unique_ptr<cFileImage> picture = grOpenImage(name.View(), {});
+  if (!picture) return nullptr;
+  const PixelSource source = picture->Source();
+  if (!source.top) return nullptr;
+  if (source.bitsPerPixel == 24) return OpaquePixels::Solid(source.width, source.height);
+  if (source.bitsPerPixel != 32) return nullptr;
+  std::vector<uint8_t> alpha(static_cast<size_t>(source.width) * static_cast<size_t>(source.height));
+  for (int32_t y = 0; y < source.height; ++y) {
+    const uint8_t* row = source.top + y * source.stride;
+    for (int32_t x = 0; x < source.width; ++x) {
+      alpha[static_cast<size_t>(y) * static_cast<size_t>(source.width) + static_cast<size_t>(x)] = row[4 * x + 3];
+    }
+  }
+  return OpaquePixels::FromAlpha(source.width, source.height, alpha);
+}
+
+// The pieces of a still, unmirrored picture without a record's offset, drawn scaled from its box
+// into `into` (as Animation::DrawRotated draws them), each from the pixels of its page. A page that
+// cannot be read hides nothing.
+void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
+                std::map<std::string, std::shared_ptr<const OpaquePixels>>& pages) {
+  SpriteAnimation* sprite = picture.spriteAnimation.Get();
+  if (!sprite || sprite->FrameCount() != 1 || picture.flipX || picture.flipY || picture.metadata) return;
+  const float sx = into.width / sprite->boxWidth;
+  const float sy = into.height / sprite->boxHeight;
+  for (const SpritePiece& piece : sprite->frames[0]) {
+    SecondRef<Image> page;
+    try {
+      page = sprite->GetPage(piece.page);  // its pieces' texture rectangles in fractions from here
+    } catch (const GameError&) {
+      continue;  // the draw says so
+    }
+    const String name = sprite->PageName(piece.page);
+    auto [at, added] = pages.try_emplace(std::string(name.View()));
+    if (added) at->second = PagePixels(name);
+    const std::shared_ptr<const OpaquePixels>& pixels = at->second;
+    if (!pixels || pixels->width != page->width || pixels->height != page->height) continue;
+    const auto w = static_cast<float>(page->width), h = static_cast<float>(page->height);
+    cover.Add(QuadRect{(piece.x - sprite->boxLeft) * sx + into.x, (piece.y - sprite->boxTop) * sy + into.y,
+                       piece.width * sx, piece.height * sy},
+              pixels, QuadRect{piece.texLeft * w, piece.texTop * h, piece.texWidth * w, piece.texHeight * h});
+  }
+}
+
 }  // namespace
 
 void Level::Draw(QuadBatcher& batcher) {
@@ -108,6 +165,7 @@ void Level::Draw(QuadBatcher& batcher) {
 void Level::DrawWater(QuadBatcher& batcher) {
   SpriteAnimation* picture = water ? water->spriteAnimation.Get() : nullptr;
   if (!picture || picture->FrameCount() == 0 || !waterTarget) return;
+  if (ripples && ripples->AllHidden()) return;  // the ground hides it all
   batcher.SetRenderTarget(waterTarget);
   batcher.Flush();
   grClear(grGetRenderTarget(), kWhite.ToArgb());
@@ -143,16 +201,52 @@ void Level::DrawWater(QuadBatcher& batcher) {
 void Level::DrawGround(QuadBatcher& batcher) {
   if (!ground) return;
   ground->Draw(batcher, Point{0.0f, 0.0f}, kWhite);
-  const float rowHeight = kScreenHeight / static_cast<float>(groundRows);
   for (int32_t i = 0; i < groundTiles.Count(); ++i) {
     Animation& tile = *groundTiles[i];
     const SpriteAnimation* picture = tile.spriteAnimation.Get();
     if (!picture || picture->FrameCount() == 0) continue;
-    const float bandLeft = i % 2 == 0 ? -kSideBandWidth : kViewWidth;
-    const float x = picture->boxLeft * kSideTileScale + bandLeft;
-    const float y = static_cast<float>(i / 2) * rowHeight;
-    tile.DrawRotated(batcher, x, y, picture->boxWidth * kSideTileScale, rowHeight, 0.0f, Point{0.0f, 0.0f}, kWhite);
+    const QuadRect at = GroundTileRect(i, *picture);
+    tile.DrawRotated(batcher, at.x, at.y, at.width, at.height, 0.0f, Point{0.0f, 0.0f}, kWhite);
   }
+}
+
+QuadRect Level::GroundTileRect(int32_t i, const SpriteAnimation& picture) const {
+  const float rowHeight = kScreenHeight / static_cast<float>(groundRows);
+  const float bandLeft = i % 2 == 0 ? -kSideBandWidth : kViewWidth;
+  return QuadRect{picture.boxLeft * kSideTileScale + bandLeft, static_cast<float>(i / 2) * rowHeight,
+                  picture.boxWidth * kSideTileScale, rowHeight};
+}
+
+void Level::HideWaterUnderGround() {
+  SpriteAnimation* picture = ground ? ground->spriteAnimation.Get() : nullptr;
+  if (!ripples || !picture || picture->FrameCount() == 0) return;
+  OpaqueCover cover;
+  std::map<std::string, std::shared_ptr<const OpaquePixels>> pages;
+  // Drawn at (0, 0) unscaled: its box at its own place.
+  AddToCover(cover, *ground, QuadRect{picture->boxLeft, picture->boxTop, picture->boxWidth, picture->boxHeight}, pages);
+  for (int32_t i = 0; i < groundTiles.Count(); ++i) {
+    const SpriteAnimation* tile = groundTiles[i]->spriteAnimation.Get();
+    if (tile && tile->FrameCount() > 0) AddToCover(cover, *groundTiles[i], GroundTileRect(i, *tile), pages);
+  }
+  const int32_t columns = ripples->meshColumns - 1;
+  const int32_t rows = ripples->meshRows - 1;
+  std::vector<uint8_t> hidden(static_cast<size_t>(columns * rows));
+  int32_t count = 0;
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int32_t c = 0; c < columns; ++c) {
+      // The cell and the pixels round it, within the view (nothing is drawn beyond it).
+      const QuadRect cell = ripples->CellRect(c, r);
+      const float left = std::max(cell.x - 1.0f, -kSideBandWidth);
+      const float top = std::max(cell.y - 1.0f, 0.0f);
+      const float right = std::min(cell.x + cell.width + 1.0f, kViewWidth + kSideBandWidth);
+      const float bottom = std::min(cell.y + cell.height + 1.0f, kScreenHeight);
+      const bool under = cover.Hides(QuadRect{left, top, right - left, bottom - top});
+      hidden[static_cast<size_t>(r * columns + c)] = under ? 1 : 0;
+      count += under ? 1 : 0;
+    }
+  }
+  ripples->HideCells(hidden);
+  kqLog("level", "level %d: the ground hides %d of the water's %d cells", levelNumber, count, columns * rows);
 }
 
 void Level::DrawDemolitionCursor(QuadBatcher& batcher) {

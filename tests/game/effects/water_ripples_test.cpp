@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "engine/graphics/render_batch.h"
 #include "tests/support/render_test_support.h"
@@ -142,6 +144,64 @@ TEST_F(WaterRipplesMesh, AWaveShiftsTheTextureByItsGradientScaledByTheStrength) 
   Cell(ripples->Current(), 2, 40) = 10000;
   ripples->Draw(*batcher, water);
   EXPECT_FLOAT_EQ(Vertex(2, 41).u, 41.0f / 87.0f);
+}
+
+// Cells hidden under something opaque are left out of the draw; what is left keeps to the
+// batcher's limits, and with every cell hidden nothing is drawn.
+TEST_F(WaterRipplesMesh, HiddenCellsAreLeftOutOfTheDrawInBatchesWithinTheLimits) {
+  const int columns = 87, rows = 70;
+  EXPECT_EQ(ripples->CellRect(0, 0).x, -171.0f);
+  EXPECT_FLOAT_EQ(ripples->CellRect(86, 69).x + ripples->CellRect(86, 69).width, 1195.0f);
+  EXPECT_FLOAT_EQ(ripples->CellRect(86, 69).y + ripples->CellRect(86, 69).height, 768.0f);
+  struct Case {
+    const char* what;
+    bool (*hidden)(int column, int row);
+  };
+  const Case cases[] = {
+      {"the middle hidden, the side bands shown", [](int c, int) { return c >= 11 && c < 76; }},
+      {"one cell in three shown, scattered", [](int c, int r) { return (c + 2 * r) % 3 != 0; }},
+      {"a single cell shown", [](int c, int r) { return !(c == 40 && r == 30); }},
+  };
+  for (const Case& k : cases) {
+    std::vector<uint8_t> hidden(static_cast<size_t>(columns * rows));
+    std::vector<std::array<int, 4>> expected;  // each shown cell's corner vertices
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        hidden[static_cast<size_t>(r * columns + c)] = k.hidden(c, r) ? 1 : 0;
+        if (!k.hidden(c, r)) expected.push_back({r * kWidth + c, r * kWidth + c + 1, (r + 1) * kWidth + c, (r + 1) * kWidth + c + 1});
+      }
+    }
+    ripples->HideCells(hidden);
+    EXPECT_FALSE(ripples->AllHidden()) << k.what;
+    std::vector<std::array<int, 4>> shown;
+    for (const WaterRipples::Batch& b : ripples->ShownBatches()) {
+      EXPECT_LE(b.indexCount, 1800) << k.what;
+      EXPECT_LE(b.vertexRange, QuadBatcher::kMaxVertices) << k.what;
+      for (int i = b.firstIndex; i < b.firstIndex + b.indexCount; i += 6) {
+        const auto at = [&](int j) { return b.lowestVertex + ripples->ShownIndices()[static_cast<size_t>(i + j)]; };
+        EXPECT_LT(at(5) - b.lowestVertex, b.vertexRange) << k.what;
+        shown.push_back({at(0), at(1), at(2), at(5)});
+        EXPECT_EQ(at(3), at(1)) << k.what;
+        EXPECT_EQ(at(4), at(2)) << k.what;
+      }
+    }
+    EXPECT_EQ(shown, expected) << k.what;
+    const auto locked = [this] {
+      int bytes = 0;
+      for (const int size : LockSizes()) bytes += size;
+      return bytes;
+    };
+    const int before = locked();
+    ripples->Draw(*batcher, water);
+    grBatchFlush();
+    EXPECT_EQ(locked() - before, static_cast<int>(expected.size()) * 6 * 36) << k.what << ": only the shown cells reach the device";
+  }
+  ripples->HideCells(std::vector<uint8_t>(static_cast<size_t>(columns * rows), 1));
+  EXPECT_TRUE(ripples->AllHidden());
+  EXPECT_TRUE(ripples->ShownBatches().empty());
+  ripples->HideCells({});  // a list of another size hides nothing
+  EXPECT_FALSE(ripples->AllHidden());
+  EXPECT_EQ(ripples->ShownBatches().size(), 21u);
 }
 
 }  // namespace

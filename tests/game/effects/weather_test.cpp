@@ -233,6 +233,7 @@ TEST_F(WeatherTest, ARainyFoggyLakeIsDrawnAndHeardAndItsRainStopsWithTheLevel) {
   Game::Level* level = Handle<Game::Level>::DynamicCast(Game::gGame->levelScreen).Get();
   ASSERT_NE(level, nullptr);
   ASSERT_TRUE(level->rain && level->shadowMap && level->ripples);
+  level->ripples->HideCells({});  // shown: the sample's ground hides this water whole
   Handle<Game::Rain> rain = level->rain;
   ASSERT_NE(rain->Loop(), nullptr);
   EXPECT_EQ(level->RainSound(), rain->Loop());

@@ -259,6 +259,7 @@ TEST_F(LevelStepTest, TheStockGoalsFollowTheCountersDownAsWellAsUp) {
 TEST_F(LevelStepTest, TheCausticsTakeTwentyQuadsWeakerOnLevelFourAndFourHundredOnLava) {
   ASSERT_NO_FATAL_FAILURE(BootLevel(1));
   ASSERT_TRUE(level->water);
+  level->ripples->HideCells({});  // shown: the sample's ground hides this water whole
   level->waterClock = 0.0f;  // frame 0 at full strength, frame 1 at none
 
   struct Case {
@@ -305,6 +306,26 @@ TEST_F(LevelStepTest, TheCausticsTakeTwentyQuadsWeakerOnLevelFourAndFourHundredO
   level->levelIndex = index;
   level->lavaMode = false;
   EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// The sample's first level lays an opaque ground over its whole water: nothing of the water is
+// drawn, neither its mesh nor what is composed in its target (its caustics).
+TEST_F(LevelStepTest, AWaterTheGroundHidesWholeIsNotDrawn) {
+  ASSERT_NO_FATAL_FAILURE(BootLevel(1));
+  ASSERT_TRUE(level->water && level->ripples);
+  EXPECT_TRUE(level->ripples->AllHidden());
+  for (const Handle<Game::GameObject>& object : level->objects) object->hasBeenUpdated = 0;
+  const auto water = [&] {
+    size_t n = 0;
+    for (const Recorder::Seen& s : DrawLevel()) {
+      const Image* image = s.quad.image;
+      n += image && (image == level->caustics.Get() || image == level->waterTarget.Get()) ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_EQ(water(), 0u);
+  level->ripples->HideCells({});
+  EXPECT_GE(water(), 20u) << "shown, its caustics are drawn";
 }
 
 TEST_F(LevelStepTest, AShakingScreenDrawsTheGroundAgainMovedBySineOfTheClock) {
