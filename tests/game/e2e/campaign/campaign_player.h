@@ -177,6 +177,10 @@ class CampaignPlayer : public won_level::WonLevelTest {
   // The middle of an object's touch rectangle (of its own rectangle without one), and of its own.
   static Point TouchPoint(const Game::GameObject& object);
   static Point Middle(const Game::GameObject& object);
+  // Where a player presses the object on the current screen: its touch point, or, when something
+  // drawn over it there would take the press (a corner button of the HUD over a tree's crown), the
+  // first point of a grid over its touch rectangle where the screen finds the object itself.
+  static Point PressPoint(const Game::GameObject& object);
 
   // The tutorial levels' tips: the level's tip manager, HUD and shop; the current tip once it is
   // shown (none once the tips are over), as an item of kind T (null before, or while another kind
