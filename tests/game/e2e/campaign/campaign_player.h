@@ -14,6 +14,7 @@
 // is won, or fails when it is not within its own frame limit.
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -165,6 +166,14 @@ class CampaignPlayer : public won_level::WonLevelTest {
   void PressAt(Point p, int button = 1) {
     Move(static_cast<int>(p.x), static_cast<int>(p.y));
     Click(static_cast<int>(p.x), static_cast<int>(p.y), button);
+  }
+  // Level n played by its script and won with three stars within the first star time, the error
+  // log empty; the level time is printed beside the limit.
+  void ExpectWonWithThreeStars(int32_t n, Game::Level& level) {
+    ASSERT_TRUE(PlayLevel(n, level));
+    ExpectThreeStars(level);
+    std::printf("level %d won in %.1f s of level time, three stars up to %.0f s\n", n, level.levelTime,
+                LimitsOf(level)[0]);
   }
   // A speech window open on the level is skipped by its button once shown; whether one is open.
   bool SkipSpeech(Game::Level& level);
