@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <span>
 #include <string>
@@ -226,7 +228,32 @@ class CampaignTest : public campaign::CampaignPlayer {
   }
 };
 
-TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreensAndTwoRunsAreAlike) {
+// The first run, kept for the second (a test of its own, so that each run has the test timeout to
+// itself): its digests' count and digests, then "players.xml".
+const std::filesystem::path kFirstRunFile = "campaign_first_run.bin";
+
+void SaveRun(const CampaignRun& run) {
+  std::ofstream out(kFirstRunFile, std::ios::binary | std::ios::trunc);
+  const uint64_t count = run.digests.size();
+  out.write(reinterpret_cast<const char*>(&count), sizeof count);
+  out.write(reinterpret_cast<const char*>(run.digests.data()), static_cast<std::streamsize>(count * sizeof(uint64_t)));
+  out << run.players;
+}
+
+bool LoadRun(CampaignRun& run) {
+  const std::string bytes = testing_support::ReadFile(kFirstRunFile);
+  uint64_t count = 0;
+  if (bytes.size() < sizeof count) return false;
+  std::memcpy(&count, bytes.data(), sizeof count);
+  if ((bytes.size() - sizeof count) / sizeof(uint64_t) < count) return false;
+  run.digests.resize(count);
+  std::memcpy(run.digests.data(), bytes.data() + sizeof count, count * sizeof(uint64_t));
+  run.players = bytes.substr(sizeof count + count * sizeof(uint64_t));
+  return true;
+}
+
+TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreens) {
+  std::filesystem::remove(kFirstRunFile);
   const CampaignRun first = PlayCampaign(kCampaign);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(comicsShown_.size(), 6u) << "the two tutorial comics and the four chapters' story comics";
@@ -244,15 +271,21 @@ TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreensAn
     }
     for (int32_t comic = 0; comic < 6; ++comic) EXPECT_EQ(stats.comicsUnlocked.At(comic), 1) << "comic " << comic + 1;
   }
-  End();
+  if (!HasFailure()) SaveRun(first);
+  RecordProperty("campaign_seconds", std::to_string(first.seconds));
+  std::printf("one campaign run: %.1f s of wall time, %zu frames\n", first.seconds, first.digests.size());
+}
 
+// A second run from the same start, after the first (which leaves its run behind when it passed),
+// is the same step for step and byte for byte.
+TEST_F(CampaignTest, ASecondRunIsTheSameStepForStepAndByteForByte) {
+  CampaignRun first;
+  ASSERT_TRUE(LoadRun(first)) << "the first run, " << kFirstRunFile << ", is missing: run the campaign's first test";
   const CampaignRun second = PlayCampaign(kCampaign);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(second.digests.size(), first.digests.size());
   EXPECT_TRUE(second.digests == first.digests) << "two runs differ on the way";
   EXPECT_TRUE(second.players == first.players) << "players.xml differs between two equal runs";
-  RecordProperty("campaign_seconds", std::to_string(first.seconds));
-  std::printf("one campaign run: %.1f s of wall time, %zu frames\n", first.seconds, first.digests.size());
 }
 
 }  // namespace
