@@ -2,16 +2,21 @@
 // from a fresh tree a first profile is made on the main menu, and every sample level is played in
 // campaign order over the world map (whose preselection must point at it), its comics skipped and
 // its briefing passed, by its script, to three stars; the result dialog's next button leads back
-// to the map, over the story comic after level 10. At the end the profiles on disk and the map show
-// the campaign won, and a second run from the same start is the same step for step and byte for
-// byte.
+// to the map, over the story comic after each chapter's last level. Level 40 ends the campaign:
+// Loki flees the druid's beams, the last story comic follows, and bonus level 44 opens. At the end
+// the profiles on disk and the map show the whole campaign won, and a second run from the same
+// start is the same step for step and byte for byte.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +34,7 @@
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level_completed_dialog.h"
+#include "game/objects/loki_end.h"
 #include "runtime/handle_table.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 #include "tests/game/harness/screen_probes.h"
@@ -41,10 +47,11 @@ using testing::IsEmpty;
 
 // The sample levels in the order the campaign reaches them: the tutorial, then each chapter
 // followed by its bonus level (opened by three stars on all of the chapter's levels): 1..10 and 41,
-// 11..20 and 42, 21..30 and 43, and chapter 4 as far as 36.
-constexpr int32_t kCampaign[] = {-3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 41, 11, 12, 13, 14,
-                                 15, 16, 17, 18, 19, 20, 42, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 43,
-                                 31, 32, 33, 34, 35, 36};
+// 11..20 and 42, 21..30 and 43, 31..40 and 44: all 47 levels.
+constexpr int32_t kCampaign[] = {-3, -2, -1, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 41, 11, 12,
+                                 13, 14, 15, 16, 17, 18, 19, 20, 42, 21, 22, 23, 24, 25, 26, 27,
+                                 28, 29, 30, 43, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 44};
+static_assert(std::size(kCampaign) == 47, "every level of the campaign");
 
 // What one campaign run leaves: a digest after every frame, "players.xml" at the end, its length.
 struct CampaignRun {
@@ -104,6 +111,9 @@ class CampaignTest : public campaign::CampaignPlayer {
     ASSERT_EQ(PlayedLevel()->levelNumber, n);
   }
 
+  // The story comics passed on the way, by name, in order.
+  std::vector<std::string> comicsShown_;
+
   // Steps on, skipping comics by their button and passing briefings by a key once their bar is
   // full, until the screen of `kind` is current with its fade over; whether it was within 3000.
   bool PassScreensUntil(Game::ScreenKind kind) {
@@ -113,6 +123,9 @@ class CampaignTest : public campaign::CampaignPlayer {
       if (settled && screen->kind == kind) return true;
       if (settled && screen->kind == Game::ScreenKind::Comic) {
         if (const auto comic = Handle<Game::Commix>::DynamicCast(screen); comic && comic->skipButton) {
+          if (comicsShown_.empty() || comicsShown_.back() != comic->comicName.Std()) {
+            comicsShown_.push_back(comic->comicName.Std());
+          }
           ClickAt(Middle(*comic->skipButton));
         }
       } else if (settled && screen->kind == Game::ScreenKind::Briefing) {
@@ -126,20 +139,45 @@ class CampaignTest : public campaign::CampaignPlayer {
     return false;
   }
 
-  // The won level's result dialog: three stars, and its next button back to the map.
+  // The won level's result dialog: three stars, and its next button back to the map, over the
+  // chapter's story comic after a chapter's last level ("data\comics\03_01.anm2" after level 10
+  // up to "06_01" after level 40).
   void LeaveWonLevel(Game::Level& level) {
+    const int32_t n = level.levelNumber;
     Game::LevelCompletedDialog* dialog = ResultDialog(level);
-    ASSERT_NE(dialog, nullptr) << "level " << level.levelNumber;
-    EXPECT_EQ(dialog->stars, 3) << "level " << level.levelNumber;
+    ASSERT_NE(dialog, nullptr) << "level " << n;
+    EXPECT_EQ(dialog->stars, 3) << "level " << n;
+    if (n == 40) ExpectLokiDrivenOut(level);
     const Point next = Middle(*dialog->nextButton);
     ClickAt({dialog->x + next.x, dialog->y + next.y});
-    ASSERT_TRUE(PassScreensUntil(Game::ScreenKind::Map)) << "after level " << level.levelNumber << ", on screen kind "
-                                                         << static_cast<int>(Game::gGame->currentScreen->kind);
+    const size_t comicsBefore = comicsShown_.size();
+    ASSERT_TRUE(PassScreensUntil(Game::ScreenKind::Map))
+        << "after level " << n << ", on screen kind " << static_cast<int>(Game::gGame->currentScreen->kind);
+    if (n > 0 && n <= 40 && n % 10 == 0) {
+      const std::string story = "data\\comics\\0" + std::to_string(n / 10 + 2) + "_01.anm2";
+      ASSERT_EQ(comicsShown_.size(), comicsBefore + 1) << "the story comic after level " << n;
+      EXPECT_EQ(comicsShown_.back(), story);
+    } else {
+      EXPECT_EQ(comicsShown_.size(), comicsBefore) << "no comic after level " << n;
+    }
+  }
+
+  // The campaign's last story level once its result has landed: every crystal set, the four quake waves run, Loki
+  // gone from the druid's beams and the druid stood down.
+  static void ExpectLokiDrivenOut(Game::Level& level) {
+    const std::vector<Game::LokiEnd*> loki = game_test::ObjectsOn<Game::LokiEnd>(level);
+    const std::vector<Game::DruidEnd*> druid = game_test::ObjectsOn<Game::DruidEnd>(level);
+    ASSERT_EQ(loki.size(), 1u);
+    ASSERT_EQ(druid.size(), 1u);
+    EXPECT_EQ(loki[0]->waveIndex, 4);
+    EXPECT_EQ(loki[0]->current.Get(), loki[0]->teleportAnimation.Get()) << "Loki flees";
+    EXPECT_EQ(druid[0]->current.Get(), druid[0]->standAnimation.Get()) << "the druid stands down";
   }
 
   // One run of `levels` from a fresh tree, each level from the map, won and left.
   CampaignRun PlayCampaign(std::span<const int32_t> levels) {
     CampaignRun run;
+    comicsShown_.clear();
     const auto start = std::chrono::steady_clock::now();
     Boot(SampleKit::FullSample(), game_test::BootTo::Screen(Game::ScreenId::MainMenu));
     if (HasFatalFailure()) return run;
@@ -161,11 +199,16 @@ class CampaignTest : public campaign::CampaignPlayer {
     return run;
   }
 
-  // The map at the campaign's end: every sample level's point green (the bonus level's golden),
-  // every attraction of a sample level coloured.
+  // The map at the campaign's end: every level's point green (the bonus levels' golden), every
+  // attraction coloured, and with nothing left to open the last story level preselected, its
+  // chapter lit.
   void ExpectMapShowsTheCampaignWon() {
     const Handle<Game::Map> map = TheMap();
     ASSERT_TRUE(map);
+    EXPECT_EQ(map->selectedLevel, 40);
+    for (int32_t chapter = 0; chapter < map->chapters.Count(); ++chapter) {
+      EXPECT_EQ(map->chapters[chapter]->highlighted, chapter == 4 ? 1 : 0) << "chapter " << chapter;
+    }
     for (const int32_t n : kCampaign) {
       const Handle<Game::MapPoint> point = map->points[Game::LevelSlotForLevel(n)];
       ASSERT_TRUE(point) << "level " << n;
@@ -186,34 +229,73 @@ class CampaignTest : public campaign::CampaignPlayer {
   }
 };
 
-TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreensAndTwoRunsAreAlike) {
-  const CampaignRun first = PlayCampaign(kCampaign);
+// A run kept for the comparison of two (each run a test of its own, so that the two play side by
+// side, each within the test timeout): its digests' count and digests, then "players.xml".
+std::filesystem::path RunFile(const char* fallback) {
+  const char* named = std::getenv("KQ_CAMPAIGN_RUN");
+  return named && *named ? std::filesystem::path(named) : std::filesystem::path(fallback);
+}
+
+void SaveRun(const std::filesystem::path& file, const CampaignRun& run) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  const uint64_t count = run.digests.size();
+  out.write(reinterpret_cast<const char*>(&count), sizeof count);
+  out.write(reinterpret_cast<const char*>(run.digests.data()), static_cast<std::streamsize>(count * sizeof(uint64_t)));
+  out << run.players;
+}
+
+bool LoadRun(const std::filesystem::path& file, CampaignRun& run) {
+  const std::string bytes = testing_support::ReadFile(file);
+  uint64_t count = 0;
+  if (bytes.size() < sizeof count) return false;
+  std::memcpy(&count, bytes.data(), sizeof count);
+  if ((bytes.size() - sizeof count) / sizeof(uint64_t) < count) return false;
+  run.digests.resize(count);
+  std::memcpy(run.digests.data(), bytes.data() + sizeof count, count * sizeof(uint64_t));
+  run.players = bytes.substr(sizeof count + count * sizeof(uint64_t));
+  return true;
+}
+
+TEST_F(CampaignTest, EverySampleLevelIsWonWithThreeStarsThroughTheGamesScreens) {
+  const std::filesystem::path file = RunFile("campaign_run_1.bin");
+  std::filesystem::remove(file);
+  const CampaignRun run = PlayCampaign(kCampaign);
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_FALSE(first.players.empty());
+  EXPECT_EQ(comicsShown_.size(), 6u) << "the two tutorial comics and the four chapters' story comics";
+  ASSERT_FALSE(run.players.empty());
   ASSERT_NO_FATAL_FAILURE(ExpectMapShowsTheCampaignWon());
   EXPECT_THAT(LogErrors(), IsEmpty());
   for (const std::string& line : LogLines()) EXPECT_EQ(line.find("no class yet"), std::string::npos) << line;
 
   {
-    const Handle<Game::Player> profile = Profile(first.players);  // let go before the game ends
+    const Handle<Game::Player> profile = Profile(run.players);  // let go before the game ends
     ASSERT_TRUE(profile);
     Game::PlayerStats& stats = *profile->GetCurrentStats();
     for (const int32_t n : kCampaign) {
       EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(n)]->rating, 3) << "level " << n;
     }
-    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(37)]->rating, 0) << "level 37 open, after the campaign's last";
-    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(38)]->rating, -1) << "level 38 locked";
-    EXPECT_EQ(stats.levels[Game::LevelSlotForLevel(44)]->rating, -1) << "bonus 44 locked until chapter 4 is won";
+    for (int32_t comic = 0; comic < 6; ++comic) EXPECT_EQ(stats.comicsUnlocked.At(comic), 1) << "comic " << comic + 1;
   }
-  End();
+  if (!HasFailure()) SaveRun(file, run);
+  RecordProperty("campaign_seconds", std::to_string(run.seconds));
+  std::printf("one campaign run: %.1f s of wall time, %zu frames\n", run.seconds, run.digests.size());
+}
 
-  const CampaignRun second = PlayCampaign(kCampaign);
-  ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(second.digests.size(), first.digests.size());
-  EXPECT_TRUE(second.digests == first.digests) << "two runs differ on the way";
-  EXPECT_TRUE(second.players == first.players) << "players.xml differs between two equal runs";
-  RecordProperty("campaign_seconds", std::to_string(first.seconds));
-  std::printf("one campaign run: %.1f s of wall time, %zu frames\n", first.seconds, first.digests.size());
+// Two runs from the same start are the same step for step and byte for byte. The runs are the two
+// that the test command plays side by side; a run that is missing (the test program started by
+// hand) is played here.
+TEST_F(CampaignTest, TwoRunsAreTheSameStepForStepAndByteForByte) {
+  CampaignRun runs[2];
+  for (int32_t i = 0; i < 2; ++i) {
+    const std::filesystem::path file = "campaign_run_" + std::to_string(i + 1) + ".bin";
+    if (LoadRun(file, runs[i])) continue;
+    runs[i] = PlayCampaign(kCampaign);
+    ASSERT_FALSE(HasFatalFailure());
+    if (i == 0) End();
+  }
+  EXPECT_EQ(runs[1].digests.size(), runs[0].digests.size());
+  EXPECT_TRUE(runs[1].digests == runs[0].digests) << "two runs differ on the way";
+  EXPECT_TRUE(runs[1].players == runs[0].players) << "players.xml differs between two equal runs";
 }
 
 }  // namespace

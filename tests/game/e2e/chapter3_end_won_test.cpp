@@ -22,8 +22,6 @@
 #include "game/frontend/map.h"
 #include "game/frontend/map_point.h"
 #include "game/gui/commix.h"
-#include "game/level/goal_item.h"
-#include "game/level/goals_panel.h"
 #include "game/level/level_completed_dialog.h"
 #include "game/objects/bird.h"
 #include "game/objects/bridge.h"
@@ -38,19 +36,7 @@
 
 namespace {
 
-class ChapterThreeEndWonTest : public campaign::CampaignPlayer {
- protected:
-  // The won level's dialog shows three stars within the first star time, and nothing was logged
-  // as an error.
-  void ExpectThreeStars(Game::Level& level) {
-    const float levelTime = level.levelTime;
-    Game::LevelCompletedDialog* dialog = ResultDialog(level);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->stars, 3);
-    EXPECT_LT(levelTime, LimitsOf(level)[0]) << levelTime;
-    EXPECT_THAT(LogErrors(), testing::IsEmpty());
-  }
-};
+class ChapterThreeEndWonTest : public campaign::CampaignPlayer {};
 
 // The dusky track: all eight webs are cleared for their goal and stay on the screen as their
 // remains, no longer taking a click; every bird that came was one of the diving kinds.
@@ -76,9 +62,7 @@ TEST_F(ChapterThreeEndWonTest, TheWebbedWoodsWebsAreClearedWhileOwlsAndBatsDive)
     EXPECT_FALSE(web->acceptsInput);
   }
   EXPECT_EQ(game_test::ObjectsOn<Game::RoadWeb>(*level).size(), 8u) << "the remains stay";
-  for (const Game::GoalKind kind : {Game::GoalKind::RemoveWeb, Game::GoalKind::Tree}) {
-    EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
-  }
+  ExpectGoalsDone({Game::GoalKind::RemoveWeb, Game::GoalKind::Tree});
   ExpectThreeStars(*level);
 }
 
@@ -120,9 +104,7 @@ TEST_F(ChapterThreeEndWonTest, TheReindeerPassIsCrossedStairByStair) {
   ASSERT_EQ(reached.size(), 4u);
   for (const int32_t standing : standingAtReach) EXPECT_GE(standing, 2) << "two ridges at least lie before each";
   for (const Game::SantaDeer* d : deer) EXPECT_EQ(d->care, 1.0f);
-  for (const Game::GoalKind kind : {Game::GoalKind::Stair, Game::GoalKind::CareDeers, Game::GoalKind::Tree}) {
-    EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
-  }
+  ExpectGoalsDone({Game::GoalKind::Stair, Game::GoalKind::CareDeers, Game::GoalKind::Tree});
   ExpectThreeStars(*level);
 }
 
@@ -154,9 +136,7 @@ TEST_F(ChapterThreeEndWonTest, TheStormOverTheGorgesRopeBridgesAndCrystalsDriveL
   const std::vector<Game::LokiEnd*> loki = game_test::ObjectsOn<Game::LokiEnd>(*level);
   ASSERT_EQ(loki.size(), 1u);
   EXPECT_EQ(loki[0]->current.Get(), loki[0]->teleportAnimation.Get()) << "Loki escapes";
-  for (const Game::GoalKind kind : {Game::GoalKind::Bridge, Game::GoalKind::LightFire, Game::GoalKind::SetupCrystal4}) {
-    EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
-  }
+  ExpectGoalsDone({Game::GoalKind::Bridge, Game::GoalKind::LightFire, Game::GoalKind::SetupCrystal4});
   ExpectThreeStars(*level);
 }
 

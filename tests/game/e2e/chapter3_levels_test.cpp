@@ -12,14 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "game/characters/vendor.h"
 #include "game/characters/wardens.h"
 #include "game/level/level.h"
 #include "game/objects/bridge.h"
-#include "game/level/level_completed_dialog.h"
 #include "game/objects/road_obstacle.h"
 #include "game/objects/road_web.h"
 #include "game/objects/totem.h"
@@ -34,17 +32,6 @@ using testing::IsEmpty;
 
 class Chapter3LevelsTest : public campaign::CampaignPlayer {
  protected:
-  // The level won by its script, its result three stars, nothing in the error log.
-  void ExpectWonWithThreeStars(int32_t n, Game::Level& level) {
-    ASSERT_TRUE(PlayLevel(n, level));
-    Game::LevelCompletedDialog* dialog = ResultDialog(level);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->stars, 3) << "level time " << level.levelTime << ", three stars up to "
-                                << LimitsOf(level)[0];
-    EXPECT_THAT(LogErrors(), IsEmpty());
-    std::printf("level %d won in %.1f s of level time, three stars up to %.0f s\n", n, level.levelTime,
-                LimitsOf(level)[0]);
-  }
   template <class T>
   static std::vector<int32_t> VariantsOf(Game::Level& level) {
     std::vector<int32_t> variants;

@@ -39,19 +39,7 @@
 
 namespace {
 
-class EastLevelsWonTest : public campaign::CampaignPlayer {
- protected:
-  // The won level's dialog shows three stars within the first star time, and nothing was logged
-  // as an error.
-  void ExpectThreeStars(Game::Level& level) {
-    const float levelTime = level.levelTime;
-    Game::LevelCompletedDialog* dialog = ResultDialog(level);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->stars, 3);
-    EXPECT_LT(levelTime, LimitsOf(level)[0]) << levelTime;
-    EXPECT_THAT(LogErrors(), testing::IsEmpty());
-  }
-};
+class EastLevelsWonTest : public campaign::CampaignPlayer {};
 
 // The delta: the island beyond each long bridge is out of reach until that bridge is mended, in
 // the order the road climbs; the nets and the chest on the islands count once reached.
@@ -81,9 +69,7 @@ TEST_F(EastLevelsWonTest, TheDeltasLongBridgesOpenTheIslandsOneAfterAnother) {
   for (size_t i = 1; i < piers.size(); ++i) {
     EXPECT_GE(reachedAt[i], mendedAt[i - 1]) << "bridge " << i << " reached before bridge " << i - 1 << " stood";
   }
-  for (const Game::GoalKind kind : {Game::GoalKind::LongBridge, Game::GoalKind::Food, Game::GoalKind::QuestChest}) {
-    EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
-  }
+  ExpectGoalsDone({Game::GoalKind::LongBridge, Game::GoalKind::Food, Game::GoalKind::QuestChest});
   ExpectThreeStars(*level);
 }
 

@@ -14,9 +14,6 @@
 #include "game/app/goal_kind.h"
 #include "game/frontend/map.h"
 #include "game/frontend/map_point.h"
-#include "game/level/goal_item.h"
-#include "game/level/goals_panel.h"
-#include "game/level/level_completed_dialog.h"
 #include "game/objects/column.h"
 #include "game/objects/crystal.h"
 #include "game/objects/loki_end.h"
@@ -30,24 +27,7 @@
 
 namespace {
 
-class LastLevelsWonTest : public campaign::CampaignPlayer {
- protected:
-  // The won level's dialog shows three stars within the first star time, and nothing was logged
-  // as an error.
-  void ExpectThreeStars(Game::Level& level) {
-    const float levelTime = level.levelTime;
-    Game::LevelCompletedDialog* dialog = ResultDialog(level);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->stars, 3);
-    EXPECT_LT(levelTime, LimitsOf(level)[0]) << levelTime;
-    EXPECT_THAT(LogErrors(), testing::IsEmpty());
-  }
-  void ExpectGoalsDone(std::initializer_list<Game::GoalKind> kinds) {
-    for (const Game::GoalKind kind : kinds) {
-      EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
-    }
-  }
-};
+class LastLevelsWonTest : public campaign::CampaignPlayer {};
 
 // The webbed wood: only the first web can be reached at the start; the glade beyond each web, and
 // what stands in it, is out of reach until that web is cut.

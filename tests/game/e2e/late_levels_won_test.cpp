@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/app/game.h"
-#include "game/level/level_completed_dialog.h"
 #include "game/objects/bear_feeder.h"
 #include "game/objects/hidden_object.h"
 #include "game/objects/road_snow.h"
@@ -27,19 +26,7 @@
 
 namespace {
 
-class LateLevelsWonTest : public campaign::CampaignPlayer {
- protected:
-  // The won level's dialog shows three stars within the first star time, and nothing was logged
-  // as an error.
-  void ExpectThreeStars(Game::Level& level) {
-    const float levelTime = level.levelTime;
-    Game::LevelCompletedDialog* dialog = ResultDialog(level);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->stars, 3);
-    EXPECT_LT(levelTime, LimitsOf(level)[0]) << levelTime;
-    EXPECT_THAT(LogErrors(), testing::IsEmpty());
-  }
-};
+class LateLevelsWonTest : public campaign::CampaignPlayer {};
 
 // The glade: the road pieces and the cave mouth lie hidden until the druid has lit the totem;
 // then the pieces fade in and the brush over the cave fades away.

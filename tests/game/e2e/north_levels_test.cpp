@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,17 +63,6 @@ using testing::IsEmpty;
 
 class NorthLevelsTest : public campaign::CampaignPlayer {
  protected:
-  // The level won by its script, its result three stars, nothing in the error log.
-  void ExpectWonWithThreeStars(int32_t n, Game::Level& level) {
-    ASSERT_TRUE(PlayLevel(n, level));
-    Game::LevelCompletedDialog* dialog = ResultDialog(level);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->stars, 3) << "level time " << level.levelTime << ", three stars up to "
-                                << LimitsOf(level)[0];
-    EXPECT_THAT(LogErrors(), IsEmpty());
-    std::printf("level %d won in %.1f s of level time, three stars up to %.0f s\n", n, level.levelTime,
-                LimitsOf(level)[0]);
-  }
   static std::vector<int32_t> Variants(const std::vector<Game::Bridge*>& crossings) {
     std::vector<int32_t> variants;
     for (const Game::Bridge* crossing : crossings) variants.push_back(crossing->objectTemplate->variant);

@@ -7,6 +7,7 @@
 //   ...
 //   Game::LevelCompletedDialog* dialog = ResultDialog(*level);
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,6 +61,22 @@ class WonLevelTest : public game_test::GameHarness {
   // The level's star limits in the current mode.
   static Game::StarLimits LimitsOf(const Game::Level& level) {
     return Game::StarLimitsOf(Game::gGame->levelsInfo.At(level.levelIndex), Game::CurrentGameMode());
+  }
+  // The won level's dialog shows three stars within the first star time, and nothing was logged
+  // as an error.
+  void ExpectThreeStars(Game::Level& level) {
+    const float levelTime = level.levelTime;
+    Game::LevelCompletedDialog* dialog = ResultDialog(level);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->stars, 3) << "level time " << levelTime << ", three stars up to " << LimitsOf(level)[0];
+    EXPECT_LT(levelTime, LimitsOf(level)[0]) << levelTime;
+    EXPECT_THAT(LogErrors(), testing::IsEmpty());
+  }
+  // Every goal of `kinds` is completed on the level being played.
+  static void ExpectGoalsDone(std::initializer_list<Game::GoalKind> kinds) {
+    for (const Game::GoalKind kind : kinds) {
+      EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(kind)->IsCompleted()) << static_cast<int32_t>(kind);
+    }
   }
   // A click on the middle of the object, the pointer moved there first.
   void ClickOn(const Game::GameObject& object) {

@@ -160,8 +160,6 @@ constexpr const char* kNotYetPlaced[] = {
     "Objects\\Decorations\\VilageStuff\\stuff_12",
     "Objects\\Decorations\\VilageStuff\\stuff_13",
     "Objects\\Decorations\\VilageStuff\\stuff_14",
-    "Objects\\CaveDoor\\cave_door_39",
-    "Objects\\CaveDoor\\room_top_39",
     "Objects\\Bear_playground",
 };
 

@@ -69,7 +69,7 @@ bool CampaignPlayer::PlayByPresses(Game::Level& level, const std::function<std::
       for (Game::MapObject* target : targets()) {
         if (!target->acceptsInput || !target->interactive || !target->reachable || target->workProgress >= 0.0f) continue;
         if (!target->affordable || !target->enoughPeople) continue;
-        PressAt(TouchPoint(*target));
+        PressAt(PressPoint(*target));
         break;
       }
     }
@@ -217,6 +217,26 @@ Point CampaignPlayer::TouchPoint(const Game::GameObject& object) {
     return {object.x + t->TouchX + t->TouchWidth / 2.0f, object.y + t->TouchY + t->TouchHeight / 2.0f};
   }
   return Middle(object);
+}
+
+Point CampaignPlayer::PressPoint(const Game::GameObject& object) {
+  const Point touch = TouchPoint(object);
+  Game::GameScreen* screen = Game::gGame->currentScreen.Get();
+  const auto finds = [&](Point p) { return screen && screen->FindObjectAt(p).Get() == &object; };
+  if (!screen || finds(touch)) return touch;
+  const Game::ObjectEditor* t = object.objectTemplate;
+  const bool touchRect = t && t->TouchWidth != 0.0f && t->TouchHeight != 0.0f;
+  const float left = touchRect ? object.x + t->TouchX : object.x, top = touchRect ? object.y + t->TouchY : object.y;
+  const float width = touchRect ? t->TouchWidth : object.width, height = touchRect ? t->TouchHeight : object.height;
+  constexpr int kGrid = 5;
+  for (int row = 0; row < kGrid; ++row) {
+    for (int column = 0; column < kGrid; ++column) {
+      const Point p{left + width * (static_cast<float>(column) + 0.5f) / kGrid,
+                    top + height * (static_cast<float>(kGrid - 1 - row) + 0.5f) / kGrid};
+      if (finds(p)) return p;
+    }
+  }
+  return touch;
 }
 
 Point CampaignPlayer::Middle(const Game::GameObject& object) {

@@ -14,6 +14,7 @@
 // is won, or fails when it is not within its own frame limit.
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -166,6 +167,14 @@ class CampaignPlayer : public won_level::WonLevelTest {
     Move(static_cast<int>(p.x), static_cast<int>(p.y));
     Click(static_cast<int>(p.x), static_cast<int>(p.y), button);
   }
+  // Level n played by its script and won with three stars within the first star time, the error
+  // log empty; the level time is printed beside the limit.
+  void ExpectWonWithThreeStars(int32_t n, Game::Level& level) {
+    ASSERT_TRUE(PlayLevel(n, level));
+    ExpectThreeStars(level);
+    std::printf("level %d won in %.1f s of level time, three stars up to %.0f s\n", n, level.levelTime,
+                LimitsOf(level)[0]);
+  }
   // A speech window open on the level is skipped by its button once shown; whether one is open.
   bool SkipSpeech(Game::Level& level);
   // Whether work on the object can be ordered now: it takes a click, can be reached, has no work
@@ -177,6 +186,10 @@ class CampaignPlayer : public won_level::WonLevelTest {
   // The middle of an object's touch rectangle (of its own rectangle without one), and of its own.
   static Point TouchPoint(const Game::GameObject& object);
   static Point Middle(const Game::GameObject& object);
+  // Where a player presses the object on the current screen: its touch point, or, when something
+  // drawn over it there would take the press (a corner button of the HUD over a tree's crown), the
+  // first point of a grid over its touch rectangle where the screen finds the object itself.
+  static Point PressPoint(const Game::GameObject& object);
 
   // The tutorial levels' tips: the level's tip manager, HUD and shop; the current tip once it is
   // shown (none once the tips are over), as an item of kind T (null before, or while another kind
