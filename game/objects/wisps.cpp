@@ -47,6 +47,7 @@ void Wisps::ApplyPlacement() {
   if (!placement) return;
   x = static_cast<float>(placement->X);
   y = static_cast<float>(placement->Y);
+  shown = 1;  // no totem calls a placed group's turn: it glows from the start
 }
 
 void Wisps::Update(float dt) {

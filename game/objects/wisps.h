@@ -5,7 +5,8 @@
 // - The group is its own template (hot spot 0.5, 0.5), 100 x 100; its totem moves it onto itself
 //   every step (its rectangle, the placement point, the totem's hot spot and depth, the totem
 //   picture as `mask`, the kind record's "FirstPoint" and "SecondPoint"). `shown` fades it in
-//   over 3 s, its clearing out over 1 s. A group placed on its own is never shown.
+//   over 3 s, its clearing out over 1 s. A group a layout places on its own stands at its
+//   placement point and is shown from the start (no totem's turn ever comes to it).
 // - A wisp circles on an ellipse half as high as wide whose radius shrinks from 30 to 10 pixels,
 //   drifting from `secondX` to `firstX` and rising from 30 below to 50 above the hot spot over a
 //   20-second cycle (`phase`, seconds, advanced at `speed`, 1.5 to 2.5; negative for about half

@@ -1,6 +1,6 @@
 // The scenery of the sample's hillside, level 16, end to end: the game run headless from its
-// start-up into the level, its bushes, stones, grass, sheep, brook, stoats, eagle's nest and druid
-// gardener made by the loader; the brook drawn under the shadows and the shadows under what casts
+// start-up into the level, its bushes, stones, grass, sheep, brook, hamlet, track, stoats, eagle's
+// nest and druid gardener made by the loader; the brook drawn under the shadows and the shadows under what casts
 // them; nothing of the scenery ever found under the pointer; and the animals' walks the same in
 // two runs of a minute.
 #include <gmock/gmock.h>
@@ -47,7 +47,8 @@ class SceneryDecorationsTest : public game_test::SampleLevelHarness {
 TEST_F(SceneryDecorationsTest, TheHillsideLoadsItsSceneryDrawsItInLayerOrderAndNoneOfItIsEverUnderThePointer) {
   ASSERT_NO_FATAL_FAILURE(BootLevel(16));
   const std::vector<Game::DecorationObject*> decorations = On<Game::DecorationObject>();
-  EXPECT_EQ(decorations.size(), 9u) << "two bushes, two stones, two tufts, two sheep and a brook";
+  EXPECT_EQ(decorations.size(), 17u)
+      << "two bushes, two stones, two tufts, two sheep, a brook, and a hamlet's three cottages and its track of five";
   EXPECT_EQ(On<Game::DecorationWalker>().size(), 1u);
   EXPECT_EQ(On<Game::DecorationJumpingStoat>().size(), 1u);
   EXPECT_EQ(On<Game::DecorationEagleNest>().size(), 1u);

@@ -243,6 +243,24 @@ TEST_F(TotemTest, ACastStartShowsTheWispsOfEveryTotemOfTheNextOrderAndHidesItsOw
   EXPECT_NEAR(first->wisps->opacity, std::max(0.0f, before - 10 * people_test::kStep), 1e-4f) << "1 s to none";
 }
 
+// A group that a layout places by itself has no totem to call its turn: it glows from the start,
+// its lights circling its placement point.
+TEST_F(TotemTest, AGroupALayoutPlacesOnItsOwnGlowsAboutItsPlacementFromTheStart) {
+  const Handle<Game::Wisps> group = PutSample<Game::Wisps>("Objects\\Particles\\Decoration\\Wisps", 600, 300);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->shown, 1);
+  EXPECT_EQ(group->x, 600.0f);
+  EXPECT_EQ(group->y, 300.0f);
+  Tick(59);
+  EXPECT_NEAR(group->opacity, 1.0f / 3.0f, 0.02f) << "3 s to full";
+  ASSERT_EQ(group->lights.Count(), Game::Wisps::kLights);
+  for (const Handle<Game::Wisp>& light : group->lights) {
+    EXPECT_NEAR(light->x, 650.0f, 60.0f) << "about the group's middle";
+    EXPECT_NEAR(light->y, 350.0f, 90.0f);
+    EXPECT_FALSE(Drawn([&] { light->Draw(*g_quadBatcher); }).empty());
+  }
+}
+
 TEST_F(TotemTest, LitItPaintsItsLightsAtTheGlowAndItsPillarInBlackDarkNothingVisible) {
   const Handle<Totem> totem = PlaceTotem(500, 300);
   ASSERT_TRUE(totem->settings);
