@@ -17,13 +17,14 @@
 //
 // Level 24, the fjord in the storm: three ferries, two of them mirrored, over a fjord in the rain.
 //
-// Level 25, the bears' valley: two polar bears in the passes of a ridge, and beyond it three
-// bears' caves with their troughs.
+// Level 25, the bears' valley: two polar bears in the passes of a ridge, beyond it three bears'
+// caves with their troughs, and five white bears' dens round the valley's edges.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -269,26 +270,37 @@ TEST_F(NorthLevelsTest, TheFjordsThreeFerriesCarryTheWorkersOverTheFjordInTheSto
   EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::Tree)->IsCompleted()) << "the pines";
 }
 
-// Level 25, the bears' valley: the troughs of the caves of 120, 150 and 180 degrees take no press
-// while a polar bear sits in either pass; once both are fed the bears come out to eat, each at its
-// own cave's offsets with its own pictures (the 180-degree cave's bear is the 60-degree one's).
+// Level 25, the bears' valley: the troughs of the caves of 120, 150 and 180 degrees beyond the
+// ridge and those of the white bears' dens round the edges take no press while a polar bear sits
+// in either pass; once both are fed the bears come out to eat, each at its own cave's offsets with
+// its own pictures (the 180-degree cave's bear is the 60-degree one's).
 TEST_F(NorthLevelsTest, TheBearsValleysTroughsOpenOnceThePolarBearsAreFedAndTheBearsComeToEat) {
   Game::Level* level = BootLevelOpen(25);
   ASSERT_NE(level, nullptr);
   const std::vector<Game::BearFeeder*> troughs = game_test::ObjectsOn<Game::BearFeeder>(*level);
   const std::vector<Game::BearObstacle*> bears = game_test::ObjectsOn<Game::BearObstacle>(*level);
-  ASSERT_EQ(troughs.size(), 3u);
+  ASSERT_EQ(troughs.size(), 8u);
   ASSERT_EQ(bears.size(), 2u);
+  std::map<int32_t, const Game::BearFeeder*> byVariant;
+  for (const Game::BearFeeder* trough : troughs) byVariant[trough->objectTemplate->variant] = trough;
   std::vector<int32_t> variants;
-  for (const Game::BearFeeder* trough : troughs) variants.push_back(trough->objectTemplate->variant);
-  EXPECT_EQ(variants, (std::vector<int32_t>{2, 3, 4}));
+  for (const auto& [variant, trough] : byVariant) variants.push_back(variant);
+  EXPECT_EQ(variants, (std::vector<int32_t>{2, 3, 4, 11, 12, 13, 14, 15}));
   EXPECT_EQ(bears[0]->objectTemplate->variant, 0);
   EXPECT_EQ(bears[1]->objectTemplate->variant, 2);
-  const auto pictureOf = [](const Game::BearFeeder& trough) { return trough.seat->spriteAnimation.Get(); };
-  EXPECT_NE(pictureOf(*troughs[0]), pictureOf(*troughs[1]));
-  EXPECT_EQ(pictureOf(*troughs[2]), FindSpriteAnimation(String("data\\images\\bearfeeder\\bear\\bear_60_seat")).Get());
+  const auto pictureOf = [&](int32_t variant) { return byVariant.at(variant)->seat->spriteAnimation.Get(); };
+  const auto picture = [](const char* name) { return FindSpriteAnimation(String(name)).Get(); };
+  EXPECT_NE(pictureOf(2), pictureOf(3));
+  EXPECT_EQ(pictureOf(4), picture("data\\images\\bearfeeder\\bear\\bear_60_seat"));
+  // The white bears: the second form shows the first's south-west bear, the fifth the south-east
+  // one of the form that level 44 places; the others their own.
+  EXPECT_EQ(pictureOf(11), picture("data\\images\\bearfeeder\\whitebear\\white_bear_seat_sw"));
+  EXPECT_EQ(pictureOf(12), pictureOf(11));
+  EXPECT_EQ(pictureOf(13), picture("data\\images\\bearfeeder\\whitebear\\white_bear_seat_w"));
+  EXPECT_EQ(pictureOf(14), picture("data\\images\\bearfeeder\\whitebear\\white_bear_seat_e"));
+  EXPECT_EQ(pictureOf(15), picture("data\\images\\bearfeeder\\whitebear\\white_bear_seat_se"));
   Step();
-  for (const Game::BearFeeder* trough : troughs) EXPECT_FALSE(trough->reachable) << "beyond the ridge";
+  for (const int32_t variant : {2, 3, 4}) EXPECT_FALSE(byVariant.at(variant)->reachable) << "beyond the ridge";
   // On the way: no trough takes a press while a polar bear sits; a bear eats at a full trough.
   bool earlyPress = false, ate = false;
   WatchSteps([&] {

@@ -70,11 +70,6 @@ constexpr TemplateException kNotForLevels[] = {
 // Templates the sample's levels still to be made are to place. Each level that places one takes
 // its line out; the list ends empty.
 constexpr const char* kNotYetPlaced[] = {
-    "Objects\\QuestItems\\WhiteBearFeeder\\white_bear_feeder_1",
-    "Objects\\QuestItems\\WhiteBearFeeder\\white_bear_feeder_2",
-    "Objects\\QuestItems\\WhiteBearFeeder\\white_bear_feeder_3",
-    "Objects\\QuestItems\\WhiteBearFeeder\\white_bear_feeder_4",
-    "Objects\\QuestItems\\WhiteBearFeeder\\white_bear_feeder_5",
     "Objects\\HiddenRoads\\root",
     "Objects\\HiddenRoads\\hole_path",
     "Objects\\LocationDecoration\\level_5_stone_bridge",
