@@ -13,7 +13,8 @@
 // Level 22, the thaw: seven bridges down round the meadow and, on its road, a boulder, two pits and
 // a big fir fallen across the small pit.
 //
-// Level 23, the marsh: the boardwalk of eight decks, laid tussock by tussock to the old chest.
+// Level 23, the marsh: the boardwalk of eight decks, laid tussock by tussock to the old chest, and
+// five pontoons across the open middle of the marsh.
 //
 // Level 24, the fjord in the storm: three ferries, two of them mirrored, over a fjord in the rain.
 //
@@ -39,6 +40,7 @@
 #include "game/objects/bridge.h"
 #include "game/objects/column.h"
 #include "game/objects/fire.h"
+#include "game/objects/pontoon.h"
 #include "game/objects/loki_end.h"
 #include "game/effects/weather.h"
 #include "game/effects/spline.h"
@@ -76,9 +78,10 @@ class NorthLevelsTest : public campaign::CampaignPlayer {
     std::printf("level %d won in %.1f s of level time, three stars up to %.0f s\n", n, level.levelTime,
                 LimitsOf(level)[0]);
   }
-  static std::vector<int32_t> Variants(const std::vector<Game::Bridge*>& crossings) {
+  template <class Crossing>
+  static std::vector<int32_t> Variants(const std::vector<Crossing*>& crossings) {
     std::vector<int32_t> variants;
-    for (const Game::Bridge* crossing : crossings) variants.push_back(crossing->objectTemplate->variant);
+    for (const Crossing* crossing : crossings) variants.push_back(crossing->objectTemplate->variant);
     std::sort(variants.begin(), variants.end());
     return variants;
   }
@@ -219,6 +222,40 @@ TEST_F(NorthLevelsTest, TheMarshsBoardwalkIsLaidDeckByDeckToTheChestOnTheFarTuss
   ASSERT_NO_FATAL_FAILURE(ExpectWonWithThreeStars(23, *level));
   EXPECT_EQ(laidWhenReached, 8);
   EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::Deck)->IsCompleted());
+}
+
+// Level 23's pontoons alone, laid to the end with no deck mended, carry the workers from the
+// shore's spit over the two tussocks of the marsh's middle to the arch and the far tussock with
+// the chest, over the ground where their cells are drawn (the mirrored ones' pictures land their
+// frame's width to the right of their place).
+TEST_F(NorthLevelsTest, TheMarshsPontoonsAloneCarryTheWorkersOverTheGroundTheirCellsAreDrawnOn) {
+  Game::Level* level = BootLevelOpen(23);
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::Pontoon*> pontoons = game_test::ObjectsOn<Game::Pontoon>(*level);
+  EXPECT_EQ(Variants(pontoons), (std::vector<int32_t>{2, 3, 4, 5, 6}));
+  const std::vector<Game::QuestItem*> chests = game_test::ObjectsOn<Game::QuestItem>(*level);
+  ASSERT_EQ(chests.size(), 1u);
+  Step();
+  ASSERT_FALSE(chests[0]->reachable);
+  for (Game::Pontoon* pontoon : pontoons) {
+    for (int32_t stage = 0; stage < 3; ++stage) pontoon->OnWorkFinished(Handle<Game::Task>());
+    ASSERT_TRUE(pontoon->IsComplete());
+  }
+  Step();
+  EXPECT_TRUE(chests[0]->reachable) << "over the pontoons alone";
+  for (const Game::Pontoon* pontoon : pontoons) {
+    const Game::Animation& cell = *pontoon->cellPicture;
+    const SpriteAnimation& sprite = *cell.spriteAnimation;
+    const SpritePiece& piece = sprite.frames[0][0];
+    const float across = cell.flipX ? sprite.realWidth - piece.x - piece.width / 2 : piece.x + piece.width / 2;
+    for (int32_t i = 1; i <= 3; ++i) {
+      const Point at = pontoon->CellPosition(i);
+      const int32_t column = static_cast<int32_t>((at.x + across) / kGridCellWidth);
+      const int32_t row = static_cast<int32_t>((at.y + piece.y + piece.height / 2) / kGridCellHeight);
+      EXPECT_NE(level->levelMap->cellFlags[row * kGridColumns + column] & kCellReachable, 0)
+          << "pontoon " << pontoon->objectTemplate->variant << ", cell " << i;
+    }
+  }
 }
 
 // Level 24, the fjord in the storm: the rain is a storm that darkens the view; the three ferries
