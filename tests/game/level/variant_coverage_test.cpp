@@ -70,8 +70,6 @@ constexpr TemplateException kNotForLevels[] = {
 // Templates the sample's levels still to be made are to place. Each level that places one takes
 // its line out; the list ends empty.
 constexpr const char* kNotYetPlaced[] = {
-    "Objects\\HiddenRoads\\root",
-    "Objects\\HiddenRoads\\hole_path",
     "Objects\\LocationDecoration\\level_5_stone_bridge",
     "Objects\\LocationDecoration\\level_17_cave",
     "Objects\\LocationDecoration\\level_27_cave_0",
@@ -136,7 +134,6 @@ constexpr const char* kNotYetPlaced[] = {
     "Obejcts\\Geyser_14",
     "Obejcts\\Geyser_15",
     "Obejcts\\Geyser_16",
-    "Obejcts\\SwordInStone",
     "Objects\\Decorations\\Stone_20",
     "Objects\\Decorations\\Stone_21",
     "Objects\\Decorations\\Stone_22",
@@ -211,7 +208,6 @@ constexpr const char* kNotYetPlaced[] = {
     "Objects\\Decorations\\VilageStuff\\stuff_14",
     "Objects\\CaveDoor\\cave_door_39",
     "Objects\\CaveDoor\\room_top_39",
-    "Objects\\Bear_playground",
 };
 
 constexpr std::string_view kStageSuffixes[] = {"_b", "_c"};
