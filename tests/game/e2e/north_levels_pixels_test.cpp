@@ -19,7 +19,6 @@
 #include "game/objects/road_pit.h"
 #include "game/objects/shuttle_station.h"
 #include "game/templates/object_editor.h"
-#include "presentation/sprite_animation.h"
 #include "tests/game/harness/sample_gl_game.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -174,14 +173,9 @@ TEST_F(NorthLevelsPixels, TheMarshsLaidPontoonsLieOverTheWaterFromShoreToShore) 
   StepLevel(2);
   const std::vector<uint32_t> laid = LevelFrame("north_level_23_pontoons_laid");
   for (const Game::Pontoon* pontoon : pontoons) {
-    const Game::Animation& cell = *pontoon->cellPicture;
-    const SpriteAnimation& sprite = *cell.spriteAnimation;
-    const SpritePiece& piece = sprite.frames[0][0];
-    const float across = cell.flipX ? sprite.realWidth - piece.x - piece.width / 2 : piece.x + piece.width / 2;
     for (int32_t i = 1; i <= 3; ++i) {
-      const Point at = pontoon->CellPosition(i);
-      const float x = at.x + across, y = at.y + piece.y + piece.height / 2;
-      const Pixel water = PixelAt(before, x, y), raft = PixelAt(laid, x, y);
+      const Point middle = game_test::DrawnMiddle(*pontoon->cellPicture, pontoon->CellPosition(i));
+      const Pixel water = PixelAt(before, middle.x, middle.y), raft = PixelAt(laid, middle.x, middle.y);
       EXPECT_FALSE(SamePixel(water, raft)) << "pontoon " << pontoon->objectTemplate->variant << ", cell " << i;
       EXPECT_GT(raft.r, raft.b) << "wood, not water: pontoon " << pontoon->objectTemplate->variant << ", cell " << i;
     }

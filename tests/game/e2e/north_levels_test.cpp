@@ -244,14 +244,10 @@ TEST_F(NorthLevelsTest, TheMarshsPontoonsAloneCarryTheWorkersOverTheGroundTheirC
   Step();
   EXPECT_TRUE(chests[0]->reachable) << "over the pontoons alone";
   for (const Game::Pontoon* pontoon : pontoons) {
-    const Game::Animation& cell = *pontoon->cellPicture;
-    const SpriteAnimation& sprite = *cell.spriteAnimation;
-    const SpritePiece& piece = sprite.frames[0][0];
-    const float across = cell.flipX ? sprite.realWidth - piece.x - piece.width / 2 : piece.x + piece.width / 2;
     for (int32_t i = 1; i <= 3; ++i) {
-      const Point at = pontoon->CellPosition(i);
-      const int32_t column = static_cast<int32_t>((at.x + across) / kGridCellWidth);
-      const int32_t row = static_cast<int32_t>((at.y + piece.y + piece.height / 2) / kGridCellHeight);
+      const Point middle = game_test::DrawnMiddle(*pontoon->cellPicture, pontoon->CellPosition(i));
+      const int32_t column = static_cast<int32_t>(middle.x / kGridCellWidth);
+      const int32_t row = static_cast<int32_t>(middle.y / kGridCellHeight);
       EXPECT_NE(level->levelMap->cellFlags[row * kGridColumns + column] & kCellReachable, 0)
           << "pontoon " << pontoon->objectTemplate->variant << ", cell " << i;
     }
