@@ -15,6 +15,7 @@
 #include "game/level/level.h"
 #include "game/objects/bear_feeder.h"
 #include "game/objects/bridge.h"
+#include "game/objects/pontoon.h"
 #include "game/objects/road_pit.h"
 #include "game/objects/shuttle_station.h"
 #include "game/templates/object_editor.h"
@@ -156,6 +157,29 @@ TEST_F(NorthLevelsPixels, TheFjordsStormDarkensTheView) {
     }
   }
   EXPECT_GT(changed, 400) << "the mended stage where it takes the pointer";
+}
+
+// Level 23: the marsh's pontoons, laid to the end, lie over the water from shore to shore: the
+// middle of every cell shows its raft, not the marsh's water.
+TEST_F(NorthLevelsPixels, TheMarshsLaidPontoonsLieOverTheWaterFromShoreToShore) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(LoadLevel(23, false));
+  const std::vector<Game::Pontoon*> pontoons = game_test::ObjectsOn<Game::Pontoon>(*level);
+  ASSERT_EQ(pontoons.size(), 5u);
+  const std::vector<uint32_t> before = LevelFrame("north_level_23");
+  for (Game::Pontoon* pontoon : pontoons) {
+    for (int32_t stage = 0; stage < 3; ++stage) pontoon->OnWorkFinished(Handle<Game::Task>());
+  }
+  StepLevel(2);
+  const std::vector<uint32_t> laid = LevelFrame("north_level_23_pontoons_laid");
+  for (const Game::Pontoon* pontoon : pontoons) {
+    for (int32_t i = 1; i <= 3; ++i) {
+      const Point middle = game_test::DrawnMiddle(*pontoon->cellPicture, pontoon->CellPosition(i));
+      const Pixel water = PixelAt(before, middle.x, middle.y), raft = PixelAt(laid, middle.x, middle.y);
+      EXPECT_FALSE(SamePixel(water, raft)) << "pontoon " << pontoon->objectTemplate->variant << ", cell " << i;
+      EXPECT_GT(raft.r, raft.b) << "wood, not water: pontoon " << pontoon->objectTemplate->variant << ", cell " << i;
+    }
+  }
 }
 
 // Level 25: the bear of the 120-degree cave comes out up the slope behind its trough, that of the

@@ -13,16 +13,18 @@
 // Level 22, the thaw: seven bridges down round the meadow and, on its road, a boulder, two pits and
 // a big fir fallen across the small pit.
 //
-// Level 23, the marsh: the boardwalk of eight decks, laid tussock by tussock to the old chest.
+// Level 23, the marsh: the boardwalk of eight decks, laid tussock by tussock to the old chest, and
+// five pontoons across the open middle of the marsh.
 //
 // Level 24, the fjord in the storm: three ferries, two of them mirrored, over a fjord in the rain.
 //
-// Level 25, the bears' valley: two polar bears in the passes of a ridge, and beyond it three
-// bears' caves with their troughs.
+// Level 25, the bears' valley: two polar bears in the passes of a ridge, beyond it three bears'
+// caves with their troughs, and five white bears' dens round the valley's edges.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "game/objects/bridge.h"
 #include "game/objects/column.h"
 #include "game/objects/fire.h"
+#include "game/objects/pontoon.h"
 #include "game/objects/loki_end.h"
 #include "game/effects/weather.h"
 #include "game/effects/spline.h"
@@ -63,9 +66,10 @@ using testing::IsEmpty;
 
 class NorthLevelsTest : public campaign::CampaignPlayer {
  protected:
-  static std::vector<int32_t> Variants(const std::vector<Game::Bridge*>& crossings) {
+  template <class Crossing>
+  static std::vector<int32_t> Variants(const std::vector<Crossing*>& crossings) {
     std::vector<int32_t> variants;
-    for (const Game::Bridge* crossing : crossings) variants.push_back(crossing->objectTemplate->variant);
+    for (const Crossing* crossing : crossings) variants.push_back(crossing->objectTemplate->variant);
     std::sort(variants.begin(), variants.end());
     return variants;
   }
@@ -208,6 +212,36 @@ TEST_F(NorthLevelsTest, TheMarshsBoardwalkIsLaidDeckByDeckToTheChestOnTheFarTuss
   EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::Deck)->IsCompleted());
 }
 
+// Level 23's pontoons alone, laid to the end with no deck mended, carry the workers from the
+// shore's spit over the two tussocks of the marsh's middle to the arch and the far tussock with
+// the chest, over the ground where their cells are drawn (the mirrored ones' pictures land their
+// frame's width to the right of their place).
+TEST_F(NorthLevelsTest, TheMarshsPontoonsAloneCarryTheWorkersOverTheGroundTheirCellsAreDrawnOn) {
+  Game::Level* level = BootLevelOpen(23);
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::Pontoon*> pontoons = game_test::ObjectsOn<Game::Pontoon>(*level);
+  EXPECT_EQ(Variants(pontoons), (std::vector<int32_t>{2, 3, 4, 5, 6}));
+  const std::vector<Game::QuestItem*> chests = game_test::ObjectsOn<Game::QuestItem>(*level);
+  ASSERT_EQ(chests.size(), 1u);
+  Step();
+  ASSERT_FALSE(chests[0]->reachable);
+  for (Game::Pontoon* pontoon : pontoons) {
+    for (int32_t stage = 0; stage < 3; ++stage) pontoon->OnWorkFinished(Handle<Game::Task>());
+    ASSERT_TRUE(pontoon->IsComplete());
+  }
+  Step();
+  EXPECT_TRUE(chests[0]->reachable) << "over the pontoons alone";
+  for (const Game::Pontoon* pontoon : pontoons) {
+    for (int32_t i = 1; i <= 3; ++i) {
+      const Point middle = game_test::DrawnMiddle(*pontoon->cellPicture, pontoon->CellPosition(i));
+      const int32_t column = static_cast<int32_t>(middle.x / kGridCellWidth);
+      const int32_t row = static_cast<int32_t>(middle.y / kGridCellHeight);
+      EXPECT_NE(level->levelMap->cellFlags[row * kGridColumns + column] & kCellReachable, 0)
+          << "pontoon " << pontoon->objectTemplate->variant << ", cell " << i;
+    }
+  }
+}
+
 // Level 24, the fjord in the storm: the rain is a storm that darkens the view; the three ferries
 // (the one from the rock reversed, the two from the east shore mirrored, one of them reversed too)
 // are reached one after the other, over the brooks' bridges and the jetty, and each carries a
@@ -257,26 +291,37 @@ TEST_F(NorthLevelsTest, TheFjordsThreeFerriesCarryTheWorkersOverTheFjordInTheSto
   EXPECT_TRUE(Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::Tree)->IsCompleted()) << "the pines";
 }
 
-// Level 25, the bears' valley: the troughs of the caves of 120, 150 and 180 degrees take no press
-// while a polar bear sits in either pass; once both are fed the bears come out to eat, each at its
-// own cave's offsets with its own pictures (the 180-degree cave's bear is the 60-degree one's).
+// Level 25, the bears' valley: the troughs of the caves of 120, 150 and 180 degrees beyond the
+// ridge and those of the white bears' dens round the edges take no press while a polar bear sits
+// in either pass; once both are fed the bears come out to eat, each at its own cave's offsets with
+// its own pictures (the 180-degree cave's bear is the 60-degree one's).
 TEST_F(NorthLevelsTest, TheBearsValleysTroughsOpenOnceThePolarBearsAreFedAndTheBearsComeToEat) {
   Game::Level* level = BootLevelOpen(25);
   ASSERT_NE(level, nullptr);
   const std::vector<Game::BearFeeder*> troughs = game_test::ObjectsOn<Game::BearFeeder>(*level);
   const std::vector<Game::BearObstacle*> bears = game_test::ObjectsOn<Game::BearObstacle>(*level);
-  ASSERT_EQ(troughs.size(), 3u);
+  ASSERT_EQ(troughs.size(), 8u);
   ASSERT_EQ(bears.size(), 2u);
+  std::map<int32_t, const Game::BearFeeder*> byVariant;
+  for (const Game::BearFeeder* trough : troughs) byVariant[trough->objectTemplate->variant] = trough;
   std::vector<int32_t> variants;
-  for (const Game::BearFeeder* trough : troughs) variants.push_back(trough->objectTemplate->variant);
-  EXPECT_EQ(variants, (std::vector<int32_t>{2, 3, 4}));
+  for (const auto& [variant, trough] : byVariant) variants.push_back(variant);
+  EXPECT_EQ(variants, (std::vector<int32_t>{2, 3, 4, 11, 12, 13, 14, 15}));
   EXPECT_EQ(bears[0]->objectTemplate->variant, 0);
   EXPECT_EQ(bears[1]->objectTemplate->variant, 2);
-  const auto pictureOf = [](const Game::BearFeeder& trough) { return trough.seat->spriteAnimation.Get(); };
-  EXPECT_NE(pictureOf(*troughs[0]), pictureOf(*troughs[1]));
-  EXPECT_EQ(pictureOf(*troughs[2]), FindSpriteAnimation(String("data\\images\\bearfeeder\\bear\\bear_60_seat")).Get());
+  const auto pictureOf = [&](int32_t variant) { return byVariant.at(variant)->seat->spriteAnimation.Get(); };
+  const auto picture = [](const char* name) { return FindSpriteAnimation(String(name)).Get(); };
+  EXPECT_NE(pictureOf(2), pictureOf(3));
+  EXPECT_EQ(pictureOf(4), picture("data\\images\\bearfeeder\\bear\\bear_60_seat"));
+  // The white bears: the second form shows the first's south-west bear, the fifth the south-east
+  // one of the form that level 44 places; the others their own.
+  EXPECT_EQ(pictureOf(11), picture("data\\images\\bearfeeder\\whitebear\\white_bear_seat_sw"));
+  EXPECT_EQ(pictureOf(12), pictureOf(11));
+  EXPECT_EQ(pictureOf(13), picture("data\\images\\bearfeeder\\whitebear\\white_bear_seat_w"));
+  EXPECT_EQ(pictureOf(14), picture("data\\images\\bearfeeder\\whitebear\\white_bear_seat_e"));
+  EXPECT_EQ(pictureOf(15), picture("data\\images\\bearfeeder\\whitebear\\white_bear_seat_se"));
   Step();
-  for (const Game::BearFeeder* trough : troughs) EXPECT_FALSE(trough->reachable) << "beyond the ridge";
+  for (const int32_t variant : {2, 3, 4}) EXPECT_FALSE(byVariant.at(variant)->reachable) << "beyond the ridge";
   // On the way: no trough takes a press while a polar bear sits; a bear eats at a full trough.
   bool earlyPress = false, ate = false;
   WatchSteps([&] {

@@ -1,6 +1,6 @@
 #pragma once
-// What the game-layer tests read off a running game: how often a named sound was started, and the
-// objects of one class on a screen.
+// What the game-layer tests read off a running game: how often a named sound was started, the
+// objects of one class on a screen, and where a picture drawn at a point shows its middle.
 
 #include <cstdint>
 #include <vector>
@@ -8,7 +8,9 @@
 #include "engine/sound/sound_lib.h"
 #include "game/app/game_object.h"
 #include "game/app/game_screen.h"
+#include "presentation/animation_player.h"
 #include "presentation/game_sound.h"
+#include "presentation/sprite_animation.h"
 #include "runtime/handle_table.h"
 
 namespace game_test {
@@ -31,6 +33,15 @@ std::vector<T*> ObjectsOn(const Game::GameScreen& screen) {
     if (auto* t = dynamic_cast<T*>(object.Get())) found.push_back(t);
   }
   return found;
+}
+
+// The middle of the first piece of the picture's first frame when it is drawn at `at`: a mirrored
+// picture lands that piece within its frame's real width from the far edge.
+inline Point DrawnMiddle(const Game::Animation& picture, Point at) {
+  const SpriteAnimation& sprite = *picture.spriteAnimation;
+  const SpritePiece& piece = sprite.frames[0][0];
+  const float across = picture.flipX ? sprite.realWidth - piece.x - piece.width / 2 : piece.x + piece.width / 2;
+  return {at.x + across, at.y + piece.y + piece.height / 2};
 }
 
 }  // namespace game_test

@@ -1,8 +1,7 @@
 // Every form of every level object stands somewhere in the sample: each template of the object
 // catalogue whose class makes level objects is placed by some sample layout (a level or the world
 // map), read the way the game reads them. The few that cannot stand in a layout are listed below
-// with the reason; the templates that the sample's unmade levels are still to place are listed
-// apart, and that list only shrinks. The test prints what it finds.
+// with the reason. The test prints what it finds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,26 +63,6 @@ constexpr TemplateException kNotForLevels[] = {
 // - the particle-effect templates, one per effect file of the data tree: most of the files are
 //   the effects that other objects show themselves (a fire's flames, a building's dust), so the
 //   class counts as placed when one of its templates is.
-
-// Templates the sample's levels still to be made are to place. Each level that places one takes
-// its line out; the list ends empty.
-constexpr const char* kNotYetPlaced[] = {
-    "Objects\\QuestItems\\WhiteBearFeeder\\white_bear_feeder_1",
-    "Objects\\QuestItems\\WhiteBearFeeder\\white_bear_feeder_2",
-    "Objects\\QuestItems\\WhiteBearFeeder\\white_bear_feeder_3",
-    "Objects\\QuestItems\\WhiteBearFeeder\\white_bear_feeder_4",
-    "Objects\\QuestItems\\WhiteBearFeeder\\white_bear_feeder_5",
-    "Objects\\HiddenRoads\\root",
-    "Objects\\HiddenRoads\\hole_path",
-    "Obejcts\\SwordInStone",
-    "Objects\\Pontoon_45",
-    "Objects\\Pontoon_60",
-    "Objects\\Pontoon_120",
-    "Objects\\Pontoon_135",
-    "Objects\\Pontoon_150",
-    "Objects\\Bear_playground",
-};
-
 constexpr std::string_view kStageSuffixes[] = {"_b", "_c"};
 
 // The crossing a stage template belongs to, or the name itself.
@@ -159,11 +138,9 @@ TEST_F(VariantCoverageTest, EveryFormOfEveryLevelObjectStandsInSomeSampleLayout)
   }
   EXPECT_EQ(madeInPlay, noObject) << "the classes listed as made in play are those whose layout entries make no object";
 
-  std::set<std::string> notYet(std::begin(kNotYetPlaced), std::end(kNotYetPlaced));
   std::set<std::string> notForLevels;
   for (const TemplateException& e : kNotForLevels) notForLevels.insert(e.name);
 
-  std::vector<std::string> placedNow;  // listed as not yet placed, placed now
   bool effectPlaced = false;
   int32_t forms = 0, standing = 0;
   for (const Game::CatalogueRow& row : Game::ObjectCatalogueRows()) {
@@ -176,10 +153,6 @@ TEST_F(VariantCoverageTest, EveryFormOfEveryLevelObjectStandsInSomeSampleLayout)
     const bool isPlaced = placed.contains(crossing);
     ++forms;
     standing += isPlaced ? 1 : 0;
-    if (notYet.contains(crossing)) {
-      if (isPlaced && crossing == row.name) placedNow.push_back(crossing);
-      continue;
-    }
     if (notForLevels.contains(row.name)) {
       EXPECT_FALSE(isPlaced) << row.name << " is listed as not for levels but " << *placed.at(row.name).begin()
                              << " places it";
@@ -191,30 +164,7 @@ TEST_F(VariantCoverageTest, EveryFormOfEveryLevelObjectStandsInSomeSampleLayout)
   }
   EXPECT_TRUE(effectPlaced) << "no sample layout places a particle-effect template";
 
-  // What was found, for the level authors.
-  std::cout << standing << " of " << forms << " forms of level objects stand in the sample's layouts; "
-            << (notYet.size() - placedNow.size()) << " wait for the levels still to be made:\n";
-  std::map<std::string, std::vector<std::string>> waiting;
-  for (const Game::CatalogueRow& row : Game::ObjectCatalogueRows()) {
-    if (!row.perEffectFile && row.name == CrossingOf(row) && notYet.contains(row.name) && !placed.contains(row.name)) {
-      waiting[row.templateClass].push_back(row.name);
-    }
-  }
-  for (const auto& [cls, names] : waiting) {
-    std::cout << "  " << cls << " (" << names.size() << "):";
-    for (const std::string& name : names) std::cout << " " << name;
-    std::cout << "\n";
-  }
-  if (!placedNow.empty()) {
-    std::cout << "placed now, to be taken off the list of those not yet placed:";
-    for (const std::string& name : placedNow) std::cout << " " << name;
-    std::cout << "\n";
-  }
-  for (const std::string& name : notYet) {
-    EXPECT_TRUE(std::any_of(Game::ObjectCatalogueRows().begin(), Game::ObjectCatalogueRows().end(),
-                            [&](const Game::CatalogueRow& row) { return name == row.name; }))
-        << name << " is listed as not yet placed but is no template of the catalogue";
-  }
+  std::cout << standing << " of " << forms << " forms of level objects stand in the sample's layouts\n";
   EXPECT_TRUE(LogErrors().empty()) << "reading the layouts logs no error";
 }
 
