@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/characters/decoration_object.h"
+#include "game/characters/npc_dialog.h"
 #include "game/level/level.h"
 #include "game/objects/bridge.h"
 #include "game/objects/wisps.h"
@@ -39,7 +40,11 @@ TEST_P(EarlySceneryPixels, EveryPieceOfScenerysLeavesItsMarkOnTheFrame) {
   if (IsSkipped()) return;
   const int32_t n = GetParam();
   ASSERT_NO_FATAL_FAILURE(LoadLevel(n, false));
-  StepLevel(240);  // past the wisps' fade-in
+  // A story window that opens the level (level 9's elder) is closed, as a player closes it; then
+  // on past the wisps' fade-in.
+  StepLevel(30);
+  for (Game::NPCDialog* window : game_test::ObjectsOn<Game::NPCDialog>(*level)) window->Hide();
+  StepLevel(210);
 
   struct Piece {
     Game::GameObject* object;
