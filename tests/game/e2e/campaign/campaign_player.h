@@ -116,6 +116,11 @@ class CampaignPlayer : public won_level::WonLevelTest {
   static void AppendObjectsOf(Game::Level& level, std::vector<Game::MapObject*>& found) {
     for (T* object : game_test::ObjectsOn<T>(level)) found.push_back(object);
   }
+  // A chapter's end under the beams: every bonus started as soon as it is ready, the big fire
+  // pressed until it is lit for its goal, then the crossings that `appendCrossings` adds, the
+  // crystals and the columns, each as it takes a press.
+  bool PlayBeamsLevel(Game::Level& level, void (*appendCrossings)(Game::Level&, std::vector<Game::MapObject*>&),
+                      int32_t limit);
 
   // Every bonus of the level's bar that is ready is started by its button; whether the extra worker
   // is with the level now.

@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "game/objects/bridge.h"
 #include "game/objects/road_obstacle.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
@@ -9,14 +7,7 @@ namespace campaign {
 // The thaw: the extra worker is called as soon as the bonus bar offers him, and every bridge and
 // every obstacle that takes a press is pressed.
 bool CampaignPlayer::PlayLevel22(Game::Level& level) {
-  const auto targets = [&] {
-    CallBonuses(level);
-    std::vector<Game::MapObject*> found;
-    AppendObjectsOf<Game::RoadObstacle>(level, found);
-    AppendObjectsOf<Game::Bridge>(level, found);
-    return found;
-  };
-  return PlayByPresses(level, targets, 30000);
+  return PlayByPressesWithBonusesOn<Game::RoadObstacle, Game::Bridge>(level, 30000);
 }
 
 }  // namespace campaign

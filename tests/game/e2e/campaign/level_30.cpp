@@ -1,8 +1,3 @@
-#include <vector>
-
-#include "game/objects/column.h"
-#include "game/objects/crystal.h"
-#include "game/objects/fire.h"
 #include "game/objects/rope_bridge.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 
@@ -13,18 +8,7 @@ namespace campaign {
 // the columns are pressed as they take a press (the speeches are skipped), until the fourth column
 // ends the beams.
 bool CampaignPlayer::PlayLevel30(Game::Level& level) {
-  const auto targets = [&] {
-    CallBonuses(level);
-    std::vector<Game::MapObject*> found;
-    for (Game::Fire* fire : game_test::ObjectsOn<Game::Fire>(level)) {
-      if (fire->goalItem) found.push_back(fire);
-    }
-    AppendObjectsOf<Game::RopeBridge>(level, found);
-    AppendObjectsOf<Game::Crystal>(level, found);
-    AppendObjectsOf<Game::Column>(level, found);
-    return found;
-  };
-  return PlayByPresses(level, targets, 40000);
+  return PlayBeamsLevel(level, AppendObjectsOf<Game::RopeBridge>, 40000);
 }
 
 }  // namespace campaign

@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "game/objects/road_web.h"
 #include "game/objects/super_spider_nest.h"
 #include "game/objects/tree.h"
@@ -10,15 +8,7 @@ namespace campaign {
 // The webbed wood, one press a frame: a web, the spiders' nest, a tree, each once it can be
 // reached; the extra worker that the big web needs is called as soon as the bonus bar offers him.
 bool CampaignPlayer::PlayLevel36(Game::Level& level) {
-  const auto targets = [&] {
-    CallBonuses(level);
-    std::vector<Game::MapObject*> found;
-    AppendObjectsOf<Game::RoadWeb>(level, found);
-    AppendObjectsOf<Game::SuperSpiderNest>(level, found);
-    AppendObjectsOf<Game::Tree>(level, found);
-    return found;
-  };
-  return PlayByPresses(level, targets, 20000);
+  return PlayByPressesWithBonusesOn<Game::RoadWeb, Game::SuperSpiderNest, Game::Tree>(level, 20000);
 }
 
 }  // namespace campaign

@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "game/objects/road_web.h"
 #include "game/objects/tree.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
@@ -9,14 +7,7 @@ namespace campaign {
 // The spiders' hollow, one press a frame: a web or a tree, each once it can be reached; the extra
 // worker that the big web needs is called as soon as the bonus bar offers him.
 bool CampaignPlayer::PlayLevel37(Game::Level& level) {
-  const auto targets = [&] {
-    CallBonuses(level);
-    std::vector<Game::MapObject*> found;
-    AppendObjectsOf<Game::RoadWeb>(level, found);
-    AppendObjectsOf<Game::Tree>(level, found);
-    return found;
-  };
-  return PlayByPresses(level, targets, 20000);
+  return PlayByPressesWithBonusesOn<Game::RoadWeb, Game::Tree>(level, 20000);
 }
 
 }  // namespace campaign

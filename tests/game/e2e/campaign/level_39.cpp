@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "game/objects/road_web.h"
 #include "game/objects/road_woods.h"
 #include "game/objects/spider_obstacle.h"
@@ -12,16 +10,8 @@ namespace campaign {
 // him (the big web takes two), the roots cleared, the giant spider and the one that comes back
 // driven off by the druid, the big web torn down.
 bool CampaignPlayer::PlayLevel39(Game::Level& level) {
-  const auto targets = [&] {
-    CallBonuses(level);
-    std::vector<Game::MapObject*> found;
-    AppendObjectsOf<Game::RoadWoods>(level, found);
-    AppendObjectsOf<Game::SpiderObstacle>(level, found);
-    AppendObjectsOf<Game::SuperSpider>(level, found);
-    AppendObjectsOf<Game::RoadWeb>(level, found);
-    return found;
-  };
-  return PlayByPresses(level, targets, 20000);
+  return PlayByPressesWithBonusesOn<Game::RoadWoods, Game::SpiderObstacle, Game::SuperSpider, Game::RoadWeb>(
+      level, 20000);
 }
 
 }  // namespace campaign

@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "game/objects/bear_feeder.h"
 #include "game/objects/road_snow.h"
 #include "game/objects/tree.h"
@@ -11,15 +9,7 @@ namespace campaign {
 // him (the big drift takes two), the drifts cleared, the trough filled (again whenever it is empty)
 // until the bear has eaten its fill, the winter trees felled.
 bool CampaignPlayer::PlayLevel44(Game::Level& level) {
-  const auto targets = [&] {
-    CallBonuses(level);
-    std::vector<Game::MapObject*> found;
-    AppendObjectsOf<Game::RoadSnow>(level, found);
-    AppendObjectsOf<Game::BearFeeder>(level, found);
-    AppendObjectsOf<Game::Tree>(level, found);
-    return found;
-  };
-  return PlayByPresses(level, targets, 30000);
+  return PlayByPressesWithBonusesOn<Game::RoadSnow, Game::BearFeeder, Game::Tree>(level, 30000);
 }
 
 }  // namespace campaign
