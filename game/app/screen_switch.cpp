@@ -1,6 +1,7 @@
 // Game::Game's screen switch, per-step update, per-frame draw, key handler and display-mode
 // callback (the members are declared in game.h).
 
+#include <algorithm>
 #include <string>
 
 #include "engine/app/message_box.h"
@@ -28,6 +29,28 @@ constexpr float kSwitchPoint = 0.5f;
 constexpr float kFullyBlack = 0.45f;
 constexpr float kOverlayLeft = -171.0f;  // covers the side bands of the wide view
 constexpr float kOverlayExtraWidth = 342.0f;
+
+// A refusal as the player reads it: the paths inside the data tree that the log line names (a
+// quoted run holding a folder separator) are left out with the space before them.
+std::string ForThePlayer(const std::string& reason) {
+  std::string text;
+  size_t at = 0;
+  while (at < reason.size()) {
+    const size_t open = reason.find('"', at);
+    const size_t close = open == std::string::npos ? std::string::npos : reason.find('"', open + 1);
+    if (close == std::string::npos) break;
+    const std::string quoted = reason.substr(open + 1, close - open - 1);
+    if (quoted.find_first_of("\\/") == std::string::npos) {
+      text += reason.substr(at, close + 1 - at);
+    } else {
+      size_t end = open;
+      if (end > at && reason[end - 1] == ' ') --end;
+      text += reason.substr(at, end - at);
+    }
+    at = close + 1;
+  }
+  return text + reason.substr(std::min(at, reason.size()));
+}
 
 // Whether music, ambience and object sounds run on from a screen of that kind to the id.
 bool KeepsSounds(ScreenKind from, int32_t to) {
@@ -98,8 +121,10 @@ bool Game::ChangeScreen(int32_t id) {
     kqLogError("screens", "the %s screen (id %d) cannot be shown: %s; going to screen %d", ScreenKindName(request.kind),
                id, error.what(), recovery);
     if (request.kind == ScreenKind::Level || request.kind == ScreenKind::Briefing) {
-      // The player is told why the level did not open (headless, the box only goes to the log).
-      const std::string text = "Level " + std::to_string(request.levelNumber) + " cannot be played: " + error.what();
+      // The player is told why the level did not open (headless, the box only goes to the log);
+      // the files it names are in the log line above.
+      const std::string text =
+          "Level " + std::to_string(request.levelNumber) + " cannot be played: " + ForThePlayer(error.what());
       appMessageBox(text, "Level", kMbOk | kMbIconError);
     }
     RequestScreen(recovery);

@@ -525,7 +525,8 @@ TEST_F(LevelTest, EachPlacementLeftOutAtLoadIsLoggedAndTheOthersLoad) {
                                    HasSubstr("the record \"x\" is of type 200, which nothing makes")));
 }
 
-// Without its placements a level could never be won: it is refused, and the player told why.
+// Without its placements a level could never be won: it is refused, and the player told why, in
+// words that name no path inside the data tree (the log line names the file).
 TEST_F(LevelTest, ALevelWithoutItsLevelFileIsRefusedBackToTheMapWithItsReason) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample().Without("Data\\settings\\Levels\\level_01.bin"),
                                BootTo::Screen(Game::ScreenId::Map)));
@@ -534,7 +535,11 @@ TEST_F(LevelTest, ALevelWithoutItsLevelFileIsRefusedBackToTheMapWithItsReason) {
   EXPECT_EQ(ShownLevel(), nullptr);
   EXPECT_THAT(LogErrors(), testing::ElementsAre(HasSubstr(
                                "its level file \"Data\\settings\\Levels\\level_01.bin\" is missing; going to screen 2000")));
-  EXPECT_THAT(LogLines(), testing::Contains(HasSubstr("Level 1 cannot be played: its level file")));
+  EXPECT_THAT(LogLines(), testing::Contains(HasSubstr("Level 1 cannot be played: its level file is missing")));
+  for (const std::string& line : LogLines()) {
+    if (line.find("cannot be played") == std::string::npos) continue;
+    EXPECT_EQ(line.find("Data\\"), std::string::npos) << line;
+  }
 }
 
 // A level whose row of the levels sheet was refused (its star times) is not played: neither its
