@@ -1,5 +1,5 @@
 // The bonus level after chapter 2 and the last levels of chapter 3 drawn: what each shows that no
-// other level draws, read back from the frame at chosen points: the webbed wood's webs, the
+// other level draws, read back from the frame at chosen points: the dusky track's webs, the
 // mirrored stairs of the reindeer pass, and the gorge's mirrored rope bridge under the storm.
 #include <gtest/gtest.h>
 
