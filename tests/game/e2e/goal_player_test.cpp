@@ -62,11 +62,12 @@ struct OpenDeadEnd {
   const char* why;
 };
 constexpr OpenDeadEnd kOpenDeadEnds[] = {
-    // The prefix spends the stone on the shop and fills the one free lot; the stone pillar's 15
-    // stone can then come only from a stone factory on that lot, which wants the building there
-    // pulled down first; the goal player does not demolish.
-    {15, 1002, "the stone spent and the only lot built on, the stone pillar cannot be paid"},
-    {15, 1003, "the stone spent and the only lot built on, the stone pillar cannot be paid"},
+    // The prefix spends the stone on the shop and on upgrades. No object on the level brings
+    // stone; only a stone factory would, and that takes two workers while the level has one (its
+    // main building has no upgrades), so no lot, free or cleared by a demolition, can give the
+    // stone pillar's 15 stone.
+    {15, 1002, "the stone spent, and the stone factory wants two workers where the level has one"},
+    {15, 1003, "the stone spent, and the stone factory wants two workers where the level has one"},
 };
 
 const char* OpenDeadEndOf(int32_t level, uint64_t seed) {
