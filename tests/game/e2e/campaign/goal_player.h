@@ -8,13 +8,15 @@
 // card of the building a goal names is bought (any card the stock pays for when the goal is the
 // settlement's). Story characters with something to say are talked to, speeches skipped by their
 // button, tutorial tips answered where they point. When a goal's object waits for resources, a
-// source of what is short (an object whose work or collecting brings it) is pressed instead.
-// What would take back a goal's count (a tree beside a forest stone cast on) is
-// left alone while it waits. When what a goal wants can come only from a building on a lot and no
-// lot is free or coming free, a building on a lot that no goal needs (never the main building, a
-// druid's hut while a goal's object wants a druid's work, nor one that brings what is short) is
-// pulled down: the HUD's demolition button, a press on the building, and once the workers have
-// cleared the lot the shop opens there. Nothing here knows a level's sequence; a level may give facts the
+// source of what is short (an object whose work or collecting brings it) is pressed instead; when
+// none does, a free lot takes a card whose building brings it (a card the level's workers are too
+// few to put up passed over), and the card's own cost is gathered for while the stock cannot pay
+// it. What would take back a goal's count (a tree beside a forest stone cast on) is left alone
+// while it waits. When the card a goal wants has no free lot, none covered that may yet open, a
+// building on a lot that no goal needs (never the main building, a druid's hut while a goal's
+// object wants a druid's work, nor one that brings what is short) is pulled down: the HUD's
+// demolition button, a press on the building, and once the workers have cleared the lot the shop
+// opens there. Nothing here knows a level's sequence; a level may give facts the
 // goals do not tell (Hints). The sounds play on with the frames, so that they end as in the game.
 //
 //   class MyTest : public campaign::GoalPlayer {};
