@@ -4,8 +4,10 @@
 // itself) within ten times its one-star time of level time. ExplorerTest plays a random prefix of
 // two seeds on each level before the goal player takes over, in the default suite; ExplorerDeepTest plays
 // twenty seeds a level under the "explore" label. A failing run prints its seed, its presses and the
-// level's state. Two runs of one seed are alike frame for frame, and a level copied to have a dead
-// end (level 17 with the vendor's talk credited only after his ring is found) is found so.
+// level's state. Two runs of one seed are alike frame for frame, a level copied to have a dead
+// end (level 17 with the vendor's talk credited only after his ring is found) is found so, and a
+// level whose only free lot a prefix has built on is won by pulling a building down (level 15
+// copied so that its one worker can put up a stone factory).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/levels_info.h"
+#include "game/app/objects_info.h"
+#include "game/buildings/building_object.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/objects/bear_obstacle.h"
@@ -58,11 +62,12 @@ struct OpenDeadEnd {
   const char* why;
 };
 constexpr OpenDeadEnd kOpenDeadEnds[] = {
-    // The prefix spends the stone on the shop and fills the one free lot; the stone pillar's 15
-    // stone can then come only from a stone factory on that lot, which wants the building there
-    // pulled down first; the goal player does not demolish.
-    {15, 1002, "the stone spent and the only lot built on, the stone pillar cannot be paid"},
-    {15, 1003, "the stone spent and the only lot built on, the stone pillar cannot be paid"},
+    // The prefix spends the stone on the shop and on upgrades. No object on the level brings
+    // stone; only a stone factory would, and that takes two workers while the level has one (its
+    // main building has no upgrades), so no lot, free or cleared by a demolition, can give the
+    // stone pillar's 15 stone.
+    {15, 1002, "the stone spent, and the stone factory wants two workers where the level has one"},
+    {15, 1003, "the stone spent, and the stone factory wants two workers where the level has one"},
 };
 
 const char* OpenDeadEndOf(int32_t level, uint64_t seed) {
@@ -169,6 +174,32 @@ TEST_F(ExplorerRunTest, FindsTheDeadEndOfALevelWhoseTalkCountsOnlyAfterTheRing) 
   EXPECT_NE(report.find("seed " + std::to_string(found)), std::string::npos) << report;
   EXPECT_NE(report.find("press Vendor"), std::string::npos) << report;
   EXPECT_NE(report.find("open goal \"talk vendor\""), std::string::npos) << report;
+}
+
+// Level 15 copied so that its one worker can put up a stone factory. Seed 1003's prefix spends the
+// stone and builds on the one free lot; the stone pillar's stone can then come only from a stone
+// factory, so the goal player pulls down a building on a lot by the demolition button and puts
+// the factory there, and wins.
+TEST_F(ExplorerRunTest, PullsDownABuildingNoGoalNeedsToPutAFactoryOnItsLot) {
+  Game::Level* level = BootLevelOpen(15);
+  ASSERT_NE(level, nullptr);
+  const Game::ObjectInfo& factory = Game::gGame->objectsInfo[Game::ObjectKind::StoneFactory1];
+  Game::gGame->objectsInfo[Game::ObjectKind::StoneFactory1].peopelsCost = 1;
+  bool demolished = false;
+  WatchSteps([&] {
+    for (Game::BuildingObject* building : game_test::ObjectsOn<Game::BuildingObject>(*level)) {
+      demolished = demolished || building->demolishing;
+    }
+  });
+  const Outcome outcome = Explore(*level, 1003, kOneStarTimes * OneStarTime(*level));
+  WatchSteps({});
+  EXPECT_TRUE(outcome.won) << outcome.report;
+  EXPECT_TRUE(demolished) << "no building was pulled down";
+  size_t factories = 0;
+  for (Game::BuildingObject* building : game_test::ObjectsOn<Game::BuildingObject>(*level)) {
+    factories += building->objectInfo == &factory && building->buildPlace ? 1 : 0;
+  }
+  EXPECT_EQ(factories, 1u) << "no stone factory stands on a lot";
 }
 
 // A level whose goal has nothing on the map that can count for it is reported at once, the goal

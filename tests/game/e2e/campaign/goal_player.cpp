@@ -14,6 +14,7 @@
 #include "game/app/objects_info.h"
 #include "game/app/resource_kinds.h"
 #include "game/buildings/build_place.h"
+#include "game/buildings/building_object.h"
 #include "game/characters/npc.h"
 #include "game/characters/npc_dialog.h"
 #include "game/gui/tab_control.h"
@@ -111,6 +112,17 @@ Game::ResourceAmounts CostsOf(const Game::MapObject& object) {
   }
   if (object.upgradeInfo) AddShort(costs, object.upgradeInfo->Cost(Game::CostKind::Work));
   return costs;
+}
+
+// How many workers the level has: the main building's residents, busy or not.
+int32_t Workers(const Game::Level& level) {
+  const auto* home = dynamic_cast<const Game::WorkerHome*>(level.mainBuilding.Get());
+  return home ? home->Residents().Count() : 0;
+}
+
+// Whether the level's workers can ever put up the card's building (the shop refuses one it cannot staff).
+bool Staffs(const Game::Level& level, const Game::ObjectShopInfo& item) {
+  return item.objectInfo && item.objectInfo->peopelsCost <= Workers(level);
 }
 
 // What pressing the object brings to the stock.
@@ -313,16 +325,47 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
     if (Brings(ProfitOf(*source), shortOf)) return source;
   }
   // No source brings what is short: a building whose card brings it, on a free lot.
-  if (lot) {
+  bool cardBrings = false;
+  for (int32_t page = 0; page < Game::ShopDialog::kPageCount && page < shop.pages.Count() && !cardBrings; ++page) {
+    for (int32_t cell = 0; cell < shop.pages[page].Count(); ++cell) {
+      const Handle<Game::ObjectShopInfo>& item = shop.pages[page][cell];
+      if (!item || !item->objectInfo || !Brings(item->objectInfo->Profit(), shortOf)) continue;
+      if (!ShopPays(level, page, cell) || !Staffs(level, *item)) continue;
+      if (!lotWanted) {
+        shopPage_ = page;
+        shopCell_ = cell;
+      }
+      cardBrings = true;
+      break;
+    }
+  }
+  if (lot && cardBrings) return lot;
+  // A card would bring it but the stock cannot pay for it: a source of what the card costs.
+  if (!cardBrings) {
     for (int32_t page = 0; page < Game::ShopDialog::kPageCount && page < shop.pages.Count(); ++page) {
       for (int32_t cell = 0; cell < shop.pages[page].Count(); ++cell) {
         const Handle<Game::ObjectShopInfo>& item = shop.pages[page][cell];
-        if (!item || !item->objectInfo || !Brings(item->objectInfo->Profit(), shortOf)) continue;
-        if (!ShopPays(level, page, cell)) continue;
-        shopPage_ = page;
-        shopCell_ = cell;
-        return lot;
+        if (!item || !item->card || !item->card->Enabled || !item->objectInfo) continue;
+        if (!Brings(item->objectInfo->Profit(), shortOf) || !Staffs(level, *item)) continue;
+        const Game::ResourceAmounts forCard = Shortfall(level, item->objectInfo->Cost(Game::CostKind::Work));
+        for (Game::MapObject* source : others) {
+          if (Brings(ProfitOf(*source), forCard)) return source;
+        }
       }
+    }
+  }
+  // No lot is free for the card a goal wants: a building that no goal needs is pulled down.
+  const auto goalCardStaffed = [&] {
+    if (!lotWanted || shopPage_ < 0 || shopPage_ >= shop.pages.Count() || shopCell_ >= shop.pages[shopPage_].Count()) {
+      return false;
+    }
+    const Handle<Game::ObjectShopInfo>& item = shop.pages[shopPage_][shopCell_];
+    return item && Staffs(level, *item);
+  };
+  if (!lot && (goalCardStaffed() || cardBrings)) {
+    if (Game::MapObject* spare = SpareBuilding(level, shortOf)) {
+      demolish_ = spare;
+      return nullptr;
     }
   }
   // Nothing the goals name can be done: after a while without work, whatever else takes an order,
@@ -334,6 +377,84 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
     return others[static_cast<size_t>(fallbackTurn_++) % others.size()];
   }
   return nullptr;
+}
+
+Game::MapObject* GoalPlayer::SpareBuilding(Game::Level& level, const Game::ResourceAmounts& shortOf) const {
+  Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel();
+  if (!goals) return nullptr;
+  std::vector<Game::GoalItem*> unmet;
+  for (int32_t kind = 0; kind < Game::kGoalKindCount; ++kind) {
+    Game::GoalItem* item = goals->GoalOfKind(kind).Get();
+    if (item->Target() > 0 && !item->IsCompleted()) unmet.push_back(item);
+  }
+  const auto needed = [&](const Game::MapObject& object) {
+    for (Game::GoalItem* goal : unmet) {
+      if (Serves(*goal, object)) return true;
+    }
+    return false;
+  };
+  // A druid's hut is kept while an object a goal needs wants a druid's work.
+  bool druidsWanted = false;
+  std::vector<Game::BuildingObject*> buildings;
+  for (const Handle<Game::GameObject>& handle : level.objects) {
+    auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
+    if (!object || object->removeRequested) continue;
+    if (auto* lot = dynamic_cast<Game::BuildPlace*>(object)) {
+      // A free lot that cannot be built on yet (covered, out of reach) may open later.
+      if (lot->free) return nullptr;
+      continue;
+    }
+    if (object->druidJob && needed(*object)) druidsWanted = true;
+    auto* building = dynamic_cast<Game::BuildingObject*>(object);
+    if (!building) continue;
+    if (building->demolishing) return nullptr;  // one demolition at a time, and its lot comes free
+    if (building->buildPlace && dynamic_cast<Game::BuildPlace*>(building->buildPlace.Get())) {
+      buildings.push_back(building);
+    }
+  }
+  const auto isDruidHut = [&](const Game::MapObject& building) {
+    for (const Handle<Game::MapObject>& hut : level.druidHuts) {
+      if (hut.Get() == &building) return true;
+    }
+    return false;
+  };
+  for (Game::BuildingObject* building : buildings) {
+    if (static_cast<Game::GameObject*>(building) == level.mainBuilding.Get()) continue;
+    if (!building->demolishable || !building->reachable || building->workProgress >= 0.0f) continue;
+    if (building->broken || building->buildProgress < 1.0f) continue;
+    if (const auto it = refused_.find(building); it != refused_.end() && it->second > GameSeconds()) continue;
+    if (needed(*building) || Brings(ProfitOf(*building), shortOf)) continue;
+    if (druidsWanted && isDruidHut(*building)) continue;
+    if (!building->objectInfo || !Pays(level, building->objectInfo->Cost(Game::CostKind::Demolition))) continue;
+    return building;
+  }
+  return nullptr;
+}
+
+void GoalPlayer::Demolish(Game::Level& level) {
+  Game::GUI& hud = Hud(level);
+  Game::MapObject* building = nullptr;
+  for (const Handle<Game::GameObject>& object : level.objects) {
+    if (object.Get() == demolish_) building = demolish_;
+  }
+  if (!hud.DemolitionMode()) {
+    if (building) {
+      PressAt(Middle(*hud.demolitionButton));
+      return;
+    }
+    demolish_ = nullptr;
+    return;
+  }
+  // In the mode the building's flags tell its demolition: it takes the press, the stock pays and
+  // the hands are free.
+  if (building && Orderable(*building)) {
+    PressObject(*building, 1, false);
+    lastPress_ = building;  // not ordered, it is not tried again for a while
+  } else {
+    PressAt(Middle(*hud.demolitionButton));
+    if (building) refused_[building] = GameSeconds() + 10.0f;
+  }
+  demolish_ = nullptr;
 }
 
 std::vector<Game::Treasure*> GoalPlayer::Resting(Game::Level& level) {
@@ -384,6 +505,12 @@ void GoalPlayer::GoalStep(Game::Level& level) {
     for (const Handle<Game::GameObject>& object : level.objects) {
       if (object.Get() == lastPress_ && lastPress_->workProgress < 0.0f) refused_[lastPress_] = GameSeconds() + 10.0f;
     }
+  }
+  if (demolish_ || Hud(level).DemolitionMode()) {
+    lastPress_ = nullptr;
+    Demolish(level);
+    Step();
+    return;
   }
   lastPress_ = NextPress(level);
   if (lastPress_) PressObject(*lastPress_, 1, false);

@@ -8,9 +8,15 @@
 // card of the building a goal names is bought (any card the stock pays for when the goal is the
 // settlement's). Story characters with something to say are talked to, speeches skipped by their
 // button, tutorial tips answered where they point. When a goal's object waits for resources, a
-// source of what is short (an object whose work or collecting brings it) is pressed instead.
-// What would take back a goal's count (a tree beside a forest stone cast on) is
-// left alone while it waits. Nothing here knows a level's sequence; a level may give facts the
+// source of what is short (an object whose work or collecting brings it) is pressed instead; when
+// none does, a free lot takes a card whose building brings it (a card the level's workers are too
+// few to put up passed over), and the card's own cost is gathered for while the stock cannot pay
+// it. What would take back a goal's count (a tree beside a forest stone cast on) is left alone
+// while it waits. When the card a goal wants has no free lot, none covered that may yet open, a
+// building on a lot that no goal needs (never the main building, a druid's hut while a goal's
+// object wants a druid's work, nor one that brings what is short) is pulled down: the HUD's
+// demolition button, a press on the building, and once the workers have cleared the lot the shop
+// opens there. Nothing here knows a level's sequence; a level may give facts the
 // goals do not tell (Hints). The sounds play on with the frames, so that they end as in the game.
 //
 //   class MyTest : public campaign::GoalPlayer {};
@@ -85,8 +91,15 @@ class GoalPlayer : public CampaignPlayer {
   void BuyInShop(Game::Level& level, int32_t wantedPage, int32_t wantedCell);
   // The open shop closed as a player does it.
   void CloseShop(Game::Level& level);
-  // What the goal player presses now, or null.
+  // What the goal player presses now, or null; sets demolish_ when a building is to be pulled down.
   Game::MapObject* NextPress(Game::Level& level);
+  // A building on a lot that may be pulled down to free the lot for what the goals want: on a lot,
+  // standing idle, reachable, its demolition paid for, and needed by no goal not yet completed;
+  // null when there is none, when a demolition is under way or when a free lot may yet open.
+  Game::MapObject* SpareBuilding(Game::Level& level, const Game::ResourceAmounts& shortOf) const;
+  // With demolish_ set: the demolition mode entered by the HUD's button, then the building
+  // pressed; the mode left again when the building does not take the order.
+  void Demolish(Game::Level& level);
   // A press on the object as a player gives it, logged into the prefix when `log`.
   void PressObject(Game::GameObject& object, int32_t button, bool log);
 
@@ -133,6 +146,7 @@ class GoalPlayer : public CampaignPlayer {
 
   int32_t shopPage_ = -1, shopCell_ = -1;  // the card the open shop is for
   Game::MapObject* lastPress_ = nullptr;    // the goal player's press of the last frame; compared only
+  Game::MapObject* demolish_ = nullptr;     // the building to pull down; compared only
   std::map<const Game::MapObject*, float> refused_;  // presses that ordered nothing, until when
   float idleSince_ = 0.0f;
   int32_t fallbackTurn_ = 0;
