@@ -54,38 +54,11 @@ std::string LevelName(const testing::TestParamInfo<int32_t>& info) {
 // The bound of level time every run is held to.
 constexpr float kOneStarTimes = 10.0f;
 
-// Dead ends the explorer has found and that are not mended yet: the level, the seed (0: every
-// seed of the level) and why. A listed run is left out with its reason; the level's other seeds run.
-struct OpenDeadEnd {
-  int32_t level;
-  uint64_t seed;
-  const char* why;
-};
-constexpr OpenDeadEnd kOpenDeadEnds[] = {
-    // The prefix spends the stone on the shop and on upgrades. No object on the level brings
-    // stone; only a stone factory would, and that takes two workers while the level has one (its
-    // main building has no upgrades), so no lot, free or cleared by a demolition, can give the
-    // stone pillar's 15 stone.
-    {15, 1002, "the stone spent, and the stone factory wants two workers where the level has one"},
-    {15, 1003, "the stone spent, and the stone factory wants two workers where the level has one"},
-};
-
-const char* OpenDeadEndOf(int32_t level, uint64_t seed) {
-  for (const OpenDeadEnd& open : kOpenDeadEnds) {
-    if (open.level == level && (open.seed == 0 || open.seed == seed)) return open.why;
-  }
-  return nullptr;
-}
-
 class GoalPlayerLevel : public campaign::GoalPlayer, public testing::WithParamInterface<int32_t> {
  protected:
   // Seeds first .. first + count - 1, each on a fresh boot of the level.
   void ExploreSeeds(uint64_t first, uint64_t count) {
     for (uint64_t seed = first; seed < first + count; ++seed) {
-      if (const char* why = OpenDeadEndOf(GetParam(), seed)) {
-        RecordProperty("open_dead_end_seed_" + std::to_string(seed), why);
-        continue;
-      }
       Game::Level* level = BootLevelOpen(GetParam());
       ASSERT_NE(level, nullptr);
       const Outcome outcome = Explore(*level, seed, kOneStarTimes * OneStarTime(*level));
