@@ -76,6 +76,10 @@ TEST_F(TutorialLevelPixels, LevelMinus2ShowsItsLotTipAndItsFirstHouseTip) {
   const Game::PopUpWindow& balloon = *itemTip->popUp;
   const Pixel paper = PixelAt(itemFrame, balloon.AnimX.target + 20.0f, balloon.AnimY.target + 20.0f);
   EXPECT_GT(paper.r + paper.g + paper.b, 600) << "the balloon's paper, not the shop under it";
+  // ... and below the Cottage card it points at, which stays whole in sight.
+  const Game::GameObject* card = itemTip->HoverTarget();
+  ASSERT_NE(card, nullptr);
+  EXPECT_GE(balloon.AnimY.target, shop.y + card->y + card->height) << "the balloon leaves the card uncovered";
 }
 
 }  // namespace
