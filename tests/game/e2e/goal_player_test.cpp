@@ -24,6 +24,7 @@
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/objects/bear_obstacle.h"
+#include "game/objects/road_stone.h"
 #include "tests/game/e2e/campaign/goal_player.h"
 #include "tests/support/test_support.h"
 
@@ -149,13 +150,17 @@ TEST_F(ExplorerRunTest, FindsTheDeadEndOfALevelWhoseTalkCountsOnlyAfterTheRing) 
   EXPECT_NE(report.find("open goal \"talk vendor\""), std::string::npos) << report;
 }
 
-// Level 15 copied so that its one worker can put up a stone factory. Seed 1003's prefix spends the
-// stone and builds on the one free lot; the stone pillar's stone can then come only from a stone
-// factory, so the goal player pulls down a building on a lot by the demolition button and puts
-// the factory there, and wins.
+// Level 15 without its boulders, and its stone factory put up by one worker. Seed 1002's prefix
+// spends the stone and builds on the one free lot; the stone pillar's stone can then come only
+// from a stone factory, so the goal player pulls down a building on a lot by the demolition button
+// and puts the factory there, and wins.
 TEST_F(ExplorerRunTest, PullsDownABuildingNoGoalNeedsToPutAFactoryOnItsLot) {
   Game::Level* level = BootLevelOpen(15);
   ASSERT_NE(level, nullptr);
+  for (Game::RoadStone* boulder : game_test::ObjectsOn<Game::RoadStone>(*level)) {
+    level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(boulder->selfIndex));
+  }
+  ASSERT_TRUE(game_test::ObjectsOn<Game::RoadStone>(*level).empty());
   const Game::ObjectInfo& factory = Game::gGame->objectsInfo[Game::ObjectKind::StoneFactory1];
   Game::gGame->objectsInfo[Game::ObjectKind::StoneFactory1].peopelsCost = 1;
   bool demolished = false;
@@ -164,7 +169,7 @@ TEST_F(ExplorerRunTest, PullsDownABuildingNoGoalNeedsToPutAFactoryOnItsLot) {
       demolished = demolished || building->demolishing;
     }
   });
-  const Outcome outcome = Explore(*level, 1003, kOneStarTimes * OneStarTime(*level));
+  const Outcome outcome = Explore(*level, 1002, kOneStarTimes * OneStarTime(*level));
   WatchSteps({});
   EXPECT_TRUE(outcome.won) << outcome.report;
   EXPECT_TRUE(demolished) << "no building was pulled down";
