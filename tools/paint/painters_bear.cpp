@@ -292,7 +292,7 @@ bool PaintCave(Canvas& c, Size size, Keys& keys, double /*phase*/, std::string*)
   const double w = size.w, h = size.h;
   Boulder(c, w * 0.25, h * 0.9, w * 0.25, h * 0.45, snow, 0.9);
   Boulder(c, w * 0.75, h * 0.9, w * 0.25, h * 0.45, snow, 0.85);
-  Boulder(c, w * 0.5, h * 0.82, w * 0.38, h * 0.62, snow, 1.0);
+  Boulder(c, w * 0.5, h * 0.86, w * 0.38, h * 0.56, snow, 1.0);  // its crown just inside the top
   const Shape mouth = Union(Ellipse(w * 0.5, h * 0.7, w * 0.16, h * 0.2), Rect({w * 0.34, h * 0.7, w * 0.32, h * 0.2}));
   c.Fill(Grow(mouth, 1.5), Shade(kRock, 0.5));
   c.Fill(mouth, Vertical(h * 0.5, h * 0.9, Colour{18, 14, 12, 1}, Colour{46, 38, 32, 1}));
