@@ -157,9 +157,7 @@ TEST_F(ExplorerRunTest, FindsTheDeadEndOfALevelWhoseTalkCountsOnlyAfterTheRing) 
 TEST_F(ExplorerRunTest, PullsDownABuildingNoGoalNeedsToPutAFactoryOnItsLot) {
   Game::Level* level = BootLevelOpen(15);
   ASSERT_NE(level, nullptr);
-  for (Game::RoadStone* boulder : game_test::ObjectsOn<Game::RoadStone>(*level)) {
-    level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(boulder->selfIndex));
-  }
+  game_test::RemoveAllOf<Game::RoadStone>(*level);
   ASSERT_TRUE(game_test::ObjectsOn<Game::RoadStone>(*level).empty());
   const Game::ObjectInfo& factory = Game::gGame->objectsInfo[Game::ObjectKind::StoneFactory1];
   Game::gGame->objectsInfo[Game::ObjectKind::StoneFactory1].peopelsCost = 1;
@@ -185,9 +183,7 @@ TEST_F(ExplorerRunTest, PullsDownABuildingNoGoalNeedsToPutAFactoryOnItsLot) {
 TEST_F(ExplorerRunTest, ALevelWhoseGoalHasNoObjectIsReportedWithTheGoal) {
   Game::Level* level = BootLevelOpen(5);
   ASSERT_NE(level, nullptr);
-  for (Game::BearObstacle* bear : game_test::ObjectsOn<Game::BearObstacle>(*level)) {
-    level->RemoveObject(Handle<Game::GameObject>::FromIndexCounted(bear->selfIndex));
-  }
+  game_test::RemoveAllOf<Game::BearObstacle>(*level);
   ASSERT_TRUE(game_test::ObjectsOn<Game::BearObstacle>(*level).empty());
   const Outcome outcome = PlayFromGoals(*level, kOneStarTimes * OneStarTime(*level));
   EXPECT_FALSE(outcome.won);

@@ -1,6 +1,7 @@
 #pragma once
 // What the game-layer tests read off a running game: how often a named sound was started, the
-// objects of one class on a screen, and where a picture drawn at a point shows its middle.
+// objects of one class on a screen (and their removal), and where a picture drawn at a point shows
+// its middle.
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,14 @@ std::vector<T*> ObjectsOn(const Game::GameScreen& screen) {
     if (auto* t = dynamic_cast<T*>(object.Get())) found.push_back(t);
   }
   return found;
+}
+
+// Takes every object of class T off the screen, as a level made without them.
+template <class T>
+void RemoveAllOf(Game::GameScreen& screen) {
+  for (T* object : ObjectsOn<T>(screen)) {
+    screen.RemoveObject(Handle<Game::GameObject>::FromIndexCounted(object->selfIndex));
+  }
 }
 
 // The middle of the first piece of the picture's first frame when it is drawn at `at`: a mirrored
