@@ -161,7 +161,7 @@ __attribute__((always_inline)) inline const uint8_t* ScanRecord(const uint8_t* p
   record.isEnd = p[2] != 0;
   if (record.isEnd) {
     record.attributeCount = 0;
-    record.firstAttributeAt = 0;
+    record.firstAttributeAt = static_cast<uint32_t>(p + 3 - base);
     return p + 3;
   }
   if (end - p < 4) return nullptr;
@@ -351,40 +351,46 @@ void XmlBinReader::DecodeBinary() {
   // comes to a record where the second has been (from there on both read the same records); until
   // then nothing of it counts, and a place that does not read as a record only starts it afresh a
   // byte on (or, once it has read kTrialRecords records, ends it). Every refusal comes from the
-  // first.
+  // first. The second reading puts its records from `ahead` on, a little past where its middle
+  // would be if records were of one size: the first reading moves them down to their place when it
+  // meets them, and ends the second one if it comes to them before.
   constexpr size_t kSecondReadingFrom = 4096, kTrialRecords = 16;
   if (count >= kSecondReadingFrom) {
     const uint8_t* second = p + (end - p) / 2;
-    const size_t limit = std::min(count, static_cast<size_t>(end - second) / 3 + 1);
-    std::vector<XmlBinElementReader> secondRecords(limit);
-    std::vector<uint32_t> secondAt(limit);  // where each of them begins
+    const uint8_t* secondFrom = second;  // where the second reading's present attempt began
+    const size_t ahead = std::min(count - 1, count / 2 + count / 16);
     size_t secondCount = 0, match = 0;
     bool reading = true;
+    // Where record k of the second reading begins.
+    const auto secondAt = [&](size_t k) {
+      const XmlBinElementReader& record = records_[ahead + k];
+      return base + record.firstAttributeAt - (record.isEnd ? 3 : 4);
+    };
     while (i < count && (reading || secondCount > 0)) {
-      if (secondCount > 0 && p >= base + secondAt[0]) {
-        while (match < secondCount && base + secondAt[match] < p) ++match;
+      if (secondCount > 0 && p >= secondFrom) {
+        while (match < secondCount && secondAt(match) < p) ++match;
         if (match == secondCount) break;  // the first reading went past it: it was no record
-        if (base + secondAt[match] == p) {
+        if (secondAt(match) == p) {
           const size_t taken = std::min(secondCount - match, count - i);
-          std::copy_n(secondRecords.begin() + static_cast<ptrdiff_t>(match), taken,
+          std::copy_n(records_.begin() + static_cast<ptrdiff_t>(ahead + match), taken,
                       records_.begin() + static_cast<ptrdiff_t>(i));
           i += taken;
-          p = match + taken < secondCount ? base + secondAt[match + taken] : second;
+          p = match + taken < secondCount ? secondAt(match + taken) : second;
           break;
         }
       }
+      if (i >= ahead + match) break;  // the first reading would write over the second's records
       const uint8_t* next = ScanRecord(p, base, end, nameLimit, records_[i]);
       if (!next) refuse(p);
       p = next;
       ++i;
       if (!reading) continue;
-      secondAt[secondCount] = static_cast<uint32_t>(second - base);
-      const uint8_t* after = ScanRecord(second, base, end, nameLimit, secondRecords[secondCount]);
+      const uint8_t* after = ScanRecord(second, base, end, nameLimit, records_[ahead + secondCount]);
       if (after) {
         second = after;
-        if (++secondCount == limit) reading = false;
+        if (ahead + ++secondCount == count) reading = false;
       } else if (secondCount < kTrialRecords) {
-        second = base + secondAt[0] + 1;
+        second = ++secondFrom;
         secondCount = match = 0;
         reading = second > p;
       } else {

@@ -77,7 +77,7 @@ struct XmlBinElementReader {
   uint16_t nameId = 0;
   bool isEnd = false;
   uint8_t attributeCount = 0;
-  uint32_t firstAttributeAt = 0;  // offset of its first attribute in the document's bytes
+  uint32_t firstAttributeAt = 0;  // offset of its first attribute in the document's bytes (an end: of the byte after it)
 };
 
 // A listener hears every name the reader learns (name, id), after OnName.
