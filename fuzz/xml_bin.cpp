@@ -164,7 +164,7 @@ void CompareWithPlainReading(const std::vector<uint8_t>& doc) {
     const bool sameAttributes = static_cast<size_t>(reader.AttributeCount()) == record.attributes.size();
     if (reader.ElementId() != static_cast<int32_t>(record.nameId) || reader.IsElementEnd() != record.isEnd ||
         !sameAttributes) {
-      Broken("a record of a large document differs from its plain reading", std::to_string(r), "");
+      Broken("a record of a large document differs from its plain reading", "record " + std::to_string(r), "");
     }
     for (int32_t i = 0; !record.isEnd && i < reader.AttributeCount(); ++i) {
       const XmlBinValue* v = reader.GetAttribute(i);
@@ -183,7 +183,7 @@ void CompareWithPlainReading(const std::vector<uint8_t>& doc) {
         case XmlValueKind::Int16: same = same && v->intValue == static_cast<int16_t>(bits); break;
         default: same = same && v->intValue == static_cast<int32_t>(bits);
       }
-      if (!same) Broken("an attribute of a large document differs from its plain reading", std::to_string(r), "");
+      if (!same) Broken("an attribute of a large document differs from its plain reading", "record " + std::to_string(r), "");
     }
   }
   if (r != expected.size()) Broken("a large document gave fewer records than it holds", "", "");
