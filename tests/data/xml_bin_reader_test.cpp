@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <iterator>
 
@@ -158,7 +159,9 @@ TEST(XmlBinReader, LargeDocumentsReadAsSmallOnes) {
     Nodes nodes;
     std::vector<size_t> attributeAt;  // by record: where its first attribute begins (0 for none)
   };
-  const auto make = [&](int32_t elements) {
+  // With `longFrom`, the elements from there on hold texts of 1,000 units more, so that the middle
+  // of the bytes lies far past the middle of the records.
+  const auto make = [&](int32_t elements, int32_t longFrom = INT32_MAX) {
     Doc doc;
     BinBuilder b;
     b.I32(4).Name("e", 0).Name("t", 1).Name("n", 2).Name("b", 3).I32(2 * elements + 2).Start(0, 0);
@@ -173,7 +176,8 @@ TEST(XmlBinReader, LargeDocumentsReadAsSmallOnes) {
         switch ((k + a) % 3) {
           case 0: {
             std::u16string text;
-            for (int32_t u = 0; u < (k * 7 + a) % 41; ++u) text.push_back(pieces[(k + u) % std::size(pieces)]);
+            const int32_t units = (k * 7 + a) % 41 + (k >= longFrom ? 1000 : 0);
+            for (int32_t u = 0; u < units; ++u) text.push_back(pieces[(k + u) % std::size(pieces)]);
             b.U16(1).U8(0).Units(text);
             line += " t=" + data_test::Narrow(text);
             break;
@@ -199,10 +203,10 @@ TEST(XmlBinReader, LargeDocumentsReadAsSmallOnes) {
     return doc;
   };
   const Doc doc = make(6000);
-  {
+  for (const Doc& whole : {doc, make(6000, 5800)}) {
     XmlBinReader reader;
-    Load(reader, doc.bytes);
-    EXPECT_EQ(Walk(reader), doc.nodes);
+    Load(reader, whole.bytes);
+    EXPECT_EQ(Walk(reader), whole.nodes);
   }
   // A record count short of the records: those after it are not read.
   {
