@@ -126,6 +126,64 @@ inline const uint8_t* FindZeroUnit(const uint8_t* p, const uint8_t* end) {
   return nullptr;
 }
 
+// Where a text from p ends: the byte after its zero unit, or null when none lies before end.
+// Most values are a few units long: their zero unit is found in the first eight or sixteen bytes
+// by integer arithmetic, whose result is ready sooner than a vector compare's, and the next
+// attribute cannot be looked at before it.
+inline const uint8_t* PastText(const uint8_t* p, const uint8_t* end) {
+  if (end - p >= 16) {
+    constexpr uint64_t kLow = 0x0001000100010001u, kHigh = 0x8000800080008000u;
+    // The lowest unit that is zero sets the top bit of its lane first (the borrows of the
+    // subtraction only run upwards from a zero unit).
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    uint64_t zeros = (x - kLow) & ~x & kHigh;
+    if (zeros != 0) return p + (__builtin_ctzll(zeros) >> 3) + 1;  // bit 16k+15: unit k, then 2 bytes on
+    std::memcpy(&x, p + 8, 8);
+    zeros = (x - kLow) & ~x & kHigh;
+    if (zeros != 0) return p + (__builtin_ctzll(zeros) >> 3) + 9;
+    p += 16;
+  }
+  const uint8_t* zero = FindZeroUnit(p, end);
+  return zero ? zero + 2 : nullptr;
+}
+
+// The record at p of a binary document, checked against the data's end and the name table; where
+// it ends, or null when it is broken (the caller says how).
+// Inlined, so that two readings in turn share one loop.
+__attribute__((always_inline)) inline const uint8_t* ScanRecord(const uint8_t* p, const uint8_t* base,
+                                                                const uint8_t* end, int32_t nameLimit,
+                                                                XmlBinElementReader& record) {
+  if (end - p < 3) return nullptr;
+  const int32_t nameId = ReadLE16(p);
+  if (nameId >= nameLimit) return nullptr;
+  record.nameId = static_cast<uint16_t>(nameId);
+  record.isEnd = p[2] != 0;
+  if (record.isEnd) {
+    record.attributeCount = 0;
+    record.firstAttributeAt = static_cast<uint32_t>(p + 3 - base);
+    return p + 3;
+  }
+  if (end - p < 4) return nullptr;
+  const int32_t count = p[3];
+  record.attributeCount = static_cast<uint8_t>(count);
+  p += 4;
+  record.firstAttributeAt = static_cast<uint32_t>(p - base);
+  for (int32_t a = 0; a < count; ++a) {
+    if (end - p < 3 || ReadLE16(p) >= nameLimit) return nullptr;
+    const uint8_t kind = p[2];
+    p += 3;
+    if (kind == 0) {
+      p = PastText(p, end);
+      if (!p) return nullptr;
+    } else {
+      if (kind > 5 || end - p < kValueBytes[kind]) return nullptr;
+      p += kValueBytes[kind];
+    }
+  }
+  return p;
+}
+
 bool IsBinaryDocument(const void* data, size_t size) {
   return data && size > 3 && std::memcmp(data, "BIN", 3) == 0;
 }
@@ -255,46 +313,95 @@ void XmlBinReader::DecodeBinary() {
   // The records, checked whole: each keeps where its attributes begin. Every record takes 3 bytes
   // at least.
   const int32_t recordCount = in.Count(3, "record");
-  records_.reserve(static_cast<size_t>(recordCount));
   if (bytes_.size() > UINT32_MAX) in.Refuse("it is larger than 4 GB");
+  records_.resize(static_cast<size_t>(recordCount));
   const int32_t nameLimit = names_.Count();
   const uint8_t* const base = bytes_.data();
   const uint8_t* const end = base + bytes_.size();
   const uint8_t* p = in.Here();
-  const auto refuseAt = [&](const uint8_t* at) -> ByteCursor& {
-    in.Seek(at);
-    return in;
+  // Says what is wrong with the record at `at`, which ScanRecord found broken.
+  const auto refuse = [&](const uint8_t* at) {
+    const auto refuseAt = [&](const uint8_t* place) -> ByteCursor& {
+      in.Seek(place);
+      return in;
+    };
+    if (end - at < 3) refuseAt(end).Refuse("it ends too early");
+    const int32_t nameId = ReadLE16(at);
+    if (nameId >= nameLimit) refuseAt(at).Refuse("element name id %d is not in the name table", nameId);
+    if (at[2] != 0) refuseAt(at).Refuse("record is broken");  // an end record: ScanRecord took it
+    if (end - at < 4) refuseAt(end).Refuse("it ends too early");
+    const uint8_t* q = at + 4;
+    for (int32_t a = 0; a < at[3]; ++a) {
+      if (end - q < 3) refuseAt(end).Refuse("it ends too early");
+      const int32_t valueNameId = ReadLE16(q);
+      if (valueNameId >= nameLimit) refuseAt(q).Refuse("attribute name id %d is not in the name table", valueNameId);
+      const uint8_t kind = q[2];
+      q += 3;
+      if (kind > 5) refuseAt(q - 1).Refuse("value kind %d is unknown", kind);
+      q = kind == 0 ? PastText(q, end) : end - q < kValueBytes[kind] ? nullptr : q + kValueBytes[kind];
+      if (!q) refuseAt(end).Refuse("it ends too early");
+    }
+    refuseAt(at).Refuse("record is broken");
   };
-  for (int32_t i = 0; i < recordCount; ++i) {
-    if (end - p < 3) refuseAt(end).Refuse("it ends too early");
-    XmlBinElementReader record;
-    const int32_t nameId = ReadLE16(p);
-    if (nameId >= nameLimit) refuseAt(p).Refuse("element name id %d is not in the name table", nameId);
-    record.nameId = static_cast<uint16_t>(nameId);
-    record.isEnd = p[2] != 0;
-    p += 3;
-    if (!record.isEnd) {
-      if (p == end) refuseAt(end).Refuse("it ends too early");
-      record.attributeCount = *p++;
-      record.firstAttributeAt = static_cast<uint32_t>(p - base);
-      for (int32_t a = 0; a < record.attributeCount; ++a) {
-        if (end - p < 3) refuseAt(end).Refuse("it ends too early");
-        const int32_t valueNameId = ReadLE16(p);
-        if (valueNameId >= nameLimit) refuseAt(p).Refuse("attribute name id %d is not in the name table", valueNameId);
-        const uint8_t kind = p[2];
-        p += 3;
-        if (kind == 0) {
-          const uint8_t* zero = FindZeroUnit(p, end);
-          if (!zero) refuseAt(end).Refuse("it ends too early");
-          p = zero + 2;
-        } else {
-          if (kind > 5) refuseAt(p - 1).Refuse("value kind %d is unknown", kind);
-          if (end - p < kValueBytes[kind]) refuseAt(end).Refuse("it ends too early");
-          p += kValueBytes[kind];
+  size_t i = 0;
+  const auto count = static_cast<size_t>(recordCount);
+  // Each record can only be read once the one before has ended, which leaves most of the machine
+  // idle; so a large document is also read from its middle on, in turn with the reading from its
+  // start, as though the middle began a record. That second reading is kept only once the first
+  // comes to a record where the second has been (from there on both read the same records); until
+  // then nothing of it counts, and a place that does not read as a record only starts it afresh a
+  // byte on (or, once it has read kTrialRecords records, ends it). Every refusal comes from the
+  // first. The second reading puts its records from `ahead` on, a little past where its middle
+  // would be if records were of one size: the first reading moves them down to their place when it
+  // meets them, and ends the second one if it comes to them before.
+  constexpr size_t kSecondReadingFrom = 4096, kTrialRecords = 16;
+  if (count >= kSecondReadingFrom) {
+    const uint8_t* second = p + (end - p) / 2;
+    const uint8_t* secondFrom = second;  // where the second reading's present attempt began
+    const size_t ahead = std::min(count - 1, count / 2 + count / 16);
+    size_t secondCount = 0, match = 0;
+    bool reading = true;
+    // Where record k of the second reading begins.
+    const auto secondAt = [&](size_t k) {
+      const XmlBinElementReader& record = records_[ahead + k];
+      return base + record.firstAttributeAt - (record.isEnd ? 3 : 4);
+    };
+    while (i < count && (reading || secondCount > 0)) {
+      if (secondCount > 0 && p >= secondFrom) {
+        while (match < secondCount && secondAt(match) < p) ++match;
+        if (match == secondCount) break;  // the first reading went past it: it was no record
+        if (secondAt(match) == p) {
+          const size_t taken = std::min(secondCount - match, count - i);
+          std::copy_n(records_.begin() + static_cast<ptrdiff_t>(ahead + match), taken,
+                      records_.begin() + static_cast<ptrdiff_t>(i));
+          i += taken;
+          p = match + taken < secondCount ? secondAt(match + taken) : second;
+          break;
         }
       }
+      if (i >= ahead + match) break;  // the first reading would write over the second's records
+      const uint8_t* next = ScanRecord(p, base, end, nameLimit, records_[i]);
+      if (!next) refuse(p);
+      p = next;
+      ++i;
+      if (!reading) continue;
+      const uint8_t* after = ScanRecord(second, base, end, nameLimit, records_[ahead + secondCount]);
+      if (after) {
+        second = after;
+        if (ahead + ++secondCount == count) reading = false;
+      } else if (secondCount < kTrialRecords) {
+        second = ++secondFrom;
+        secondCount = match = 0;
+        reading = second > p;
+      } else {
+        reading = false;
+      }
     }
-    records_.push_back(record);
+  }
+  for (; i < count; ++i) {
+    const uint8_t* next = ScanRecord(p, base, end, nameLimit, records_[i]);
+    if (!next) refuse(p);
+    p = next;
   }
 }
 
@@ -310,9 +417,9 @@ const XmlBinValue* XmlBinReader::BinaryAttribute(int32_t i) {
       const uint8_t kind = p[2];
       p += 3;
       if (kind == 0) {
-        const uint8_t* zero = FindZeroUnit(p, base + bytes_.size());
-        place.units = static_cast<uint32_t>((zero - p) / 2);
-        p = zero + 2;
+        const uint8_t* after = PastText(p, base + bytes_.size());
+        place.units = static_cast<uint32_t>((after - p) / 2 - 1);
+        p = after;
       } else {
         p += kValueBytes[kind];
       }

@@ -25,11 +25,12 @@
 // outside the data. Text-parse errors end the innermost loop (NextNode returns false) and are kept
 // in the parser.
 //
-// Cost: a binary document is checked whole in one pass when it loads, which keeps only its records
-// and where their attributes begin; an attribute is found and its value converted when
-// GetAttribute asks for it. A text document's names are interned once, through hash lookups; a name
-// spelt exactly as at the same place before (the open element, the last sibling, the attribute at
-// the same index of the last element) takes its id without one.
+// Cost: a binary document is checked whole in one pass when it loads (a large one from its start and
+// from its middle in turn), which keeps only its records and where their attributes begin; an
+// attribute is found and its value converted when GetAttribute asks for it. A text document's names
+// are interned once, through hash lookups; a name spelt exactly as at the same place before (the
+// open element, the last sibling, the attribute at the same index of the last element) takes its id
+// without one.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,7 +77,7 @@ struct XmlBinElementReader {
   uint16_t nameId = 0;
   bool isEnd = false;
   uint8_t attributeCount = 0;
-  uint32_t firstAttributeAt = 0;  // offset of its first attribute in the document's bytes
+  uint32_t firstAttributeAt = 0;  // offset of its first attribute in the document's bytes (an end: of the byte after it)
 };
 
 // A listener hears every name the reader learns (name, id), after OnName.

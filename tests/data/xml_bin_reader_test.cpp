@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -142,6 +146,105 @@ TEST(XmlBinReader, BrokenBinaryDocumentsAreRefused) {
   XmlBinReader reader;
   Load(reader, BinBuilder().I32(-5).I32(-1).bytes());
   EXPECT_FALSE(reader.NextNode());
+}
+
+// A large document is read from its start and from its middle at once; what it yields and what it
+// refuses must not show that.
+TEST(XmlBinReader, LargeDocumentsReadAsSmallOnes) {
+  // Names e, t, n, b; texts of 0 to 40 units, many of whose units look like record fields (low
+  // bytes 0, small ids), so that a reading begun inside a text finds records there.
+  const char16_t pieces[] = {u'a', 0x0100, 0x0001, 0x0300, 0x0102, u'z', 0x0200, 0x0003};
+  struct Doc {
+    std::string bytes;
+    Nodes nodes;
+    std::vector<size_t> attributeAt;  // by record: where its first attribute begins (0 for none)
+  };
+  // With `longFrom`, the elements from there on hold texts of 1,000 units more, so that the middle
+  // of the bytes lies far past the middle of the records.
+  const auto make = [&](int32_t elements, int32_t longFrom = INT32_MAX) {
+    Doc doc;
+    BinBuilder b;
+    b.I32(4).Name("e", 0).Name("t", 1).Name("n", 2).Name("b", 3).I32(2 * elements + 2).Start(0, 0);
+    doc.nodes.push_back("<e>");
+    doc.attributeAt.push_back(0);
+    for (int32_t k = 0; k < elements; ++k) {
+      const int32_t count = k % 4;
+      b.Start(0, static_cast<uint32_t>(count));
+      doc.attributeAt.push_back(count > 0 ? b.bytes().size() : 0);
+      std::string line = "<e";
+      for (int32_t a = 0; a < count; ++a) {
+        switch ((k + a) % 3) {
+          case 0: {
+            std::u16string text;
+            const int32_t units = (k * 7 + a) % 41 + (k >= longFrom ? 1000 : 0);
+            for (int32_t u = 0; u < units; ++u) text.push_back(pieces[(k + u) % std::size(pieces)]);
+            b.U16(1).U8(0).Units(text);
+            line += " t=" + data_test::Narrow(text);
+            break;
+          }
+          case 1:
+            b.U16(2).U8(2).I32(k - 5000);
+            line += " n=" + std::to_string(k - 5000);
+            break;
+          default:
+            b.U16(3).U8(5).U8(k & 1);
+            line += k & 1 ? " b=true" : " b=false";
+        }
+      }
+      doc.nodes.push_back(line + ">");
+      b.End(0);
+      doc.nodes.push_back("</e>");
+      doc.attributeAt.push_back(0);
+    }
+    b.End(0);
+    doc.nodes.push_back("</e>");
+    doc.attributeAt.push_back(0);
+    doc.bytes = b.bytes();
+    return doc;
+  };
+  const Doc doc = make(6000);
+  for (const Doc& whole : {doc, make(6000, 5800)}) {
+    XmlBinReader reader;
+    Load(reader, whole.bytes);
+    EXPECT_EQ(Walk(reader), whole.nodes);
+  }
+  // A record count short of the records: those after it are not read.
+  {
+    std::string shorter = doc.bytes;
+    const size_t countAt = 3 + 4 + 4 * 6;  // "BIN", the name count and four entries of 6 bytes
+    shorter[countAt] = static_cast<char>(shorter[countAt] - 3);
+    XmlBinReader reader;
+    Load(reader, shorter);
+    EXPECT_EQ(Walk(reader), Nodes(doc.nodes.begin(), doc.nodes.end() - 3));
+  }
+  // Faults early, at the middle and late are refused as they are in a small document: the place
+  // given is the fault's (counted from the name count).
+  const size_t records = doc.nodes.size();
+  for (const size_t record : {size_t{9}, records / 2 - 1, records / 2, records / 2 + 1, records - 5}) {
+    size_t at = doc.attributeAt[record];
+    for (size_t r = record; at == 0; ++r) at = doc.attributeAt[r];
+    const struct {
+      size_t offset;
+      char byte;
+      const char* message;
+    } faults[] = {{2, 6, "value kind 6 is unknown (at byte %zu)"},
+                  {0, 9, "attribute name id 9 is not in the name table (at byte %zu)"}};
+    for (const auto& fault : faults) {
+      std::string broken = doc.bytes;
+      broken[at + fault.offset] = fault.byte;
+      char expected[96];
+      std::snprintf(expected, sizeof expected, fault.message, at + fault.offset - 3);
+      XmlBinReader reader;
+      testing_support::LogCapture log;
+      EXPECT_THROW(reader.LoadMemory(broken.data(), broken.size(), "big.bin"), GameError) << record;
+      EXPECT_TRUE(log.Contains(expected)) << record << ": " << expected;
+      EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    XmlBinReader reader;
+    testing_support::LogCapture log;
+    EXPECT_THROW(reader.LoadMemory(doc.bytes.data(), at + 1, "big.bin"), GameError) << record;
+    EXPECT_TRUE(log.Contains(record == 9 ? "record count" : "it ends too early")) << record;
+  }
 }
 
 TEST(XmlBinReader, ThreeBytesOfBinAreText) {
