@@ -1,8 +1,10 @@
 #include "engine/graphics/gr_device.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/app/app_events.h"
 #include "engine/app/ini.h"
@@ -40,6 +42,9 @@ struct GrState {
   int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
   CBackBuffer* backBuffer = nullptr;
   CRenderTarget* current = nullptr;  // null: the back buffer
+  bool partRedraw = true;  // grSetPartRedraw
+  bool part = false;       // the frame draws and presents only `damage`
+  gfx::Rect damage{0, 0, 0, 0};
 };
 
 GrState g;
@@ -53,8 +58,78 @@ struct ProbeState {
   int clip[4] = {0, 0, 0, 0};
   bool pendingValid = false, presentedValid = false;
   uint64_t pending = 0, presented = 0;
+  // The draw lists: of the frame being probed, of the one to be presented next, of the one
+  // presented last; and the changes no draw tells, with the window's size, of each.
+  std::vector<GrDrawEntry> entries, pendingEntries, presentedEntries;
+  uint64_t header = 0, pendingHeader = 0, presentedHeader = 0;
+  gfx::Rect pendingDamage{0, 0, 0, 0};
 };
 ProbeState g_probe;
+
+constexpr uint64_t kFoldStart = 0xCBF29CE484222325ull;
+
+uint64_t Fold(uint64_t h, const void* data, size_t bytes) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (; bytes >= 8; bytes -= 8, p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; bytes > 0; --bytes, ++p) h = (h ^ *p) * 0x100000001B3ull;
+  return h;
+}
+
+// The clip in pixels of the current target: the viewport the device is given for it.
+gfx::Viewport ClipViewport() {
+  gfx::Viewport vp;
+  if (!g.current) {
+    vp.x = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipX) * g.scale + static_cast<float>(g.offsetX)));
+    vp.y = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipY) * g.scale + static_cast<float>(g.offsetY)));
+    vp.width = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipWidth) * g.scale));
+    vp.height = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipHeight) * g.scale));
+  } else {
+    vp.x = static_cast<uint32_t>(g.clipX);
+    vp.y = static_cast<uint32_t>(g.clipY);
+    vp.width = static_cast<uint32_t>(g.clipWidth);
+    vp.height = static_cast<uint32_t>(g.clipHeight);
+  }
+  return vp;
+}
+
+gfx::Rect RectOf(const gfx::Viewport& vp) {
+  return gfx::Rect{static_cast<int32_t>(vp.x), static_cast<int32_t>(vp.y), static_cast<int32_t>(vp.x + vp.width),
+                   static_cast<int32_t>(vp.y + vp.height)};
+}
+
+bool Empty(const gfx::Rect& r) { return r.x2 <= r.x1 || r.y2 <= r.y1; }
+
+gfx::Rect Cut(const gfx::Rect& a, const gfx::Rect& b) {
+  const gfx::Rect c{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+  return Empty(c) ? gfx::Rect{0, 0, 0, 0} : c;
+}
+
+void Unite(gfx::Rect* into, const gfx::Rect& r) {
+  if (Empty(r)) return;
+  if (Empty(*into)) {
+    *into = r;
+    return;
+  }
+  *into = gfx::Rect{std::min(into->x1, r.x1), std::min(into->y1, r.y1), std::max(into->x2, r.x2),
+                    std::max(into->y2, r.y2)};
+}
+
+bool SameRect(const gfx::Rect& a, const gfx::Rect& b) {
+  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+// The scissor of a frame that draws only its damage: on the back buffer only, where it is cut to
+// the damage; a render target is drawn whole (the device takes the scissor off with the target).
+void ScissorToDamage(bool backBuffer) {
+  if (!g.part) return;
+  if (backBuffer) g.device->SetScissorRect(g.damage);
+  g.device->SetRenderState(gfx::RS_SCISSORTESTENABLE, backBuffer ? 1 : 0);
+}
 
 GrLibraryHooks g_hooks = {nullptr, nullptr, nullptr, nullptr};
 
@@ -265,6 +340,12 @@ void grBeginFrame() {
   grBatchResetPending();
   g.device->SetViewport(gfx::Viewport{0, 0, static_cast<uint32_t>(g.windowWidth),
                                       static_cast<uint32_t>(g.windowHeight), 0.0f, 1.0f});
+  // After a probe that found only some draws changed, over a back buffer that still shows the
+  // frame presented last, only their damage is drawn: scissored, cleared and drawn in there.
+  const gfx::Rect whole{0, 0, g.windowWidth, g.windowHeight};
+  g.damage = g_probe.pendingValid ? g_probe.pendingDamage : whole;
+  g.part = g.partRedraw && !SameRect(g.damage, whole) && g.device->KeepsBackBuffer();
+  ScissorToDamage(true);
   g.device->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
   grSetClipRect(g.clipX, g.clipY, g.clipX + g.clipWidth, g.clipY + g.clipHeight);
 }
@@ -304,12 +385,19 @@ void grEndFrame(CBaseSprite* leftBar, CBaseSprite* rightBar) {
     int cw = 0, ch = 0;
     g.window->GetClientSize(&cw, &ch);
     if (cw != g.windowWidth || ch != g.windowHeight) grResizeWindow(g.windowWidth, g.windowHeight);
-    g.device->Present();
+    if (g.part)
+      g.device->PresentPart(g.damage);
+    else
+      g.device->Present();
     // What was just presented is what the probe before it saw, or, drawn without one, unknown.
     g_probe.presentedValid = g_probe.pendingValid;
     g_probe.presented = g_probe.pending;
+    g_probe.presentedEntries.swap(g_probe.pendingEntries);
+    g_probe.presentedHeader = g_probe.pendingHeader;
     g_probe.pendingValid = false;
   }
+  if (g.part) g.device->SetRenderState(gfx::RS_SCISSORTESTENABLE, 0);
+  g.part = false;
   grResetStatistics();
 }
 
@@ -415,19 +503,7 @@ int grSetViewport(int left, int top, int right, int bottom, bool clamp) {
   if (!g.device) return 0;
   const gfx::Result coop = g.device->TestCooperativeLevel();
   if (gfx::Failed(coop)) return coop;
-  gfx::Viewport vp;
-  if (backBuffer) {
-    vp.x = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipX) * g.scale + static_cast<float>(g.offsetX)));
-    vp.y = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipY) * g.scale + static_cast<float>(g.offsetY)));
-    vp.width = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipWidth) * g.scale));
-    vp.height = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipHeight) * g.scale));
-  } else {
-    vp.x = static_cast<uint32_t>(g.clipX);
-    vp.y = static_cast<uint32_t>(g.clipY);
-    vp.width = static_cast<uint32_t>(g.clipWidth);
-    vp.height = static_cast<uint32_t>(g.clipHeight);
-  }
-  g.device->SetViewport(vp);
+  g.device->SetViewport(ClipViewport());
   if (g.clipWidth > 0 && g.clipHeight > 0)  // an empty clip has no projection
     g.device->SetTransform(gfx::TS_PROJECTION,
                            OrthoWithHalfPixel(static_cast<float>(g.clipX), static_cast<float>(g.clipX + g.clipWidth),
@@ -442,6 +518,8 @@ void grClear(CRenderTarget* target, const uint32_t& argb) {
   if (g_probe.on) {
     const uintptr_t clear[3] = {reinterpret_cast<uintptr_t>(t), argb, 0x12};
     grProbeMix(clear, sizeof clear);
+    // The device clears the target in use, cut to its clip.
+    g_probe.entries.push_back({Fold(kFoldStart, clear, sizeof clear), RectOf(ClipViewport()), !g.current});
     return;
   }
   const gfx::Rect r{0, 0, t->width, t->height};
@@ -455,11 +533,13 @@ CRenderTarget* grSetRenderTarget(CRenderTarget* target) {
   if (g_probe.on) {
     const uintptr_t selected[2] = {reinterpret_cast<uintptr_t>(t), 0x13};
     grProbeMix(selected, sizeof selected);
+    g_probe.entries.push_back({Fold(kFoldStart, selected, sizeof selected), gfx::Rect{0, 0, 0, 0}, false});
   } else if (g.device && t) {
     t->EnsureCreated();
     if (t->ColourSurface()) {
       g.device->SetRenderTarget(0, t->ColourSurface());
       g.device->SetDepthStencilSurface(t->DepthSurface());
+      ScissorToDamage(t == g.backBuffer);
     } else {
       kqLog("gr", "render target %dx%d has no surfaces", t->width, t->height);
     }
@@ -491,7 +571,8 @@ bool grInFrame() { return g.frameState == 1; }
 void grBeginProbe() {
   if (g_probe.on) return;
   g_probe.on = true;
-  g_probe.hash = 0xCBF29CE484222325ull;
+  g_probe.hash = kFoldStart;
+  g_probe.entries.clear();
   g_probe.frameState = g.frameState;
   g_probe.current = g.current;
   g_probe.clip[0] = g.clipX;
@@ -506,6 +587,7 @@ void grBeginProbe() {
                            static_cast<float>(g.gameWidth),   static_cast<float>(g.gameHeight),
                            g.scale, static_cast<float>(g.offsetX), static_cast<float>(g.offsetY)};
   grProbeMix(window, sizeof window);
+  g_probe.header = Fold(Fold(kFoldStart, &changes, sizeof changes), window, sizeof window);
 }
 
 uint64_t grEndProbe() {
@@ -523,24 +605,76 @@ uint64_t grEndProbe() {
 
 bool grProbing() { return g_probe.on; }
 
-void grProbeMix(const void* data, size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  uint64_t h = g_probe.hash;
-  for (; bytes >= 8; bytes -= 8, p += 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
+void grProbeMix(const void* data, size_t bytes) { g_probe.hash = Fold(g_probe.hash, data, bytes); }
+
+void grProbeDraw(const void* key, size_t keyBytes, const void* vertices, size_t vertexBytes, const float* box) {
+  grProbeMix(key, keyBytes);
+  grProbeMix(vertices, vertexBytes);
+  // The entry's own fingerprint takes in what places the vertices: the world matrix, the clip and
+  // the target.
+  float world[16];
+  grGetWorldMatrix(world);
+  const uintptr_t where[5] = {static_cast<uintptr_t>(g.clipX), static_cast<uintptr_t>(g.clipY),
+                              static_cast<uintptr_t>(g.clipWidth), static_cast<uintptr_t>(g.clipHeight),
+                              reinterpret_cast<uintptr_t>(g.current)};
+  uint64_t h = Fold(kFoldStart, key, keyBytes);
+  h = Fold(h, vertices, vertexBytes);
+  h = Fold(h, world, sizeof world);
+  h = Fold(h, where, sizeof where);
+  if (g.current) {
+    g_probe.entries.push_back({h, gfx::Rect{0, 0, 0, 0}, false});
+    return;
   }
-  for (; bytes > 0; --bytes, ++p) h = (h ^ *p) * 0x100000001B3ull;
-  g_probe.hash = h;
+  const gfx::Viewport vp = ClipViewport();
+  const gfx::Rect view = RectOf(vp);
+  gfx::Rect place = view;  // where the box is not known, all the clip can change
+  if (box && g.clipWidth > 0 && g.clipHeight > 0) {
+    // Clip coordinates to pixels as the projection takes them (texels meet pixels half a unit up
+    // and left), then a pixel more each way for what filtering reaches.
+    const double sx = static_cast<double>(vp.width) / g.clipWidth, sy = static_cast<double>(vp.height) / g.clipHeight;
+    const auto pixel = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e9, 1e9) : (v < 0 ? -1e9 : 1e9); };
+    const double x1 = pixel(vp.x + (box[0] - 0.5 - g.clipX) * sx), y1 = pixel(vp.y + (box[1] - 0.5 - g.clipY) * sy);
+    const double x2 = pixel(vp.x + (box[2] - 0.5 - g.clipX) * sx), y2 = pixel(vp.y + (box[3] - 0.5 - g.clipY) * sy);
+    if (x1 <= x2 && y1 <= y2)
+      place = Cut(view, gfx::Rect{static_cast<int32_t>(std::floor(x1)) - 1, static_cast<int32_t>(std::floor(y1)) - 1,
+                                  static_cast<int32_t>(std::ceil(x2)) + 1, static_cast<int32_t>(std::ceil(y2)) + 1});
+  }
+  g_probe.entries.push_back({h, place, true});
 }
+
+gfx::Rect grDamage(const std::vector<GrDrawEntry>& before, const std::vector<GrDrawEntry>& now, int width,
+                   int height) {
+  const gfx::Rect whole{0, 0, width, height};
+  if (before.size() != now.size()) return whole;
+  gfx::Rect damage{0, 0, 0, 0};
+  for (size_t i = 0; i < now.size(); ++i) {
+    const GrDrawEntry& a = before[i];
+    const GrDrawEntry& b = now[i];
+    if (a.fingerprint == b.fingerprint && a.onScreen == b.onScreen && SameRect(a.place, b.place)) continue;
+    if (!a.onScreen || !b.onScreen) return whole;  // a render target drawn otherwise can show anywhere
+    Unite(&damage, a.place);
+    Unite(&damage, b.place);
+  }
+  return Cut(damage, whole);
+}
+
+void grSetPartRedraw(bool on) { g.partRedraw = on; }
 
 bool grPresentedLooksLike(uint64_t fingerprint) {
   const bool same = g_probe.presentedValid && g_probe.presented == fingerprint && !appShowFps();
-  // Only a frame that is to be drawn now gives the next present its fingerprint.
+  // Only a frame that is to be drawn now gives the next present its fingerprint, its draw list and
+  // its damage: the whole back buffer unless the frame presented last is known and differs from
+  // this one in some draws only (the frame rate drawn over the picture changes all of it).
   g_probe.pending = fingerprint;
   g_probe.pendingValid = !same;
+  if (!same) {
+    const gfx::Rect whole{0, 0, g.windowWidth, g.windowHeight};
+    g_probe.pendingDamage = g_probe.presentedValid && g_probe.presentedHeader == g_probe.header && !appShowFps()
+                                ? grDamage(g_probe.presentedEntries, g_probe.entries, g.windowWidth, g.windowHeight)
+                                : whole;
+    g_probe.pendingEntries.swap(g_probe.entries);
+    g_probe.pendingHeader = g_probe.header;
+  }
   return same;
 }
 int grGetTextureSizeLimit() { return g.textureLimit; }

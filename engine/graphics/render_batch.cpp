@@ -1,7 +1,10 @@
 #include "engine/graphics/render_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 #include "engine/graphics/base_texture.h"
 #include "engine/graphics/frame_probe.h"
@@ -80,8 +83,9 @@ GrSpriteAccess g_sprites = {nullptr, nullptr};
 
 float g_world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// A probed frame's draws are written here and folded into its fingerprint (frame_probe.h).
+// A probed frame's draw is written here, its key beside it, and handed to the probe (frame_probe.h).
 sVertexXYZDST2 g_probeVertices[kStreamCapacity];
+uintptr_t g_probeKey[14];
 float g_stack[16][16];
 int g_depth = 0;
 
@@ -117,14 +121,14 @@ sVertexXYZDST2* Reserve(int32_t primitive, int n, int p, const GrStateBlock& blo
   constexpr int kind = 2;
   if (grProbing()) {  // the draw is only looked at: its key here, its vertices in Commit
     if (n <= 0 || n > kStreamCapacity) return nullptr;
-    const uintptr_t key[14] = {static_cast<uintptr_t>(primitive), static_cast<uintptr_t>(n), static_cast<uintptr_t>(p),
+    const uintptr_t key[std::size(g_probeKey)] = {static_cast<uintptr_t>(primitive), static_cast<uintptr_t>(n), static_cast<uintptr_t>(p),
                                reinterpret_cast<uintptr_t>(t0), reinterpret_cast<uintptr_t>(DeviceTextureOf(t0)),
                                reinterpret_cast<uintptr_t>(t1), reinterpret_cast<uintptr_t>(DeviceTextureOf(t1)),
                                static_cast<uintptr_t>(block.address[0]) | static_cast<uintptr_t>(block.address[1]) << 8 |
                                    static_cast<uintptr_t>(block.address[2]) << 16 |
                                    static_cast<uintptr_t>(block.address[3]) << 24,
                                block.alphaOp0, block.colorOp0, block.colorOp1, block.blend, block.writeMask, 0x21};
-    grProbeMix(key, sizeof key);
+    std::memcpy(g_probeKey, key, sizeof key);
     return g_probeVertices;
   }
   Device* d = Dev();
@@ -161,10 +165,30 @@ sVertexXYZDST2* Reserve(int32_t primitive, int n, int p, const GrStateBlock& blo
   return static_cast<sVertexXYZDST2*>(dst);
 }
 
+// The box of the n probed vertices after the world matrix, or null where the matrix is no flat 2D
+// one (its projective column or depth row not the identity's).
+const float* ProbedBox(int n) {
+  static float box[4];
+  const float* m = g_world;
+  if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f || m[8] != 0.0f || m[9] != 0.0f) return nullptr;
+  box[0] = box[1] = std::numeric_limits<float>::infinity();
+  box[2] = box[3] = -std::numeric_limits<float>::infinity();
+  for (int i = 0; i < n; ++i) {
+    const sVertexXYZDST2& v = g_probeVertices[i];
+    const float x = v.x * m[0] + v.y * m[4] + m[12], y = v.x * m[1] + v.y * m[5] + m[13];
+    box[0] = std::min(box[0], x);
+    box[1] = std::min(box[1], y);
+    box[2] = std::max(box[2], x);
+    box[3] = std::max(box[3], y);
+  }
+  return box;
+}
+
 // Unlocks the room Reserve made; its n vertices of p primitives join the pending draw.
 void Commit(int n, int p) {
   if (grProbing()) {
-    grProbeMix(g_probeVertices, static_cast<size_t>(n) * sizeof(sVertexXYZDST2));
+    grProbeDraw(g_probeKey, sizeof g_probeKey, g_probeVertices, static_cast<size_t>(n) * sizeof(sVertexXYZDST2),
+                ProbedBox(n));
     return;
   }
   CRenderBatch& b = g_batch;

@@ -258,6 +258,7 @@ struct Applied {
   bool bottomUp = false;
   GLuint depth = 0;
   Viewport viewport{};
+  Rect scissor{};  // the box draws are cut to: the viewport, within the scissor rectangle when on
   uint32_t blendEnable = ~0u, srcBlend = 0, destBlend = 0, blendOp = 0;
   uint32_t colorWrite = ~0u;
   uint32_t zEnable = ~0u, zWrite = ~0u, zFunc = 0;
@@ -699,6 +700,7 @@ class GlDevice final : public core::DeviceCore {
     ++transformsSet_;
     pendingDepth_.clear();
     presented_ = true;  // the new back buffer holds nothing drawn: the next scene chooses again
+    kept_ = false;
     ChooseBackBuffer();
   }
 
@@ -764,26 +766,85 @@ class GlDevice final : public core::DeviceCore {
     }
   }
 
-  void DoPresent() override {
+  void DoPresent() override { PresentArea(nullptr); }
+  void DoPresentPart(const Rect& rect) override { PresentArea(&rect); }
+  bool KeepsBackBuffer() const override { return kept_; }
+
+  // A framebuffer object of its own is copied into the window whole. Then, where the context can
+  // copy a part of the window's back buffer to the front (GLX_MESA_copy_sub_buffer), only the part
+  // is copied and the back buffer is never swapped: it keeps the picture, and the next frame may
+  // draw over it only what changed. Elsewhere the buffers are swapped, which leaves the back
+  // buffer undefined, and a part is presented as the whole.
+  void PresentArea(const Rect* part) {
     MakeCurrent();
     presented_ = true;
-    if (direct_) {
-      SwapAtDisplayRate();
-      return;
-    }
     int w = 0, h = 0;
     DrawableSize(&w, &h);
-    const auto bw = static_cast<GLint>(backBuffer_->desc.width);
-    const auto bh = static_cast<GLint>(backBuffer_->desc.height);
-    EnsureStorage(backBuffer_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->name[1]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                      (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
-    glEnable(GL_SCISSOR_TEST);
-    SwapAtDisplayRate();
-    applied_.framebuffer = ~0u;
+    const bool direct = direct_;
+    if (!direct) {
+      const auto bw = static_cast<GLint>(backBuffer_->desc.width);
+      const auto bh = static_cast<GLint>(backBuffer_->desc.height);
+      EnsureStorage(backBuffer_);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->name[1]);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
+                        (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
+      glEnable(GL_SCISSOR_TEST);
+      applied_.framebuffer = ~0u;
+    }
+    if (!copyLooked_) FindCopySubBuffer();
+    if (copy_.copy) {
+      const Rect r = part && direct ? *part : Rect{0, 0, w, h};
+      copy_.copy(copy_.display(), copy_.drawable(), r.x1, h - r.y2, r.x2 - r.x1, r.y2 - r.y1);
+      WaitOutRefresh();
+    } else {
+      SwapAtDisplayRate();
+    }
+    // The back buffer's own framebuffer keeps what was drawn; the window's only when not swapped.
+    kept_ = !direct || copy_.copy;
+  }
+
+  // GLX_MESA_copy_sub_buffer, looked up at run time: only a GLX context on X11 has it, and the
+  // program starts without it (Wayland, EGL, other drivers).
+  struct CopySubBuffer {
+    void* (*display)() = nullptr;
+    unsigned long (*drawable)() = nullptr;
+    void (*copy)(void*, unsigned long, int, int, int, int) = nullptr;
+  };
+  void FindCopySubBuffer() {
+    copyLooked_ = true;
+    copy_ = CopySubBuffer{};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0 || eglGetCurrentContext() != EGL_NO_CONTEXT) return;
+    using Context = void* (*)();
+    using QueryContext = int (*)(void*, void*, int, int*);
+    using Extensions = const char* (*)(void*, int);
+    constexpr int kGlxScreen = 0x800C;
+    CopySubBuffer found;
+    found.display = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    found.drawable = reinterpret_cast<unsigned long (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto context = reinterpret_cast<Context>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    const auto queryContext = reinterpret_cast<QueryContext>(SDL_GL_GetProcAddress("glXQueryContext"));
+    const auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!found.display || !found.drawable || !context || !queryContext || !extensions) return;
+    void* display = found.display();
+    void* current = context();
+    int screen = 0;
+    if (!display || !current || found.drawable() == 0 || queryContext(display, current, kGlxScreen, &screen) != 0)
+      return;
+    if (!HasExtension(extensions(display, screen), "GLX_MESA_copy_sub_buffer")) return;
+    found.copy = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+        SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!found.copy) return;
+    copy_ = found;
+    kqLog("gfx", "frames are presented by copying what changed to the window (GLX_MESA_copy_sub_buffer)");
+  }
+  static bool HasExtension(const char* list, const char* name) {
+    const size_t n = std::strlen(name);
+    for (const char* p = list; p && (p = std::strstr(p, name)) != nullptr; p += n)
+      if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
   }
 
   // The swap waits for the display's refresh (swap interval 1). Where the driver does not wait (a
@@ -795,6 +856,11 @@ class GlDevice final : public core::DeviceCore {
   // after some 1.5 s of the splash screen drawn unpaced).
   void SwapAtDisplayRate() {
     SDL_GL_SwapWindow(window_);
+    WaitOutRefresh();
+  }
+
+  // A copy to the front does not wait for the display at all: it is paced the same way.
+  void WaitOutRefresh() {
     if (!paced_) {
       glFlush();
       return;
@@ -929,7 +995,10 @@ class GlDevice final : public core::DeviceCore {
     DrawableSize(&w, &h);
     const bool direct = backBuffer_ && static_cast<uint32_t>(w) == backBuffer_->desc.width &&
                         static_cast<uint32_t>(h) == backBuffer_->desc.height;
-    if (direct != direct_) applied_.framebuffer = ~0u;
+    if (direct != direct_) {
+      applied_.framebuffer = ~0u;
+      kept_ = false;  // the other buffer holds another picture
+    }
     direct_ = direct;
   }
 
@@ -977,14 +1046,17 @@ class GlDevice final : public core::DeviceCore {
   void ApplyViewport() {
     const Viewport& v = state_.viewport;
     const Viewport& a = applied_.viewport;
+    const Rect area = DrawArea();
+    const Rect& s = applied_.scissor;
     if (a.x == v.x && a.y == v.y && a.width == v.width && a.height == v.height && a.minZ == v.minZ &&
-        a.maxZ == v.maxZ)
+        a.maxZ == v.maxZ && s.x1 == area.x1 && s.y1 == area.y1 && s.x2 == area.x2 && s.y2 == area.y2)
       return;
     const auto y = static_cast<GLint>(applied_.bottomUp ? static_cast<uint32_t>(applied_.height) - v.y - v.height : v.y);
     glViewport(static_cast<GLint>(v.x), y, static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
-    glScissor(static_cast<GLint>(v.x), y, static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+    glScissor(area.x1, applied_.bottomUp ? applied_.height - area.y2 : area.y1, area.x2 - area.x1, area.y2 - area.y1);
     glDepthRange(v.minZ, v.maxZ);
     applied_.viewport = v;
+    applied_.scissor = area;
   }
 
   void ApplyRenderStates() {
@@ -1492,6 +1564,9 @@ class GlDevice final : public core::DeviceCore {
   std::vector<std::pair<GLuint, float>> pendingDepth_;
   bool direct_ = false;     // the back buffer is the window's drawable
   bool presented_ = true;  // nothing was drawn into the back buffer since the last present
+  bool kept_ = false;       // the back buffer holds the picture presented last (KeepsBackBuffer)
+  bool copyLooked_ = false;  // copy_ was looked up
+  CopySubBuffer copy_;
   bool paced_ = false;      // a display shows the frames: never faster than it refreshes
   double refreshPeriod_ = 1.0 / 60.0;  // seconds, the display's (60 Hz when it does not say)
   uint64_t lastSwap_ = 0;  // the performance counter when the last swap (and its wait) ended

@@ -63,6 +63,7 @@ int RecordingDevice::Count(const std::string& prefix) const {
 
 Result RecordingDevice::Reset(const PresentParameters& params) {
   Log("Reset");
+  presented_ = false;
   return DeviceCore::Reset(params);
 }
 
@@ -78,7 +79,21 @@ Result RecordingDevice::EndScene() {
 
 Result RecordingDevice::Present() {
   Log("Present");
-  return DeviceCore::Present();
+  const Result r = DeviceCore::Present();
+  if (!Failed(r)) presented_ = true;
+  return r;
+}
+
+Result RecordingDevice::PresentPart(const Rect& rect) {
+  Log(Text("PresentPart(%d,%d,%d,%d)", rect.x1, rect.y1, rect.x2, rect.y2));
+  const Result r = DeviceCore::PresentPart(rect);
+  if (!Failed(r)) presented_ = true;
+  return r;
+}
+
+Result RecordingDevice::SetScissorRect(const Rect& rect) {
+  Log(Text("SetScissorRect(%d,%d,%d,%d)", rect.x1, rect.y1, rect.x2, rect.y2));
+  return DeviceCore::SetScissorRect(rect);
 }
 
 Result RecordingDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t argb,
@@ -288,6 +303,7 @@ Result RecordingSystemImpl::CreateDevice(uint32_t adapter, int32_t type, Window*
   if (!focus && !params->deviceWindow) return kErrInvalidCall;
   if (params->backBufferWidth == 0 || params->backBufferHeight == 0) return kErrInvalidCall;
   last_ = new OwnedRecordingDevice(*params, config_.caps, this);
+  last_->keepsBackBuffer = config_.keepsBackBuffer;
   *out = last_;
   return kOk;
 }
