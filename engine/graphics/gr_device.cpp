@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/app/app_events.h"
@@ -44,7 +46,8 @@ struct GrState {
   CRenderTarget* current = nullptr;  // null: the back buffer
   bool partRedraw = true;  // grSetPartRedraw
   bool part = false;       // the frame draws and presents only `damage`
-  gfx::Rect damage{0, 0, 0, 0};
+  std::vector<gfx::Rect> damage;
+  gfx::Rect damageBox{0, 0, 0, 0};  // around all of it
 };
 
 GrState g;
@@ -60,9 +63,10 @@ struct ProbeState {
   uint64_t pending = 0, presented = 0;
   // The draw lists: of the frame being probed, of the one to be presented next, of the one
   // presented last; and the changes no draw tells, with the window's size, of each.
-  std::vector<GrDrawEntry> entries, pendingEntries, presentedEntries;
+  GrDrawList list, pendingList, presentedList;
   uint64_t header = 0, pendingHeader = 0, presentedHeader = 0;
-  gfx::Rect pendingDamage{0, 0, 0, 0};
+  bool pendingWhole = true;  // the next present shows a frame drawn whole, or only pendingDamage
+  std::vector<gfx::Rect> pendingDamage;
 };
 ProbeState g_probe;
 
@@ -123,12 +127,74 @@ bool SameRect(const gfx::Rect& a, const gfx::Rect& b) {
   return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
-// The scissor of a frame that draws only its damage: on the back buffer only, where it is cut to
-// the damage; a render target is drawn whole (the device takes the scissor off with the target).
+int64_t Area(const gfx::Rect& r) { return Empty(r) ? 0 : int64_t{r.x2 - r.x1} * (r.y2 - r.y1); }
+
+gfx::Rect Union(gfx::Rect a, const gfx::Rect& b) {
+  Unite(&a, b);
+  return a;
+}
+
+bool Overlap(const gfx::Rect& a, const gfx::Rect& b) {
+  return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
+
+// Joins rectangles that overlap, then, while more than kGrMostDamageRects are left or two cost no
+// more pixels drawn as one, the two whose union adds the fewest pixels.
+void JoinRects(std::vector<gfx::Rect>* rects) {
+  std::vector<gfx::Rect>& r = *rects;
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < r.size(); ++i)
+      for (size_t j = i + 1; j < r.size(); ++j)
+        if (Overlap(r[i], r[j])) {
+          r[i] = Union(r[i], r[j]);
+          r.erase(r.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+          j = i;  // r[i] grew: look at the others again
+        }
+  }
+  while (r.size() > 1) {
+    size_t bi = 0, bj = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < r.size(); ++i)
+      for (size_t j = i + 1; j < r.size(); ++j) {
+        const int64_t added = Area(Union(r[i], r[j])) - Area(r[i]) - Area(r[j]);
+        if (added < best) best = added, bi = i, bj = j;
+      }
+    if (best > 0 && r.size() <= static_cast<size_t>(kGrMostDamageRects)) break;
+    r[bi] = Union(r[bi], r[bj]);
+    r.erase(r.begin() + static_cast<std::ptrdiff_t>(bj));
+    // The union may now overlap others: they join it.
+    for (size_t k = 0; k < r.size(); ++k)
+      if (k != bi && Overlap(r[bi], r[k])) {
+        r[bi] = Union(r[bi], r[k]);
+        r.erase(r.begin() + static_cast<std::ptrdiff_t>(k));
+        if (k < bi) --bi;
+        k = static_cast<size_t>(-1);
+      }
+  }
+}
+
+// The scissor of a frame that draws only its damage: on the back buffer only, around the damage
+// (the batch draws in each of its rectangles); a render target is drawn whole (the device takes
+// the scissor off with the target).
 void ScissorToDamage(bool backBuffer) {
   if (!g.part) return;
-  if (backBuffer) g.device->SetScissorRect(g.damage);
+  if (backBuffer) g.device->SetScissorRect(g.damageBox);
   g.device->SetRenderState(gfx::RS_SCISSORTESTENABLE, backBuffer ? 1 : 0);
+}
+
+// The pixels a box of the clip's coordinates can change on the back buffer, within `view`: the box
+// taken to pixels as the projection takes it (texels meet pixels half a unit up and left), then a
+// pixel more each way for what filtering reaches.
+gfx::Rect PixelsOf(double bx1, double by1, double bx2, double by2, const gfx::Viewport& vp, const gfx::Rect& view) {
+  const double sx = static_cast<double>(vp.width) / g.clipWidth, sy = static_cast<double>(vp.height) / g.clipHeight;
+  const auto pixel = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e9, 1e9) : (v < 0 ? -1e9 : 1e9); };
+  const double x1 = pixel(vp.x + (bx1 - 0.5 - g.clipX) * sx), y1 = pixel(vp.y + (by1 - 0.5 - g.clipY) * sy);
+  const double x2 = pixel(vp.x + (bx2 - 0.5 - g.clipX) * sx), y2 = pixel(vp.y + (by2 - 0.5 - g.clipY) * sy);
+  if (!(x1 <= x2 && y1 <= y2)) return view;
+  return Cut(view, gfx::Rect{static_cast<int32_t>(std::floor(x1)) - 1, static_cast<int32_t>(std::floor(y1)) - 1,
+                             static_cast<int32_t>(std::ceil(x2)) + 1, static_cast<int32_t>(std::ceil(y2)) + 1});
 }
 
 GrLibraryHooks g_hooks = {nullptr, nullptr, nullptr, nullptr};
@@ -342,11 +408,20 @@ void grBeginFrame() {
                                       static_cast<uint32_t>(g.windowHeight), 0.0f, 1.0f});
   // After a probe that found only some draws changed, over a back buffer that still shows the
   // frame presented last, only their damage is drawn: scissored, cleared and drawn in there.
-  const gfx::Rect whole{0, 0, g.windowWidth, g.windowHeight};
-  g.damage = g_probe.pendingValid ? g_probe.pendingDamage : whole;
-  g.part = g.partRedraw && !SameRect(g.damage, whole) && g.device->KeepsBackBuffer();
+  g.part = g.partRedraw && g_probe.pendingValid && !g_probe.pendingWhole && g.device->KeepsBackBuffer();
+  g.damage.clear();
+  g.damageBox = gfx::Rect{0, 0, 0, 0};
+  if (g.part) {
+    g.damage = g_probe.pendingDamage;
+    for (const gfx::Rect& r : g.damage) Unite(&g.damageBox, r);
+  }
   ScissorToDamage(true);
-  g.device->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+  if (g.part) {
+    if (!g.damage.empty())
+      g.device->Clear(static_cast<uint32_t>(g.damage.size()), g.damage.data(), gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER,
+                      0xFF000000u, 1.0f, 0);
+  } else
+    g.device->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
   grSetClipRect(g.clipX, g.clipY, g.clipX + g.clipWidth, g.clipY + g.clipHeight);
 }
 
@@ -386,13 +461,13 @@ void grEndFrame(CBaseSprite* leftBar, CBaseSprite* rightBar) {
     g.window->GetClientSize(&cw, &ch);
     if (cw != g.windowWidth || ch != g.windowHeight) grResizeWindow(g.windowWidth, g.windowHeight);
     if (g.part)
-      g.device->PresentPart(g.damage);
+      g.device->PresentPart(static_cast<uint32_t>(g.damage.size()), g.damage.data());
     else
       g.device->Present();
     // What was just presented is what the probe before it saw, or, drawn without one, unknown.
     g_probe.presentedValid = g_probe.pendingValid;
     g_probe.presented = g_probe.pending;
-    g_probe.presentedEntries.swap(g_probe.pendingEntries);
+    std::swap(g_probe.presentedList, g_probe.pendingList);
     g_probe.presentedHeader = g_probe.pendingHeader;
     g_probe.pendingValid = false;
   }
@@ -519,7 +594,8 @@ void grClear(CRenderTarget* target, const uint32_t& argb) {
     const uintptr_t clear[3] = {reinterpret_cast<uintptr_t>(t), argb, 0x12};
     grProbeMix(clear, sizeof clear);
     // The device clears the target in use, cut to its clip.
-    g_probe.entries.push_back({Fold(kFoldStart, clear, sizeof clear), RectOf(ClipViewport()), !g.current});
+    const uint64_t h = Fold(kFoldStart, clear, sizeof clear);
+    g_probe.list.entries.push_back({h, h, RectOf(ClipViewport()), !g.current});
     return;
   }
   const gfx::Rect r{0, 0, t->width, t->height};
@@ -533,7 +609,8 @@ CRenderTarget* grSetRenderTarget(CRenderTarget* target) {
   if (g_probe.on) {
     const uintptr_t selected[2] = {reinterpret_cast<uintptr_t>(t), 0x13};
     grProbeMix(selected, sizeof selected);
-    g_probe.entries.push_back({Fold(kFoldStart, selected, sizeof selected), gfx::Rect{0, 0, 0, 0}, false});
+    const uint64_t h = Fold(kFoldStart, selected, sizeof selected);
+    g_probe.list.entries.push_back({h, h, gfx::Rect{0, 0, 0, 0}, false});
   } else if (g.device && t) {
     t->EnsureCreated();
     if (t->ColourSurface()) {
@@ -572,7 +649,7 @@ void grBeginProbe() {
   if (g_probe.on) return;
   g_probe.on = true;
   g_probe.hash = kFoldStart;
-  g_probe.entries.clear();
+  g_probe.list.Clear();
   g_probe.frameState = g.frameState;
   g_probe.current = g.current;
   g_probe.clip[0] = g.clipX;
@@ -607,58 +684,91 @@ bool grProbing() { return g_probe.on; }
 
 void grProbeMix(const void* data, size_t bytes) { g_probe.hash = Fold(g_probe.hash, data, bytes); }
 
-void grProbeDraw(const void* key, size_t keyBytes, const void* vertices, size_t vertexBytes, const float* box) {
+void grProbeDraw(const void* key, size_t keyBytes, const sVertexXYZDST2* vertices, int n, int piece) {
+  const size_t vertexBytes = static_cast<size_t>(n) * sizeof(sVertexXYZDST2);
   grProbeMix(key, keyBytes);
   grProbeMix(vertices, vertexBytes);
-  // The entry's own fingerprint takes in what places the vertices: the world matrix, the clip and
-  // the target.
-  float world[16];
-  grGetWorldMatrix(world);
+  // The entry's setting takes in what places the vertices: the world matrix, the clip and the target.
+  float m[16];
+  grGetWorldMatrix(m);
   const uintptr_t where[5] = {static_cast<uintptr_t>(g.clipX), static_cast<uintptr_t>(g.clipY),
                               static_cast<uintptr_t>(g.clipWidth), static_cast<uintptr_t>(g.clipHeight),
                               reinterpret_cast<uintptr_t>(g.current)};
-  uint64_t h = Fold(kFoldStart, key, keyBytes);
-  h = Fold(h, vertices, vertexBytes);
-  h = Fold(h, world, sizeof world);
-  h = Fold(h, where, sizeof where);
+  uint64_t setting = Fold(kFoldStart, key, keyBytes);
+  setting = Fold(setting, m, sizeof m);
+  setting = Fold(setting, where, sizeof where);
+  GrDrawList& list = g_probe.list;
+  GrDrawEntry entry{Fold(setting, vertices, vertexBytes), setting, gfx::Rect{0, 0, 0, 0}, !g.current};
   if (g.current) {
-    g_probe.entries.push_back({h, gfx::Rect{0, 0, 0, 0}, false});
+    list.entries.push_back(entry);
     return;
   }
   const gfx::Viewport vp = ClipViewport();
   const gfx::Rect view = RectOf(vp);
-  gfx::Rect place = view;  // where the box is not known, all the clip can change
-  if (box && g.clipWidth > 0 && g.clipHeight > 0) {
-    // Clip coordinates to pixels as the projection takes them (texels meet pixels half a unit up
-    // and left), then a pixel more each way for what filtering reaches.
-    const double sx = static_cast<double>(vp.width) / g.clipWidth, sy = static_cast<double>(vp.height) / g.clipHeight;
-    const auto pixel = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e9, 1e9) : (v < 0 ? -1e9 : 1e9); };
-    const double x1 = pixel(vp.x + (box[0] - 0.5 - g.clipX) * sx), y1 = pixel(vp.y + (box[1] - 0.5 - g.clipY) * sy);
-    const double x2 = pixel(vp.x + (box[2] - 0.5 - g.clipX) * sx), y2 = pixel(vp.y + (box[3] - 0.5 - g.clipY) * sy);
-    if (x1 <= x2 && y1 <= y2)
-      place = Cut(view, gfx::Rect{static_cast<int32_t>(std::floor(x1)) - 1, static_cast<int32_t>(std::floor(y1)) - 1,
-                                  static_cast<int32_t>(std::ceil(x2)) + 1, static_cast<int32_t>(std::ceil(y2)) + 1});
+  // A world matrix that is no flat 2D one (its projective column or depth row not the identity's)
+  // can put the vertices anywhere in the clip.
+  const bool flat = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f && m[8] == 0.0f && m[9] == 0.0f;
+  if (!flat || g.clipWidth <= 0 || g.clipHeight <= 0 || piece <= 0) {
+    entry.place = view;
+    list.entries.push_back(entry);
+    return;
   }
-  g_probe.entries.push_back({h, place, true});
+  entry.firstPiece = static_cast<uint32_t>(list.pieces.size());
+  for (int at = 0; at < n; at += piece) {
+    const int count = std::min(piece, n - at);
+    double x1 = INFINITY, y1 = INFINITY, x2 = -INFINITY, y2 = -INFINITY;
+    for (int i = at; i < at + count; ++i) {
+      const sVertexXYZDST2& v = vertices[i];
+      const double x = double{v.x} * m[0] + double{v.y} * m[4] + m[12], y = double{v.x} * m[1] + double{v.y} * m[5] + m[13];
+      x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+    }
+    const GrDrawPiece p{Fold(kFoldStart, vertices + at, static_cast<size_t>(count) * sizeof(sVertexXYZDST2)),
+                        PixelsOf(x1, y1, x2, y2, vp, view)};
+    Unite(&entry.place, p.place);
+    list.pieces.push_back(p);
+  }
+  entry.pieceCount = static_cast<uint32_t>(list.pieces.size()) - entry.firstPiece;
+  list.entries.push_back(entry);
 }
 
-gfx::Rect grDamage(const std::vector<GrDrawEntry>& before, const std::vector<GrDrawEntry>& now, int width,
-                   int height) {
+std::vector<gfx::Rect> grDamage(const GrDrawList& before, const GrDrawList& now, int width, int height) {
   const gfx::Rect whole{0, 0, width, height};
-  if (before.size() != now.size()) return whole;
-  gfx::Rect damage{0, 0, 0, 0};
-  for (size_t i = 0; i < now.size(); ++i) {
-    const GrDrawEntry& a = before[i];
-    const GrDrawEntry& b = now[i];
+  if (before.entries.size() != now.entries.size()) return {whole};
+  std::vector<gfx::Rect> damage;
+  const auto add = [&](const gfx::Rect& r) {
+    const gfx::Rect c = Cut(r, whole);
+    if (!Empty(c)) damage.push_back(c);
+  };
+  for (size_t i = 0; i < now.entries.size(); ++i) {
+    const GrDrawEntry& a = before.entries[i];
+    const GrDrawEntry& b = now.entries[i];
     if (a.fingerprint == b.fingerprint && a.onScreen == b.onScreen && SameRect(a.place, b.place)) continue;
-    if (!a.onScreen || !b.onScreen) return whole;  // a render target drawn otherwise can show anywhere
-    Unite(&damage, a.place);
-    Unite(&damage, b.place);
+    if (!a.onScreen || !b.onScreen) return {whole};  // a render target drawn otherwise can show anywhere
+    if (a.setting == b.setting && a.pieceCount == b.pieceCount && a.pieceCount > 0 &&
+        a.firstPiece + a.pieceCount <= before.pieces.size() && b.firstPiece + b.pieceCount <= now.pieces.size()) {
+      for (uint32_t k = 0; k < a.pieceCount; ++k) {
+        const GrDrawPiece& pa = before.pieces[a.firstPiece + k];
+        const GrDrawPiece& pb = now.pieces[b.firstPiece + k];
+        if (pa.fingerprint == pb.fingerprint && SameRect(pa.place, pb.place)) continue;
+        add(pa.place);
+        add(pb.place);
+      }
+    } else {
+      add(a.place);
+      add(b.place);
+    }
   }
-  return Cut(damage, whole);
+  JoinRects(&damage);
+  return damage;
 }
 
 void grSetPartRedraw(bool on) { g.partRedraw = on; }
+
+int grPartRects(const gfx::Rect** rects) {
+  if (!g.part || g.current || g_probe.on) return 0;
+  *rects = g.damage.data();
+  return static_cast<int>(g.damage.size());
+}
 
 bool grPresentedLooksLike(uint64_t fingerprint) {
   const bool same = g_probe.presentedValid && g_probe.presented == fingerprint && !appShowFps();
@@ -668,11 +778,14 @@ bool grPresentedLooksLike(uint64_t fingerprint) {
   g_probe.pending = fingerprint;
   g_probe.pendingValid = !same;
   if (!same) {
-    const gfx::Rect whole{0, 0, g.windowWidth, g.windowHeight};
-    g_probe.pendingDamage = g_probe.presentedValid && g_probe.presentedHeader == g_probe.header && !appShowFps()
-                                ? grDamage(g_probe.presentedEntries, g_probe.entries, g.windowWidth, g.windowHeight)
-                                : whole;
-    g_probe.pendingEntries.swap(g_probe.entries);
+    g_probe.pendingWhole = true;
+    g_probe.pendingDamage.clear();
+    if (g_probe.presentedValid && g_probe.presentedHeader == g_probe.header && !appShowFps()) {
+      g_probe.pendingDamage = grDamage(g_probe.presentedList, g_probe.list, g.windowWidth, g.windowHeight);
+      g_probe.pendingWhole = g_probe.pendingDamage.size() == 1 &&
+                             SameRect(g_probe.pendingDamage[0], gfx::Rect{0, 0, g.windowWidth, g.windowHeight});
+    }
+    std::swap(g_probe.pendingList, g_probe.list);
     g_probe.pendingHeader = g_probe.header;
   }
   return same;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <limits>
 
 #include "engine/graphics/base_texture.h"
 #include "engine/graphics/frame_probe.h"
@@ -165,30 +164,13 @@ sVertexXYZDST2* Reserve(int32_t primitive, int n, int p, const GrStateBlock& blo
   return static_cast<sVertexXYZDST2*>(dst);
 }
 
-// The box of the n probed vertices after the world matrix, or null where the matrix is no flat 2D
-// one (its projective column or depth row not the identity's).
-const float* ProbedBox(int n) {
-  static float box[4];
-  const float* m = g_world;
-  if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f || m[8] != 0.0f || m[9] != 0.0f) return nullptr;
-  box[0] = box[1] = std::numeric_limits<float>::infinity();
-  box[2] = box[3] = -std::numeric_limits<float>::infinity();
-  for (int i = 0; i < n; ++i) {
-    const sVertexXYZDST2& v = g_probeVertices[i];
-    const float x = v.x * m[0] + v.y * m[4] + m[12], y = v.x * m[1] + v.y * m[5] + m[13];
-    box[0] = std::min(box[0], x);
-    box[1] = std::min(box[1], y);
-    box[2] = std::max(box[2], x);
-    box[3] = std::max(box[3], y);
-  }
-  return box;
-}
-
 // Unlocks the room Reserve made; its n vertices of p primitives join the pending draw.
 void Commit(int n, int p) {
   if (grProbing()) {
-    grProbeDraw(g_probeKey, sizeof g_probeKey, g_probeVertices, static_cast<size_t>(n) * sizeof(sVertexXYZDST2),
-                ProbedBox(n));
+    // Lists are looked at a quad at a time: the batches' quads are two triangles, six vertices.
+    const int32_t primitive = static_cast<int32_t>(g_probeKey[0]);
+    grProbeDraw(g_probeKey, sizeof g_probeKey, g_probeVertices, n,
+                primitive == kGrQuadList ? 4 : primitive == gfx::PT_TRIANGLELIST ? 6 : n);
     return;
   }
   CRenderBatch& b = g_batch;
@@ -339,14 +321,20 @@ void grBatchFlush() {
     }
   }
   const auto first = static_cast<uint32_t>(s.first);
-  if (b.primitive != kGrQuadList) {
-    d->DrawPrimitive(b.primitive, first, static_cast<uint32_t>(b.pendingPrimitives));
-  } else if (b.pendingPrimitives > 1) {
-    d->SetIndices(b.quadIndices);
-    d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, s.first, 0, static_cast<uint32_t>(b.pendingVertices), 0,
-                            static_cast<uint32_t>(2 * b.pendingPrimitives));
-  } else {
-    d->DrawPrimitive(gfx::PT_TRIANGLESTRIP, first, 2);
+  if (b.primitive == kGrQuadList && b.pendingPrimitives > 1) d->SetIndices(b.quadIndices);
+  // A frame that draws only its damage, in several rectangles, draws the batch in each of them.
+  const gfx::Rect* parts = nullptr;
+  const int partCount = grPartRects(&parts);
+  for (int part = 0; part < std::max(partCount, 1); ++part) {
+    if (partCount > 1) d->SetScissorRect(parts[part]);
+    if (b.primitive != kGrQuadList) {
+      d->DrawPrimitive(b.primitive, first, static_cast<uint32_t>(b.pendingPrimitives));
+    } else if (b.pendingPrimitives > 1) {
+      d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, s.first, 0, static_cast<uint32_t>(b.pendingVertices), 0,
+                              static_cast<uint32_t>(2 * b.pendingPrimitives));
+    } else {
+      d->DrawPrimitive(gfx::PT_TRIANGLESTRIP, first, 2);
+    }
   }
   s.first = s.write;
   b.pendingPrimitives = b.pendingVertices = 0;

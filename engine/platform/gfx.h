@@ -379,10 +379,10 @@ class Device : public Unknown {
   virtual Result BeginScene() = 0;
   virtual Result EndScene() = 0;
   virtual Result Present() = 0;
-  // Present with a source rectangle of the back buffer: only that part of the window is brought up
-  // to date, the rest keeps what it showed (cut to the back buffer; an empty one presents nothing).
-  // A device that cannot present a part presents the whole.
-  virtual Result PresentPart(const Rect& rect) = 0;
+  // Present with a dirty region of the back buffer: only those rectangles of the window are
+  // brought up to date, the rest keeps what it showed (each cut to the back buffer; none presents
+  // nothing). A device that cannot present a part presents the whole.
+  virtual Result PresentPart(uint32_t count, const Rect* rects) = 0;
   // Whether the back buffer still holds the picture presented last, so that a frame may draw only
   // what changed over it and present that part. False before the first present, after a reset and
   // where a present leaves the back buffer undefined (a swap).

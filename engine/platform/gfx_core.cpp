@@ -459,13 +459,17 @@ Result DeviceCore::Present() {
   return kOk;
 }
 
-Result DeviceCore::PresentPart(const Rect& rect) {
-  if (inScene_) return kErrInvalidCall;
+Result DeviceCore::PresentPart(uint32_t count, const Rect* rects) {
+  if (inScene_ || (count > 0 && !rects)) return kErrInvalidCall;
   if (lost_) return kErrDeviceLost;
   const auto w = static_cast<int32_t>(backBuffer_->desc.width), h = static_cast<int32_t>(backBuffer_->desc.height);
-  const Rect cut{std::max(rect.x1, 0), std::max(rect.y1, 0), std::min(rect.x2, w), std::min(rect.y2, h)};
-  if (cut.x2 <= cut.x1 || cut.y2 <= cut.y1) return kOk;
-  DoPresentPart(cut);
+  std::vector<Rect> cut;
+  for (uint32_t i = 0; i < count; ++i) {
+    const Rect& r = rects[i];
+    const Rect c{std::max(r.x1, 0), std::max(r.y1, 0), std::min(r.x2, w), std::min(r.y2, h)};
+    if (c.x2 > c.x1 && c.y2 > c.y1) cut.push_back(c);
+  }
+  if (!cut.empty()) DoPresentPart(cut);
   return kOk;
 }
 

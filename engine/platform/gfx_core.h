@@ -156,7 +156,7 @@ class DeviceCore : public Device {
   Result BeginScene() override;
   Result EndScene() override;
   Result Present() override;
-  Result PresentPart(const Rect& rect) override;
+  Result PresentPart(uint32_t count, const Rect* rects) override;
   bool KeepsBackBuffer() const override { return false; }
   Result Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t argb, float z,
                uint32_t stencil) override;
@@ -241,9 +241,9 @@ class DeviceCore : public Device {
   virtual void DoClear(const std::vector<Rect>&, uint32_t, uint32_t, float, uint32_t) {}
   virtual void DoDraw(const DrawCall&) {}
   virtual void DoPresent() {}
-  // A part of the back buffer, cut to it and not empty; a backend that cannot present a part
+  // Parts of the back buffer, cut to it and not empty; a backend that cannot present parts
   // presents the whole.
-  virtual void DoPresentPart(const Rect&) { DoPresent(); }
+  virtual void DoPresentPart(const std::vector<Rect>&) { DoPresent(); }
   virtual Result DoReadPixels(CoreSurface*, std::vector<uint32_t>*) { return kErrNotAvailable; }
 
   static CoreTexture* AsCore(Texture* t) { return static_cast<CoreTexture*>(t); }

@@ -34,6 +34,7 @@
 // for is that one, reset (see "The device made ahead" below).
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <EGL/egl.h>
@@ -767,7 +768,7 @@ class GlDevice final : public core::DeviceCore {
   }
 
   void DoPresent() override { PresentArea(nullptr); }
-  void DoPresentPart(const Rect& rect) override { PresentArea(&rect); }
+  void DoPresentPart(const std::vector<Rect>& rects) override { PresentArea(&rects); }
   bool KeepsBackBuffer() const override { return kept_; }
 
   // A framebuffer object of its own is copied into the window whole. Then, where the context can
@@ -775,28 +776,36 @@ class GlDevice final : public core::DeviceCore {
   // is copied and the back buffer is never swapped: it keeps the picture, and the next frame may
   // draw over it only what changed. Elsewhere the buffers are swapped, which leaves the back
   // buffer undefined, and a part is presented as the whole.
-  void PresentArea(const Rect* part) {
+  void PresentArea(const std::vector<Rect>* parts) {
     MakeCurrent();
     presented_ = true;
     int w = 0, h = 0;
     DrawableSize(&w, &h);
     const bool direct = direct_;
+    const auto bw = static_cast<GLint>(backBuffer_->desc.width);
+    const auto bh = static_cast<GLint>(backBuffer_->desc.height);
+    const bool oneToOne = w == bw && h == bh;
+    if (!copyLooked_) FindCopySubBuffer(w, h);
+    // Where the window takes only parts, only those parts of the back buffer's framebuffer go to it.
+    const std::vector<Rect> whole{Rect{0, 0, w, h}};
+    const std::vector<Rect>& rects = parts && (direct || oneToOne) && copy_.copy ? *parts : whole;
     if (!direct) {
-      const auto bw = static_cast<GLint>(backBuffer_->desc.width);
-      const auto bh = static_cast<GLint>(backBuffer_->desc.height);
       EnsureStorage(backBuffer_);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->name[1]);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glDisable(GL_SCISSOR_TEST);
-      glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                        (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
+      if (oneToOne) {
+        for (const Rect& r : rects)
+          glBlitFramebuffer(r.x1, r.y1, r.x2, r.y2, r.x1, h - r.y1, r.x2, h - r.y2, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      } else {
+        glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      }
       glEnable(GL_SCISSOR_TEST);
       applied_.framebuffer = ~0u;
     }
-    if (!copyLooked_) FindCopySubBuffer();
     if (copy_.copy) {
-      const Rect r = part && direct ? *part : Rect{0, 0, w, h};
-      copy_.copy(copy_.display(), copy_.drawable(), r.x1, h - r.y2, r.x2 - r.x1, r.y2 - r.y1);
+      for (const Rect& r : rects)
+        copy_.copy(copy_.display(), copy_.drawable(), r.x1, h - r.y2, r.x2 - r.x1, r.y2 - r.y1);
       WaitOutRefresh();
     } else {
       SwapAtDisplayRate();
@@ -812,7 +821,7 @@ class GlDevice final : public core::DeviceCore {
     unsigned long (*drawable)() = nullptr;
     void (*copy)(void*, unsigned long, int, int, int, int) = nullptr;
   };
-  void FindCopySubBuffer() {
+  void FindCopySubBuffer(int w, int h) {
     copyLooked_ = true;
     copy_ = CopySubBuffer{};
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -837,9 +846,43 @@ class GlDevice final : public core::DeviceCore {
     found.copy = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
         SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
     if (!found.copy) return;
+    if (!CopiesWork(found, display, w, h)) {
+      kqLog("gfx", "copies of a part of the window fail on this display: frames are swapped whole");
+      return;
+    }
     copy_ = found;
     kqLog("gfx", "frames are presented by copying what changed to the window (GLX_MESA_copy_sub_buffer)");
   }
+
+  // Whether a copy of a part of the window's back buffer goes through. Some drivers offer the copy
+  // and fail it in the X server (Mesa 22's software rasteriser through shared memory), and an X
+  // error ends the program: the first copy is made under an error handler of its own, and waited
+  // for. It copies what the first frame drew, which is being presented anyway.
+  static bool CopiesWork(const CopySubBuffer& c, void* display, int w, int h) {
+    if (w < 3 || h < 3) return false;
+    void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return false;
+    using Handler = int (*)(void*, void*);
+    const auto setHandler = reinterpret_cast<Handler (*)(Handler)>(::dlsym(x11, "XSetErrorHandler"));
+    const auto sync = reinterpret_cast<int (*)(void*, int)>(::dlsym(x11, "XSync"));
+    bool works = false;
+    if (setHandler && sync) {
+      sync(display, 0);
+      copyFailed_ = false;
+      const Handler previous = setHandler([](void*, void*) {
+        copyFailed_ = true;
+        return 0;
+      });
+      c.copy(display, c.drawable(), 1, 1, w - 2, h - 2);
+      sync(display, 0);
+      setHandler(previous);
+      works = !copyFailed_;
+    }
+    ::dlclose(x11);
+    return works;
+  }
+  static inline bool copyFailed_ = false;
+
   static bool HasExtension(const char* list, const char* name) {
     const size_t n = std::strlen(name);
     for (const char* p = list; p && (p = std::strstr(p, name)) != nullptr; p += n)
@@ -993,8 +1036,11 @@ class GlDevice final : public core::DeviceCore {
   void ChooseBackBuffer() {
     int w = 0, h = 0;
     DrawableSize(&w, &h);
-    const bool direct = backBuffer_ && static_cast<uint32_t>(w) == backBuffer_->desc.width &&
-                        static_cast<uint32_t>(h) == backBuffer_->desc.height;
+    bool direct = backBuffer_ && static_cast<uint32_t>(w) == backBuffer_->desc.width &&
+                  static_cast<uint32_t>(h) == backBuffer_->desc.height;
+    // A picture kept in the back buffer's own framebuffer stays there: going back to the window
+    // would copy it all over on the next frame that needs depth.
+    if (!direct_ && direct && kept_ && copy_.copy) direct = false;
     if (direct != direct_) {
       applied_.framebuffer = ~0u;
       kept_ = false;  // the other buffer holds another picture

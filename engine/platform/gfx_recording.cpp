@@ -84,9 +84,12 @@ Result RecordingDevice::Present() {
   return r;
 }
 
-Result RecordingDevice::PresentPart(const Rect& rect) {
-  Log(Text("PresentPart(%d,%d,%d,%d)", rect.x1, rect.y1, rect.x2, rect.y2));
-  const Result r = DeviceCore::PresentPart(rect);
+Result RecordingDevice::PresentPart(uint32_t count, const Rect* rects) {
+  std::string line = "PresentPart(";
+  for (uint32_t i = 0; i < count && rects; ++i)
+    line += Text("%s%d,%d,%d,%d", i ? ";" : "", rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
+  Log(line + ")");
+  const Result r = DeviceCore::PresentPart(count, rects);
   if (!Failed(r)) presented_ = true;
   return r;
 }

@@ -10,7 +10,7 @@
 //   Lock(vb2,0,144,NOOVERWRITE)  Unlock(vb2)  DrawPrimitive(5,0,2)
 //   DrawIndexedPrimitive(4,0,0,8,0,4)  Clear(1,3,ff000000)  SetViewport(0,0,1024,768)
 //   SetRenderTarget(0,rt5)  SetDepthStencilSurface(ds6)  BeginScene  EndScene  Present  Reset
-//   SetScissorRect(0,0,64,32)  PresentPart(0,0,64,32)
+//   SetScissorRect(0,0,64,32)  PresentPart(0,0,64,32;80,0,96,16)
 
 #include <string>
 #include <vector>
@@ -43,7 +43,7 @@ class RecordingDevice : public core::DeviceCore {
   Result BeginScene() override;
   Result EndScene() override;
   Result Present() override;
-  Result PresentPart(const Rect& rect) override;
+  Result PresentPart(uint32_t count, const Rect* rects) override;
   bool KeepsBackBuffer() const override { return keepsBackBuffer && presented_; }
   Result SetScissorRect(const Rect& rect) override;
   Result Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t argb, float z,
