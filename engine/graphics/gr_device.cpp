@@ -45,7 +45,8 @@ struct GrState {
   CBackBuffer* backBuffer = nullptr;
   CRenderTarget* current = nullptr;  // null: the back buffer
   bool partRedraw = true;  // grSetPartRedraw
-  bool part = false;       // the frame draws and presents only `damage`
+  bool partial = false;    // the frame changed only in `damage`, and presents only that
+  bool part = false;       // and draws only that: the device kept the picture presented last
   std::vector<gfx::Rect> damage;
   gfx::Rect damageBox{0, 0, 0, 0};  // around all of it
 };
@@ -408,10 +409,11 @@ void grBeginFrame() {
                                       static_cast<uint32_t>(g.windowHeight), 0.0f, 1.0f});
   // After a probe that found only some draws changed, over a back buffer that still shows the
   // frame presented last, only their damage is drawn: scissored, cleared and drawn in there.
-  g.part = g.partRedraw && g_probe.pendingValid && !g_probe.pendingWhole && g.device->KeepsBackBuffer();
+  g.partial = g.partRedraw && g_probe.pendingValid && !g_probe.pendingWhole;
+  g.part = g.partial && g.device->KeepsBackBuffer();
   g.damage.clear();
   g.damageBox = gfx::Rect{0, 0, 0, 0};
-  if (g.part) {
+  if (g.partial) {
     g.damage = g_probe.pendingDamage;
     for (const gfx::Rect& r : g.damage) Unite(&g.damageBox, r);
   }
@@ -460,7 +462,7 @@ void grEndFrame(CBaseSprite* leftBar, CBaseSprite* rightBar) {
     int cw = 0, ch = 0;
     g.window->GetClientSize(&cw, &ch);
     if (cw != g.windowWidth || ch != g.windowHeight) grResizeWindow(g.windowWidth, g.windowHeight);
-    if (g.part)
+    if (g.partial)  // drawn whole or not, only the damage differs from what the window shows
       g.device->PresentPart(static_cast<uint32_t>(g.damage.size()), g.damage.data());
     else
       g.device->Present();
@@ -472,7 +474,7 @@ void grEndFrame(CBaseSprite* leftBar, CBaseSprite* rightBar) {
     g_probe.pendingValid = false;
   }
   if (g.part) g.device->SetRenderState(gfx::RS_SCISSORTESTENABLE, 0);
-  g.part = false;
+  g.part = g.partial = false;
   grResetStatistics();
 }
 

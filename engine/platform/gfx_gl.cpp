@@ -812,6 +812,10 @@ class GlDevice final : public core::DeviceCore {
     }
     // The back buffer's own framebuffer keeps what was drawn; the window's only when not swapped.
     kept_ = !direct || copy_.copy;
+    if (parts)
+      partsWanted_ = kPartsRemembered;
+    else if (partsWanted_ > 0)
+      --partsWanted_;
   }
 
   // GLX_MESA_copy_sub_buffer, looked up at run time: only a GLX context on X11 has it, and the
@@ -1041,6 +1045,9 @@ class GlDevice final : public core::DeviceCore {
     // A picture kept in the back buffer's own framebuffer stays there: going back to the window
     // would copy it all over on the next frame that needs depth.
     if (!direct_ && direct && kept_ && copy_.copy) direct = false;
+    // Without copies to the window a swap leaves its back buffer undefined: while frames present
+    // parts, the picture is kept in the back buffer's own framebuffer, copied to the window whole.
+    if (direct && copyLooked_ && !copy_.copy && partsWanted_ > 0) direct = false;
     if (direct != direct_) {
       applied_.framebuffer = ~0u;
       kept_ = false;  // the other buffer holds another picture
@@ -1611,6 +1618,9 @@ class GlDevice final : public core::DeviceCore {
   bool direct_ = false;     // the back buffer is the window's drawable
   bool presented_ = true;  // nothing was drawn into the back buffer since the last present
   bool kept_ = false;       // the back buffer holds the picture presented last (KeepsBackBuffer)
+  // Presents the picture stays in the back buffer's own framebuffer for after one of parts.
+  static constexpr int kPartsRemembered = 60;
+  int partsWanted_ = 0;
   bool copyLooked_ = false;  // copy_ was looked up
   CopySubBuffer copy_;
   bool paced_ = false;      // a display shows the frames: never faster than it refreshes
