@@ -140,9 +140,25 @@ bool Overlap(const gfx::Rect& a, const gfx::Rect& b) {
 }
 
 // Joins rectangles that overlap, then, while more than kGrMostDamageRects are left or two cost no
-// more pixels drawn as one, the two whose union adds the fewest pixels.
-void JoinRects(std::vector<gfx::Rect>* rects) {
+// more pixels drawn as one, the two whose union adds the fewest pixels. Many rectangles (a frame of
+// particles) are first joined by the tile of 128 x 128 pixels their centres fall in, which bounds
+// the work by the screen's size.
+void JoinRects(std::vector<gfx::Rect>* rects, int width, int height) {
   std::vector<gfx::Rect>& r = *rects;
+  constexpr size_t kMany = 64;
+  constexpr int kTile = 128;
+  if (r.size() > kMany) {
+    const int columns = (std::max(width, 1) + kTile - 1) / kTile, rows = (std::max(height, 1) + kTile - 1) / kTile;
+    std::vector<gfx::Rect> tiles(static_cast<size_t>(columns) * static_cast<size_t>(rows), gfx::Rect{0, 0, 0, 0});
+    for (const gfx::Rect& each : r) {
+      const int cx = std::clamp((each.x1 + each.x2) / 2 / kTile, 0, columns - 1);
+      const int cy = std::clamp((each.y1 + each.y2) / 2 / kTile, 0, rows - 1);
+      Unite(&tiles[static_cast<size_t>(cy) * static_cast<size_t>(columns) + static_cast<size_t>(cx)], each);
+    }
+    r.clear();
+    for (const gfx::Rect& t : tiles)
+      if (!Empty(t)) r.push_back(t);
+  }
   for (bool joined = true; joined;) {
     joined = false;
     for (size_t i = 0; i < r.size(); ++i)
@@ -760,7 +776,7 @@ std::vector<gfx::Rect> grDamage(const GrDrawList& before, const GrDrawList& now,
       add(b.place);
     }
   }
-  JoinRects(&damage);
+  JoinRects(&damage, width, height);
   return damage;
 }
 
