@@ -810,8 +810,14 @@ class GlDevice final : public core::DeviceCore {
     } else {
       SwapAtDisplayRate();
     }
-    // The back buffer's own framebuffer keeps what was drawn; the window's only when not swapped.
-    kept_ = !direct || copy_.copy;
+    // The back buffer's own framebuffer keeps what was drawn; the window's only when not swapped,
+    // and not for some presents after its size changed: the driver makes the window's buffers
+    // again at the new size, holding nothing, a frame or two after the window has it.
+    if (w != presentedWidth_ || h != presentedHeight_) resizedPresents_ = kResizedPresents;
+    presentedWidth_ = w;
+    presentedHeight_ = h;
+    if (resizedPresents_ > 0) --resizedPresents_;
+    kept_ = !direct || (copy_.copy && resizedPresents_ == 0);
     if (parts)
       partsWanted_ = kPartsRemembered;
     else if (partsWanted_ > 0)
@@ -847,6 +853,13 @@ class GlDevice final : public core::DeviceCore {
     if (!display || !current || found.drawable() == 0 || queryContext(display, current, kGlxScreen, &screen) != 0)
       return;
     if (!HasExtension(extensions(display, screen), "GLX_MESA_copy_sub_buffer")) return;
+    // Mesa's software rasterisers offer the copy and get it wrong: through shared memory the X
+    // server refuses it, without it copies wider than 1,024 pixels lose their right-hand part.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"))) {
+      kqLog("gfx", "%s copies parts of the window wrongly: frames are swapped whole", renderer);
+      return;
+    }
     found.copy = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
         SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
     if (!found.copy) return;
@@ -1621,6 +1634,10 @@ class GlDevice final : public core::DeviceCore {
   // Presents the picture stays in the back buffer's own framebuffer for after one of parts.
   static constexpr int kPartsRemembered = 60;
   int partsWanted_ = 0;
+  // The window's size at the last present, and the presents after a change of it still to go.
+  static constexpr int kResizedPresents = 3;
+  int presentedWidth_ = 0, presentedHeight_ = 0;
+  int resizedPresents_ = 0;
   bool copyLooked_ = false;  // copy_ was looked up
   CopySubBuffer copy_;
   bool paced_ = false;      // a display shows the frames: never faster than it refreshes
