@@ -8,7 +8,11 @@
 // frame tests depth (a frame drawn into the window then goes on in the back buffer's framebuffer,
 // with what it holds so far). A target without depth and with BGRA pixels lets Mesa's software
 // rasteriser take screen-aligned rectangles whole instead of as two triangles, which is most of
-// what a 2D frame draws. Lockable textures and all buffers keep a memory copy; an unlock uploads a
+// what a 2D frame draws. A present of parts (a frame that drew only what changed) copies only
+// those parts to the window where the context can (GLX_MESA_copy_sub_buffer, never swapping, so
+// that the window's back buffer keeps the picture); elsewhere, while frames present parts, the
+// picture is kept in the back buffer's own framebuffer and copied to the window whole before a
+// swap. Lockable textures and all buffers keep a memory copy; an unlock uploads a
 // texture's or an index buffer's.
 //
 // Vertex buffers stay in memory. Each draw copies the vertices it reads into one stream buffer,
