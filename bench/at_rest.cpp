@@ -14,7 +14,9 @@
 // With KQ_DRAW_ALL=1 in the environment the quad draws keep the quads that cannot show (beyond the
 // clip, or of alpha 0 where that changes nothing): the fill as it was before they were left out.
 // With KQ_DRAW_ALWAYS=1 every frame is drawn and presented, changed or not (as the tests run the
-// game): the game at rest as it was before frames were probed.
+// game): the game at rest as it was before frames were probed. With KQ_DRAW_WHOLE=1 a frame that
+// changed is drawn and presented whole: the game at rest as it was before only the damage of a
+// frame was drawn and presented.
 //
 // It runs from the sample tree (the current folder), as the game does, with the user's folders
 // wherever XDG_DATA_HOME and XDG_STATE_HOME point. It prints one line per screen measured: "cpu
@@ -37,6 +39,7 @@
 
 #include "engine/app/app_events.h"
 #include "engine/app/app_main.h"
+#include "engine/graphics/frame_probe.h"
 #include "engine/platform/gfx.h"
 #include "game/app/app_state.h"
 #include "game/app/game.h"
@@ -224,6 +227,7 @@ int main(int argc, char** argv) {
   };
   if (on("KQ_DRAW_ALL")) QuadBatcher::skipHidden = false;
   Game::SetDrawOnlyChanges(!on("KQ_DRAW_ALWAYS"));
+  grSetPartRedraw(!on("KQ_DRAW_WHOLE"));
   GameRoutines routines = Game::GameRoutinesForEngine();
   routines.frame = &Frame;
   return appMain(routines, "bench-at-rest");

@@ -7,8 +7,9 @@
 #   bench/at_rest.sh BUILD_BEFORE BUILD_AFTER [rounds] [seconds]
 #   bench/at_rest.sh BUILD [rounds] [seconds]
 #
-# With one build, "before" is the same build drawing and presenting every frame (KQ_DRAW_ALWAYS=1)
-# and "after" the game's own frame, which draws only what changed.
+# With one build, "before" is the same build drawing and presenting every frame (KQ_DRAW_ALWAYS=1;
+# AT_REST_BEFORE=KQ_DRAW_WHOLE=1 draws a changed frame whole instead of its damage) and "after" the
+# game's own frame, which draws only what changed.
 #
 # A build folder holds bench/bench_at_rest and sample_tree/ (cmake --build ... --target
 # bench_at_rest sample_data). Needs xvfb-run and Xvfb (Debian: xvfb). Not part of the tests.
@@ -29,7 +30,7 @@ if [[ $# -gt 0 && -d "$1" ]]; then
   shift
 else
   after="$before"
-  beforeEnv="KQ_DRAW_ALWAYS=1"
+  beforeEnv="${AT_REST_BEFORE:-KQ_DRAW_ALWAYS=1}"
 fi
 rounds="${1:-3}"
 seconds="${2:-10}"

@@ -1,8 +1,12 @@
 #include "engine/graphics/gr_device.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/app/app_events.h"
 #include "engine/app/ini.h"
@@ -40,6 +44,11 @@ struct GrState {
   int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
   CBackBuffer* backBuffer = nullptr;
   CRenderTarget* current = nullptr;  // null: the back buffer
+  bool partRedraw = true;  // grSetPartRedraw
+  bool partial = false;    // the frame changed only in `damage`, and presents only that
+  bool part = false;       // and draws only that: the device kept the picture presented last
+  std::vector<gfx::Rect> damage;
+  gfx::Rect damageBox{0, 0, 0, 0};  // around all of it
 };
 
 GrState g;
@@ -53,8 +62,157 @@ struct ProbeState {
   int clip[4] = {0, 0, 0, 0};
   bool pendingValid = false, presentedValid = false;
   uint64_t pending = 0, presented = 0;
+  // The draw lists: of the frame being probed, of the one to be presented next, of the one
+  // presented last; and the changes no draw tells, with the window's size, of each.
+  GrDrawList list, pendingList, presentedList;
+  uint64_t header = 0, pendingHeader = 0, presentedHeader = 0;
+  bool pendingWhole = true;  // the next present shows a frame drawn whole, or only pendingDamage
+  std::vector<gfx::Rect> pendingDamage;
 };
 ProbeState g_probe;
+
+constexpr uint64_t kFoldStart = 0xCBF29CE484222325ull;
+
+uint64_t Fold(uint64_t h, const void* data, size_t bytes) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (; bytes >= 8; bytes -= 8, p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; bytes > 0; --bytes, ++p) h = (h ^ *p) * 0x100000001B3ull;
+  return h;
+}
+
+// The clip in pixels of the current target: the viewport the device is given for it.
+gfx::Viewport ClipViewport() {
+  gfx::Viewport vp;
+  if (!g.current) {
+    vp.x = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipX) * g.scale + static_cast<float>(g.offsetX)));
+    vp.y = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipY) * g.scale + static_cast<float>(g.offsetY)));
+    vp.width = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipWidth) * g.scale));
+    vp.height = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipHeight) * g.scale));
+  } else {
+    vp.x = static_cast<uint32_t>(g.clipX);
+    vp.y = static_cast<uint32_t>(g.clipY);
+    vp.width = static_cast<uint32_t>(g.clipWidth);
+    vp.height = static_cast<uint32_t>(g.clipHeight);
+  }
+  return vp;
+}
+
+gfx::Rect RectOf(const gfx::Viewport& vp) {
+  return gfx::Rect{static_cast<int32_t>(vp.x), static_cast<int32_t>(vp.y), static_cast<int32_t>(vp.x + vp.width),
+                   static_cast<int32_t>(vp.y + vp.height)};
+}
+
+bool Empty(const gfx::Rect& r) { return r.x2 <= r.x1 || r.y2 <= r.y1; }
+
+gfx::Rect Cut(const gfx::Rect& a, const gfx::Rect& b) {
+  const gfx::Rect c{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+  return Empty(c) ? gfx::Rect{0, 0, 0, 0} : c;
+}
+
+void Unite(gfx::Rect* into, const gfx::Rect& r) {
+  if (Empty(r)) return;
+  if (Empty(*into)) {
+    *into = r;
+    return;
+  }
+  *into = gfx::Rect{std::min(into->x1, r.x1), std::min(into->y1, r.y1), std::max(into->x2, r.x2),
+                    std::max(into->y2, r.y2)};
+}
+
+bool SameRect(const gfx::Rect& a, const gfx::Rect& b) {
+  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+int64_t Area(const gfx::Rect& r) { return Empty(r) ? 0 : int64_t{r.x2 - r.x1} * (r.y2 - r.y1); }
+
+gfx::Rect Union(gfx::Rect a, const gfx::Rect& b) {
+  Unite(&a, b);
+  return a;
+}
+
+bool Overlap(const gfx::Rect& a, const gfx::Rect& b) {
+  return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
+
+// Joins rectangles that overlap, then, while more than kGrMostDamageRects are left or two cost no
+// more pixels drawn as one, the two whose union adds the fewest pixels. Many rectangles (a frame of
+// particles) are first joined by the tile of 128 x 128 pixels their centres fall in, which bounds
+// the work by the screen's size.
+void JoinRects(std::vector<gfx::Rect>* rects, int width, int height) {
+  std::vector<gfx::Rect>& r = *rects;
+  constexpr size_t kMany = 64;
+  constexpr int kTile = 128;
+  if (r.size() > kMany) {
+    const int columns = (std::max(width, 1) + kTile - 1) / kTile, rows = (std::max(height, 1) + kTile - 1) / kTile;
+    std::vector<gfx::Rect> tiles(static_cast<size_t>(columns) * static_cast<size_t>(rows), gfx::Rect{0, 0, 0, 0});
+    for (const gfx::Rect& each : r) {
+      const int cx = std::clamp((each.x1 + each.x2) / 2 / kTile, 0, columns - 1);
+      const int cy = std::clamp((each.y1 + each.y2) / 2 / kTile, 0, rows - 1);
+      Unite(&tiles[static_cast<size_t>(cy) * static_cast<size_t>(columns) + static_cast<size_t>(cx)], each);
+    }
+    r.clear();
+    for (const gfx::Rect& t : tiles)
+      if (!Empty(t)) r.push_back(t);
+  }
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < r.size(); ++i)
+      for (size_t j = i + 1; j < r.size(); ++j)
+        if (Overlap(r[i], r[j])) {
+          r[i] = Union(r[i], r[j]);
+          r.erase(r.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+          j = i;  // r[i] grew: look at the others again
+        }
+  }
+  while (r.size() > 1) {
+    size_t bi = 0, bj = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < r.size(); ++i)
+      for (size_t j = i + 1; j < r.size(); ++j) {
+        const int64_t added = Area(Union(r[i], r[j])) - Area(r[i]) - Area(r[j]);
+        if (added < best) best = added, bi = i, bj = j;
+      }
+    if (best > 0 && r.size() <= static_cast<size_t>(kGrMostDamageRects)) break;
+    r[bi] = Union(r[bi], r[bj]);
+    r.erase(r.begin() + static_cast<std::ptrdiff_t>(bj));
+    // The union may now overlap others: they join it.
+    for (size_t k = 0; k < r.size(); ++k)
+      if (k != bi && Overlap(r[bi], r[k])) {
+        r[bi] = Union(r[bi], r[k]);
+        r.erase(r.begin() + static_cast<std::ptrdiff_t>(k));
+        if (k < bi) --bi;
+        k = static_cast<size_t>(-1);
+      }
+  }
+}
+
+// The scissor of a frame that draws only its damage: on the back buffer only, around the damage
+// (the batch draws in each of its rectangles); a render target is drawn whole (the device takes
+// the scissor off with the target).
+void ScissorToDamage(bool backBuffer) {
+  if (!g.part) return;
+  if (backBuffer) g.device->SetScissorRect(g.damageBox);
+  g.device->SetRenderState(gfx::RS_SCISSORTESTENABLE, backBuffer ? 1 : 0);
+}
+
+// The pixels a box of the clip's coordinates can change on the back buffer, within `view`: the box
+// taken to pixels as the projection takes it (texels meet pixels half a unit up and left), then a
+// pixel more each way for what filtering reaches.
+gfx::Rect PixelsOf(double bx1, double by1, double bx2, double by2, const gfx::Viewport& vp, const gfx::Rect& view) {
+  const double sx = static_cast<double>(vp.width) / g.clipWidth, sy = static_cast<double>(vp.height) / g.clipHeight;
+  const auto pixel = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e9, 1e9) : (v < 0 ? -1e9 : 1e9); };
+  const double x1 = pixel(vp.x + (bx1 - 0.5 - g.clipX) * sx), y1 = pixel(vp.y + (by1 - 0.5 - g.clipY) * sy);
+  const double x2 = pixel(vp.x + (bx2 - 0.5 - g.clipX) * sx), y2 = pixel(vp.y + (by2 - 0.5 - g.clipY) * sy);
+  if (!(x1 <= x2 && y1 <= y2)) return view;
+  return Cut(view, gfx::Rect{static_cast<int32_t>(std::floor(x1)) - 1, static_cast<int32_t>(std::floor(y1)) - 1,
+                             static_cast<int32_t>(std::ceil(x2)) + 1, static_cast<int32_t>(std::ceil(y2)) + 1});
+}
 
 GrLibraryHooks g_hooks = {nullptr, nullptr, nullptr, nullptr};
 
@@ -265,7 +423,23 @@ void grBeginFrame() {
   grBatchResetPending();
   g.device->SetViewport(gfx::Viewport{0, 0, static_cast<uint32_t>(g.windowWidth),
                                       static_cast<uint32_t>(g.windowHeight), 0.0f, 1.0f});
-  g.device->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+  // After a probe that found only some draws changed, over a back buffer that still shows the
+  // frame presented last, only their damage is drawn: scissored, cleared and drawn in there.
+  g.partial = g.partRedraw && g_probe.pendingValid && !g_probe.pendingWhole;
+  g.part = g.partial && g.device->KeepsBackBuffer();
+  g.damage.clear();
+  g.damageBox = gfx::Rect{0, 0, 0, 0};
+  if (g.partial) {
+    g.damage = g_probe.pendingDamage;
+    for (const gfx::Rect& r : g.damage) Unite(&g.damageBox, r);
+  }
+  ScissorToDamage(true);
+  if (g.part) {
+    if (!g.damage.empty())
+      g.device->Clear(static_cast<uint32_t>(g.damage.size()), g.damage.data(), gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER,
+                      0xFF000000u, 1.0f, 0);
+  } else
+    g.device->Clear(0, nullptr, gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
   grSetClipRect(g.clipX, g.clipY, g.clipX + g.clipWidth, g.clipY + g.clipHeight);
 }
 
@@ -304,12 +478,19 @@ void grEndFrame(CBaseSprite* leftBar, CBaseSprite* rightBar) {
     int cw = 0, ch = 0;
     g.window->GetClientSize(&cw, &ch);
     if (cw != g.windowWidth || ch != g.windowHeight) grResizeWindow(g.windowWidth, g.windowHeight);
-    g.device->Present();
+    if (g.partial)  // drawn whole or not, only the damage differs from what the window shows
+      g.device->PresentPart(static_cast<uint32_t>(g.damage.size()), g.damage.data());
+    else
+      g.device->Present();
     // What was just presented is what the probe before it saw, or, drawn without one, unknown.
     g_probe.presentedValid = g_probe.pendingValid;
     g_probe.presented = g_probe.pending;
+    std::swap(g_probe.presentedList, g_probe.pendingList);
+    g_probe.presentedHeader = g_probe.pendingHeader;
     g_probe.pendingValid = false;
   }
+  if (g.part) g.device->SetRenderState(gfx::RS_SCISSORTESTENABLE, 0);
+  g.part = g.partial = false;
   grResetStatistics();
 }
 
@@ -415,19 +596,7 @@ int grSetViewport(int left, int top, int right, int bottom, bool clamp) {
   if (!g.device) return 0;
   const gfx::Result coop = g.device->TestCooperativeLevel();
   if (gfx::Failed(coop)) return coop;
-  gfx::Viewport vp;
-  if (backBuffer) {
-    vp.x = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipX) * g.scale + static_cast<float>(g.offsetX)));
-    vp.y = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipY) * g.scale + static_cast<float>(g.offsetY)));
-    vp.width = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipWidth) * g.scale));
-    vp.height = static_cast<uint32_t>(static_cast<int>(static_cast<float>(g.clipHeight) * g.scale));
-  } else {
-    vp.x = static_cast<uint32_t>(g.clipX);
-    vp.y = static_cast<uint32_t>(g.clipY);
-    vp.width = static_cast<uint32_t>(g.clipWidth);
-    vp.height = static_cast<uint32_t>(g.clipHeight);
-  }
-  g.device->SetViewport(vp);
+  g.device->SetViewport(ClipViewport());
   if (g.clipWidth > 0 && g.clipHeight > 0)  // an empty clip has no projection
     g.device->SetTransform(gfx::TS_PROJECTION,
                            OrthoWithHalfPixel(static_cast<float>(g.clipX), static_cast<float>(g.clipX + g.clipWidth),
@@ -442,6 +611,9 @@ void grClear(CRenderTarget* target, const uint32_t& argb) {
   if (g_probe.on) {
     const uintptr_t clear[3] = {reinterpret_cast<uintptr_t>(t), argb, 0x12};
     grProbeMix(clear, sizeof clear);
+    // The device clears the target in use, cut to its clip.
+    const uint64_t h = Fold(kFoldStart, clear, sizeof clear);
+    g_probe.list.entries.push_back({h, h, RectOf(ClipViewport()), !g.current});
     return;
   }
   const gfx::Rect r{0, 0, t->width, t->height};
@@ -455,11 +627,14 @@ CRenderTarget* grSetRenderTarget(CRenderTarget* target) {
   if (g_probe.on) {
     const uintptr_t selected[2] = {reinterpret_cast<uintptr_t>(t), 0x13};
     grProbeMix(selected, sizeof selected);
+    const uint64_t h = Fold(kFoldStart, selected, sizeof selected);
+    g_probe.list.entries.push_back({h, h, gfx::Rect{0, 0, 0, 0}, false});
   } else if (g.device && t) {
     t->EnsureCreated();
     if (t->ColourSurface()) {
       g.device->SetRenderTarget(0, t->ColourSurface());
       g.device->SetDepthStencilSurface(t->DepthSurface());
+      ScissorToDamage(t == g.backBuffer);
     } else {
       kqLog("gr", "render target %dx%d has no surfaces", t->width, t->height);
     }
@@ -491,7 +666,8 @@ bool grInFrame() { return g.frameState == 1; }
 void grBeginProbe() {
   if (g_probe.on) return;
   g_probe.on = true;
-  g_probe.hash = 0xCBF29CE484222325ull;
+  g_probe.hash = kFoldStart;
+  g_probe.list.Clear();
   g_probe.frameState = g.frameState;
   g_probe.current = g.current;
   g_probe.clip[0] = g.clipX;
@@ -506,6 +682,7 @@ void grBeginProbe() {
                            static_cast<float>(g.gameWidth),   static_cast<float>(g.gameHeight),
                            g.scale, static_cast<float>(g.offsetX), static_cast<float>(g.offsetY)};
   grProbeMix(window, sizeof window);
+  g_probe.header = Fold(Fold(kFoldStart, &changes, sizeof changes), window, sizeof window);
 }
 
 uint64_t grEndProbe() {
@@ -523,24 +700,112 @@ uint64_t grEndProbe() {
 
 bool grProbing() { return g_probe.on; }
 
-void grProbeMix(const void* data, size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  uint64_t h = g_probe.hash;
-  for (; bytes >= 8; bytes -= 8, p += 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
+void grProbeMix(const void* data, size_t bytes) { g_probe.hash = Fold(g_probe.hash, data, bytes); }
+
+void grProbeDraw(const void* key, size_t keyBytes, const sVertexXYZDST2* vertices, int n, int piece) {
+  const size_t vertexBytes = static_cast<size_t>(n) * sizeof(sVertexXYZDST2);
+  grProbeMix(key, keyBytes);
+  grProbeMix(vertices, vertexBytes);
+  // The entry's setting takes in what places the vertices: the world matrix, the clip and the target.
+  float m[16];
+  grGetWorldMatrix(m);
+  const uintptr_t where[5] = {static_cast<uintptr_t>(g.clipX), static_cast<uintptr_t>(g.clipY),
+                              static_cast<uintptr_t>(g.clipWidth), static_cast<uintptr_t>(g.clipHeight),
+                              reinterpret_cast<uintptr_t>(g.current)};
+  uint64_t setting = Fold(kFoldStart, key, keyBytes);
+  setting = Fold(setting, m, sizeof m);
+  setting = Fold(setting, where, sizeof where);
+  GrDrawList& list = g_probe.list;
+  GrDrawEntry entry{Fold(setting, vertices, vertexBytes), setting, gfx::Rect{0, 0, 0, 0}, !g.current};
+  if (g.current) {
+    list.entries.push_back(entry);
+    return;
   }
-  for (; bytes > 0; --bytes, ++p) h = (h ^ *p) * 0x100000001B3ull;
-  g_probe.hash = h;
+  const gfx::Viewport vp = ClipViewport();
+  const gfx::Rect view = RectOf(vp);
+  // A world matrix that is no flat 2D one (its projective column or depth row not the identity's)
+  // can put the vertices anywhere in the clip.
+  const bool flat = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f && m[8] == 0.0f && m[9] == 0.0f;
+  if (!flat || g.clipWidth <= 0 || g.clipHeight <= 0 || piece <= 0) {
+    entry.place = view;
+    list.entries.push_back(entry);
+    return;
+  }
+  entry.firstPiece = static_cast<uint32_t>(list.pieces.size());
+  for (int at = 0; at < n; at += piece) {
+    const int count = std::min(piece, n - at);
+    double x1 = INFINITY, y1 = INFINITY, x2 = -INFINITY, y2 = -INFINITY;
+    for (int i = at; i < at + count; ++i) {
+      const sVertexXYZDST2& v = vertices[i];
+      const double x = double{v.x} * m[0] + double{v.y} * m[4] + m[12], y = double{v.x} * m[1] + double{v.y} * m[5] + m[13];
+      x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+    }
+    const GrDrawPiece p{Fold(kFoldStart, vertices + at, static_cast<size_t>(count) * sizeof(sVertexXYZDST2)),
+                        PixelsOf(x1, y1, x2, y2, vp, view)};
+    Unite(&entry.place, p.place);
+    list.pieces.push_back(p);
+  }
+  entry.pieceCount = static_cast<uint32_t>(list.pieces.size()) - entry.firstPiece;
+  list.entries.push_back(entry);
+}
+
+std::vector<gfx::Rect> grDamage(const GrDrawList& before, const GrDrawList& now, int width, int height) {
+  const gfx::Rect whole{0, 0, width, height};
+  if (before.entries.size() != now.entries.size()) return {whole};
+  std::vector<gfx::Rect> damage;
+  const auto add = [&](const gfx::Rect& r) {
+    const gfx::Rect c = Cut(r, whole);
+    if (!Empty(c)) damage.push_back(c);
+  };
+  for (size_t i = 0; i < now.entries.size(); ++i) {
+    const GrDrawEntry& a = before.entries[i];
+    const GrDrawEntry& b = now.entries[i];
+    if (a.fingerprint == b.fingerprint && a.onScreen == b.onScreen && SameRect(a.place, b.place)) continue;
+    if (!a.onScreen || !b.onScreen) return {whole};  // a render target drawn otherwise can show anywhere
+    if (a.setting == b.setting && a.pieceCount == b.pieceCount && a.pieceCount > 0 &&
+        a.firstPiece + a.pieceCount <= before.pieces.size() && b.firstPiece + b.pieceCount <= now.pieces.size()) {
+      for (uint32_t k = 0; k < a.pieceCount; ++k) {
+        const GrDrawPiece& pa = before.pieces[a.firstPiece + k];
+        const GrDrawPiece& pb = now.pieces[b.firstPiece + k];
+        if (pa.fingerprint == pb.fingerprint && SameRect(pa.place, pb.place)) continue;
+        add(pa.place);
+        add(pb.place);
+      }
+    } else {
+      add(a.place);
+      add(b.place);
+    }
+  }
+  JoinRects(&damage, width, height);
+  return damage;
+}
+
+void grSetPartRedraw(bool on) { g.partRedraw = on; }
+
+int grPartRects(const gfx::Rect** rects) {
+  if (!g.part || g.current || g_probe.on) return 0;
+  *rects = g.damage.data();
+  return static_cast<int>(g.damage.size());
 }
 
 bool grPresentedLooksLike(uint64_t fingerprint) {
   const bool same = g_probe.presentedValid && g_probe.presented == fingerprint && !appShowFps();
-  // Only a frame that is to be drawn now gives the next present its fingerprint.
+  // Only a frame that is to be drawn now gives the next present its fingerprint, its draw list and
+  // its damage: the whole back buffer unless the frame presented last is known and differs from
+  // this one in some draws only (the frame rate drawn over the picture changes all of it).
   g_probe.pending = fingerprint;
   g_probe.pendingValid = !same;
+  if (!same) {
+    g_probe.pendingWhole = true;
+    g_probe.pendingDamage.clear();
+    if (g_probe.presentedValid && g_probe.presentedHeader == g_probe.header && !appShowFps()) {
+      g_probe.pendingDamage = grDamage(g_probe.presentedList, g_probe.list, g.windowWidth, g.windowHeight);
+      g_probe.pendingWhole = g_probe.pendingDamage.size() == 1 &&
+                             SameRect(g_probe.pendingDamage[0], gfx::Rect{0, 0, g.windowWidth, g.windowHeight});
+    }
+    std::swap(g_probe.pendingList, g_probe.list);
+    g_probe.pendingHeader = g_probe.header;
+  }
   return same;
 }
 int grGetTextureSizeLimit() { return g.textureLimit; }

@@ -1,7 +1,9 @@
 #include "engine/graphics/render_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/graphics/base_texture.h"
 #include "engine/graphics/frame_probe.h"
@@ -80,8 +82,9 @@ GrSpriteAccess g_sprites = {nullptr, nullptr};
 
 float g_world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// A probed frame's draws are written here and folded into its fingerprint (frame_probe.h).
+// A probed frame's draw is written here, its key beside it, and handed to the probe (frame_probe.h).
 sVertexXYZDST2 g_probeVertices[kStreamCapacity];
+uintptr_t g_probeKey[14];
 float g_stack[16][16];
 int g_depth = 0;
 
@@ -117,14 +120,14 @@ sVertexXYZDST2* Reserve(int32_t primitive, int n, int p, const GrStateBlock& blo
   constexpr int kind = 2;
   if (grProbing()) {  // the draw is only looked at: its key here, its vertices in Commit
     if (n <= 0 || n > kStreamCapacity) return nullptr;
-    const uintptr_t key[14] = {static_cast<uintptr_t>(primitive), static_cast<uintptr_t>(n), static_cast<uintptr_t>(p),
+    const uintptr_t key[std::size(g_probeKey)] = {static_cast<uintptr_t>(primitive), static_cast<uintptr_t>(n), static_cast<uintptr_t>(p),
                                reinterpret_cast<uintptr_t>(t0), reinterpret_cast<uintptr_t>(DeviceTextureOf(t0)),
                                reinterpret_cast<uintptr_t>(t1), reinterpret_cast<uintptr_t>(DeviceTextureOf(t1)),
                                static_cast<uintptr_t>(block.address[0]) | static_cast<uintptr_t>(block.address[1]) << 8 |
                                    static_cast<uintptr_t>(block.address[2]) << 16 |
                                    static_cast<uintptr_t>(block.address[3]) << 24,
                                block.alphaOp0, block.colorOp0, block.colorOp1, block.blend, block.writeMask, 0x21};
-    grProbeMix(key, sizeof key);
+    std::memcpy(g_probeKey, key, sizeof key);
     return g_probeVertices;
   }
   Device* d = Dev();
@@ -164,7 +167,10 @@ sVertexXYZDST2* Reserve(int32_t primitive, int n, int p, const GrStateBlock& blo
 // Unlocks the room Reserve made; its n vertices of p primitives join the pending draw.
 void Commit(int n, int p) {
   if (grProbing()) {
-    grProbeMix(g_probeVertices, static_cast<size_t>(n) * sizeof(sVertexXYZDST2));
+    // Lists are looked at a quad at a time: the batches' quads are two triangles, six vertices.
+    const int32_t primitive = static_cast<int32_t>(g_probeKey[0]);
+    grProbeDraw(g_probeKey, sizeof g_probeKey, g_probeVertices, n,
+                primitive == kGrQuadList ? 4 : primitive == gfx::PT_TRIANGLELIST ? 6 : n);
     return;
   }
   CRenderBatch& b = g_batch;
@@ -315,14 +321,20 @@ void grBatchFlush() {
     }
   }
   const auto first = static_cast<uint32_t>(s.first);
-  if (b.primitive != kGrQuadList) {
-    d->DrawPrimitive(b.primitive, first, static_cast<uint32_t>(b.pendingPrimitives));
-  } else if (b.pendingPrimitives > 1) {
-    d->SetIndices(b.quadIndices);
-    d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, s.first, 0, static_cast<uint32_t>(b.pendingVertices), 0,
-                            static_cast<uint32_t>(2 * b.pendingPrimitives));
-  } else {
-    d->DrawPrimitive(gfx::PT_TRIANGLESTRIP, first, 2);
+  if (b.primitive == kGrQuadList && b.pendingPrimitives > 1) d->SetIndices(b.quadIndices);
+  // A frame that draws only its damage, in several rectangles, draws the batch in each of them.
+  const gfx::Rect* parts = nullptr;
+  const int partCount = grPartRects(&parts);
+  for (int part = 0; part < std::max(partCount, 1); ++part) {
+    if (partCount > 1) d->SetScissorRect(parts[part]);
+    if (b.primitive != kGrQuadList) {
+      d->DrawPrimitive(b.primitive, first, static_cast<uint32_t>(b.pendingPrimitives));
+    } else if (b.pendingPrimitives > 1) {
+      d->DrawIndexedPrimitive(gfx::PT_TRIANGLELIST, s.first, 0, static_cast<uint32_t>(b.pendingVertices), 0,
+                              static_cast<uint32_t>(2 * b.pendingPrimitives));
+    } else {
+      d->DrawPrimitive(gfx::PT_TRIANGLESTRIP, first, 2);
+    }
   }
   s.first = s.write;
   b.pendingPrimitives = b.pendingVertices = 0;

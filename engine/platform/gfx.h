@@ -109,6 +109,7 @@ enum RenderState : uint32_t {
   RS_CLIPPLANEENABLE = 152,
   RS_COLORWRITEENABLE = 168,
   RS_BLENDOP = 171,
+  RS_SCISSORTESTENABLE = 174,
 };
 constexpr uint32_t kRenderStateCount = 210;  // states are numbered below this
 
@@ -378,12 +379,25 @@ class Device : public Unknown {
   virtual Result BeginScene() = 0;
   virtual Result EndScene() = 0;
   virtual Result Present() = 0;
-  // Rectangles (none: the whole target) are cut to the viewport.
+  // Present with a dirty region of the back buffer: only those rectangles of the window are
+  // brought up to date, the rest keeps what it showed (each cut to the back buffer; none presents
+  // nothing). A device that cannot present a part presents the whole.
+  virtual Result PresentPart(uint32_t count, const Rect* rects) = 0;
+  // Whether the back buffer still holds the picture presented last, so that a frame may draw only
+  // what changed over it and present that part. False before the first present, after a reset and
+  // where a present leaves the back buffer undefined (a swap).
+  virtual bool KeepsBackBuffer() const = 0;
+  // Rectangles (none: the whole target) are cut to the viewport, and to the scissor rectangle
+  // while the scissor test is on.
   virtual Result Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t argb, float z,
                        uint32_t stencil) = 0;
 
   virtual Result SetViewport(const Viewport& vp) = 0;
   virtual Viewport GetViewport() const = 0;
+  // The scissor rectangle, applied while RS_SCISSORTESTENABLE is on; setting a render target
+  // makes it the whole target again.
+  virtual Result SetScissorRect(const Rect& rect) = 0;
+  virtual Rect GetScissorRect() const = 0;
   virtual Result SetTransform(uint32_t state, const Matrix& m) = 0;
   virtual Matrix GetTransform(uint32_t state) const = 0;
   virtual Result SetRenderState(uint32_t state, uint32_t value) = 0;
@@ -428,8 +442,9 @@ class Device : public Unknown {
 };
 
 // Fill accounting, a measure for benchmarks (off unless switched on): the pixels the triangles of
-// every draw cover on their target, each cut to the viewport, summed since the last take; pixels
-// drawn over twice count twice. Clears are not counted.
+// every draw cover on their target, each cut to the viewport and, while the scissor test is on, to
+// the scissor rectangle, summed since the last take; pixels drawn over twice count twice. Clears
+// are not counted.
 struct FillStats {
   double backBufferPixels = 0.0;  // covered on the back buffer
   double targetPixels = 0.0;      // covered on render-target textures

@@ -351,6 +351,7 @@ bool DeviceCore::MakeImplicitSurfaces() {
   Bind(state_.renderTarget, backBuffer_);
   Bind(state_.depthStencil, autoDepth_);
   state_.viewport = Viewport{0, 0, bb.width, bb.height, 0.0f, 1.0f};
+  state_.scissor = Rect{0, 0, static_cast<int32_t>(bb.width), static_cast<int32_t>(bb.height)};
   return ok;
 }
 
@@ -458,14 +459,39 @@ Result DeviceCore::Present() {
   return kOk;
 }
 
+Result DeviceCore::PresentPart(uint32_t count, const Rect* rects) {
+  if (inScene_ || (count > 0 && !rects)) return kErrInvalidCall;
+  if (lost_) return kErrDeviceLost;
+  const auto w = static_cast<int32_t>(backBuffer_->desc.width), h = static_cast<int32_t>(backBuffer_->desc.height);
+  std::vector<Rect> cut;
+  for (uint32_t i = 0; i < count; ++i) {
+    const Rect& r = rects[i];
+    const Rect c{std::max(r.x1, 0), std::max(r.y1, 0), std::min(r.x2, w), std::min(r.y2, h)};
+    if (c.x2 > c.x1 && c.y2 > c.y1) cut.push_back(c);
+  }
+  if (!cut.empty()) DoPresentPart(cut);
+  return kOk;
+}
+
+Rect DeviceCore::DrawArea() const {
+  const Viewport& vp = state_.viewport;
+  Rect area{static_cast<int32_t>(vp.x), static_cast<int32_t>(vp.y), static_cast<int32_t>(vp.x + vp.width),
+            static_cast<int32_t>(vp.y + vp.height)};
+  if (state_.rs[RS_SCISSORTESTENABLE]) {
+    const Rect& s = state_.scissor;
+    area = Rect{std::max(area.x1, s.x1), std::max(area.y1, s.y1), std::min(area.x2, s.x2), std::min(area.y2, s.y2)};
+    if (area.x2 < area.x1) area.x2 = area.x1;
+    if (area.y2 < area.y1) area.y2 = area.y1;
+  }
+  return area;
+}
+
 Result DeviceCore::Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t argb, float z,
                          uint32_t stencil) {
   if ((count > 0 && !rects) || !state_.renderTarget) return kErrInvalidCall;
   if ((flags & CLEAR_ZBUFFER) && !state_.depthStencil) return kErrInvalidCall;
   if (lost_) return kOk;
-  const Viewport& vp = state_.viewport;
-  const Rect view{static_cast<int32_t>(vp.x), static_cast<int32_t>(vp.y),
-                  static_cast<int32_t>(vp.x + vp.width), static_cast<int32_t>(vp.y + vp.height)};
+  const Rect view = DrawArea();
   std::vector<Rect> cut;
   auto add = [&](const Rect& r) {
     Rect c{std::max(r.x1, view.x1), std::max(r.y1, view.y1), std::min(r.x2, view.x2),
@@ -484,6 +510,13 @@ Result DeviceCore::SetViewport(const Viewport& vp) {
       vp.y + vp.height > rt.height || vp.minZ < 0.0f || vp.maxZ > 1.0f || vp.minZ > vp.maxZ)
     return kErrInvalidCall;
   state_.viewport = vp;
+  ++stateChanges_;
+  return kOk;
+}
+
+Result DeviceCore::SetScissorRect(const Rect& rect) {
+  if (rect.x2 < rect.x1 || rect.y2 < rect.y1) return kErrInvalidCall;
+  state_.scissor = rect;
   ++stateChanges_;
   return kOk;
 }
@@ -640,6 +673,7 @@ void DeviceCore::CountFill(const DrawCall& call) const {
       call.indexed ? reinterpret_cast<const uint16_t*>(state_.indices->mem.data()) + call.startIndex : nullptr;
   const Matrix m = state_.world * state_.view * state_.projection;
   const Viewport& vp = state_.viewport;
+  const Rect area = DrawArea();
   const size_t bytes = vb->mem.size();
   // The pixel position of the k-th vertex of the draw; false when it cannot be placed.
   const auto place = [&](uint32_t k, Pixel2* out) {
@@ -656,7 +690,7 @@ void DeviceCore::CountFill(const DrawCall& call) const {
     return true;
   };
   const uint32_t triangles = call.type == PT_TRIANGLELIST ? call.count / 3 : (call.count >= 3 ? call.count - 2 : 0);
-  double area = 0.0;
+  double covered = 0.0;
   for (uint32_t t = 0; t < triangles; ++t) {
     uint32_t k[3];
     if (call.type == PT_TRIANGLELIST) k[0] = 3 * t, k[1] = 3 * t + 1, k[2] = 3 * t + 2;
@@ -664,15 +698,15 @@ void DeviceCore::CountFill(const DrawCall& call) const {
     else k[0] = 0, k[1] = t + 1, k[2] = t + 2;
     Pixel2 tri[3];
     if (place(k[0], &tri[0]) && place(k[1], &tri[1]) && place(k[2], &tri[2]))
-      area += ClippedArea(tri, vp.x, vp.y, static_cast<double>(vp.x) + vp.width, static_cast<double>(vp.y) + vp.height);
+      covered += ClippedArea(tri, area.x1, area.y1, area.x2, area.y2);
   }
   ++g_fill.draws;
   if (state_.renderTarget == backBuffer_) {
-    g_fill.backBufferPixels += area;
+    g_fill.backBufferPixels += covered;
     g_fill.backBufferWidth = backBuffer_->desc.width;
     g_fill.backBufferHeight = backBuffer_->desc.height;
   } else {
-    g_fill.targetPixels += area;
+    g_fill.targetPixels += covered;
   }
 }
 
@@ -759,6 +793,7 @@ Result DeviceCore::SetRenderTarget(uint32_t index, Surface* surface) {
     return kErrInvalidCall;
   Bind(state_.renderTarget, s);
   state_.viewport = Viewport{0, 0, s->desc.width, s->desc.height, 0.0f, 1.0f};
+  state_.scissor = Rect{0, 0, static_cast<int32_t>(s->desc.width), static_cast<int32_t>(s->desc.height)};
   ++stateChanges_;
   return kOk;
 }

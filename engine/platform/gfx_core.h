@@ -119,6 +119,7 @@ struct DeviceState {
   uint32_t samp[kStageCount][kSamplerStateCount];
   Matrix world, view, projection;
   Viewport viewport;
+  Rect scissor{0, 0, 0, 0};
   uint32_t fvf = 0;
   CoreBuffer* stream = nullptr;
   uint32_t streamOffset = 0, streamStride = 0;
@@ -155,11 +156,15 @@ class DeviceCore : public Device {
   Result BeginScene() override;
   Result EndScene() override;
   Result Present() override;
+  Result PresentPart(uint32_t count, const Rect* rects) override;
+  bool KeepsBackBuffer() const override { return false; }
   Result Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t argb, float z,
                uint32_t stencil) override;
 
   Result SetViewport(const Viewport& vp) override;
   Viewport GetViewport() const override { return state_.viewport; }
+  Result SetScissorRect(const Rect& rect) override;
+  Rect GetScissorRect() const override { return state_.scissor; }
   Result SetTransform(uint32_t state, const Matrix& m) override;
   Matrix GetTransform(uint32_t state) const override;
   Result SetRenderState(uint32_t state, uint32_t value) override;
@@ -209,6 +214,9 @@ class DeviceCore : public Device {
 
   const PresentParameters& Params() const { return params_; }
   const DeviceState& State() const { return state_; }
+  // Where draws and clears reach on the current target: the viewport, cut to the scissor
+  // rectangle while the scissor test is on (empty where they do not meet).
+  Rect DrawArea() const;
   bool InScene() const { return inScene_; }
 
  protected:
@@ -233,6 +241,9 @@ class DeviceCore : public Device {
   virtual void DoClear(const std::vector<Rect>&, uint32_t, uint32_t, float, uint32_t) {}
   virtual void DoDraw(const DrawCall&) {}
   virtual void DoPresent() {}
+  // Parts of the back buffer, cut to it and not empty; a backend that cannot present parts
+  // presents the whole.
+  virtual void DoPresentPart(const std::vector<Rect>&) { DoPresent(); }
   virtual Result DoReadPixels(CoreSurface*, std::vector<uint32_t>*) { return kErrNotAvailable; }
 
   static CoreTexture* AsCore(Texture* t) { return static_cast<CoreTexture*>(t); }

@@ -8,7 +8,11 @@
 // frame tests depth (a frame drawn into the window then goes on in the back buffer's framebuffer,
 // with what it holds so far). A target without depth and with BGRA pixels lets Mesa's software
 // rasteriser take screen-aligned rectangles whole instead of as two triangles, which is most of
-// what a 2D frame draws. Lockable textures and all buffers keep a memory copy; an unlock uploads a
+// what a 2D frame draws. A present of parts (a frame that drew only what changed) copies only
+// those parts to the window where the context can (GLX_MESA_copy_sub_buffer, never swapping, so
+// that the window's back buffer keeps the picture); elsewhere, while frames present parts, the
+// picture is kept in the back buffer's own framebuffer and copied to the window whole before a
+// swap. Lockable textures and all buffers keep a memory copy; an unlock uploads a
 // texture's or an index buffer's.
 //
 // Vertex buffers stay in memory. Each draw copies the vertices it reads into one stream buffer,
@@ -34,6 +38,7 @@
 // for is that one, reset (see "The device made ahead" below).
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <EGL/egl.h>
@@ -258,6 +263,7 @@ struct Applied {
   bool bottomUp = false;
   GLuint depth = 0;
   Viewport viewport{};
+  Rect scissor{};  // the box draws are cut to: the viewport, within the scissor rectangle when on
   uint32_t blendEnable = ~0u, srcBlend = 0, destBlend = 0, blendOp = 0;
   uint32_t colorWrite = ~0u;
   uint32_t zEnable = ~0u, zWrite = ~0u, zFunc = 0;
@@ -699,6 +705,7 @@ class GlDevice final : public core::DeviceCore {
     ++transformsSet_;
     pendingDepth_.clear();
     presented_ = true;  // the new back buffer holds nothing drawn: the next scene chooses again
+    kept_ = false;
     ChooseBackBuffer();
   }
 
@@ -764,26 +771,144 @@ class GlDevice final : public core::DeviceCore {
     }
   }
 
-  void DoPresent() override {
+  void DoPresent() override { PresentArea(nullptr); }
+  void DoPresentPart(const std::vector<Rect>& rects) override { PresentArea(&rects); }
+  bool KeepsBackBuffer() const override { return kept_; }
+
+  // A framebuffer object of its own is copied into the window whole. Then, where the context can
+  // copy a part of the window's back buffer to the front (GLX_MESA_copy_sub_buffer), only the part
+  // is copied and the back buffer is never swapped: it keeps the picture, and the next frame may
+  // draw over it only what changed. Elsewhere the buffers are swapped, which leaves the back
+  // buffer undefined, and a part is presented as the whole.
+  void PresentArea(const std::vector<Rect>* parts) {
     MakeCurrent();
     presented_ = true;
-    if (direct_) {
-      SwapAtDisplayRate();
-      return;
-    }
     int w = 0, h = 0;
     DrawableSize(&w, &h);
+    const bool direct = direct_;
     const auto bw = static_cast<GLint>(backBuffer_->desc.width);
     const auto bh = static_cast<GLint>(backBuffer_->desc.height);
-    EnsureStorage(backBuffer_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->name[1]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                      (w == bw && h == bh) ? GL_NEAREST : GL_LINEAR);
-    glEnable(GL_SCISSOR_TEST);
-    SwapAtDisplayRate();
-    applied_.framebuffer = ~0u;
+    const bool oneToOne = w == bw && h == bh;
+    if (!copyLooked_) FindCopySubBuffer(w, h);
+    // Where the window takes only parts, only those parts of the back buffer's framebuffer go to it.
+    const std::vector<Rect> whole{Rect{0, 0, w, h}};
+    const std::vector<Rect>& rects = parts && (direct || oneToOne) && copy_.copy ? *parts : whole;
+    if (!direct) {
+      EnsureStorage(backBuffer_);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->name[1]);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glDisable(GL_SCISSOR_TEST);
+      if (oneToOne) {
+        for (const Rect& r : rects)
+          glBlitFramebuffer(r.x1, r.y1, r.x2, r.y2, r.x1, h - r.y1, r.x2, h - r.y2, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      } else {
+        glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      }
+      glEnable(GL_SCISSOR_TEST);
+      applied_.framebuffer = ~0u;
+    }
+    if (copy_.copy) {
+      for (const Rect& r : rects)
+        copy_.copy(copy_.display(), copy_.drawable(), r.x1, h - r.y2, r.x2 - r.x1, r.y2 - r.y1);
+      WaitOutRefresh();
+    } else {
+      SwapAtDisplayRate();
+    }
+    // The back buffer's own framebuffer keeps what was drawn; the window's only when not swapped,
+    // and not for some presents after its size changed: the driver makes the window's buffers
+    // again at the new size, holding nothing, a frame or two after the window has it.
+    if (w != presentedWidth_ || h != presentedHeight_) resizedPresents_ = kResizedPresents;
+    presentedWidth_ = w;
+    presentedHeight_ = h;
+    if (resizedPresents_ > 0) --resizedPresents_;
+    kept_ = !direct || (copy_.copy && resizedPresents_ == 0);
+    if (parts)
+      partsWanted_ = kPartsRemembered;
+    else if (partsWanted_ > 0)
+      --partsWanted_;
+  }
+
+  // GLX_MESA_copy_sub_buffer, looked up at run time: only a GLX context on X11 has it, and the
+  // program starts without it (Wayland, EGL, other drivers).
+  struct CopySubBuffer {
+    void* (*display)() = nullptr;
+    unsigned long (*drawable)() = nullptr;
+    void (*copy)(void*, unsigned long, int, int, int, int) = nullptr;
+  };
+  void FindCopySubBuffer(int w, int h) {
+    copyLooked_ = true;
+    copy_ = CopySubBuffer{};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0 || eglGetCurrentContext() != EGL_NO_CONTEXT) return;
+    using Context = void* (*)();
+    using QueryContext = int (*)(void*, void*, int, int*);
+    using Extensions = const char* (*)(void*, int);
+    constexpr int kGlxScreen = 0x800C;
+    CopySubBuffer found;
+    found.display = reinterpret_cast<void* (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    found.drawable = reinterpret_cast<unsigned long (*)()>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    const auto context = reinterpret_cast<Context>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    const auto queryContext = reinterpret_cast<QueryContext>(SDL_GL_GetProcAddress("glXQueryContext"));
+    const auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!found.display || !found.drawable || !context || !queryContext || !extensions) return;
+    void* display = found.display();
+    void* current = context();
+    int screen = 0;
+    if (!display || !current || found.drawable() == 0 || queryContext(display, current, kGlxScreen, &screen) != 0)
+      return;
+    if (!HasExtension(extensions(display, screen), "GLX_MESA_copy_sub_buffer")) return;
+    // Mesa's software rasterisers offer the copy and get it wrong: through shared memory the X
+    // server refuses it, without it copies wider than 1,024 pixels lose their right-hand part.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"))) {
+      kqLog("gfx", "%s copies parts of the window wrongly: frames are swapped whole", renderer);
+      return;
+    }
+    found.copy = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+        SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!found.copy) return;
+    if (!CopiesWork(found, display, w, h)) {
+      kqLog("gfx", "copies of a part of the window fail on this display: frames are swapped whole");
+      return;
+    }
+    copy_ = found;
+    kqLog("gfx", "frames are presented by copying what changed to the window (GLX_MESA_copy_sub_buffer)");
+  }
+
+  // Whether a copy of a part of the window's back buffer goes through. Some drivers offer the copy
+  // and fail it in the X server (Mesa 22's software rasteriser through shared memory), and an X
+  // error ends the program: the first copy is made under an error handler of its own, and waited
+  // for. It copies what the first frame drew, which is being presented anyway.
+  static bool CopiesWork(const CopySubBuffer& c, void* display, int w, int h) {
+    if (w < 3 || h < 3) return false;
+    void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return false;
+    using Handler = int (*)(void*, void*);
+    const auto setHandler = reinterpret_cast<Handler (*)(Handler)>(::dlsym(x11, "XSetErrorHandler"));
+    const auto sync = reinterpret_cast<int (*)(void*, int)>(::dlsym(x11, "XSync"));
+    bool works = false;
+    if (setHandler && sync) {
+      sync(display, 0);
+      copyFailed_ = false;
+      const Handler previous = setHandler([](void*, void*) {
+        copyFailed_ = true;
+        return 0;
+      });
+      c.copy(display, c.drawable(), 1, 1, w - 2, h - 2);
+      sync(display, 0);
+      setHandler(previous);
+      works = !copyFailed_;
+    }
+    ::dlclose(x11);
+    return works;
+  }
+  static inline bool copyFailed_ = false;
+
+  static bool HasExtension(const char* list, const char* name) {
+    const size_t n = std::strlen(name);
+    for (const char* p = list; p && (p = std::strstr(p, name)) != nullptr; p += n)
+      if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
   }
 
   // The swap waits for the display's refresh (swap interval 1). Where the driver does not wait (a
@@ -795,6 +920,11 @@ class GlDevice final : public core::DeviceCore {
   // after some 1.5 s of the splash screen drawn unpaced).
   void SwapAtDisplayRate() {
     SDL_GL_SwapWindow(window_);
+    WaitOutRefresh();
+  }
+
+  // A copy to the front does not wait for the display at all: it is paced the same way.
+  void WaitOutRefresh() {
     if (!paced_) {
       glFlush();
       return;
@@ -927,9 +1057,18 @@ class GlDevice final : public core::DeviceCore {
   void ChooseBackBuffer() {
     int w = 0, h = 0;
     DrawableSize(&w, &h);
-    const bool direct = backBuffer_ && static_cast<uint32_t>(w) == backBuffer_->desc.width &&
-                        static_cast<uint32_t>(h) == backBuffer_->desc.height;
-    if (direct != direct_) applied_.framebuffer = ~0u;
+    bool direct = backBuffer_ && static_cast<uint32_t>(w) == backBuffer_->desc.width &&
+                  static_cast<uint32_t>(h) == backBuffer_->desc.height;
+    // A picture kept in the back buffer's own framebuffer stays there: going back to the window
+    // would copy it all over on the next frame that needs depth.
+    if (!direct_ && direct && kept_ && copy_.copy) direct = false;
+    // Without copies to the window a swap leaves its back buffer undefined: while frames present
+    // parts, the picture is kept in the back buffer's own framebuffer, copied to the window whole.
+    if (direct && copyLooked_ && !copy_.copy && partsWanted_ > 0) direct = false;
+    if (direct != direct_) {
+      applied_.framebuffer = ~0u;
+      kept_ = false;  // the other buffer holds another picture
+    }
     direct_ = direct;
   }
 
@@ -977,14 +1116,17 @@ class GlDevice final : public core::DeviceCore {
   void ApplyViewport() {
     const Viewport& v = state_.viewport;
     const Viewport& a = applied_.viewport;
+    const Rect area = DrawArea();
+    const Rect& s = applied_.scissor;
     if (a.x == v.x && a.y == v.y && a.width == v.width && a.height == v.height && a.minZ == v.minZ &&
-        a.maxZ == v.maxZ)
+        a.maxZ == v.maxZ && s.x1 == area.x1 && s.y1 == area.y1 && s.x2 == area.x2 && s.y2 == area.y2)
       return;
     const auto y = static_cast<GLint>(applied_.bottomUp ? static_cast<uint32_t>(applied_.height) - v.y - v.height : v.y);
     glViewport(static_cast<GLint>(v.x), y, static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
-    glScissor(static_cast<GLint>(v.x), y, static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+    glScissor(area.x1, applied_.bottomUp ? applied_.height - area.y2 : area.y1, area.x2 - area.x1, area.y2 - area.y1);
     glDepthRange(v.minZ, v.maxZ);
     applied_.viewport = v;
+    applied_.scissor = area;
   }
 
   void ApplyRenderStates() {
@@ -1492,6 +1634,16 @@ class GlDevice final : public core::DeviceCore {
   std::vector<std::pair<GLuint, float>> pendingDepth_;
   bool direct_ = false;     // the back buffer is the window's drawable
   bool presented_ = true;  // nothing was drawn into the back buffer since the last present
+  bool kept_ = false;       // the back buffer holds the picture presented last (KeepsBackBuffer)
+  // Presents the picture stays in the back buffer's own framebuffer for after one of parts.
+  static constexpr int kPartsRemembered = 60;
+  int partsWanted_ = 0;
+  // The window's size at the last present, and the presents after a change of it still to go.
+  static constexpr int kResizedPresents = 3;
+  int presentedWidth_ = 0, presentedHeight_ = 0;
+  int resizedPresents_ = 0;
+  bool copyLooked_ = false;  // copy_ was looked up
+  CopySubBuffer copy_;
   bool paced_ = false;      // a display shows the frames: never faster than it refreshes
   double refreshPeriod_ = 1.0 / 60.0;  // seconds, the display's (60 Hz when it does not say)
   uint64_t lastSwap_ = 0;  // the performance counter when the last swap (and its wait) ended

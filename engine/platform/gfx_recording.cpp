@@ -63,6 +63,7 @@ int RecordingDevice::Count(const std::string& prefix) const {
 
 Result RecordingDevice::Reset(const PresentParameters& params) {
   Log("Reset");
+  presented_ = false;
   return DeviceCore::Reset(params);
 }
 
@@ -78,7 +79,24 @@ Result RecordingDevice::EndScene() {
 
 Result RecordingDevice::Present() {
   Log("Present");
-  return DeviceCore::Present();
+  const Result r = DeviceCore::Present();
+  if (!Failed(r)) presented_ = true;
+  return r;
+}
+
+Result RecordingDevice::PresentPart(uint32_t count, const Rect* rects) {
+  std::string line = "PresentPart(";
+  for (uint32_t i = 0; i < count && rects; ++i)
+    line += Text("%s%d,%d,%d,%d", i ? ";" : "", rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
+  Log(line + ")");
+  const Result r = DeviceCore::PresentPart(count, rects);
+  if (!Failed(r)) presented_ = true;
+  return r;
+}
+
+Result RecordingDevice::SetScissorRect(const Rect& rect) {
+  Log(Text("SetScissorRect(%d,%d,%d,%d)", rect.x1, rect.y1, rect.x2, rect.y2));
+  return DeviceCore::SetScissorRect(rect);
 }
 
 Result RecordingDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t argb,
@@ -288,6 +306,7 @@ Result RecordingSystemImpl::CreateDevice(uint32_t adapter, int32_t type, Window*
   if (!focus && !params->deviceWindow) return kErrInvalidCall;
   if (params->backBufferWidth == 0 || params->backBufferHeight == 0) return kErrInvalidCall;
   last_ = new OwnedRecordingDevice(*params, config_.caps, this);
+  last_->keepsBackBuffer = config_.keepsBackBuffer;
   *out = last_;
   return kOk;
 }

@@ -10,6 +10,7 @@
 //   Lock(vb2,0,144,NOOVERWRITE)  Unlock(vb2)  DrawPrimitive(5,0,2)
 //   DrawIndexedPrimitive(4,0,0,8,0,4)  Clear(1,3,ff000000)  SetViewport(0,0,1024,768)
 //   SetRenderTarget(0,rt5)  SetDepthStencilSurface(ds6)  BeginScene  EndScene  Present  Reset
+//   SetScissorRect(0,0,64,32)  PresentPart(0,0,64,32;80,0,96,16)
 
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct RecordingConfig {
   Caps caps{kTextureCapsAlpha, kTexOpCapsModulate | kTexOpCapsAdd, 2048, 2048, 2};
   int failCreateDevice = 0;  // the first n CreateDevice calls fail
   bool nullDevice = false;   // CreateDevice reports success without a device
+  // The devices say their back buffer holds the picture presented last once they have presented
+  // (as a device that presents by copying does), so that frames may redraw and present a part.
+  bool keepsBackBuffer = false;
 };
 
 class RecordingDevice : public core::DeviceCore {
@@ -39,6 +43,9 @@ class RecordingDevice : public core::DeviceCore {
   Result BeginScene() override;
   Result EndScene() override;
   Result Present() override;
+  Result PresentPart(uint32_t count, const Rect* rects) override;
+  bool KeepsBackBuffer() const override { return keepsBackBuffer && presented_; }
+  Result SetScissorRect(const Rect& rect) override;
   Result Clear(uint32_t count, const Rect* rects, uint32_t flags, uint32_t argb, float z,
                uint32_t stencil) override;
   Result SetViewport(const Viewport& vp) override;
@@ -73,6 +80,8 @@ class RecordingDevice : public core::DeviceCore {
   static std::string NameOf(const VertexBuffer* b);
   static std::string NameOf(const IndexBuffer* b);
 
+  bool keepsBackBuffer = false;  // RecordingConfig::keepsBackBuffer
+
  protected:
   ~RecordingDevice() override;
   bool OnCreateBuffer(core::CoreBuffer* b) override;
@@ -83,6 +92,7 @@ class RecordingDevice : public core::DeviceCore {
   void Log(std::string line) { calls_.push_back(std::move(line)); }
 
   std::vector<std::string> calls_;
+  bool presented_ = false;  // since the device was made or reset
 };
 
 // The recording Direct3D object. The last device it made is kept (null once released).
