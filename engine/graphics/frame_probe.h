@@ -64,8 +64,10 @@ constexpr int kGrMostDamageRects = 8;
 // up to kGrMostDamageRects rectangles apart (none when nothing differs). Where the lists differ only
 // in some entries on the screen (same count, the others equal), it is the old and new places of
 // those entries, or of their pieces that differ where an entry kept its setting and its count of
-// pieces; rectangles that overlap, or that cost less drawn as one, are joined. Otherwise it is
-// the whole back buffer (width x height).
+// pieces. Where entries were added or left out, it is the places of the entries between the lists'
+// common beginning and end, in both lists, when all of those are on the screen. Rectangles that
+// overlap, or that cost less drawn as one, are joined. Otherwise it is the whole back buffer
+// (width x height).
 std::vector<gfx::Rect> grDamage(const GrDrawList& before, const GrDrawList& now, int width, int height);
 // Whether frames after a probe may draw and present only their damage (on until switched off).
 void grSetPartRedraw(bool on);

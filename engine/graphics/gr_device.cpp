@@ -751,16 +751,38 @@ void grProbeDraw(const void* key, size_t keyBytes, const sVertexXYZDST2* vertice
 
 std::vector<gfx::Rect> grDamage(const GrDrawList& before, const GrDrawList& now, int width, int height) {
   const gfx::Rect whole{0, 0, width, height};
-  if (before.entries.size() != now.entries.size()) return {whole};
   std::vector<gfx::Rect> damage;
   const auto add = [&](const gfx::Rect& r) {
     const gfx::Rect c = Cut(r, whole);
     if (!Empty(c)) damage.push_back(c);
   };
-  for (size_t i = 0; i < now.entries.size(); ++i) {
+  const auto same = [](const GrDrawEntry& a, const GrDrawEntry& b) {
+    return a.fingerprint == b.fingerprint && a.onScreen == b.onScreen && SameRect(a.place, b.place);
+  };
+  const size_t beforeCount = before.entries.size(), nowCount = now.entries.size();
+  if (beforeCount != nowCount) {
+    // Draws added or left out (a line of text that grew, a picture that came): the lists' common
+    // beginning and end draw the same, and what lies between them, in either list, changes the
+    // picture only where it can draw. A target chosen or drawn in there can show anywhere.
+    size_t head = 0;
+    while (head < beforeCount && head < nowCount && same(before.entries[head], now.entries[head])) ++head;
+    size_t tail = 0;
+    while (tail < beforeCount - head && tail < nowCount - head &&
+           same(before.entries[beforeCount - 1 - tail], now.entries[nowCount - 1 - tail]))
+      ++tail;
+    for (const auto* list : {&before, &now}) {
+      for (size_t i = head; i + tail < list->entries.size(); ++i) {
+        if (!list->entries[i].onScreen) return {whole};
+        add(list->entries[i].place);
+      }
+    }
+    JoinRects(&damage, width, height);
+    return damage;
+  }
+  for (size_t i = 0; i < nowCount; ++i) {
     const GrDrawEntry& a = before.entries[i];
     const GrDrawEntry& b = now.entries[i];
-    if (a.fingerprint == b.fingerprint && a.onScreen == b.onScreen && SameRect(a.place, b.place)) continue;
+    if (same(a, b)) continue;
     if (!a.onScreen || !b.onScreen) return {whole};  // a render target drawn otherwise can show anywhere
     if (a.setting == b.setting && a.pieceCount == b.pieceCount && a.pieceCount > 0 &&
         a.firstPiece + a.pieceCount <= before.pieces.size() && b.firstPiece + b.pieceCount <= now.pieces.size()) {

@@ -98,7 +98,7 @@ TEST_F(FrameDamage, AFrameThatChangedInSomeDrawsPresentsTheirOldAndNewPlacesOnly
       {"moved far: two rectangles apart", moved, false, "PresentPart(98,0,109,9;118,0,129,9)"},
       {"moved near: the two overlap and join", near, false, "PresentPart(98,0,112,9)"},
       {"alpha changed", faded, false, "PresentPart(98,0,109,9)"},
-      {"a draw more", extra, false, "Present"},
+      {"a draw more", extra, false, "PresentPart(398,298,411,311)"},
       {"the render-target pass changed", pass, false, "Present"},
       {"a texture written", base, true, "Present"},
   };
@@ -109,6 +109,12 @@ TEST_F(FrameDamage, AFrameThatChangedInSomeDrawsPresentsTheirOldAndNewPlacesOnly
     if (c.textureWritten) gfx::NoteContentChange();
     EXPECT_EQ(Run(c.scene), c.presented) << c.what;
   }
+  // A draw left out damages where it was; one more before a render-target pass, anywhere.
+  Run(extra);
+  EXPECT_EQ(Run(base), "PresentPart(398,298,411,311)") << "a draw fewer";
+  Scene extraThenPass = extra;
+  extraThenPass.targetFill = pass.targetFill;
+  EXPECT_EQ(Run(extraThenPass), "Present") << "a draw more and the render-target pass changed";
 }
 
 TEST_F(FrameDamage, APartFrameClearsAndDrawsTheBackBufferInEachRectangleAndRenderTargetsWhole) {
@@ -196,8 +202,9 @@ TEST_F(FrameDamagePixels, DrawingOnlyTheDamageGivesThePictureOfFramesDrawnWhole)
   if (IsSkipped() || HasFatalFailure()) return;
   CBitmapTexture* texture = MakeTexture(8, 8, &Checker);
   // Frame i: a still background and quads, a filled quad moving by fractions of a pixel, a
-  // textured one moving and a quad fading; the rest stays. No edge falls on a pixel centre, where
-  // the window (rows bottom-up) and a framebuffer of the device's own break the tie apart.
+  // textured one moving, a quad fading and one that comes and goes; the rest stays. No edge falls
+  // on a pixel centre, where the window (rows bottom-up) and a framebuffer of the device's own
+  // break the tie apart.
   const auto draw = [&](int i) {
     grBeginFrame();
     grFillRect(0, 0, 96, 64, 0xFF203040u);
@@ -207,6 +214,8 @@ TEST_F(FrameDamagePixels, DrawingOnlyTheDamageGivesThePictureOfFramesDrawnWhole)
                0xC0FFFF00u);
     Quad(70.2f - 3.6f * static_cast<float>(i), 8.1f + 0.7f * static_cast<float>(i), 8, 8, 0xFFFFFFFFu, texture);
     Quad(44, 44, 10, 10, static_cast<uint32_t>(0x30 + 0x18 * i) << 24 | 0x00FF8020u);
+    if (i % 3 == 1) grFillRect(14.3f, 40.2f, 24.6f, 50.1f, 0xA0FF00FFu);  // comes and goes
+    grFillRect(50.2f, 2.2f, 58.7f, 10.6f, 0x90FFFFFFu);                    // over all, still
     grEndFrame(nullptr, nullptr);
   };
   const auto run = [&](std::vector<std::vector<uint32_t>>* pictures, std::vector<double>* fills) {
