@@ -15,7 +15,8 @@
 //   bench_at_rest first       the wall clock (CLOCK_REALTIME, ms) when the first frame is presented
 //
 // With KQ_DRAW_ALL=1 in the environment the quad draws keep the quads that cannot show (beyond the
-// clip, or of alpha 0 where that changes nothing): the fill as it was before they were left out.
+// clip, or of alpha 0 where that changes nothing, or under the HUD's opaque panels): the fill as it
+// was before they were left out.
 // With KQ_DRAW_ALWAYS=1 every frame is drawn and presented, changed or not (as the tests run the
 // game): the game at rest as it was before frames were probed.
 //
@@ -264,7 +265,7 @@ int main(int argc, char** argv) {
     const char* value = std::getenv(name);
     return value && std::strcmp(value, "1") == 0;
   };
-  if (on("KQ_DRAW_ALL")) QuadBatcher::skipHidden = false;
+  if (on("KQ_DRAW_ALL")) QuadBatcher::skipHidden = QuadBatcher::leaveOutCovered = false;
   g_inPlay = on("KQ_IN_PLAY");
   Game::SetDrawOnlyChanges(!on("KQ_DRAW_ALWAYS"));
   GameRoutines routines = Game::GameRoutinesForEngine();

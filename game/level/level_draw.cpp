@@ -144,9 +144,69 @@ void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
   }
 }
 
+// The largest upright rectangle of whole pixels found inside `into` that the cover hides: the
+// rectangle shrunk evenly until hidden, then each side pushed out as far as it stays so. Empty when
+// none is.
+QuadRect OpaqueRectIn(const OpaqueCover& cover, const QuadRect& into) {
+  const float x0 = std::ceil(into.x), y0 = std::ceil(into.y);
+  const float x1 = std::floor(into.x + into.width), y1 = std::floor(into.y + into.height);
+  const auto rect = [](float l, float t, float r, float b) { return QuadRect{l, t, r - l, b - t}; };
+  const float most = std::floor(std::min(x1 - x0, y1 - y0) / 2.0f);
+  float inset = 0.0f;
+  while (inset < most && !cover.Hides(rect(x0 + inset, y0 + inset, x1 - inset, y1 - inset))) inset += 1.0f;
+  if (inset >= most) return {};
+  float edge[4] = {x0 + inset, y0 + inset, x1 - inset, y1 - inset};  // left, top, right, bottom
+  const float limit[4] = {x0, y0, x1, y1};
+  for (int side = 0; side < 4; ++side) {
+    // The farthest hidden position between the found one and the picture's edge, by halves.
+    const float step = side < 2 ? -1.0f : 1.0f;
+    float good = edge[side], bad = limit[side] + step;
+    while (std::fabs(bad - good) > 1.0f) {
+      float trial[4] = {edge[0], edge[1], edge[2], edge[3]};
+      trial[side] = std::round((good + bad) / 2.0f);
+      if (cover.Hides(rect(trial[0], trial[1], trial[2], trial[3]))) {
+        good = trial[side];
+      } else {
+        bad = trial[side];
+      }
+    }
+    edge[side] = good;
+  }
+  return rect(edge[0], edge[1], edge[2], edge[3]);
+}
+
 }  // namespace
 
+void Level::CoverUnderHud(QuadBatcher& batcher) {
+  const HudServices* hud = Hud();
+  if (!hud || !QuadBatcher::leaveOutCovered) return;
+  std::vector<HudServices::Panel> panels;
+  hud->Panels(panels);
+  std::map<std::string, std::shared_ptr<const OpaquePixels>> pages;  // read once for every panel
+  for (const HudServices::Panel& panel : panels) {
+    // Only a panel this screen draws in this frame, after the level's own draws.
+    const GameObject* object = panel.object;
+    if (!object || !object->hasBeenUpdated || object->removeRequested || !panel.picture) continue;
+    const bool held = std::any_of(objects.begin(), objects.end(),
+                                  [object](const Handle<GameObject>& o) { return o.Get() == object; });
+    if (!held) continue;
+    const void* picture = panel.picture->spriteAnimation.Get();
+    auto known = std::find_if(hudOpaque_.begin(), hudOpaque_.end(), [&](const OpaquePart& part) {
+      return part.picture == picture && part.into.x == panel.into.x && part.into.y == panel.into.y &&
+             part.into.width == panel.into.width && part.into.height == panel.into.height;
+    });
+    if (known == hudOpaque_.end()) {
+      OpaqueCover cover;
+      AddToCover(cover, *panel.picture, panel.into, pages);
+      hudOpaque_.push_back(OpaquePart{picture, panel.into, OpaqueRectIn(cover, panel.into)});
+      known = hudOpaque_.end() - 1;
+    }
+    batcher.Cover(object, known->opaque);
+  }
+}
+
 void Level::Draw(QuadBatcher& batcher) {
+  CoverUnderHud(batcher);
   DrawWater(batcher);
   if (shadowMap) shadowMap->RenderOverlay(batcher);  // drawn among the objects, on its layer
   DrawGround(batcher);
@@ -159,6 +219,7 @@ void Level::Draw(QuadBatcher& batcher) {
   }
   DrawOverlays(batcher);  // the reflections, on the water and the rivers of the ground
   GameScreen::Draw(batcher);
+  batcher.UncoverAll();
   DrawDemolitionCursor(batcher);
 }
 
