@@ -252,25 +252,32 @@ void QuadBatcher::Uncover(const void* owner) {
 
 bool QuadBatcher::DrawUncovered(const QuadVertex (&corner)[4]) {
   if (covers_.empty() || !leaveOutCovered || renderTarget || projection.identityFlag == 0) return false;
+  const auto inside = [](const QuadRect& a, const QuadRect& c) {
+    return a.x >= c.x && a.y >= c.y && a.x + a.width <= c.x + c.width && a.y + a.height <= c.y + c.height;
+  };
+  // Any quad (turned or not) wholly inside a cover is left out.
+  float x0 = corner[0].x, y0 = corner[0].y, x1 = x0, y1 = y0;
+  for (const QuadVertex& c : corner) {
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  const QuadRect bounds{x0, y0, x1 - x0, y1 - y0};
+  for (const CoverRect& c : covers_) {
+    if (inside(bounds, c.rect)) return true;
+  }
   // Only an upright rectangle (corners top-left, top-right, bottom-left, bottom-right) is cut.
   const QuadVertex &tl = corner[0], &tr = corner[1], &bl = corner[2], &br = corner[3];
   if (!(tl.x < tr.x && tl.y < bl.y) || tl.x != bl.x || tr.x != br.x || tl.y != tr.y || bl.y != br.y) return false;
   const QuadRect whole{tl.x, tl.y, tr.x - tl.x, bl.y - tl.y};
-  const auto inside = [](const QuadRect& a, const QuadRect& c) {
-    return a.x >= c.x && a.y >= c.y && a.x + a.width <= c.x + c.width && a.y + a.height <= c.y + c.height;
-  };
   const auto overlaps = [](const QuadRect& a, const QuadRect& c) {
     return a.x < c.x + c.width && c.x < a.x + a.width && a.y < c.y + c.height && c.y < a.y + a.height;
   };
-  bool touched = false;
-  for (const CoverRect& c : covers_) {
-    if (inside(whole, c.rect)) return true;
-    touched = touched || overlaps(whole, c.rect);
-  }
+  const bool touched = std::any_of(covers_.begin(), covers_.end(), [&](const CoverRect& c) { return overlaps(whole, c.rect); });
   if (!touched) return false;
   // Pieces take the colour of the whole: the corners must share one.
   const uint32_t colour = tl.colour.ToArgb();
   if (tr.colour.ToArgb() != colour || bl.colour.ToArgb() != colour || br.colour.ToArgb() != colour) return false;
+  if (tl.u != bl.u || tr.u != br.u || tl.v != tr.v || bl.v != br.v) return false;  // a texture turned in the quad
   // The rectangle less each cover in turn: the bands above and below the cover, and the parts
   // left and right of it between them.
   std::vector<QuadRect> pieces{whole}, next;
@@ -296,7 +303,6 @@ bool QuadBatcher::DrawUncovered(const QuadVertex (&corner)[4]) {
     QuadVertex v{x, y, tl.colour, tl.u + (tr.u - tl.u) * fx, tl.v + (bl.v - tl.v) * fy};
     return v;
   };
-  if (tl.u != bl.u || tr.u != br.u || tl.v != tr.v || bl.v != br.v) return false;  // a texture turned in the quad
   for (const QuadRect& p : pieces) {
     const QuadVertex a = at(p.x, p.y), b = at(p.x + p.width, p.y), c = at(p.x, p.y + p.height),
                      d = at(p.x + p.width, p.y + p.height);

@@ -200,6 +200,11 @@ void Level::CoverUnderHud(QuadBatcher& batcher) {
       AddToCover(cover, *panel.picture, panel.into, pages);
       hudOpaque_.push_back(OpaquePart{picture, panel.into, OpaqueRectIn(cover, panel.into)});
       known = hudOpaque_.end() - 1;
+      const QuadRect& r = known->opaque;
+      kqLog("level", "level %d: a HUD panel drawn at (%.0f, %.0f) %.0f x %.0f hides (%.0f, %.0f) %.0f x %.0f", levelNumber,
+            static_cast<double>(panel.into.x), static_cast<double>(panel.into.y), static_cast<double>(panel.into.width),
+            static_cast<double>(panel.into.height), static_cast<double>(r.x), static_cast<double>(r.y),
+            static_cast<double>(r.width), static_cast<double>(r.height));
     }
     batcher.Cover(object, known->opaque);
   }
