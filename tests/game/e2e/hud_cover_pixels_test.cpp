@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,19 +18,6 @@
 #include "tests/game/harness/screen_probes.h"
 
 namespace {
-
-// The sample's levels, from the files of their layouts.
-std::vector<int> SampleLevels() {
-  std::vector<int> levels;
-  for (const auto& entry : std::filesystem::directory_iterator(testing_support::SampleDir() / "data/settings/levels")) {
-    const std::string name = entry.path().filename().string();
-    int n = 0;
-    if (name.rfind("level_metadata", 0) != 0 && std::sscanf(name.c_str(), "level_%d.bin.xml", &n) == 1)
-      levels.push_back(n);
-  }
-  std::sort(levels.begin(), levels.end());
-  return levels;
-}
 
 class HudCoverPixels : public game_test::SampleGlPlayedLevel, public testing::WithParamInterface<int> {
  protected:
@@ -87,9 +73,7 @@ TEST_P(HudCoverPixels, TheLevelInPlayLooksTheSameWithoutWhatTheHudHides) {
   EXPECT_LT(shown, all - 0.05 * kWideWidth * kHeight) << "before " << all / (kWideWidth * kHeight) << " screens";
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleLevels, HudCoverPixels, testing::ValuesIn(SampleLevels()),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param < 0 ? "Minus" + std::to_string(-info.param) : std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(SampleLevels, HudCoverPixels, testing::ValuesIn(game_test::SampleLevelNumbers()),
+                         game_test::LevelTestName);
 
 }  // namespace
