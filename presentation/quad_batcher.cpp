@@ -280,7 +280,9 @@ bool QuadBatcher::DrawUncovered(const QuadVertex (&corner)[4]) {
   if (tl.u != bl.u || tr.u != br.u || tl.v != tr.v || bl.v != br.v) return false;  // a texture turned in the quad
   // The rectangle less each cover in turn: the bands above and below the cover, and the parts
   // left and right of it between them.
-  std::vector<QuadRect> pieces{whole}, next;
+  std::vector<QuadRect>& pieces = pieces_;
+  std::vector<QuadRect>& next = nextPieces_;
+  pieces.assign(1, whole);
   for (const CoverRect& c : covers_) {
     next.clear();
     for (const QuadRect& p : pieces) {

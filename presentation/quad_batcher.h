@@ -188,6 +188,7 @@ class QuadBatcher {
     QuadRect rect;
   };
   std::vector<CoverRect> covers_;
+  std::vector<QuadRect> pieces_, nextPieces_;  // DrawUncovered's, kept for their room
 
   void SetBackBufferClip();
   Point Project(float x, float y) const;
