@@ -341,8 +341,10 @@ class Level final : public GameScreen, public LevelServices {
   static constexpr ptrdiff_t kNoHud = PTRDIFF_MIN;
   mutable const std::type_info* hudType_ = nullptr;
   mutable ptrdiff_t hudOffset_ = kNoHud;
-  // The opaque rectangle of each HUD picture where it was drawn, found once.
+  // The opaque rectangle of each HUD panel's picture where it was drawn, found again when either
+  // changes.
   struct OpaquePart {
+    const void* object;
     const void* picture;
     QuadRect into;
     QuadRect opaque;  // empty when the picture hides nothing there

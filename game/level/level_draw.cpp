@@ -1,4 +1,5 @@
-// Game::Level::Draw, in this order:
+// Game::Level::Draw, in this order (the HUD's panels, drawn last among the objects, first tell the
+// batcher the rectangles their opaque pixels paint over, which the draws before them leave out):
 // - the water, composed in its 512 x 512 target: its picture over the whole view, then the
 //   caustics added over it in two passes (3 x 3 tiles blending frame f into f + 1 every 0.4 s, and
 //   one tile every 0.5 s; a lava level only the second, 10 x 10 tiles twice, in yellow at full
@@ -190,16 +191,16 @@ void Level::CoverUnderHud(QuadBatcher& batcher) {
     const bool held = std::any_of(objects.begin(), objects.end(),
                                   [object](const Handle<GameObject>& o) { return o.Get() == object; });
     if (!held) continue;
+    // One entry a panel, found again when its picture or its place changes.
     const void* picture = panel.picture->spriteAnimation.Get();
-    auto known = std::find_if(hudOpaque_.begin(), hudOpaque_.end(), [&](const OpaquePart& part) {
-      return part.picture == picture && part.into.x == panel.into.x && part.into.y == panel.into.y &&
-             part.into.width == panel.into.width && part.into.height == panel.into.height;
-    });
-    if (known == hudOpaque_.end()) {
+    auto known = std::find_if(hudOpaque_.begin(), hudOpaque_.end(),
+                              [object](const OpaquePart& part) { return part.object == object; });
+    if (known == hudOpaque_.end()) known = hudOpaque_.insert(hudOpaque_.end(), OpaquePart{object, nullptr, {}, {}});
+    if (known->picture != picture || known->into.x != panel.into.x || known->into.y != panel.into.y ||
+        known->into.width != panel.into.width || known->into.height != panel.into.height) {
       OpaqueCover cover;
       AddToCover(cover, *panel.picture, panel.into, pages);
-      hudOpaque_.push_back(OpaquePart{picture, panel.into, OpaqueRectIn(cover, panel.into)});
-      known = hudOpaque_.end() - 1;
+      *known = OpaquePart{object, picture, panel.into, OpaqueRectIn(cover, panel.into)};
       const QuadRect& r = known->opaque;
       kqLog("level", "level %d: a HUD panel drawn at (%.0f, %.0f) %.0f x %.0f hides (%.0f, %.0f) %.0f x %.0f", levelNumber,
             static_cast<double>(panel.into.x), static_cast<double>(panel.into.y), static_cast<double>(panel.into.width),
