@@ -8,11 +8,15 @@
 //   bench_at_rest start 10    the same on the start screen, map 10 on the world map, paused 10 on
 //                             level -3 with its pause menu open (Escape pressed 1.5 s in)
 //   bench_at_rest levels 5    every level of the sample in turn, each measured 5 s after 3 s (only
-//                             the levels KQ_LEVELS lists when it is set: KQ_LEVELS=1,3,8)
+//                             the levels KQ_LEVELS lists when it is set: KQ_LEVELS=1,3,8); with
+//                             KQ_IN_PLAY=1 each level in play: the speech windows it opens with
+//                             skipped by a press on their skip button, as a player skips them, and
+//                             the 3 s counted from when the last has gone
 //   bench_at_rest first       the wall clock (CLOCK_REALTIME, ms) when the first frame is presented
 //
 // With KQ_DRAW_ALL=1 in the environment the quad draws keep the quads that cannot show (beyond the
-// clip, or of alpha 0 where that changes nothing): the fill as it was before they were left out.
+// clip, or of alpha 0 where that changes nothing, or under the HUD's opaque panels): the fill as it
+// was before they were left out.
 // With KQ_DRAW_ALWAYS=1 every frame is drawn and presented, changed or not (as the tests run the
 // game): the game at rest as it was before frames were probed. With KQ_DRAW_WHOLE=1 a frame that
 // changed is drawn and presented whole: the game at rest as it was before only the damage of a
@@ -46,6 +50,8 @@
 #include "game/app/game_loop.h"
 #include "game/app/game_start.h"
 #include "game/app/screen_id.h"
+#include "game/characters/npc_dialog.h"
+#include "game/level/level.h"
 #include "presentation/quad_batcher.h"
 
 namespace {
@@ -54,6 +60,7 @@ enum class Mode { Menu, Level, Levels, First, Start, Map, Paused };
 
 Mode g_mode = Mode::Menu;
 double g_seconds = 10.0;
+bool g_inPlay = false;  // KQ_IN_PLAY=1: the levels measured in play
 constexpr double kSettle = 3.0;  // seconds for the screen to come and its fades to end
 constexpr double kStartSettle = 6.0;  // the start screen's loading bar fills over its first 5 s
 
@@ -142,6 +149,35 @@ struct Measure {
   }
 };
 
+// In play: a speech window that holds the level is skipped as a player skips it, the pointer moved
+// onto its skip button in one frame and pressed there in the next, once the window has come in
+// full. True while a speech window (or the level's opening fade) is still there.
+bool SkipSpeech() {
+  Game::Level* level = Game::Level::Played();
+  if (!level || Game::gGame->currentScreen.Get() != level || Game::gGame->fade >= 0.0f) return true;
+  static Game::NPCDialog* aimed = nullptr;
+  for (const Handle<Game::GameObject>& object : level->objects) {
+    auto* window = dynamic_cast<Game::NPCDialog*>(object.Get());
+    if (!window) continue;
+    if (window->Appear == 1.0f && !window->closing && window->skipButton) {
+      const Game::GameObject& button = *window->skipButton;
+      const int x = static_cast<int>(button.x + button.width / 2.0f) + (g_wideMode ? g_wideOffset : 0);
+      const int y = static_cast<int>(button.y + button.height / 2.0f);
+      Game::OnWindowMessage(appevent::kMove, 0, appPackPosition(x, y));
+      if (aimed == window) {
+        Game::OnWindowMessage(appevent::kPress, appevent::kLeftButton, appPackPosition(x, y));
+        Game::OnWindowMessage(appevent::kRelease, appevent::kLeftButton, appPackPosition(x, y));
+        aimed = nullptr;
+      } else {
+        aimed = window;
+      }
+    }
+    return true;
+  }
+  aimed = nullptr;
+  return false;
+}
+
 int Frame() {
   static Measure measure;
   static std::vector<int> levels;
@@ -204,6 +240,13 @@ int Frame() {
     Game::OnWindowMessage(appevent::kPress, kEscape, 0);
     Game::OnWindowMessage(appevent::kRelease, kEscape, 0);
   }
+  if (g_mode == Mode::Levels && g_inPlay && SkipSpeech()) {
+    // Settled from when nothing holds the level; a speech that comes later starts the count again.
+    if (measure.measureFrom != 0.0) gfx::SetFillCounting(false);
+    measure = Measure{};
+    measure.start = now;
+    return 0;
+  }
   if (!measure.Step(now)) return 0;
   if (g_mode != Mode::Levels) return 1;
   asked = false;
@@ -225,7 +268,8 @@ int main(int argc, char** argv) {
     const char* value = std::getenv(name);
     return value && std::strcmp(value, "1") == 0;
   };
-  if (on("KQ_DRAW_ALL")) QuadBatcher::skipHidden = false;
+  if (on("KQ_DRAW_ALL")) QuadBatcher::skipHidden = QuadBatcher::leaveOutCovered = false;
+  g_inPlay = on("KQ_IN_PLAY");
   Game::SetDrawOnlyChanges(!on("KQ_DRAW_ALWAYS"));
   grSetPartRedraw(!on("KQ_DRAW_WHOLE"));
   GameRoutines routines = Game::GameRoutinesForEngine();

@@ -7,7 +7,9 @@
 #
 #   bench/level_fill.sh BUILD [BUILD_AFTER] [seconds] [WIDTHxHEIGHT]
 #
-# KQ_LEVELS=1,3,8 in the environment measures only those levels.
+# KQ_LEVELS=1,3,8 in the environment measures only those levels. KQ_IN_PLAY=1 measures each level
+# in play: the speech windows it opens with skipped as a player skips them (a press on their skip
+# button), and the settling counted from when the last has gone; the lines are the same.
 #
 # A build folder holds bench/bench_at_rest and sample_tree/ (cmake --build ... --target
 # bench_at_rest sample_data). Needs xvfb-run and Xvfb (Debian: xvfb). Not part of the tests.
@@ -27,7 +29,9 @@ screen="${2:-1280x800}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); screen $screen; $seconds s a level"
+in_play=""
+[[ "${KQ_IN_PLAY:-}" == 1 ]] && in_play=", in play"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); screen $screen; $seconds s a level$in_play"
 for i in "${!builds[@]}"; do
   home="$work/home-$i"
   mkdir -p "$home"

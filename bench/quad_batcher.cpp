@@ -4,7 +4,9 @@
 //
 // - BM_BatcherRecording: into the recording device (no GPU): what the batcher and the engine's
 //   batch cost the main thread, as quads per millisecond (items per second / 1000); the tinted
-//   variant adds the colour multiply and a projective transform per vertex.
+//   variant (1) adds the colour multiply and a projective transform per vertex; the covered one (2)
+//   has every quad go past three covers where a HUD's panels would be (a band along the bottom, two
+//   panels at the top), which leave out or cut the quads under them.
 // - BM_BatcherGl: on the OpenGL device, presented and finished; the same scene as
 //   bench_gfx_batch's BM_Quads (the engine's own quad list) for comparison.
 // Run headless (SDL_VIDEODRIVER=offscreen) with LP_NUM_THREADS=2 as the tests do.
@@ -33,7 +35,9 @@ void DrawScene(benchmark::State& state, bool finish) {
   QuadBatcher batcher;
   ResourceRef<Image> image = MakeResource<Image>();
   image->LoadFromFile("quad.png");
-  const bool tinted = state.range(0) != 0;
+  const bool tinted = state.range(0) == 1;
+  const bool covered = state.range(0) == 2;
+  const int owner = 0;
   const std::vector<Placement> scene = Scene();
   const Matrix4 game =
       Matrix4::Scaling(2.0f / kWidth, 2.0f / kHeight, 1) * Matrix4::TranslationXYZ(-1, -1, 0) * Matrix4::Scaling(1, -1, 1);
@@ -44,6 +48,11 @@ void DrawScene(benchmark::State& state, bool finish) {
     if (tinted) {
       batcher.tint = Color{255, 255, 255, 200};
       batcher.projection = Matrix3::Translation({1, 2});
+    }
+    if (covered) {
+      batcher.Cover(&owner, {-171, 716, 1366, 52});
+      batcher.Cover(&owner, {97, 0, 464, 42});
+      batcher.Cover(&owner, {796, 0, 310, 42});
     }
     for (const Placement& p : scene) {
       const Color c{static_cast<uint8_t>(p.argb >> 16), static_cast<uint8_t>(p.argb >> 8), static_cast<uint8_t>(p.argb),
@@ -89,7 +98,7 @@ void BM_BatcherGl(benchmark::State& state) {
   if (screen.Ok()) DrawScene(state, true);
 }
 
-BENCHMARK(BM_BatcherRecording)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BatcherRecording)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_BatcherGl)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

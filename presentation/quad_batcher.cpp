@@ -1,5 +1,6 @@
 #include "presentation/quad_batcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/graphics/gr_device.h"
@@ -94,6 +95,7 @@ RuntimeAtlas& QuadBatcher::Atlas() {
 void QuadBatcher::SetBackBufferClip() { grSetClipRect(0, 0, g_wideMode ? kWideWidth : screenWidth, screenHeight); }
 
 bool QuadBatcher::BeginFrame() {
+  covers_.clear();
   Atlas();
   grBeginFrame();
   currentStates = defaultStates;
@@ -237,6 +239,81 @@ bool QuadBatcher::Shows(const QuadVertex (&corner)[4]) const {
   return beyond[0] < 4 && beyond[1] < 4 && beyond[2] < 4 && beyond[3] < 4;
 }
 
+bool QuadBatcher::leaveOutCovered = true;
+
+void QuadBatcher::Cover(const void* owner, const QuadRect& rect) {
+  if (leaveOutCovered && rect.width > 0.0f && rect.height > 0.0f) covers_.push_back(CoverRect{owner, rect});
+}
+
+void QuadBatcher::Uncover(const void* owner) {
+  if (covers_.empty()) return;
+  std::erase_if(covers_, [owner](const CoverRect& c) { return c.owner == owner; });
+}
+
+bool QuadBatcher::DrawUncovered(const QuadVertex (&corner)[4]) {
+  if (covers_.empty() || !leaveOutCovered || renderTarget || projection.identityFlag == 0) return false;
+  const auto inside = [](const QuadRect& a, const QuadRect& c) {
+    return a.x >= c.x && a.y >= c.y && a.x + a.width <= c.x + c.width && a.y + a.height <= c.y + c.height;
+  };
+  // Any quad (turned or not) wholly inside a cover is left out.
+  float x0 = corner[0].x, y0 = corner[0].y, x1 = x0, y1 = y0;
+  for (const QuadVertex& c : corner) {
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  const QuadRect bounds{x0, y0, x1 - x0, y1 - y0};
+  for (const CoverRect& c : covers_) {
+    if (inside(bounds, c.rect)) return true;
+  }
+  // Only an upright rectangle (corners top-left, top-right, bottom-left, bottom-right) is cut.
+  const QuadVertex &tl = corner[0], &tr = corner[1], &bl = corner[2], &br = corner[3];
+  if (!(tl.x < tr.x && tl.y < bl.y) || tl.x != bl.x || tr.x != br.x || tl.y != tr.y || bl.y != br.y) return false;
+  const QuadRect whole{tl.x, tl.y, tr.x - tl.x, bl.y - tl.y};
+  const auto overlaps = [](const QuadRect& a, const QuadRect& c) {
+    return a.x < c.x + c.width && c.x < a.x + a.width && a.y < c.y + c.height && c.y < a.y + a.height;
+  };
+  const bool touched = std::any_of(covers_.begin(), covers_.end(), [&](const CoverRect& c) { return overlaps(whole, c.rect); });
+  if (!touched) return false;
+  // Pieces take the colour of the whole: the corners must share one.
+  const uint32_t colour = tl.colour.ToArgb();
+  if (tr.colour.ToArgb() != colour || bl.colour.ToArgb() != colour || br.colour.ToArgb() != colour) return false;
+  if (tl.u != bl.u || tr.u != br.u || tl.v != tr.v || bl.v != br.v) return false;  // a texture turned in the quad
+  // The rectangle less each cover in turn: the bands above and below the cover, and the parts
+  // left and right of it between them.
+  std::vector<QuadRect>& pieces = pieces_;
+  std::vector<QuadRect>& next = nextPieces_;
+  pieces.assign(1, whole);
+  for (const CoverRect& c : covers_) {
+    next.clear();
+    for (const QuadRect& p : pieces) {
+      if (!overlaps(p, c.rect)) {
+        next.push_back(p);
+        continue;
+      }
+      const float top = std::max(p.y, c.rect.y), bottom = std::min(p.y + p.height, c.rect.y + c.rect.height);
+      const float left = std::max(p.x, c.rect.x), right = std::min(p.x + p.width, c.rect.x + c.rect.width);
+      if (p.y < top) next.push_back(QuadRect{p.x, p.y, p.width, top - p.y});
+      if (bottom < p.y + p.height) next.push_back(QuadRect{p.x, bottom, p.width, p.y + p.height - bottom});
+      if (p.x < left) next.push_back(QuadRect{p.x, top, left - p.x, bottom - top});
+      if (right < p.x + p.width) next.push_back(QuadRect{right, top, p.x + p.width - right, bottom - top});
+    }
+    pieces.swap(next);
+  }
+  // Each piece with the texture coordinates of its place in the whole.
+  const auto at = [&](float x, float y) {
+    const float fx = (x - whole.x) / whole.width, fy = (y - whole.y) / whole.height;
+    QuadVertex v{x, y, tl.colour, tl.u + (tr.u - tl.u) * fx, tl.v + (bl.v - tl.v) * fy};
+    return v;
+  };
+  for (const QuadRect& p : pieces) {
+    const QuadVertex a = at(p.x, p.y), b = at(p.x + p.width, p.y), c = at(p.x, p.y + p.height),
+                     d = at(p.x + p.width, p.y + p.height);
+    const QuadVertex v[6] = {a, d, c, a, b, d};
+    AddTriangles(v, 6);
+  }
+  return true;
+}
+
 void QuadBatcher::AddTriangles(const QuadVertex* v, int32_t n) {
   while (vertexCount + n > kMaxVertices) {
     const int32_t k = 3 * ((kMaxVertices - vertexCount) / 3);
@@ -295,6 +372,7 @@ struct Quad {
   }
   void Submit(QuadBatcher& batcher) const {
     if (!batcher.Shows(corner)) return;
+    if (batcher.DrawUncovered(corner)) return;
     const QuadVertex v[6] = {corner[0], corner[3], corner[2], corner[0], corner[1], corner[3]};
     batcher.AddTriangles(v, 6);
   }

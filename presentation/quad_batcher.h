@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/graphics/render_batch.h"
 #include "presentation/image.h"
@@ -114,6 +115,23 @@ class QuadBatcher {
   // Whether the quad draws skip what cannot show (on unless a test compares frames without).
   static bool skipHidden;
 
+  // ---- What a picture drawn later in the frame hides.
+  // A rectangle of the back buffer (game pixels, whole ones) that `owner` will paint over with
+  // opaque pixels later in this frame. Until Uncover(owner), the quad draws to the back buffer
+  // under the identity projection leave out their parts inside it: a quad wholly inside is not
+  // drawn, one of a single colour that overlaps it is drawn in the pieces round it (their texture
+  // coordinates rounded apart from the whole's: a channel may differ by one step). BeginFrame
+  // forgets every rectangle.
+  void Cover(const void* owner, const QuadRect& rect);
+  void Uncover(const void* owner);
+  void UncoverAll() { covers_.clear(); }
+  // Whether covers leave anything out (on unless a test compares frames without, or the bench's
+  // KQ_DRAW_ALL=1 asks for the fill as it was).
+  static bool leaveOutCovered;
+  // The quad draws' path through the covers: true when the quad was taken care of (left out, or
+  // drawn in pieces), false when it is to be drawn as it is.
+  bool DrawUncovered(const QuadVertex (&corner)[4]);
+
   // ---- Draws (each takes its image reference and lets it go).
   // One quad, the texture rectangle stretched over the destination; without an image untextured.
   void DrawImage(ResourceRef<Image> image, const QuadRect& dst, const TextureRect& tex, Color colour);
@@ -165,6 +183,13 @@ class QuadBatcher {
   Matrix3 projection = Matrix3::Identity;
 
  private:
+  struct CoverRect {
+    const void* owner;
+    QuadRect rect;
+  };
+  std::vector<CoverRect> covers_;
+  std::vector<QuadRect> pieces_, nextPieces_;  // DrawUncovered's, kept for their room
+
   void SetBackBufferClip();
   Point Project(float x, float y) const;
   void DrawGlyphItem(Game::FormattedText& text, int32_t item, float x, float y, float w, float h, Color colour);

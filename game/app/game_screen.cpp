@@ -271,6 +271,7 @@ void GameScreen::Draw(QuadBatcher& batcher) {
     const Matrix3 beforeMirror = batcher.projection;
     if (mirrored) MirrorAbout(object->x + object->width / 2.0f).Multiply(beforeMirror, batcher.projection);
     bool drawn = true;
+    batcher.Uncover(object.Get());  // what it hides was left out of the draws before it, not of those after
     try {
       object->Draw(batcher);
     } catch (const TableFullError& error) {

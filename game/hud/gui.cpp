@@ -70,7 +70,7 @@ void GUI::Init(Handle<GameScreen> level) {
   goalsPanel->layer = GoalsPanel::kLayer;
   level->AddObject(goalsPanel);
 
-  AddPicture(*level, "Data\\Images\\GUI\\resources", kBoardLayer);
+  board = AddPicture(*level, "Data\\Images\\GUI\\resources", kBoardLayer);
   for (size_t i = 0; i < warningIcons.size(); ++i) warningIcons[i] = AddPicture(*level, kWarningPictures[i], kWarningLayer);
   ShowWarnings({});
   warningAlpha = -1.0f;
@@ -226,6 +226,20 @@ bool GUI::OnEscape() {
   if (pauseMenu && pauseMenu->Opened && pauseMenu->IsSubDialogOpen()) return false;
   TogglePauseMenu(Button::Create());
   return true;
+}
+
+void GUI::Panels(std::vector<Panel>& out) const {
+  QuadRect into;
+  if (goalsPanel && goalsPanel->BandRect(into)) out.push_back(Panel{goalsPanel.Get(), goalsPanel->panelImage.Get(), into});
+  if (board && board->animation && board->colour.ToArgb() == Color{255, 255, 255, 255}.ToArgb()) {
+    if (const SpriteAnimation* picture = board->animation->spriteAnimation.Get()) {
+      const Point at = PlacementPoint(*board);
+      out.push_back(Panel{board.Get(), board->animation.Get(),
+                          QuadRect{at.x + picture->boxLeft, at.y + picture->boxTop, picture->boxWidth, picture->boxHeight}});
+    }
+  }
+  const auto* timer = goalsPanel ? dynamic_cast<const TimePanel*>(goalsPanel->timePanel.Get()) : nullptr;
+  if (timer && timer->FrameRect(into)) out.push_back(Panel{timer, timer->panelImage.Get(), into});
 }
 
 TimePanelServices* GUI::Timer() {

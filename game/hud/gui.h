@@ -99,6 +99,8 @@ class GUI final : public GameObject, public HudServices {
   void EndDemolitionMode() override;
   void Refresh() override;
   GoalsPanel* Goals() override { return goalsPanel.Get(); }
+  // The goals panel's band, the resources board and the time panel's frame.
+  void Panels(std::vector<Panel>& out) const override;
   TimePanelServices* Timer() override;
   void FlashMissingResources(bool food, bool wood, bool stone, bool silver, bool people) override;
   bool OnEscape() override;
@@ -143,6 +145,7 @@ class GUI final : public GameObject, public HudServices {
   float warningAlpha = -1.0f;  // 0..1 while a flash runs; -1 without one
   Handle<BonusBar> bonusBar{};
   bool pauseLatch{};  // the pause menu was opened for the present loss of activation
+  Handle<AnimationObject> board{};  // the resources board
 
  private:
   void OpenPauseMenuOnDeactivation();

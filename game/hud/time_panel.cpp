@@ -513,6 +513,13 @@ void TimePanel::PayBackStep(float dt) {
 
 // ---- Drawing.
 
+bool TimePanel::FrameRect(QuadRect& into) const {
+  if (Relax() || !panelImage || !panelImage->spriteAnimation) return false;
+  const QuadRect box = BoxOf(panelImage);
+  into = QuadRect{box.x + SideOffset(), box.y, box.width, box.height};
+  return true;
+}
+
 void TimePanel::Draw(QuadBatcher& batcher) {
   if (Relax()) return;
   const float off = SideOffset();

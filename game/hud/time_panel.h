@@ -37,6 +37,7 @@
 #include "game/gui/pop_up_window.h"
 #include "game/level/level_time.h"
 #include "presentation/animation_player.h"
+#include "presentation/quad_batcher.h"
 #include "presentation/game_sound.h"
 #include "runtime/handle_table.h"
 #include "runtime/resource_registry.h"
@@ -94,6 +95,9 @@ class TimePanel final : public GameObject, public TimePanelServices {
   void Update(float dt) override;
   void ApplyPlacement() override;
   void Draw(QuadBatcher& batcher) override;
+  // Where Draw puts the panel's picture (its box at the panel's place), in white; false when it
+  // draws none (the relaxed mode).
+  bool FrameRect(QuadRect& into) const;
 
   // TimePanelServices.
   int32_t GetStars() const override;

@@ -145,12 +145,19 @@ void GoalsPanel::Update(float dt) {
   }
 }
 
+bool GoalsPanel::BandRect(QuadRect& into) const {
+  const SpriteAnimation* band = panelImage ? panelImage->spriteAnimation.Get() : nullptr;
+  if (!band) return false;
+  const float side = static_cast<float>(g_wideOffset);
+  const float h = band->boxHeight;
+  into = QuadRect{-side, static_cast<float>(kScreenHeight) - h, static_cast<float>(kScreenWidth) + 2.0f * side, h};
+  return true;
+}
+
 void GoalsPanel::Draw(QuadBatcher& batcher) {
   const float side = static_cast<float>(g_wideOffset);
-  if (const SpriteAnimation* band = panelImage->spriteAnimation.Get()) {
-    const float h = band->boxHeight;
-    panelImage->DrawRotated(batcher, -side, static_cast<float>(kScreenHeight) - h,
-                            static_cast<float>(kScreenWidth) + 2.0f * side, h, 0.0f, Point{0.0f, 0.0f}, kWhite);
+  if (QuadRect band; BandRect(band)) {
+    panelImage->DrawRotated(batcher, band.x, band.y, band.width, band.height, 0.0f, Point{0.0f, 0.0f}, kWhite);
   }
   if (openCount != 0 && summary) batcher.DrawTextLayout(summary, kSummaryLeft - side, GoalItem::kLineY, kWhite);
 }

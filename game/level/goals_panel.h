@@ -39,6 +39,7 @@
 #include "game/gui/control.h"
 #include "game/level/goal_item.h"
 #include "presentation/animation_player.h"
+#include "presentation/quad_batcher.h"
 #include "runtime/array.h"
 #include "runtime/handle_table.h"
 #include "runtime/string.h"
@@ -81,6 +82,8 @@ class GoalsPanel final : public Control {
   void DetachFromScreen(Handle<GameScreen> screen) override;
   void Update(float dt) override;
   void Draw(QuadBatcher& batcher) override;
+  // Where Draw stretches the band, in white; false without its picture.
+  bool BandRect(QuadRect& into) const;
 
   // Fields, in order.
   Handle<GameObject> timePanel{};

@@ -7,10 +7,14 @@
 // panel, the flashing of missing resources, the demolition mode, the pause menu and Escape now;
 // the bonus panel, the tutorial gate and the shop as they come.
 
+#include <vector>
+
 #include "game/level/value_object.h"
+#include "presentation/quad_batcher.h"
 
 namespace Game {
 
+class Animation;
 class GoalsPanel;
 class TimePanelServices;
 
@@ -51,6 +55,16 @@ class HudServices {
   // Escape on the level: true when the HUD took it (the demolition mode ended, the pause menu
   // opened or closed); false leaves it to the focused object.
   virtual bool OnEscape() { return false; }
+
+  // A panel the HUD draws in white from a still picture scaled into a rectangle of the view: what
+  // its opaque pixels hide of what the level draws before it.
+  struct Panel {
+    const GameObject* object;  // which draws it
+    Animation* picture;
+    QuadRect into;
+  };
+  // The panels drawn this frame, added to `out`.
+  virtual void Panels(std::vector<Panel>& /*out*/) const {}
 
  protected:
   ~HudServices() = default;

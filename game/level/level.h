@@ -78,6 +78,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "data/metadata/metadata_views.h"
 #include "game/actors/global_task.h"
@@ -325,6 +326,9 @@ class Level final : public GameScreen, public LevelServices {
   void RunLevelTimer(float dt);
   void FollowStockWithGoals();
   void DrawWater(QuadBatcher& batcher);
+  // Tells the batcher what the HUD's panels, drawn last, hide with opaque pixels: the level's draws
+  // under them are left out until each panel draws.
+  void CoverUnderHud(QuadBatcher& batcher);
   void DrawDemolitionCursor(QuadBatcher& batcher);
   void OnWrongClick(const Point& p);
   void EndWrongClick();
@@ -337,6 +341,15 @@ class Level final : public GameScreen, public LevelServices {
   static constexpr ptrdiff_t kNoHud = PTRDIFF_MIN;
   mutable const std::type_info* hudType_ = nullptr;
   mutable ptrdiff_t hudOffset_ = kNoHud;
+  // The opaque rectangle of each HUD panel's picture where it was drawn, found again when either
+  // changes.
+  struct OpaquePart {
+    const void* object;
+    const void* picture;
+    QuadRect into;
+    QuadRect opaque;  // empty when the picture hides nothing there
+  };
+  std::vector<OpaquePart> hudOpaque_;
 };
 
 }  // namespace Game

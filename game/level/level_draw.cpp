@@ -1,4 +1,5 @@
-// Game::Level::Draw, in this order:
+// Game::Level::Draw, in this order (the HUD's panels, drawn last among the objects, first tell the
+// batcher the rectangles their opaque pixels paint over, which the draws before them leave out):
 // - the water, composed in its 512 x 512 target: its picture over the whole view, then the
 //   caustics added over it in two passes (3 x 3 tiles blending frame f into f + 1 every 0.4 s, and
 //   one tile every 0.5 s; a lava level only the second, 10 x 10 tiles twice, in yellow at full
@@ -144,9 +145,74 @@ void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
   }
 }
 
+// The largest upright rectangle of whole pixels found inside `into` that the cover hides: the
+// rectangle shrunk evenly until hidden, then each side pushed out as far as it stays so. Empty when
+// none is.
+QuadRect OpaqueRectIn(const OpaqueCover& cover, const QuadRect& into) {
+  const float x0 = std::ceil(into.x), y0 = std::ceil(into.y);
+  const float x1 = std::floor(into.x + into.width), y1 = std::floor(into.y + into.height);
+  const auto rect = [](float l, float t, float r, float b) { return QuadRect{l, t, r - l, b - t}; };
+  const float most = std::floor(std::min(x1 - x0, y1 - y0) / 2.0f);
+  float inset = 0.0f;
+  while (inset < most && !cover.Hides(rect(x0 + inset, y0 + inset, x1 - inset, y1 - inset))) inset += 1.0f;
+  if (inset >= most) return {};
+  float edge[4] = {x0 + inset, y0 + inset, x1 - inset, y1 - inset};  // left, top, right, bottom
+  const float limit[4] = {x0, y0, x1, y1};
+  for (int side = 0; side < 4; ++side) {
+    // The farthest hidden position between the found one and the picture's edge, by halves.
+    const float step = side < 2 ? -1.0f : 1.0f;
+    float good = edge[side], bad = limit[side] + step;
+    while (std::fabs(bad - good) > 1.0f) {
+      float trial[4] = {edge[0], edge[1], edge[2], edge[3]};
+      trial[side] = std::round((good + bad) / 2.0f);
+      if (cover.Hides(rect(trial[0], trial[1], trial[2], trial[3]))) {
+        good = trial[side];
+      } else {
+        bad = trial[side];
+      }
+    }
+    edge[side] = good;
+  }
+  return rect(edge[0], edge[1], edge[2], edge[3]);
+}
+
 }  // namespace
 
+void Level::CoverUnderHud(QuadBatcher& batcher) {
+  const HudServices* hud = Hud();
+  if (!hud || !QuadBatcher::leaveOutCovered) return;
+  std::vector<HudServices::Panel> panels;
+  hud->Panels(panels);
+  std::map<std::string, std::shared_ptr<const OpaquePixels>> pages;  // read once for every panel
+  for (const HudServices::Panel& panel : panels) {
+    // Only a panel this screen draws in this frame, after the level's own draws.
+    const GameObject* object = panel.object;
+    if (!object || !object->hasBeenUpdated || object->removeRequested || !panel.picture) continue;
+    const bool held = std::any_of(objects.begin(), objects.end(),
+                                  [object](const Handle<GameObject>& o) { return o.Get() == object; });
+    if (!held) continue;
+    // One entry a panel, found again when its picture or its place changes.
+    const void* picture = panel.picture->spriteAnimation.Get();
+    auto known = std::find_if(hudOpaque_.begin(), hudOpaque_.end(),
+                              [object](const OpaquePart& part) { return part.object == object; });
+    if (known == hudOpaque_.end()) known = hudOpaque_.insert(hudOpaque_.end(), OpaquePart{object, nullptr, {}, {}});
+    if (known->picture != picture || known->into.x != panel.into.x || known->into.y != panel.into.y ||
+        known->into.width != panel.into.width || known->into.height != panel.into.height) {
+      OpaqueCover cover;
+      AddToCover(cover, *panel.picture, panel.into, pages);
+      *known = OpaquePart{object, picture, panel.into, OpaqueRectIn(cover, panel.into)};
+      const QuadRect& r = known->opaque;
+      kqLog("level", "level %d: a HUD panel drawn at (%.0f, %.0f) %.0f x %.0f hides (%.0f, %.0f) %.0f x %.0f", levelNumber,
+            static_cast<double>(panel.into.x), static_cast<double>(panel.into.y), static_cast<double>(panel.into.width),
+            static_cast<double>(panel.into.height), static_cast<double>(r.x), static_cast<double>(r.y),
+            static_cast<double>(r.width), static_cast<double>(r.height));
+    }
+    batcher.Cover(object, known->opaque);
+  }
+}
+
 void Level::Draw(QuadBatcher& batcher) {
+  CoverUnderHud(batcher);
   DrawWater(batcher);
   if (shadowMap) shadowMap->RenderOverlay(batcher);  // drawn among the objects, on its layer
   DrawGround(batcher);
@@ -159,6 +225,7 @@ void Level::Draw(QuadBatcher& batcher) {
   }
   DrawOverlays(batcher);  // the reflections, on the water and the rivers of the ground
   GameScreen::Draw(batcher);
+  batcher.UncoverAll();
   DrawDemolitionCursor(batcher);
 }
 

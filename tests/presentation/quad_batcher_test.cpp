@@ -304,3 +304,81 @@ TEST_F(BatcherText, AGlyphOfAnotherPageSizeGoesThroughTheSpriteDraw) {
 }
 
 }  // namespace
+
+// Covers: what a later draw hides is left out of the quads drawn before it.
+class BatcherCover : public render_test::RecordingBatcher {
+ protected:
+  void TearDown() override {
+    QuadBatcher::leaveOutCovered = true;
+    RecordingBatcher::TearDown();
+  }
+  // The queued quads from `from` on, each as its rectangle (the first and second vertices are
+  // its top-left and bottom-right corners).
+  std::vector<QuadRect> QueuedRects(int from = 0) const {
+    std::vector<QuadRect> rects;
+    for (int i = from; i + 6 <= batcher->vertexCount; i += 6) {
+      const Point a = QueuedPosition(i), d = QueuedPosition(i + 1);
+      rects.push_back(QuadRect{a.x, a.y, d.x - a.x, d.y - a.y});
+    }
+    return rects;
+  }
+  static constexpr int kOwner = 0;
+};
+
+TEST_F(BatcherCover, AQuadUnderACoverIsLeftOutAndOneAcrossItDrawsThePiecesRoundIt) {
+  ResourceRef<Image> image = FakeImage(16, 16);
+  batcher->Cover(&kOwner, {100, 100, 50, 50});
+  batcher->DrawImage(image, {110, 110, 20, 20}, kWhole, kWhite);
+  batcher->DrawImageRotated(image, {110, 110, 20, 20}, kWhole, 0.5f, Point{0.5f, 0.5f}, kWhite);
+  EXPECT_EQ(batcher->vertexCount, 0) << "upright or turned, wholly under the cover";
+
+  // A quad round the whole cover: four pieces, with the texture where it was over the whole.
+  batcher->DrawImage(image, {50, 80, 200, 100}, TextureRect{0.0f, 0.0f, 1.0f, 0.5f}, kWhite);
+  const std::vector<QuadRect> pieces = QueuedRects();
+  ASSERT_EQ(pieces.size(), 4u);
+  float area = 0.0f;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const QuadRect& p = pieces[k];
+    area += p.width * p.height;
+    EXPECT_FALSE(p.x < 150 && 100 < p.x + p.width && p.y < 150 && 100 < p.y + p.height) << "piece " << k;
+    for (int corner = 0; corner < 2; ++corner) {
+      const Point at = QueuedPosition(static_cast<int>(6 * k) + corner);
+      const Point tex = QueuedTexCoord(static_cast<int>(6 * k) + corner);
+      EXPECT_FLOAT_EQ(tex.x, (at.x - 50.0f) / 200.0f) << "piece " << k;
+      EXPECT_FLOAT_EQ(tex.y, (at.y - 80.0f) / 100.0f * 0.5f) << "piece " << k;
+    }
+  }
+  EXPECT_FLOAT_EQ(area, 200.0f * 100.0f - 50.0f * 50.0f);
+}
+
+TEST_F(BatcherCover, WhatCannotBeCutOrIsNoLongerCoveredIsDrawnWhole) {
+  ResourceRef<Image> image = FakeImage(16, 16);
+  const QuadRect across{120, 120, 100, 100};
+  const auto drawnWhole = [&](const char* what) {
+    EXPECT_EQ(batcher->vertexCount, 6) << what;
+    batcher->vertexCount = 0;
+  };
+  batcher->Cover(&kOwner, {100, 100, 50, 50});
+  batcher->DrawImageRotated(image, across, kWhole, 0.5f, Point{0.5f, 0.5f}, kWhite);
+  drawnWhole("a turned quad across the cover");
+  batcher->gradientMode = QuadBatcher::kGradientVertical;
+  batcher->gradientTo = Color{0, 0, 0, 255};
+  batcher->DrawImage(image, across, kWhole, kWhite);
+  batcher->gradientMode = QuadBatcher::kGradientNone;
+  drawnWhole("a gradient across the cover");
+  batcher->projection = Matrix3::Translation({0.0f, 3.0f});
+  batcher->DrawImage(image, {110, 110, 20, 20}, kWhole, kWhite);
+  batcher->projection = Matrix3::Identity;
+  drawnWhole("under another projection");
+  QuadBatcher::leaveOutCovered = false;
+  batcher->DrawImage(image, {110, 110, 20, 20}, kWhole, kWhite);
+  QuadBatcher::leaveOutCovered = true;
+  drawnWhole("with covers switched off");
+  batcher->Uncover(&kOwner);
+  batcher->DrawImage(image, {110, 110, 20, 20}, kWhole, kWhite);
+  drawnWhole("once the owner has drawn");
+  batcher->Cover(&kOwner, {100, 100, 50, 50});
+  batcher->BeginFrame();
+  batcher->DrawImage(image, {110, 110, 20, 20}, kWhole, kWhite);
+  drawnWhole("in the next frame");
+}

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,19 +13,6 @@
 #include "tests/game/harness/sample_gl_game.h"
 
 namespace {
-
-// The sample's levels, from the files of their layouts.
-std::vector<int> SampleLevels() {
-  std::vector<int> levels;
-  for (const auto& entry : std::filesystem::directory_iterator(testing_support::SampleDir() / "data/settings/levels")) {
-    const std::string name = entry.path().filename().string();
-    int n = 0;
-    if (name.rfind("level_metadata", 0) != 0 && std::sscanf(name.c_str(), "level_%d.bin.xml", &n) == 1)
-      levels.push_back(n);
-  }
-  std::sort(levels.begin(), levels.end());
-  return levels;
-}
 
 class HiddenQuadsPixels : public game_test::SampleGlPlayedLevel, public testing::WithParamInterface<int> {
  protected:
@@ -61,9 +47,7 @@ TEST_P(HiddenQuadsPixels, TheLevelLooksTheSameWithoutTheQuadsThatCannotShow) {
   EXPECT_EQ(differ, 0u) << "first at x " << first % kWideWidth << ", y " << first / kWideWidth;
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleLevels, HiddenQuadsPixels, testing::ValuesIn(SampleLevels()),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param < 0 ? "Minus" + std::to_string(-info.param) : std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(SampleLevels, HiddenQuadsPixels, testing::ValuesIn(game_test::SampleLevelNumbers()),
+                         game_test::LevelTestName);
 
 }  // namespace

@@ -5,8 +5,12 @@
 // PixelAt reads a pixel of it by game-view coordinates.
 // Without video the tests are skipped.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,23 @@
 #include "tests/support/test_support.h"
 
 namespace game_test {
+
+// The sample's levels, in number order, from the files of their layouts.
+inline std::vector<int> SampleLevelNumbers() {
+  std::vector<int> levels;
+  for (const auto& entry : std::filesystem::directory_iterator(testing_support::SampleDir() / "data/settings/levels")) {
+    const std::string name = entry.path().filename().string();
+    int n = 0;
+    if (name.rfind("level_metadata", 0) != 0 && std::sscanf(name.c_str(), "level_%d.bin.xml", &n) == 1)
+      levels.push_back(n);
+  }
+  std::sort(levels.begin(), levels.end());
+  return levels;
+}
+// A test's name for a level's number: "Minus3" for -3.
+inline std::string LevelTestName(const testing::TestParamInfo<int>& info) {
+  return info.param < 0 ? "Minus" + std::to_string(-info.param) : std::to_string(info.param);
+}
 
 // The particle kit and the game's effect cache, as the game's data loading makes them, for the life
 // of the object: effects made meanwhile get their emitters and draw. Made after the graphics start.
