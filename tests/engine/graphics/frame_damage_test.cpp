@@ -11,6 +11,7 @@
 #include "engine/graphics/managed_resource.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/platform/gfx_content.h"
+#include "tests/engine/graphics/probed_recording.h"
 #include "tests/support/gr_test_support.h"
 
 namespace {
@@ -35,20 +36,13 @@ struct Scene {
   bool extra = false;               // one draw more
 };
 
-class FrameDamage : public gr_test::RecordingGraphics {
+class FrameDamage : public gr_test::ProbedRecording {
  protected:
   void SetUp() override {
-    RecordingGraphics::SetUp();
+    ProbedRecording::SetUp();
     gfx::RecordingConfig keeping;
     keeping.keepsBackBuffer = true;
-    ASSERT_EQ(Start(keeping, 1024, 768, 0), kGrInitOk);
-    target = grCreateRenderTarget(64, 64);
-    ASSERT_NE(target, nullptr);
-  }
-  void TearDown() override {
-    if (grProbing()) grEndProbe();
-    grReleaseRenderTarget(target);
-    RecordingGraphics::TearDown();
+    StartWithTarget(keeping);
   }
 
   void Draw(const Scene& s) {
@@ -74,7 +68,6 @@ class FrameDamage : public gr_test::RecordingGraphics {
     return presents.empty() ? "nothing presented" : presents.back();
   }
 
-  CRenderTarget* target = nullptr;
 };
 
 TEST_F(FrameDamage, AFrameThatChangedInSomeDrawsPresentsTheirOldAndNewPlacesOnly) {

@@ -11,24 +11,18 @@
 #include "engine/graphics/managed_resource.h"
 #include "engine/graphics/render_batch.h"
 #include "engine/platform/gfx_content.h"
+#include "tests/engine/graphics/probed_recording.h"
 #include "tests/support/gr_test_support.h"
 
 namespace {
 
 const GrStateBlock kBlock = {{1, 1, 0, 0}, 4, 4, 1, 0x65, 0x0F};
 
-class FrameProbe : public gr_test::RecordingGraphics {
+class FrameProbe : public gr_test::ProbedRecording {
  protected:
   void SetUp() override {
-    RecordingGraphics::SetUp();
-    ASSERT_EQ(Start(gfx::RecordingConfig{}, 1024, 768, 0), kGrInitOk);
-    target = grCreateRenderTarget(64, 64);
-    ASSERT_NE(target, nullptr);
-  }
-  void TearDown() override {
-    if (grProbing()) grEndProbe();
-    grReleaseRenderTarget(target);
-    RecordingGraphics::TearDown();
+    ProbedRecording::SetUp();
+    StartWithTarget(gfx::RecordingConfig{});
   }
 
   // A frame: the target cleared and drawn into, then a quad at x on the back buffer.
@@ -62,7 +56,6 @@ class FrameProbe : public gr_test::RecordingGraphics {
   }
   size_t Presents() const { return Dev()->CallsStartingWith("Present").size(); }
 
-  CRenderTarget* target = nullptr;
 };
 
 TEST_F(FrameProbe, SendsTheDeviceNothingAndPutsTheDrawingStateBack) {
