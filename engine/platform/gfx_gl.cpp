@@ -11,9 +11,10 @@
 // what a 2D frame draws. A present of parts (a frame that drew only what changed) copies only
 // those parts to the window where the context can (GLX_MESA_copy_sub_buffer, never swapping, so
 // that the window's back buffer keeps the picture); elsewhere, while frames present parts, the
-// picture is kept in the back buffer's own framebuffer and copied to the window whole before a
-// swap. Lockable textures and all buffers keep a memory copy; an unlock uploads a
-// texture's or an index buffer's.
+// picture is kept in the back buffer's own framebuffer. From there a software rasteriser's parts
+// are read into an image shared with the X server and put to the window (x11_window_image.h);
+// any other driver copies the picture to the window whole before a swap. Lockable textures and
+// all buffers keep a memory copy; an unlock uploads a texture's or an index buffer's.
 //
 // Vertex buffers stay in memory. Each draw copies the vertices it reads into one stream buffer,
 // filled front to back and orphaned once per scene, so the driver sees one buffer and one fresh
@@ -58,6 +59,7 @@
 #include "engine/platform/gfx_gl_program.h"
 #include "engine/platform/gfx_window.h"
 #include "engine/platform/gfx_window_testing.h"
+#include "engine/platform/x11_window_image.h"
 #include "runtime/helper_thread.h"
 #include "runtime/log.h"
 
@@ -775,11 +777,13 @@ class GlDevice final : public core::DeviceCore {
   void DoPresentPart(const std::vector<Rect>& rects) override { PresentArea(&rects); }
   bool KeepsBackBuffer() const override { return kept_; }
 
-  // A framebuffer object of its own is copied into the window whole. Then, where the context can
-  // copy a part of the window's back buffer to the front (GLX_MESA_copy_sub_buffer), only the part
-  // is copied and the back buffer is never swapped: it keeps the picture, and the next frame may
-  // draw over it only what changed. Elsewhere the buffers are swapped, which leaves the back
-  // buffer undefined, and a part is presented as the whole.
+  // On a software rasteriser, parts of the back buffer's own framebuffer covering up to half the
+  // window are put to it from the window's image. Otherwise a framebuffer object of its own is
+  // copied into the window whole. Then, where the context can copy a part of the window's back
+  // buffer to the front (GLX_MESA_copy_sub_buffer), only the part is copied and the back buffer is
+  // never swapped: it keeps the picture, and the next frame may draw over it only what changed.
+  // Elsewhere the buffers are swapped, which leaves the back buffer undefined, and a part is
+  // presented as the whole.
   void PresentArea(const std::vector<Rect>* parts) {
     MakeCurrent();
     presented_ = true;
@@ -792,6 +796,12 @@ class GlDevice final : public core::DeviceCore {
     if (!copyLooked_) FindCopySubBuffer(w, h);
     // Where the window takes only parts, only those parts of the back buffer's framebuffer go to it.
     const std::vector<Rect> whole{Rect{0, 0, w, h}};
+    // A whole picture goes by the swap, which puts the driver's own memory without a copy: a put
+    // from the image pays a read of every pixel first.
+    if (image_ && !direct && oneToOne && parts && 2 * AreaOf(*parts) <= int64_t{w} * h && PutToWindow(*parts, w, h)) {
+      NotePresent(w, h, parts != nullptr);
+      return;
+    }
     const std::vector<Rect>& rects = parts && (direct || oneToOne) && copy_.copy ? *parts : whole;
     if (!direct) {
       EnsureStorage(backBuffer_);
@@ -814,18 +824,54 @@ class GlDevice final : public core::DeviceCore {
     } else {
       SwapAtDisplayRate();
     }
-    // The back buffer's own framebuffer keeps what was drawn; the window's only when not swapped,
-    // and not for some presents after its size changed: the driver makes the window's buffers
-    // again at the new size, holding nothing, a frame or two after the window has it.
+    NotePresent(w, h, parts != nullptr);
+  }
+
+  // The back buffer's own framebuffer keeps what was drawn; the window's only when not swapped,
+  // and not for some presents after its size changed: the driver makes the window's buffers
+  // again at the new size, holding nothing, a frame or two after the window has it.
+  void NotePresent(int w, int h, bool parts) {
     if (w != presentedWidth_ || h != presentedHeight_) resizedPresents_ = kResizedPresents;
     presentedWidth_ = w;
     presentedHeight_ = h;
     if (resizedPresents_ > 0) --resizedPresents_;
-    kept_ = !direct || (copy_.copy && resizedPresents_ == 0);
+    kept_ = !direct_ || (copy_.copy && resizedPresents_ == 0);
     if (parts)
       partsWanted_ = kPartsRemembered;
     else if (partsWanted_ > 0)
       --partsWanted_;
+  }
+
+  static int64_t AreaOf(const std::vector<Rect>& rects) {
+    int64_t area = 0;
+    for (const Rect& r : rects) area += int64_t{std::max(r.x2 - r.x1, 0)} * std::max(r.y2 - r.y1, 0);
+    return area;
+  }
+
+  // Reads the rectangles of the back buffer's own framebuffer (row 0 its top, as the window's
+  // image) into the window's image and puts them to the window. False, and the image given up,
+  // where it cannot be made at the window's size.
+  bool PutToWindow(const std::vector<Rect>& rects, int w, int h) {
+    int stride = 0;
+    uint32_t* pixels = image_->Pixels(w, h, &stride);
+    if (!pixels) {
+      image_.reset();
+      return false;
+    }
+    EnsureStorage(backBuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_->name[1]);
+    applied_.framebuffer = ~0u;
+    glPixelStorei(GL_PACK_ROW_LENGTH, stride);
+    for (const Rect& r : rects) {
+      const int x1 = std::max(r.x1, 0), y1 = std::max(r.y1, 0), x2 = std::min(r.x2, w), y2 = std::min(r.y2, h);
+      if (x1 < x2 && y1 < y2)
+        glReadPixels(x1, y1, x2 - x1, y2 - y1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     pixels + static_cast<ptrdiff_t>(y1) * stride + x1);
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    image_->Put(rects.data(), rects.size());
+    WaitOutRefresh();
+    return true;
   }
 
   // GLX_MESA_copy_sub_buffer, looked up at run time: only a GLX context on X11 has it, and the
@@ -856,14 +902,21 @@ class GlDevice final : public core::DeviceCore {
     int screen = 0;
     if (!display || !current || found.drawable() == 0 || queryContext(display, current, kGlxScreen, &screen) != 0)
       return;
-    if (!HasExtension(extensions(display, screen), "GLX_MESA_copy_sub_buffer")) return;
     // Mesa's software rasterisers offer the copy and get it wrong: through shared memory the X
     // server refuses it, without it copies wider than 1,024 pixels lose their right-hand part.
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    // Their swap puts the window's picture to the X server from memory: what changed is put the
+    // same way, from the back buffer's own framebuffer.
     if (renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"))) {
-      kqLog("gfx", "%s copies parts of the window wrongly: frames are swapped whole", renderer);
+      image_ = X11WindowImage::Open(window_);
+      if (image_)
+        kqLog("gfx", "%s: frames are presented by putting what changed to the window from shared memory",
+              renderer);
+      else
+        kqLog("gfx", "%s copies parts of the window wrongly: frames are swapped whole", renderer);
       return;
     }
+    if (!HasExtension(extensions(display, screen), "GLX_MESA_copy_sub_buffer")) return;
     found.copy = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
         SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
     if (!found.copy) return;
@@ -881,28 +934,16 @@ class GlDevice final : public core::DeviceCore {
   // for. It copies what the first frame drew, which is being presented anyway.
   static bool CopiesWork(const CopySubBuffer& c, void* display, int w, int h) {
     if (w < 3 || h < 3) return false;
-    void* x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!x11) return false;
-    using Handler = int (*)(void*, void*);
-    const auto setHandler = reinterpret_cast<Handler (*)(Handler)>(::dlsym(x11, "XSetErrorHandler"));
-    const auto sync = reinterpret_cast<int (*)(void*, int)>(::dlsym(x11, "XSync"));
-    bool works = false;
-    if (setHandler && sync) {
-      sync(display, 0);
-      copyFailed_ = false;
-      const Handler previous = setHandler([](void*, void*) {
-        copyFailed_ = true;
-        return 0;
-      });
-      c.copy(display, c.drawable(), 1, 1, w - 2, h - 2);
-      sync(display, 0);
-      setHandler(previous);
-      works = !copyFailed_;
-    }
-    ::dlclose(x11);
-    return works;
+    struct Copy {
+      const CopySubBuffer* c;
+      void* display;
+      int w, h;
+    } copy{&c, display, w, h};
+    return x11RequestsSucceed(display, [](void* context) {
+      const auto* a = static_cast<Copy*>(context);
+      a->c->copy(a->display, a->c->drawable(), 1, 1, a->w - 2, a->h - 2);
+    }, &copy);
   }
-  static inline bool copyFailed_ = false;
 
   static bool HasExtension(const char* list, const char* name) {
     const size_t n = std::strlen(name);
@@ -1642,8 +1683,9 @@ class GlDevice final : public core::DeviceCore {
   static constexpr int kResizedPresents = 3;
   int presentedWidth_ = 0, presentedHeight_ = 0;
   int resizedPresents_ = 0;
-  bool copyLooked_ = false;  // copy_ was looked up
+  bool copyLooked_ = false;  // copy_ and image_ were looked up
   CopySubBuffer copy_;
+  std::unique_ptr<X11WindowImage> image_;  // presents parts of the back buffer's own framebuffer
   bool paced_ = false;      // a display shows the frames: never faster than it refreshes
   double refreshPeriod_ = 1.0 / 60.0;  // seconds, the display's (60 Hz when it does not say)
   uint64_t lastSwap_ = 0;  // the performance counter when the last swap (and its wait) ended
