@@ -243,7 +243,8 @@ void XmlBinReader::OnName(const String&, int32_t) {}
 void XmlBinReader::Clear() {
   parser_.reset();
   bytes_.clear();
-  records_.clear();
+  records_.reset();
+  recordCount_ = 0;
   places_.clear();
   placesOf_ = -1;
   current_ = -1;
@@ -314,7 +315,7 @@ void XmlBinReader::DecodeBinary() {
   // at least.
   const int32_t recordCount = in.Count(3, "record");
   if (bytes_.size() > UINT32_MAX) in.Refuse("it is larger than 4 GB");
-  records_.resize(static_cast<size_t>(recordCount));
+  records_ = std::make_unique_for_overwrite<XmlBinElementReader[]>(static_cast<size_t>(recordCount));
   const int32_t nameLimit = names_.Count();
   const uint8_t* const base = bytes_.data();
   const uint8_t* const end = base + bytes_.size();
@@ -372,8 +373,7 @@ void XmlBinReader::DecodeBinary() {
         if (match == secondCount) break;  // the first reading went past it: it was no record
         if (secondAt(match) == p) {
           const size_t taken = std::min(secondCount - match, count - i);
-          std::copy_n(records_.begin() + static_cast<ptrdiff_t>(ahead + match), taken,
-                      records_.begin() + static_cast<ptrdiff_t>(i));
+          std::copy_n(&records_[ahead + match], taken, &records_[i]);
           i += taken;
           p = match + taken < secondCount ? secondAt(match + taken) : second;
           break;
@@ -403,6 +403,7 @@ void XmlBinReader::DecodeBinary() {
     if (!next) refuse(p);
     p = next;
   }
+  recordCount_ = count;
 }
 
 const XmlBinValue* XmlBinReader::BinaryAttribute(int32_t i) {
@@ -562,7 +563,7 @@ bool XmlBinReader::NextNode() {
       }
     }
   } else {
-    if (current_ >= static_cast<int32_t>(records_.size()) - 1) return false;
+    if (current_ >= static_cast<int32_t>(recordCount_) - 1) return false;
     const XmlBinElementReader& record = records_[static_cast<size_t>(++current_)];
     elementId_ = record.nameId;
     attributeCount_ = record.attributeCount;

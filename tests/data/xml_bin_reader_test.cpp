@@ -141,6 +141,7 @@ TEST(XmlBinReader, BrokenBinaryDocumentsAreRefused) {
     testing_support::LogCapture log;
     EXPECT_THROW(Load(reader, doc), GameError);
     EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_FALSE(reader.NextNode());  // a refused document yields nothing
   }
   // Counts of 0 or less mean none.
   XmlBinReader reader;
@@ -239,6 +240,7 @@ TEST(XmlBinReader, LargeDocumentsReadAsSmallOnes) {
       EXPECT_THROW(reader.LoadMemory(broken.data(), broken.size(), "big.bin"), GameError) << record;
       EXPECT_TRUE(log.Contains(expected)) << record << ": " << expected;
       EXPECT_EQ(log.Lines().size(), 1u);
+      EXPECT_FALSE(reader.NextNode()) << record;  // not even the records read before the fault
     }
     XmlBinReader reader;
     testing_support::LogCapture log;
