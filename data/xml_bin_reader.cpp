@@ -315,7 +315,11 @@ void XmlBinReader::DecodeBinary() {
   // at least.
   const int32_t recordCount = in.Count(3, "record");
   if (bytes_.size() > UINT32_MAX) in.Refuse("it is larger than 4 GB");
-  records_ = std::make_unique_for_overwrite<XmlBinElementReader[]>(static_cast<size_t>(recordCount));
+  size_t i = 0;
+  const auto count = static_cast<size_t>(recordCount);
+  constexpr size_t kSecondReadingFrom = 4096, kTrialRecords = 16;
+  // A large document's records have room for a second reading's as many again (see below).
+  records_ = std::make_unique_for_overwrite<XmlBinElementReader[]>(count >= kSecondReadingFrom ? 2 * count : count);
   const int32_t nameLimit = names_.Count();
   const uint8_t* const base = bytes_.data();
   const uint8_t* const end = base + bytes_.size();
@@ -344,58 +348,70 @@ void XmlBinReader::DecodeBinary() {
     }
     refuseAt(at).Refuse("record is broken");
   };
-  size_t i = 0;
-  const auto count = static_cast<size_t>(recordCount);
   // Each record can only be read once the one before has ended, which leaves most of the machine
   // idle; so a large document is also read from its middle on, in turn with the reading from its
   // start, as though the middle began a record. That second reading is kept only once the first
   // comes to a record where the second has been (from there on both read the same records); until
-  // then nothing of it counts, and a place that does not read as a record only starts it afresh a
-  // byte on (or, once it has read kTrialRecords records, ends it). Every refusal comes from the
-  // first. The second reading puts its records from `ahead` on, a little past where its middle
-  // would be if records were of one size: the first reading moves them down to their place when it
-  // meets them, and ends the second one if it comes to them before.
-  constexpr size_t kSecondReadingFrom = 4096, kTrialRecords = 16;
+  // then nothing of it counts. Until it has read kTrialRecords records in a row, a place that does
+  // not read as a record starts it afresh a byte on; after that, such a place ends it. Every
+  // refusal comes from the first. The second reading puts its records after room for all of them;
+  // the first moves them down to their place when it meets them.
   if (count >= kSecondReadingFrom) {
-    const uint8_t* second = p + (end - p) / 2;
-    const uint8_t* secondFrom = second;  // where the second reading's present attempt began
-    const size_t ahead = std::min(count - 1, count / 2 + count / 16);
-    size_t secondCount = 0, match = 0;
-    bool reading = true;
-    // Where record k of the second reading begins.
+    XmlBinElementReader* const secondRecords = records_.get() + count;
+    const uint8_t* secondFrom = p + (end - p) / 2;  // where the second reading's present attempt began
+    const uint8_t* second = secondFrom;
+    size_t secondCount = 0;
+    // The trial: both read in turn until the second has read kTrialRecords records in a row.
+    while (secondCount < kTrialRecords && secondFrom > p && i < count) {
+      const uint8_t* next = ScanRecord(p, base, end, nameLimit, records_[i]);
+      if (!next) refuse(p);
+      p = next;
+      ++i;
+      const uint8_t* after = ScanRecord(second, base, end, nameLimit, secondRecords[secondCount]);
+      if (after) {
+        second = after;
+        ++secondCount;
+      } else {
+        second = ++secondFrom;
+        secondCount = 0;
+      }
+    }
+    // Both read in turn, with nothing else in the loop, until the first comes to where the second
+    // began or the second comes to a place that does not read as a record.
+    if (secondCount >= kTrialRecords) {
+      while (p < secondFrom && i < count && secondCount < count) {
+        const uint8_t* next = ScanRecord(p, base, end, nameLimit, records_[i]);
+        const uint8_t* after = ScanRecord(second, base, end, nameLimit, secondRecords[secondCount]);
+        if (!next) refuse(p);
+        p = next;
+        ++i;
+        if (!after) break;
+        second = after;
+        ++secondCount;
+      }
+    }
+    // The first reading alone, until it meets the second or goes past it (then it was no record).
+    // Where record k of the second reading begins:
     const auto secondAt = [&](size_t k) {
-      const XmlBinElementReader& record = records_[ahead + k];
+      const XmlBinElementReader& record = secondRecords[k];
       return base + record.firstAttributeAt - (record.isEnd ? 3 : 4);
     };
-    while (i < count && (reading || secondCount > 0)) {
-      if (secondCount > 0 && p >= secondFrom) {
+    for (size_t match = 0; i < count && secondCount > 0;) {
+      if (p >= secondFrom) {
         while (match < secondCount && secondAt(match) < p) ++match;
-        if (match == secondCount) break;  // the first reading went past it: it was no record
+        if (match == secondCount) break;
         if (secondAt(match) == p) {
           const size_t taken = std::min(secondCount - match, count - i);
-          std::copy_n(&records_[ahead + match], taken, &records_[i]);
+          std::copy_n(secondRecords + match, taken, &records_[i]);
           i += taken;
           p = match + taken < secondCount ? secondAt(match + taken) : second;
           break;
         }
       }
-      if (i >= ahead + match) break;  // the first reading would write over the second's records
       const uint8_t* next = ScanRecord(p, base, end, nameLimit, records_[i]);
       if (!next) refuse(p);
       p = next;
       ++i;
-      if (!reading) continue;
-      const uint8_t* after = ScanRecord(second, base, end, nameLimit, records_[ahead + secondCount]);
-      if (after) {
-        second = after;
-        if (ahead + ++secondCount == count) reading = false;
-      } else if (secondCount < kTrialRecords) {
-        second = ++secondFrom;
-        secondCount = match = 0;
-        reading = second > p;
-      } else {
-        reading = false;
-      }
     }
   }
   for (; i < count; ++i) {
