@@ -109,17 +109,26 @@ class ByteCursor {
 // Bytes of a value by kind (texts: their units up to a zero unit).
 constexpr uint8_t kValueBytes[] = {0, 2, 4, 4, 2, 1};
 
+// Bits 2k and 2k + 1 are set when unit k of the sixteen bytes from p is zero.
+inline unsigned ZeroUnitBits(const uint8_t* p) {
+#if defined(__SSE2__)
+  // Lanes of 16 bits line up with the units from p.
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())));
+#else
+  unsigned bits = 0;
+  for (unsigned k = 0; k < 8; ++k) {
+    if (p[2 * k] == 0 && p[2 * k + 1] == 0) bits |= 3u << (2 * k);
+  }
+  return bits;
+#endif
+}
+
 // The first zero 16-bit unit from p on (units counted from p), or null when none lies before end.
 inline const uint8_t* FindZeroUnit(const uint8_t* p, const uint8_t* end) {
-#if defined(__SSE2__)
-  // Eight units at a time: lanes of 16 bits line up with the units from p.
-  const __m128i zero = _mm_setzero_si128();
   for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)));
-    if (bits != 0) return p + __builtin_ctz(bits);  // the lane's first byte, an even step from p
+    if (const unsigned bits = ZeroUnitBits(p)) return p + __builtin_ctz(bits);  // an even step from p
   }
-#endif
   for (; end - p >= 2; p += 2) {
     if (p[0] == 0 && p[1] == 0) return p;
   }
@@ -127,23 +136,7 @@ inline const uint8_t* FindZeroUnit(const uint8_t* p, const uint8_t* end) {
 }
 
 // Where a text from p ends: the byte after its zero unit, or null when none lies before end.
-// Most values are a few units long: their zero unit is found in the first eight or sixteen bytes
-// by integer arithmetic, whose result is ready sooner than a vector compare's, and the next
-// attribute cannot be looked at before it.
 inline const uint8_t* PastText(const uint8_t* p, const uint8_t* end) {
-  if (end - p >= 16) {
-    constexpr uint64_t kLow = 0x0001000100010001u, kHigh = 0x8000800080008000u;
-    // The lowest unit that is zero sets the top bit of its lane first (the borrows of the
-    // subtraction only run upwards from a zero unit).
-    uint64_t x;
-    std::memcpy(&x, p, 8);
-    uint64_t zeros = (x - kLow) & ~x & kHigh;
-    if (zeros != 0) return p + (__builtin_ctzll(zeros) >> 3) + 1;  // bit 16k+15: unit k, then 2 bytes on
-    std::memcpy(&x, p + 8, 8);
-    zeros = (x - kLow) & ~x & kHigh;
-    if (zeros != 0) return p + (__builtin_ctzll(zeros) >> 3) + 9;
-    p += 16;
-  }
   const uint8_t* zero = FindZeroUnit(p, end);
   return zero ? zero + 2 : nullptr;
 }
@@ -169,7 +162,29 @@ __attribute__((always_inline)) inline const uint8_t* ScanRecord(const uint8_t* p
   record.attributeCount = static_cast<uint8_t>(count);
   p += 4;
   record.firstAttributeAt = static_cast<uint32_t>(p - base);
+  // With kRoomy bytes left, an attribute's name id, its kind and a text's first sixteen bytes (or
+  // any other value) are there without asking.
+  constexpr ptrdiff_t kRoomy = 3 + 16;
   for (int32_t a = 0; a < count; ++a) {
+    if (end - p >= kRoomy) [[likely]] {
+      if (ReadLE16(p) >= nameLimit) return nullptr;
+      const uint8_t kind = p[2];
+      p += 3;
+      if (kind == 0) {
+        // Most values are a few units long: they end in the sixteen bytes that are there.
+        if (const unsigned bits = ZeroUnitBits(p)) {
+          p += __builtin_ctz(bits) + 2;
+          continue;
+        }
+        const uint8_t* zero = FindZeroUnit(p + 16, end);
+        if (!zero) return nullptr;
+        p = zero + 2;
+      } else {
+        if (kind > 5) return nullptr;
+        p += kValueBytes[kind];
+      }
+      continue;
+    }
     if (end - p < 3 || ReadLE16(p) >= nameLimit) return nullptr;
     const uint8_t kind = p[2];
     p += 3;
