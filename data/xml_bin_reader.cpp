@@ -109,17 +109,26 @@ class ByteCursor {
 // Bytes of a value by kind (texts: their units up to a zero unit).
 constexpr uint8_t kValueBytes[] = {0, 2, 4, 4, 2, 1};
 
+// Bits 2k and 2k + 1 are set when unit k of the sixteen bytes from p is zero.
+inline unsigned ZeroUnitBits(const uint8_t* p) {
+#if defined(__SSE2__)
+  // Lanes of 16 bits line up with the units from p.
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())));
+#else
+  unsigned bits = 0;
+  for (unsigned k = 0; k < 8; ++k) {
+    if (p[2 * k] == 0 && p[2 * k + 1] == 0) bits |= 3u << (2 * k);
+  }
+  return bits;
+#endif
+}
+
 // The first zero 16-bit unit from p on (units counted from p), or null when none lies before end.
 inline const uint8_t* FindZeroUnit(const uint8_t* p, const uint8_t* end) {
-#if defined(__SSE2__)
-  // Eight units at a time: lanes of 16 bits line up with the units from p.
-  const __m128i zero = _mm_setzero_si128();
   for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, zero)));
-    if (bits != 0) return p + __builtin_ctz(bits);  // the lane's first byte, an even step from p
+    if (const unsigned bits = ZeroUnitBits(p)) return p + __builtin_ctz(bits);  // an even step from p
   }
-#endif
   for (; end - p >= 2; p += 2) {
     if (p[0] == 0 && p[1] == 0) return p;
   }
@@ -127,23 +136,7 @@ inline const uint8_t* FindZeroUnit(const uint8_t* p, const uint8_t* end) {
 }
 
 // Where a text from p ends: the byte after its zero unit, or null when none lies before end.
-// Most values are a few units long: their zero unit is found in the first eight or sixteen bytes
-// by integer arithmetic, whose result is ready sooner than a vector compare's, and the next
-// attribute cannot be looked at before it.
 inline const uint8_t* PastText(const uint8_t* p, const uint8_t* end) {
-  if (end - p >= 16) {
-    constexpr uint64_t kLow = 0x0001000100010001u, kHigh = 0x8000800080008000u;
-    // The lowest unit that is zero sets the top bit of its lane first (the borrows of the
-    // subtraction only run upwards from a zero unit).
-    uint64_t x;
-    std::memcpy(&x, p, 8);
-    uint64_t zeros = (x - kLow) & ~x & kHigh;
-    if (zeros != 0) return p + (__builtin_ctzll(zeros) >> 3) + 1;  // bit 16k+15: unit k, then 2 bytes on
-    std::memcpy(&x, p + 8, 8);
-    zeros = (x - kLow) & ~x & kHigh;
-    if (zeros != 0) return p + (__builtin_ctzll(zeros) >> 3) + 9;
-    p += 16;
-  }
   const uint8_t* zero = FindZeroUnit(p, end);
   return zero ? zero + 2 : nullptr;
 }
@@ -169,7 +162,29 @@ __attribute__((always_inline)) inline const uint8_t* ScanRecord(const uint8_t* p
   record.attributeCount = static_cast<uint8_t>(count);
   p += 4;
   record.firstAttributeAt = static_cast<uint32_t>(p - base);
+  // With kRoomy bytes left, an attribute's name id, its kind and a text's first sixteen bytes (or
+  // any other value) are there without asking.
+  constexpr ptrdiff_t kRoomy = 3 + 16;
   for (int32_t a = 0; a < count; ++a) {
+    if (end - p >= kRoomy) [[likely]] {
+      if (ReadLE16(p) >= nameLimit) return nullptr;
+      const uint8_t kind = p[2];
+      p += 3;
+      if (kind == 0) {
+        // Most values are a few units long: they end in the sixteen bytes that are there.
+        if (const unsigned bits = ZeroUnitBits(p)) {
+          p += __builtin_ctz(bits) + 2;
+          continue;
+        }
+        const uint8_t* zero = FindZeroUnit(p + 16, end);
+        if (!zero) return nullptr;
+        p = zero + 2;
+      } else {
+        if (kind > 5) return nullptr;
+        p += kValueBytes[kind];
+      }
+      continue;
+    }
     if (end - p < 3 || ReadLE16(p) >= nameLimit) return nullptr;
     const uint8_t kind = p[2];
     p += 3;
@@ -243,7 +258,8 @@ void XmlBinReader::OnName(const String&, int32_t) {}
 void XmlBinReader::Clear() {
   parser_.reset();
   bytes_.clear();
-  records_.clear();
+  records_.reset();
+  recordCount_ = 0;
   places_.clear();
   placesOf_ = -1;
   current_ = -1;
@@ -314,7 +330,11 @@ void XmlBinReader::DecodeBinary() {
   // at least.
   const int32_t recordCount = in.Count(3, "record");
   if (bytes_.size() > UINT32_MAX) in.Refuse("it is larger than 4 GB");
-  records_.resize(static_cast<size_t>(recordCount));
+  size_t i = 0;
+  const auto count = static_cast<size_t>(recordCount);
+  constexpr size_t kSecondReadingFrom = 4096, kTrialRecords = 16;
+  // A large document's records have room for a second reading's as many again (see below).
+  records_ = std::make_unique_for_overwrite<XmlBinElementReader[]>(count >= kSecondReadingFrom ? 2 * count : count);
   const int32_t nameLimit = names_.Count();
   const uint8_t* const base = bytes_.data();
   const uint8_t* const end = base + bytes_.size();
@@ -343,59 +363,70 @@ void XmlBinReader::DecodeBinary() {
     }
     refuseAt(at).Refuse("record is broken");
   };
-  size_t i = 0;
-  const auto count = static_cast<size_t>(recordCount);
   // Each record can only be read once the one before has ended, which leaves most of the machine
   // idle; so a large document is also read from its middle on, in turn with the reading from its
   // start, as though the middle began a record. That second reading is kept only once the first
   // comes to a record where the second has been (from there on both read the same records); until
-  // then nothing of it counts, and a place that does not read as a record only starts it afresh a
-  // byte on (or, once it has read kTrialRecords records, ends it). Every refusal comes from the
-  // first. The second reading puts its records from `ahead` on, a little past where its middle
-  // would be if records were of one size: the first reading moves them down to their place when it
-  // meets them, and ends the second one if it comes to them before.
-  constexpr size_t kSecondReadingFrom = 4096, kTrialRecords = 16;
+  // then nothing of it counts. Until it has read kTrialRecords records in a row, a place that does
+  // not read as a record starts it afresh a byte on; after that, such a place ends it. Every
+  // refusal comes from the first. The second reading puts its records after room for all of them;
+  // the first moves them down to their place when it meets them.
   if (count >= kSecondReadingFrom) {
-    const uint8_t* second = p + (end - p) / 2;
-    const uint8_t* secondFrom = second;  // where the second reading's present attempt began
-    const size_t ahead = std::min(count - 1, count / 2 + count / 16);
-    size_t secondCount = 0, match = 0;
-    bool reading = true;
-    // Where record k of the second reading begins.
+    XmlBinElementReader* const secondRecords = records_.get() + count;
+    const uint8_t* secondFrom = p + (end - p) / 2;  // where the second reading's present attempt began
+    const uint8_t* second = secondFrom;
+    size_t secondCount = 0;
+    // The trial: both read in turn until the second has read kTrialRecords records in a row.
+    while (secondCount < kTrialRecords && secondFrom > p && i < count) {
+      const uint8_t* next = ScanRecord(p, base, end, nameLimit, records_[i]);
+      if (!next) refuse(p);
+      p = next;
+      ++i;
+      const uint8_t* after = ScanRecord(second, base, end, nameLimit, secondRecords[secondCount]);
+      if (after) {
+        second = after;
+        ++secondCount;
+      } else {
+        second = ++secondFrom;
+        secondCount = 0;
+      }
+    }
+    // Both read in turn, with nothing else in the loop, until the first comes to where the second
+    // began or the second comes to a place that does not read as a record.
+    if (secondCount >= kTrialRecords) {
+      while (p < secondFrom && i < count && secondCount < count) {
+        const uint8_t* next = ScanRecord(p, base, end, nameLimit, records_[i]);
+        const uint8_t* after = ScanRecord(second, base, end, nameLimit, secondRecords[secondCount]);
+        if (!next) refuse(p);
+        p = next;
+        ++i;
+        if (!after) break;
+        second = after;
+        ++secondCount;
+      }
+    }
+    // The first reading alone, until it meets the second or goes past it (then it was no record).
+    // Where record k of the second reading begins:
     const auto secondAt = [&](size_t k) {
-      const XmlBinElementReader& record = records_[ahead + k];
+      const XmlBinElementReader& record = secondRecords[k];
       return base + record.firstAttributeAt - (record.isEnd ? 3 : 4);
     };
-    while (i < count && (reading || secondCount > 0)) {
-      if (secondCount > 0 && p >= secondFrom) {
+    for (size_t match = 0; i < count && secondCount > 0;) {
+      if (p >= secondFrom) {
         while (match < secondCount && secondAt(match) < p) ++match;
-        if (match == secondCount) break;  // the first reading went past it: it was no record
+        if (match == secondCount) break;
         if (secondAt(match) == p) {
           const size_t taken = std::min(secondCount - match, count - i);
-          std::copy_n(records_.begin() + static_cast<ptrdiff_t>(ahead + match), taken,
-                      records_.begin() + static_cast<ptrdiff_t>(i));
+          std::copy_n(secondRecords + match, taken, &records_[i]);
           i += taken;
           p = match + taken < secondCount ? secondAt(match + taken) : second;
           break;
         }
       }
-      if (i >= ahead + match) break;  // the first reading would write over the second's records
       const uint8_t* next = ScanRecord(p, base, end, nameLimit, records_[i]);
       if (!next) refuse(p);
       p = next;
       ++i;
-      if (!reading) continue;
-      const uint8_t* after = ScanRecord(second, base, end, nameLimit, records_[ahead + secondCount]);
-      if (after) {
-        second = after;
-        if (ahead + ++secondCount == count) reading = false;
-      } else if (secondCount < kTrialRecords) {
-        second = ++secondFrom;
-        secondCount = match = 0;
-        reading = second > p;
-      } else {
-        reading = false;
-      }
     }
   }
   for (; i < count; ++i) {
@@ -403,6 +434,7 @@ void XmlBinReader::DecodeBinary() {
     if (!next) refuse(p);
     p = next;
   }
+  recordCount_ = count;
 }
 
 const XmlBinValue* XmlBinReader::BinaryAttribute(int32_t i) {
@@ -562,7 +594,7 @@ bool XmlBinReader::NextNode() {
       }
     }
   } else {
-    if (current_ >= static_cast<int32_t>(records_.size()) - 1) return false;
+    if (current_ >= static_cast<int32_t>(recordCount_) - 1) return false;
     const XmlBinElementReader& record = records_[static_cast<size_t>(++current_)];
     elementId_ = record.nameId;
     attributeCount_ = record.attributeCount;

@@ -72,12 +72,13 @@ class XmlBinValue {
   XmlValueKind kind = XmlValueKind::Text;
 };
 
-// One record of a binary document: an element start with its attributes, or an element end.
+// One record of a binary document: an element start with its attributes, or an element end. Left
+// unset when made: the reader's check of the document sets every field of every record.
 struct XmlBinElementReader {
-  uint16_t nameId = 0;
-  bool isEnd = false;
-  uint8_t attributeCount = 0;
-  uint32_t firstAttributeAt = 0;  // offset of its first attribute in the document's bytes (an end: of the byte after it)
+  uint16_t nameId;
+  bool isEnd;
+  uint8_t attributeCount;
+  uint32_t firstAttributeAt;  // offset of its first attribute in the document's bytes (an end: of the byte after it)
 };
 
 // A listener hears every name the reader learns (name, id), after OnName.
@@ -174,7 +175,9 @@ class XmlBinReader {
     uint32_t units = 0;  // a text: its length in units
   };
   std::vector<uint8_t> bytes_;
-  std::vector<XmlBinElementReader> records_;
+  // The records, as many as recordCount_ says: none until the whole document has been checked.
+  std::unique_ptr<XmlBinElementReader[]> records_;
+  size_t recordCount_ = 0;
   // The places of the attributes of record `placesOf_`, found when the first of them is asked for.
   std::vector<Place> places_;
   int32_t placesOf_ = -1;

@@ -141,11 +141,36 @@ TEST(XmlBinReader, BrokenBinaryDocumentsAreRefused) {
     testing_support::LogCapture log;
     EXPECT_THROW(Load(reader, doc), GameError);
     EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_FALSE(reader.NextNode());  // a refused document yields nothing
   }
   // Counts of 0 or less mean none.
   XmlBinReader reader;
   Load(reader, BinBuilder().I32(-5).I32(-1).bytes());
   EXPECT_FALSE(reader.NextNode());
+}
+
+// A text's end is looked for a vector at a time, without asking for room when the data goes on
+// far enough: texts of every length around that, last in the document or followed by a value,
+// read whole, and every cut of them is refused.
+TEST(XmlBinReader, TextsNearTheEndOfTheData) {
+  for (size_t units = 0; units <= 20; ++units) {
+    const std::u16string text(units, u'x');
+    for (const bool valueAfter : {false, true}) {
+      BinBuilder b;
+      b.I32(2).Name("a", 0).Name("b", 1).I32(2).Start(0, valueAfter ? 2 : 1).U16(1).U8(0).Units(text);
+      if (valueAfter) b.U16(1).U8(1).U16(7);
+      const std::string doc = b.End(0).bytes();
+      XmlBinReader reader;
+      Load(reader, doc);
+      const std::string line = "<a b=" + data_test::Narrow(text) + (valueAfter ? " b=7>" : ">");
+      EXPECT_EQ(Walk(reader), (Nodes{line, "</a>"})) << units;
+      for (size_t n = doc.size() - 24; n + 3 < doc.size(); ++n) {
+        XmlBinReader cut;
+        testing_support::LogCapture log;
+        EXPECT_THROW(cut.LoadMemory(doc.data(), n, "cut.bin"), GameError) << units << " " << n;
+      }
+    }
+  }
 }
 
 // A large document is read from its start and from its middle at once; what it yields and what it
@@ -239,6 +264,7 @@ TEST(XmlBinReader, LargeDocumentsReadAsSmallOnes) {
       EXPECT_THROW(reader.LoadMemory(broken.data(), broken.size(), "big.bin"), GameError) << record;
       EXPECT_TRUE(log.Contains(expected)) << record << ": " << expected;
       EXPECT_EQ(log.Lines().size(), 1u);
+      EXPECT_FALSE(reader.NextNode()) << record;  // not even the records read before the fault
     }
     XmlBinReader reader;
     testing_support::LogCapture log;
