@@ -799,7 +799,7 @@ class GlDevice final : public core::DeviceCore {
     // A whole picture goes by the swap, which puts the driver's own memory without a copy: a put
     // from the image pays a read of every pixel first.
     if (image_ && !direct && oneToOne && parts && 2 * AreaOf(*parts) <= int64_t{w} * h && PutToWindow(*parts, w, h)) {
-      NotePresent(w, h, parts != nullptr);
+      NotePresent(w, h, true);
       return;
     }
     const std::vector<Rect>& rects = parts && (direct || oneToOne) && copy_.copy ? *parts : whole;

@@ -175,9 +175,9 @@ uint32_t* X11WindowImage::Pixels(int width, int height, int* stride) {
       a->segment->attached = a->lib->shmAttach(a->display, &a->segment->info) != False;
     }, &attach);
     ::shmctl(segment_->info.shmid, IPC_RMID, nullptr);  // goes once both sides have let it go
-    if (!attached || !segment_->attached) {
+    if (!attached) segment_->attached = false;  // a refused attach holds nothing on the server
+    if (!segment_->attached) {
       kqLog("gfx", "the X server does not share the window's image: frames are swapped whole");
-      if (!attached && segment_) segment_->attached = false;
       Release();
       return nullptr;
     }

@@ -23,6 +23,16 @@ GlWindow::~GlWindow() {
   sysVideoDone();
 }
 
+gfx::PresentParameters WindowedParams(gfx::Window* window, int width, int height) {
+  gfx::PresentParameters pp;
+  pp.backBufferWidth = static_cast<uint32_t>(width);
+  pp.backBufferHeight = static_cast<uint32_t>(height);
+  pp.backBufferFormat = gfx::FMT_X8R8G8B8;
+  pp.deviceWindow = window;
+  pp.windowed = true;
+  return pp;
+}
+
 bool WritePng(const std::filesystem::path& path, int width, int height,
               const std::vector<uint32_t>& argb) {
   if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height) return false;

@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/gfx.h"
 #include "engine/platform/gfx_window.h"
 
 namespace gfx_test {
+
+// A windowed device's parameters for a back buffer of width x height in X8R8G8B8 on `window`,
+// without depth; a test sets its swap effect and depth over them.
+gfx::PresentParameters WindowedParams(gfx::Window* window, int width, int height);
 
 // The shell's main window, hidden, for the OpenGL device to draw into. ok() is false when the
 // machine has no video at all (the tests then skip).

@@ -65,13 +65,8 @@ class GlDeviceTest : public ::testing::TestWithParam<bool> {
     }
     system_ = CreateOpenGLSystem();
     ASSERT_NE(system_, nullptr);
-    PresentParameters pp;
-    pp.backBufferWidth = kW;
-    pp.backBufferHeight = kH;
-    pp.backBufferFormat = FMT_X8R8G8B8;
+    PresentParameters pp = gfx_test::WindowedParams(window_->window(), kW, kH);
     pp.swapEffect = SWAPEFFECT_FLIP;
-    pp.deviceWindow = window_->window();
-    pp.windowed = true;
     pp.enableAutoDepthStencil = true;
     pp.autoDepthStencilFormat = FMT_D16;
     params_ = pp;
@@ -989,12 +984,7 @@ std::vector<uint32_t> DrawTwoQuads(bool ahead) {
   EXPECT_EQ(gfxDeviceAheadWaiting(), ahead);
   System* system = CreateOpenGLSystem();
   Device* dev = nullptr;
-  PresentParameters pp;
-  pp.backBufferWidth = kW;
-  pp.backBufferHeight = kH;
-  pp.backBufferFormat = FMT_X8R8G8B8;
-  pp.deviceWindow = window.window();
-  pp.windowed = true;
+  PresentParameters pp = gfx_test::WindowedParams(window.window(), kW, kH);
   EXPECT_EQ(system->CreateDevice(0, DEVTYPE_HAL, window.window(), CREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev), kOk);
   EXPECT_FALSE(gfxDeviceAheadWaiting()) << "taken";
   if (!dev) {

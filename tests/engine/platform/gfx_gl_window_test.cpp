@@ -69,13 +69,8 @@ class GlWindowPresent : public ::testing::Test {
     }
     system_ = CreateOpenGLSystem();
     ASSERT_NE(system_, nullptr);
-    PresentParameters pp;
-    pp.backBufferWidth = kW;
-    pp.backBufferHeight = kH;
-    pp.backBufferFormat = FMT_X8R8G8B8;
+    PresentParameters pp = gfx_test::WindowedParams(window_->window(), kW, kH);
     pp.swapEffect = SWAPEFFECT_COPY;
-    pp.deviceWindow = window_->window();
-    pp.windowed = true;
     ASSERT_EQ(system_->CreateDevice(0, DEVTYPE_HAL, window_->window(), CREATE_HARDWARE_VERTEXPROCESSING, &pp,
                                     &dev_),
               kOk);
