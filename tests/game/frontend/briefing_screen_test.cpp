@@ -21,6 +21,7 @@
 #include "presentation/image.h"
 #include "runtime/error.h"
 #include "runtime/geometry.h"
+#include "runtime/goal_kind_names.h"
 #include "tests/game/harness/game_harness.h"
 
 namespace {
@@ -100,6 +101,55 @@ TEST_F(BriefingTest, EverySampleLevelHasItsTextsPictureAndNumbers) {
   EXPECT_EQ(Game::BriefingPictureName(1), "data\\images\\levels\\level_01\\briefing");
   EXPECT_EQ(Game::BriefingPictureName(-3), "data\\images\\levels\\level_-3\\briefing");
   EXPECT_EQ(Game::BriefingPictureName(12), "data\\images\\levels\\level_12\\briefing");
+}
+
+// Every level of the sample, as the player reads it: the subtitle on one line within the window,
+// the description whole (not cut, wrapped within the picture's width, on the back panel), and
+// every goal line the level lists, each whole within the window and above the bar.
+TEST_F(BriefingTest, EverySampleLevelShowsItsSubtitleDescriptionAndGoalsWhole) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
+  const Game::LevelsInfo& sheet = Game::gGame->levelsInfo;
+  ASSERT_EQ(sheet.Count(), 47) << "the tutorial levels -3 to -1 and levels 1 to 44";
+  for (int32_t row = 0; row < sheet.Count(); ++row) {
+    const int32_t level = row < 3 ? row - 3 : row - 2;
+    SCOPED_TRACE("level " + std::to_string(level));
+    const Handle<Game::BriefingScreen> briefing = Create<Game::BriefingScreen>(level);
+    const std::vector<Handle<Game::Label>> labels = Labels(*briefing);
+    ASSERT_GE(labels.size(), 4u);
+    const float sideWidth = briefing->frame.sideTop->spriteAnimation->boxWidth;
+    const auto withinWindow = [&](const Game::Label& label) {
+      return label.x >= 192 + sideWidth && label.x + label.width <= 192 + 640 - sideWidth;
+    };
+    const std::string number = std::to_string(level);
+    const Game::Label& subtitle = *labels[1];
+    EXPECT_EQ(subtitle.Text.Std(), Game::gGame->stringsInfo.GetText("briefing header subtitle level " + number).Std());
+    EXPECT_TRUE(withinWindow(subtitle)) << subtitle.width;
+
+    const Game::Label& description = *labels[2];
+    EXPECT_EQ(description.Text.Std(), Game::gGame->stringsInfo.GetText("briefing level " + number).Std()) << "cut";
+    ASSERT_TRUE(briefing->levelPicture);
+    EXPECT_LE(description.width, briefing->levelPicture->spriteAnimation->boxWidth);
+    ASSERT_TRUE(briefing->back);
+    EXPECT_LE(description.y + description.height,
+              briefing->backPosition.y + briefing->back->spriteAnimation->boxHeight + briefing->backExtra)
+        << "below the back panel";
+
+    std::vector<std::u16string> goals;
+    const Game::LevelInfo& info = sheet.At(row);
+    for (int32_t kind = 0; kind < info.goals.Count(); ++kind) {
+      const Game::GoalInfo& goal = info.goals[kind];
+      if (goal.target < 1 || !goal.prerequisites.IsEmpty()) continue;
+      std::u16string text = Game::gGame->stringsInfo.GetText(GoalKindNames->At(kind).View()).Std();
+      if (goal.target > 1) text += u" (" + std::u16string(WString::FromInt(goal.target).View()) + u")";
+      goals.push_back(text);
+    }
+    EXPECT_EQ(GoalTexts(*briefing), goals);
+    for (size_t i = 4; i < labels.size(); ++i) {
+      EXPECT_TRUE(withinWindow(*labels[i])) << labels[i]->width;
+      EXPECT_LE(labels[i]->y + labels[i]->height, briefing->bar->y);
+    }
+  }
+  EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
 TEST_F(BriefingTest, TheHeaderNamesTheBonusLevelTheTutorialOrTheChapterAndLevel) {
