@@ -1,7 +1,8 @@
 // The briefing in the running game: the levels-sheet row each level takes, the header by chapter
-// and level numbers, the goals it lists, its layout with and without a level picture, texts too
-// long for the window, missing pictures, the bar's place and its eased five seconds, presses and
-// keys before and after the bar is full, and a level that has no row, which ends on the map.
+// and level numbers, the goals it lists, every sample level's texts shown whole, its layout with
+// and without a level picture, texts too long for the window, missing pictures, the bar's place
+// and its eased five seconds, presses and keys before and after the bar is full, and a level that
+// has no row, which ends on the map.
 
 #include "game/frontend/briefing_screen.h"
 
@@ -53,6 +54,9 @@ std::vector<std::u16string> GoalTexts(const Game::BriefingScreen& briefing) {
   return texts;
 }
 
+// The level whose briefing reads that row of the levels sheet (the inverse of BriefingRow).
+int32_t LevelAtRow(int32_t row) { return row < 3 ? row - 3 : row - 2; }
+
 // The levels sheet holding rows up to that level's, the new ones empty.
 Game::LevelInfo& RowOf(int32_t level) {
   Game::LevelsInfo& sheet = Game::gGame->levelsInfo;
@@ -85,7 +89,7 @@ TEST_F(BriefingTest, EverySampleLevelHasItsTextsPictureAndNumbers) {
   const Game::LevelsInfo& sheet = Game::gGame->levelsInfo;
   ASSERT_GE(sheet.Count(), 6) << "levels -3 to 3";
   for (int32_t row = 0; row < sheet.Count(); ++row) {
-    const int32_t level = row < 3 ? row - 3 : row - 2;
+    const int32_t level = LevelAtRow(row);
     SCOPED_TRACE(level);
     const Game::LevelInfo& info = sheet.At(row);
     EXPECT_GE(info.chapter, 0);
@@ -111,7 +115,7 @@ TEST_F(BriefingTest, EverySampleLevelShowsItsSubtitleDescriptionAndGoalsWhole) {
   const Game::LevelsInfo& sheet = Game::gGame->levelsInfo;
   ASSERT_EQ(sheet.Count(), 47) << "the tutorial levels -3 to -1 and levels 1 to 44";
   for (int32_t row = 0; row < sheet.Count(); ++row) {
-    const int32_t level = row < 3 ? row - 3 : row - 2;
+    const int32_t level = LevelAtRow(row);
     SCOPED_TRACE("level " + std::to_string(level));
     const Handle<Game::BriefingScreen> briefing = Create<Game::BriefingScreen>(level);
     const std::vector<Handle<Game::Label>> labels = Labels(*briefing);
@@ -144,9 +148,17 @@ TEST_F(BriefingTest, EverySampleLevelShowsItsSubtitleDescriptionAndGoalsWhole) {
       goals.push_back(text);
     }
     EXPECT_EQ(GoalTexts(*briefing), goals);
+    EXPECT_LT(description.y + description.height, labels[3]->y) << "above the goals' header";
     for (size_t i = 4; i < labels.size(); ++i) {
-      EXPECT_TRUE(withinWindow(*labels[i])) << labels[i]->width;
-      EXPECT_LE(labels[i]->y + labels[i]->height, briefing->bar->y);
+      const Game::Label& line = *labels[i];
+      EXPECT_TRUE(withinWindow(line)) << line.width;
+      EXPECT_LE(line.y + line.height, briefing->bar->y);
+      for (size_t j = 4; j < i; ++j) {
+        const Game::Label& other = *labels[j];
+        const bool apart = line.x >= other.x + other.width || other.x >= line.x + line.width ||
+                           line.y >= other.y + other.height || other.y >= line.y + line.height;
+        EXPECT_TRUE(apart) << "goal lines " << j - 4 << " and " << i - 4 << " overlap";
+      }
     }
   }
   EXPECT_THAT(LogErrors(), IsEmpty());
