@@ -175,7 +175,8 @@ void BriefingScreen::Init(int32_t levelNumber) {
       }
     }
     const float goalsHeight = goalsTopGap + (rows > 0 ? rows * step - kLineGap : 0.0f);
-    roomLines = panelLines + std::max(0, static_cast<int32_t>(std::floor((barTop - panelBottom - goalsHeight) / lineHeight)));
+    const float below = std::floor((barTop - panelBottom - goalsHeight) / static_cast<float>(lineHeight));
+    roomLines = panelLines + std::max(0, static_cast<int32_t>(below));
   }
   description->SetTextWithin(descriptionText, wrap, roomLines);
   description->SetPosition({Centred(description->width), descriptionTop});
@@ -210,7 +211,9 @@ void BriefingScreen::Init(int32_t levelNumber) {
     if (i % rows == 0) {
       if (i > 0) tokenX += token.w + kTokenGap + columnWidth + kColumnGap;
       columnWidth = 0.0f;
-      for (int32_t j = i; j < std::min(i + rows, lines.Count()); ++j) columnWidth = std::max(columnWidth, std::floor(lines[j]->width));
+      for (int32_t j = i; j < std::min(i + rows, lines.Count()); ++j) {
+        columnWidth = std::max(columnWidth, std::floor(lines[j]->width));
+      }
     }
     const float y = top + static_cast<float>(i % rows) * step;
     tokenPositions.Append(Point{tokenX, y + (line->height - token.h) * 0.5f});

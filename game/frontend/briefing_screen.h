@@ -30,10 +30,10 @@
 //   objects and nothing more.
 // Every text is shown whole where the window has room for it. A description longer than the back
 // panel holds makes the panel taller, line by line (the row at its middle stretched), and moves
-// the goals down into the room above the bar; a goal list too long for one column below the
-// description stands in two, the first holding the upper half, when both fit in the window's
-// width. Only what is still too long is cut: the description keeps the lines that leave the goals
-// their room, the goals the rows that fit above the bar, the last line kept ending in "...".
+// the goals down into the room above the bar; a goal list too long for one column there goes on
+// in a second one beside it, the two as even as the window's width allows. Only what is still too
+// long is cut: the description keeps the lines that leave the goals their room, the goals the
+// rows that fit above the bar, the last line kept ending in "...".
 // Without a back panel the goals follow the description.
 //
 // A level without a row in the levels sheet throws GameError from the constructor: the screen is
