@@ -5,6 +5,7 @@
 // to as they were.
 //
 // The program runs as a child process on the sample data at its splash, on the offscreen driver.
+// The same way: a player's files made private stay private through the saves of a session.
 
 #include <sys/stat.h>
 
@@ -116,6 +117,30 @@ TEST(SpecialFiles, TheGameStartsRefusesEachInOneLineEndsInOrderAndKeepsThemAsThe
       EXPECT_NE(e.path().extension(), ".tmp") << "no temporary file is left: " << e.path();
     }
   }
+}
+
+TEST(SpecialFiles, TheSavesKeepThePermissionsThePlayerGaveTheFiles) {
+  TempDir root;
+  const fs::path program = root.path() / "program", user = root.path() / "xdg-data" / "KQ";
+  testing_support::LinkSampleProgram(program.string(), true);
+  root.Write("xdg-data/KQ/players.xml", "<players currentplayer=\"Ann\"><player name=\"Ann\"/></players>");
+  root.Write("xdg-data/KQ/profgame.ini", "[main]\r\n");
+  fs::permissions(user / "players.xml", fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(user / "profgame.ini", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const GameFolders folders{program.string(), (root.path() / "xdg-data").string(),
+                            (root.path() / "xdg-state").string(), root.str()};
+  GameProcess game(folders, (root.path() / "game.log").string());
+  ASSERT_TRUE(game.WaitForLog(kStarted)) << game.Log();
+  game.Terminate();
+  ASSERT_EQ(game.WaitForExit(10000), 0) << game.Log();
+  EXPECT_NE(testing_support::ReadFile(user / "players.xml").find("BIN"), std::string::npos) << "rewritten by the game";
+  EXPECT_NE(testing_support::ReadFile(user / "profgame.ini").find("xs"), std::string::npos) << "rewritten by the game";
+  const auto mode = [&](const char* name) {
+    struct stat st{};
+    return ::stat((user / name).c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  };
+  EXPECT_EQ(mode("players.xml"), 0600);
+  EXPECT_EQ(mode("profgame.ini"), 0640);
 }
 
 }  // namespace
