@@ -419,7 +419,8 @@ SaveTarget FindSaveTarget(const std::string& named) {
     if (!S_ISLNK(st.st_mode)) {
       const std::string kind = KindOf(st.st_mode);
       out.refusal = links == 0 ? "it is " + kind + ", not a regular file, and stays as it is"
-                               : "its link leads to \"" + path + "\", " + kind + ", not a regular file; both stay as they are";
+                               : "its link leads to \"" + path + "\", " + kind +
+                                     ", not a regular file; both stay as they are";
       return out;
     }
     std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
@@ -447,7 +448,8 @@ int CreateTemp(const SaveTarget& target, std::string& temp) {
     temp = target.path + ".";
     for (const unsigned char r : random) temp.push_back(kLetters[r % (sizeof kLetters - 1)]);
     temp.append(kTempSuffix);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, target.exists ? 0600 : 0644);
+    const mode_t created = target.exists ? 0600 : 0644;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, created);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return -1;

@@ -8,8 +8,8 @@
 // process and then its group signalled, as `timeout`, session and service managers do) are the
 // same request, noted in one log line; a later one, or Ctrl+C pressed again in the terminal, ends
 // the process at once by the signal's default action. A signal that was ignored when the process
-// started (a game started with nohup, or in the background of a script) stays ignored. SDL is told to leave
-// both signals alone: its own handler dropped requests while the game drew.
+// started (a game started with nohup, or in the background of a script) stays ignored. SDL is told
+// to leave both signals alone: its own handler dropped requests while the game drew.
 
 inline constexpr int kTerminationBurstMs = 3000;
 
