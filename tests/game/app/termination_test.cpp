@@ -126,6 +126,29 @@ TEST(Termination, AtTheSplashTheGameEndsInOrderAndTwoSignalsInOneBurstAreOne) {
   }
 }
 
+// Ctrl+C pressed again in the game's terminal ends it at once, however soon after the first:
+// there the player, not a manager's burst, asks twice. The second press is made as soon as the
+// game has taken the first; should the game have ended in order before it arrived, the run is
+// made again.
+TEST(Termination, CtrlCPressedTwiceInTheGamesTerminalEndsItAtOnce) {
+  int endedAtOnce = 0;
+  for (int run = 0; run < 3 && endedAtOnce == 0; ++run) {
+    Tree tree(true);
+    GameProcess game(tree.Folders(), tree.LogPath(), {}, true);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.WaitForLog(kStarted)) << game.Log();
+    game.Type("\x03");
+    for (int waited = 0; waited < 5000 && game.Log().find("SIGINT asks the game to end") == std::string::npos; ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    game.Type("\x03");
+    const int status = game.WaitForExit(kOrderlyEndMs);
+    ASSERT_TRUE(status == 0 || status == 128 + SIGINT) << status << "\n" << game.Log();
+    endedAtOnce += status == 128 + SIGINT;
+  }
+  EXPECT_EQ(endedAtOnce, 1) << "the second Ctrl+C ended the game";
+}
+
 TEST(Termination, AtTheMainMenuAndInALevelTheGameEndsInOrder) {
   if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh installs them)";
   XServer x;
