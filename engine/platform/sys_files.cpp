@@ -168,17 +168,18 @@ int OpenFlags(const char* mode) {
 }
 
 // Opens a regular file, and only one: a FIFO, a device, a socket or a folder in its place (or at
-// the end of its links) is refused with a log line. The open itself never waits (a FIFO without
-// a writer would hold it forever, deaf to a termination request); once the file is known to be a
-// regular one, its descriptor blocks again. -1 when refused or on failure.
+// the end of its links) is refused with a log line, and is not even opened when it is there
+// before the open. The open itself never waits (a FIFO put in place meanwhile would hold it
+// forever, deaf to a termination request), and what was opened is looked at again; once it is
+// known to be a regular file, its descriptor blocks again. -1 when refused or on failure.
 int OpenRegular(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   struct stat st{};
-  if (fd < 0) {
-    // A FIFO without a reader refuses a writer that will not wait (ENXIO), a folder any writer.
-    if ((errno == ENXIO || errno == EISDIR) && Stat(path, st) && !S_ISREG(st.st_mode)) LogNotOpened(path, st.st_mode);
+  if (Stat(path, st) && !S_ISREG(st.st_mode)) {
+    LogNotOpened(path, st.st_mode);
     return -1;
   }
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
   const bool statted = ::fstat(fd, &st) == 0;
   if (!statted || !S_ISREG(st.st_mode)) {
     if (statted) LogNotOpened(path, st.st_mode);
