@@ -27,7 +27,9 @@ void LinkSampleProgram(const std::string& program, bool withLogos);
 
 class GameProcess {
  public:
-  GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv = {});
+  // `args` follow the program's name on its command line.
+  GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv = {},
+              const std::vector<std::string>& args = {});
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
