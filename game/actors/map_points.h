@@ -39,7 +39,8 @@ inline IntPoint HotSpotPoint(const GameObject& object) {
 // Whether the point lies on the walk map, which runs from (0, 0) to (1024, 768): the route planning
 // takes a point beyond it to the nearest edge cell, so a point off it would pass for one on the edge.
 inline bool OnWalkMap(IntPoint p) {
-  return p.x >= 0 && p.y >= 0 && static_cast<float>(p.x) < kGridWorldWidth && static_cast<float>(p.y) < kGridWorldHeight;
+  return p.x >= 0 && p.y >= 0 && static_cast<float>(p.x) < kGridWorldWidth &&
+         static_cast<float>(p.y) < kGridWorldHeight;
 }
 
 }  // namespace Game

@@ -126,7 +126,9 @@ void LogRowsOffTheirPlaces(const SheetReader& sheet) {
                       std::to_string(place) + ", and the rows are read by their places: level " +
                       std::to_string(place) + " gets this row's settings and goals";
     if (end - row == 2) why += ", and the row after it is off its level alike";
-    if (end - row > 2) why += ", and the " + std::to_string(end - row - 1) + " rows after it are off their levels alike";
+    if (end - row > 2) {
+      why += ", and the " + std::to_string(end - row - 1) + " rows after it are off their levels alike";
+    }
     if (offset == 1) why += " (is a row missing above it?)";
     if (offset == -1) why += " (does a row above it stand twice?)";
     sheet.LogFault(row, kMissingColumn, why);
@@ -151,15 +153,15 @@ int32_t KindWithOrder(const FixedArray<GoalInfo>& goals, int32_t order) {
 std::string LevelsThatExist(int32_t rows) {
   if (rows <= 0) return "the game has no levels";
   const auto range = [](int32_t first, int32_t last) {
-    if (first == last) return "is level " + std::to_string(first);
-    return (last == first + 1 ? "is levels " + std::to_string(first) + " and " : "is " + std::to_string(first) + " to ") +
-           std::to_string(last);
+    const std::string from = std::to_string(first), to = std::to_string(last);
+    if (first == last) return "is level " + from;
+    return last == first + 1 ? "is levels " + from + " and " + to : "is " + from + " to " + to;
   };
   const int32_t tutorial = std::min(rows, kTutorialLevelCount);
-  std::string text = "the tutorial " + range(LevelOfRow(0), LevelOfRow(tutorial - 1));
+  const std::string text = "the tutorial " + range(LevelOfRow(0), LevelOfRow(tutorial - 1));
   if (rows <= kTutorialLevelCount) return text + " and there is no campaign";
   const int32_t last = LevelOfRow(rows - 1);
-  return text + " and the campaign " + (last == 1 ? std::string("has level 1 only") : "runs from 1 to " + std::to_string(last));
+  return text + " and the campaign " + (last == 1 ? "has level 1 only" : "runs from 1 to " + std::to_string(last));
 }
 
 void LevelInfo::Reset() {

@@ -307,10 +307,10 @@ class Checks {
     }
     if (!yeti || yetiWaypoints_ >= 2) return;
     yetiStuck_ = true;
+    const std::string place = yeti->placement ? PointText({yeti->placement->X, yeti->placement->Y}) : "no place";
     Add(SetUpFault::YetiWithoutWaypoints,
-        "its yeti placed at " + (yeti->placement ? PointText({yeti->placement->X, yeti->placement->Y}) : "no place") + " has " +
-            std::to_string(yetiWaypoints_) + (yetiWaypoints_ == 1 ? " waypoint" : " waypoints") +
-            " (with an \"order\" below " + std::to_string(YetiMapObject::kNeverChosen) +
+        "its yeti placed at " + place + " has " + std::to_string(yetiWaypoints_) +
+            (yetiWaypoints_ == 1 ? " waypoint" : " waypoints") + " (with an \"order\" below " + std::to_string(YetiMapObject::kNeverChosen) +
             "): it needs 2 or more to walk on, and it can never be fed");
   }
 
@@ -338,8 +338,10 @@ class Checks {
       } else if (kind == static_cast<int32_t>(G::FeedYeti)) {
         if (!yetiStuck_ && target > yetiWaypoints_ - 1) {
           Add(SetUpFault::GoalAboveObjects,
-              goal + " asks for " + std::to_string(target) + ", and its yeti can be fed " +
-                  std::to_string(yetiWaypoints_ - 1) + " times, once fewer than it has waypoints: it can never be met",
+              goal + " asks for " + std::to_string(target) + ", and its yeti's " + std::to_string(yetiWaypoints_) +
+                  " waypoints let it be fed " +
+                  (yetiWaypoints_ == 2 ? std::string("once") : std::to_string(yetiWaypoints_ - 1) + " times") +
+                  ", one time fewer: it can never be met",
               kind);
         }
       } else if (!CountsRepeatedly(kind, *sources) && target > count) {

@@ -63,6 +63,11 @@ game_test::SampleTree WithLevelsCell(int32_t level, const std::string& column, c
   return SampleKit::FullSample().File("data\\settings\\settings.ods", std::string(bytes.begin(), bytes.end()));
 }
 
+// The full sample with `from` replaced by `to` once in the layout `file`.
+game_test::SampleTree Moved(const std::string& file, const std::string& from, const std::string& to) {
+  return SampleKit::FullSample().File(file, SampleSource(file, from, to));
+}
+
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text) {
   std::vector<std::string> found;
   for (const std::string& line : lines) {
@@ -84,9 +89,9 @@ TEST_F(LevelSetUp, EachFaultIsFoundOnceAsDataAndAsOneLineAndTheLevelOpens) {
   const std::string layout13 = "data/settings/levels/level_13.bin";
   const std::string layout37 = "data/settings/levels/level_37.bin";
   const std::string waypoint3 = "<Editor Name=\"Objects\\YetiWaypoint\" Type=\"3\" X=\"720\" Y=\"455\" order=\"3\"/>";
-  const std::string waypoints = "<Editor Name=\"Objects\\YetiWaypoint\" Type=\"3\" X=\"330\" Y=\"455\" order=\"1\"/>\n"
-                                "  <Editor Name=\"Objects\\YetiWaypoint\" Type=\"3\" X=\"520\" Y=\"455\" order=\"2\"/>\n  " +
-                                waypoint3;
+  const std::string waypoints =
+      "<Editor Name=\"Objects\\YetiWaypoint\" Type=\"3\" X=\"330\" Y=\"455\" order=\"1\"/>\n"
+      "  <Editor Name=\"Objects\\YetiWaypoint\" Type=\"3\" X=\"520\" Y=\"455\" order=\"2\"/>\n  " + waypoint3;
   struct Case {
     const char* what;
     int32_t level;
@@ -124,23 +129,21 @@ TEST_F(LevelSetUp, EachFaultIsFoundOnceAsDataAndAsOneLineAndTheLevelOpens) {
        "its goal \"remove web\" asks for 5, and only 4 objects on the level can count for it (a RoadWeb)"},
       {"a yeti without its waypoints", 13, SampleKit::FullSample().File(layout13, SampleSource(layout13, waypoints)),
        SetUpFault::YetiWithoutWaypoints, -1,
-       "its yeti placed at (310, 475) has 0 waypoints (with an \"order\" below 9999): it needs 2 or more to walk on, and "
-       "it can never be fed"},
+       "its yeti placed at (310, 475) has 0 waypoints (with an \"order\" below 9999): it needs 2 or more to walk "
+       "on, and it can never be fed"},
       {"a yeti with a waypoint too few for its goal", 13,
        SampleKit::FullSample().File(layout13, SampleSource(layout13, waypoint3)), SetUpFault::GoalAboveObjects,
        static_cast<int32_t>(Game::GoalKind::FeedYeti),
-       "its goal \"feed yeti\" asks for 2, and its yeti can be fed 1 times, once fewer than it has waypoints"},
+       "its goal \"feed yeti\" asks for 2, and its yeti's 2 waypoints let it be fed once, one time fewer: it can never "
+       "be met"},
       {"a sheep spawn off the map", 10,
-       SampleKit::FullSample().File(
-           layout10, SampleSource(layout10, "<Editor Name=\"Objects\\sheep_spawn\" Type=\"3\" X=\"960\"",
-                                  "<Editor Name=\"Objects\\sheep_spawn\" Type=\"3\" X=\"1100\"")),
+       Moved(layout10, "sheep_spawn\" Type=\"3\" X=\"960\"", "sheep_spawn\" Type=\"3\" X=\"1100\""),
        SetUpFault::SheepMarkerOffMap, -1,
        "its sheep spawn of order 0 has its enter point at (1120, 580), off the walk map, which runs from (0, 0) to "
        "(1024, 768): no sheep comes from it"},
       {"a sheep end zone off the map", 10,
-       SampleKit::FullSample().File(
-           layout10, SampleSource(layout10, "<Editor Name=\"Objects\\sheep_end_zone\" Type=\"3\" X=\"30\" Y=\"640\"",
-                                  "<Editor Name=\"Objects\\sheep_end_zone\" Type=\"3\" X=\"30\" Y=\"800\"")),
+       Moved(layout10, "sheep_end_zone\" Type=\"3\" X=\"30\" Y=\"640\"",
+             "sheep_end_zone\" Type=\"3\" X=\"30\" Y=\"800\""),
        SetUpFault::SheepMarkerOffMap, -1,
        "its sheep end zone of order 0 has its enter point at (50, 820), off the walk map, which runs from (0, 0) to "
        "(1024, 768): no sheep can walk to it"},
@@ -227,13 +230,14 @@ TEST_F(LevelSetUp, ASheepSpawnOrEndZoneOffTheMapMakesNoSheepWithOneLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_NO_FATAL_FAILURE(
-        Boot(SampleKit::FullSample().File(layout10, SampleSource(layout10, c.from, c.to)), BootTo::Level(10)));
+    ASSERT_NO_FATAL_FAILURE(Boot(Moved(layout10, c.from, c.to), BootTo::Level(10)));
     Game::Level* level = ShownLevel();
     ASSERT_NE(level, nullptr) << "the level opens";
     Step(15000 / static_cast<int>(kStepMs));  // past the longest wait for a sheep
     int32_t sheep = 0;
-    for (const Handle<Game::GameObject>& object : level->objects) sheep += dynamic_cast<Game::Sheep*>(object.Get()) != nullptr;
+    for (const Handle<Game::GameObject>& object : level->objects) {
+      sheep += dynamic_cast<const Game::Sheep*>(object.Get()) != nullptr;
+    }
     EXPECT_EQ(sheep, 0);
     EXPECT_EQ(LogErrors().size(), 1u) << testing::PrintToString(LogErrors());
     EXPECT_EQ(LinesWith(LogErrors(), "level 10: its sheep ").size(), 1u);
