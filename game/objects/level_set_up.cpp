@@ -171,6 +171,8 @@ bool CountsRepeatedly(int32_t kind, const GoalSources& sources) {
   }
 }
 
+constexpr const char* kOffTheMap = " off the walk map, which runs from (0, 0) to (1024, 768)";
+
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string PointText(IntPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
@@ -242,10 +244,8 @@ class Checks {
       Add(SetUpFault::MainBuildingUnreachable, "its main building has no enter point: its workers cannot leave it");
       return;
     }
-    if (door.x < 0 || door.y < 0 || static_cast<float>(door.x) >= kGridWorldWidth ||
-        static_cast<float>(door.y) >= kGridWorldHeight) {
-      Add(SetUpFault::MainBuildingOffMap, "its main building's door at " + PointText(door) +
-                                              " lies off the walk map, which runs from (0, 0) to (1024, 768)");
+    if (!OnWalkMap(door)) {
+      Add(SetUpFault::MainBuildingOffMap, "its main building's door at " + PointText(door) + " lies" + kOffTheMap);
       return;
     }
     if (!walkMapBlocked_ && !DoorLeadsAnywhere(door)) {  // on a map blocked everywhere that is said
@@ -288,9 +288,8 @@ class Checks {
       if (OnWalkMap(point)) continue;
       Add(SetUpFault::SheepMarkerOffMap,
           std::string(spawn ? "its sheep spawn" : "its sheep end zone") + " of order " +
-              std::to_string(PlacementOrder(*object)) + " has its enter point at " + PointText(point) +
-              ", off the walk map, which runs from (0, 0) to (1024, 768): " +
-              (spawn ? "no sheep comes from it" : "no sheep can walk to it"));
+              std::to_string(PlacementOrder(*object)) + " has its enter point at " + PointText(point) + "," +
+              kOffTheMap + ": " + (spawn ? "no sheep comes from it" : "no sheep can walk to it"));
     }
   }
 
@@ -310,8 +309,8 @@ class Checks {
     const std::string place = yeti->placement ? PointText({yeti->placement->X, yeti->placement->Y}) : "no place";
     Add(SetUpFault::YetiWithoutWaypoints,
         "its yeti placed at " + place + " has " + std::to_string(yetiWaypoints_) +
-            (yetiWaypoints_ == 1 ? " waypoint" : " waypoints") + " (with an \"order\" below " + std::to_string(YetiMapObject::kNeverChosen) +
-            "): it needs 2 or more to walk on, and it can never be fed");
+            (yetiWaypoints_ == 1 ? " waypoint" : " waypoints") + " (with an \"order\" below " +
+            std::to_string(YetiMapObject::kNeverChosen) + "): it needs 2 or more to walk on, and it can never be fed");
   }
 
   void Goals() {
