@@ -115,11 +115,13 @@ void LogRowsOffTheirPlaces(const SheetReader& sheet) {
       ++row;
       continue;
     }
-    const int32_t offset = RowOfLevel(*named) - row;
+    // How many places the row stands above its name's place, in 64 bits: a name may be any number.
+    const auto offsetOf = [](int32_t level, int32_t at) { return int64_t{RowOfLevel(level)} - at; };
+    const int64_t offset = offsetOf(*named, row);
     int32_t end = row + 1;
     while (end < sheet.RowCount()) {
       const std::optional<int32_t> next = LevelNamed(sheet.Sheet().GetKey(end));
-      if (!next || RowOfLevel(*next) - end != offset) break;
+      if (!next || offsetOf(*next, end) != offset) break;
       ++end;
     }
     std::string why = "named for level " + std::to_string(*named) + ", it stands in the place of level " +

@@ -93,8 +93,12 @@ inline constexpr int32_t kTutorialLevelCount = 3;
 
 // The level that a row of the sheet describes by its place: -3, -2, -1 for rows 0 to 2, then 1, 2, ...
 constexpr int32_t LevelOfRow(int32_t row) { return row < kTutorialLevelCount ? row - kTutorialLevelCount : row - 2; }
-// The row of a level's place (level 0 has none: it gives row 2, level -1's).
-constexpr int32_t RowOfLevel(int32_t level) { return level < 0 ? level + kTutorialLevelCount : level + 2; }
+// The row of a level's place (level 0 has none: it gives row 2, level -1's); held at the largest
+// int32 for the last two level numbers, which no sheet reaches.
+constexpr int32_t RowOfLevel(int32_t level) {
+  if (level < 0) return level + kTutorialLevelCount;
+  return level > INT32_MAX - 2 ? INT32_MAX : level + 2;
+}
 
 // The levels that a sheet of `rows` rows holds, as a player reads them: "the tutorial is -3 to -1
 // and the campaign runs from 1 to 44".

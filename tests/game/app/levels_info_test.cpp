@@ -312,6 +312,10 @@ TEST_F(SettingsTest, ARowNamedForTheLevelOfAnotherPlaceIsSaidOnceForItsRun) {
   } cases[] = {
       {"in their places", {"-3", "-2", "-1", "1", "2", "3", " 4 "}, {}},
       {"labels", {"tutorial a", "tutorial b", "tutorial c", "first", "1b"}, {}},
+      {"the farthest numbers",
+       {"2147483647", "-2147483648"},
+       {"data row 1 \"2147483647\": named for level 2147483647, it stands in the place of level -3",
+        "data row 2 \"-2147483648\": named for level -2147483648, it stands in the place of level -2"}},
       {"a row left out",
        {"-3", "-2", "-1", "1", "2", "4", "5", "6"},
        {"data row 6 \"4\": named for level 4, it stands in the place of level 3, and the rows are read by their "

@@ -116,6 +116,7 @@ TEST_F(StartAtLevel, ALevelThatCannotBeOpenedEndsTheStartWithTheReason) {
       {99, nullptr, "there is no level 99 (the tutorial is -3 to -1 and the campaign runs from 1 to 44)"},
       {0, nullptr, "there is no level 0 (the tutorial is -3 to -1 and the campaign runs from 1 to 44)"},
       {-4, nullptr, "there is no level -4 (the tutorial is -3 to -1 and the campaign runs from 1 to 44)"},
+      {2147483647, nullptr, "there is no level 2147483647 (the tutorial is -3 to -1"},
       {5, "Data\\settings\\Levels\\level_05.bin", "its level file \"Data\\settings\\Levels\\level_05.bin\" is missing"},
   };
   for (const auto& c : cases) {
