@@ -46,7 +46,7 @@ done
 # A level that does not exist is refused at once, with the reason.
 status=0
 run "$work/elsewhere" "$prefix/bin/kq" --level 99 || status=$?
-if [[ $status -ne 1 ]] || ! grep -q "the levels sheet has no row for level 99" "$work/out.txt"; then
+if [[ $status -ne 1 ]] || ! grep -q "^Level 99 cannot be opened: there is no level 99" "$work/out.txt"; then
   echo "install: --level 99 was not refused (status $status):" >&2
   cat "$work/out.txt" >&2
   exit 1

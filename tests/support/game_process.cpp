@@ -40,7 +40,7 @@ void LinkSampleProgram(const std::string& program, bool withLogos) {
 }
 
 GameProcess::GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv,
-                         bool inTerminal)
+                         const std::vector<std::string>& args, bool inTerminal)
     : log_(logPath) {
   const std::string program = (BinaryDir() / "game").string();
   std::vector<std::string> vars = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "KQ_HEADLESS=1",
@@ -77,8 +77,10 @@ GameProcess::GameProcess(const GameFolders& folders, const std::string& logPath,
   sigaddset(&defaults, SIGTERM);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | (inTerminal ? POSIX_SPAWN_SETSID : 0));
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, envp.data()) != 0) pid_ = -1;
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
 }

@@ -30,8 +30,10 @@ void LinkSampleProgram(const std::string& program, bool withLogos);
 
 class GameProcess {
  public:
+  // `args` follow the program's name on its command line; `inTerminal` starts it in a pseudo-terminal
+  // of its own (see Type).
   GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv = {},
-              bool inTerminal = false);
+              const std::vector<std::string>& args = {}, bool inTerminal = false);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;

@@ -134,7 +134,7 @@ TEST(Termination, CtrlCPressedTwiceInTheGamesTerminalEndsItAtOnce) {
   int endedAtOnce = 0;
   for (int run = 0; run < 3 && endedAtOnce == 0; ++run) {
     Tree tree(true);
-    GameProcess game(tree.Folders(), tree.LogPath(), {}, true);
+    GameProcess game(tree.Folders(), tree.LogPath(), {}, {}, true);
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(game.WaitForLog(kStarted)) << game.Log();
     game.Type("\x03");
