@@ -127,12 +127,9 @@ void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
   const float sx = into.width / sprite->boxWidth;
   const float sy = into.height / sprite->boxHeight;
   for (const SpritePiece& piece : sprite->frames[0]) {
-    SecondRef<Image> page;
-    try {
-      page = sprite->GetPage(piece.page);  // its pieces' texture rectangles in fractions from here
-    } catch (const GameError&) {
-      continue;  // the draw says so
-    }
+    // Its pieces' texture rectangles in fractions from here; a missing page hides nothing.
+    const SecondRef<Image> page = sprite->GetPage(piece.page);
+    if (!page) continue;
     const String name = sprite->PageName(piece.page);
     auto [at, added] = pages.try_emplace(std::string(name.View()));
     if (added) at->second = PagePixels(name);
@@ -239,7 +236,7 @@ void Level::DrawWater(QuadBatcher& batcher) {
   SecondRef<Image> image;
   TextureRect tex;
   picture->GetFirstPieceImage(image, tex);
-  batcher.DrawImage(image, QuadRect{0.0f, 0.0f, kScreenWidth, kScreenHeight}, tex, kWhite);
+  if (image) batcher.DrawImage(image, QuadRect{0.0f, 0.0f, kScreenWidth, kScreenHeight}, tex, kWhite);
 
   CausticsLook look{kCausticsColour, 100, 100, lavaMode};
   if (levelIndex == kCalmLevelIndex) {
