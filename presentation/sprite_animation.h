@@ -84,15 +84,17 @@ class SpriteAnimation final : public ResourceObject {
   // The name of page n: the base name, "_", n in two digits, ".png".
   String PageName(int32_t n) const;
   // Page n, loaded through the image cache on first use; the first load of a page turns its
-  // pieces' texture rectangles into fractions. n outside the pages, or a page file that cannot be
-  // loaded, throws GameError.
+  // pieces' texture rectangles into fractions. A page file that cannot be loaded gives an empty
+  // reference (one log line for the run names it): its pieces are not drawn and hit nothing. n
+  // outside the pages throws GameError.
   SecondRef<Image> GetPage(int32_t n);
   // Lets every loaded page go; the pieces keep their fractions (pages reload on demand).
   void ReleasePages();
 
-  // The image and texture rectangle (fractions) to draw a piece with.
+  // The image and texture rectangle (fractions) to draw a piece with; no image and (0, 0, 1, 1)
+  // when its page is missing.
   void GetPieceImage(const SpritePiece& piece, SecondRef<Image>& image, TextureRect& tex);
-  // Those of the first piece of frame 0; no image and (0, 0, 1, 1) without one.
+  // Those of the first piece of frame 0; no image and (0, 0, 1, 1) without one or its page.
   void GetFirstPieceImage(SecondRef<Image>& image, TextureRect& tex);
 
   // Draws frame f with its origin at (x, y). Mirrored by a flip across the real width (height): a

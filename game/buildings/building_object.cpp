@@ -124,6 +124,7 @@ void DrawBottomPart(QuadBatcher& batcher, Animation& animation, Point position, 
     SecondRef<Image> page;
     TextureRect tex;
     sprite->GetPieceImage(piece, page, tex);
+    if (!page) continue;
     const float hidden = std::max(0.0f, cut - top) / piece.height;  // the share of the piece above the line
     tex.v += tex.dv * hidden;
     tex.dv *= 1.0f - hidden;

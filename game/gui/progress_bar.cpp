@@ -101,7 +101,7 @@ void ProgressBar::DrawFill(QuadBatcher& batcher, float left, float top, uint8_t 
   TextureRect tex;
   sprite.GetFirstPieceImage(image, tex);
   const float fillWidth = sprite.boxWidth;
-  if (fillWidth <= 0.0f) return;
+  if (!image || fillWidth <= 0.0f) return;
   const float fw = fillWidth * Progress;
   const float n = FloorF(fw);
   const float columnU = tex.du / fillWidth;  // one pixel column of the fill, in texture units

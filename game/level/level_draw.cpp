@@ -133,11 +133,8 @@ void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
       at->second = PagePixels(decoded.get());
       grKeepDecoded(name.View(), std::move(decoded));
     }
-    SecondRef<Image> page;
-    try {
-      page = sprite->GetPage(piece.page);  // its pieces' texture rectangles in fractions from here
-    } catch (const GameError&) {  // the draw says so; the page stays empty
-    }
+    // Its pieces' texture rectangles in fractions from here; a missing page hides nothing.
+    const SecondRef<Image> page = sprite->GetPage(piece.page);
     if (added) grDropDecoded(name.View());  // kept only for the texture's load
     if (!page) continue;
     const std::shared_ptr<const OpaquePixels>& pixels = at->second;
@@ -247,7 +244,7 @@ void Level::DrawWater(QuadBatcher& batcher) {
   SecondRef<Image> image;
   TextureRect tex;
   picture->GetFirstPieceImage(image, tex);
-  batcher.DrawImage(image, QuadRect{0.0f, 0.0f, kScreenWidth, kScreenHeight}, tex, kWhite);
+  if (image) batcher.DrawImage(image, QuadRect{0.0f, 0.0f, kScreenWidth, kScreenHeight}, tex, kWhite);
 
   CausticsLook look{kCausticsColour, 100, 100, lavaMode};
   if (levelIndex == kCalmLevelIndex) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/graphics/sprite.h"
 #include "game/app/animation_object.h"
@@ -136,6 +139,31 @@ TEST_F(SpriteDraw, TheHitTestAsksTheFirstPieceThatHoldsThePoint) {
   EXPECT_EQ(two->HitTest(1, 15, 10), -1) << "page 1 has no mask";
   EXPECT_EQ(two->HitTest(2, 5, 5), -1);
   EXPECT_THROW(two->HitTest(-1, 5, 5), GameError);
+}
+
+// Page 1 taken away before its first use: its piece is neither drawn nor hit, page 0 still is,
+// and one line names the page however often it is asked for, across a screen change.
+TEST_F(SpriteDraw, APageThatCannotBeLoadedIsLeftOutWithOneLine) {
+  testing_support::LogCapture log;
+  std::filesystem::remove(env.program() + "/data/fx/two_01.png");
+  for (int i = 0; i < 3; ++i) {
+    two->DrawFrame(*batcher, 1, 0, 0, 0, 0, Color{255, 255, 255, 255});
+    two->DrawFrameRotated(*batcher, 1, 0, 0, 84, 64, 0, 0, 1.0f, {0.5f, 0.5f}, Color{255, 255, 255, 255});
+    EXPECT_EQ(two->HitTest(1, 15, 10), -1);
+    SecondRef<Image> image;
+    TextureRect tex;
+    two->GetPieceImage(two->frames[1][0], image, tex);
+    EXPECT_FALSE(image);
+    PruneUnusedResources();
+  }
+  EXPECT_EQ(batcher->vertexCount, 0);
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("two_01.png") != std::string::npos; }),
+            1);
+  two->DrawFrame(*batcher, 0, 0, 0, 0, 0, Color{255, 255, 255, 255});
+  EXPECT_EQ(batcher->vertexCount, 12) << "the other page draws";
+  EXPECT_EQ(two->HitTest(0, 15, 10), 1);
 }
 
 TEST_F(SpriteDraw, ARotatedFrameFillsItsRectangleAndTurnsAboutOnePoint) {
