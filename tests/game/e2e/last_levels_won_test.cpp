@@ -41,7 +41,7 @@ TEST_F(LastLevelsWonTest, TheWebbedWoodsGladesOpenOneWebAtATime) {
   const std::vector<Game::SuperSpiderNest*> nests = game_test::ObjectsOn<Game::SuperSpiderNest>(*level);
   ASSERT_EQ(webs.size(), 3u);
   ASSERT_EQ(nests.size(), 1u);
-  ASSERT_EQ(game_test::ObjectsOn<Game::SuperSpider>(*level).size(), 1u);
+  EXPECT_TRUE(game_test::ObjectsOn<Game::SuperSpider>(*level).empty()) << "no spider that only a druid drives off";
   std::vector<Game::Tree*> clearing;  // the trees of the north-western clearing
   for (Game::Tree* tree : game_test::ObjectsOn<Game::Tree>(*level)) {
     if (tree->x < 320.0f && tree->y < 150.0f) clearing.push_back(tree);
