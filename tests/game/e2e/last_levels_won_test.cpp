@@ -87,9 +87,9 @@ TEST_F(LastLevelsWonTest, TheSpidersHollowsGladesEachOpenWithTheWebAcrossTheirLa
   EXPECT_EQ(nook->reachable, 0) << "the nook's web, beyond the eastern glade";
   EXPECT_FALSE(webs[2]->enoughPeople) << "the big web wants two workers, the level starts with one";
   // Each tree belongs to the web whose lane leads to it: the nearest of the belt's webs by x, or
-  // the nook's web for the trees above it.
+  // the nook's web for the trees above it in the eastern glade's columns (x 800 ..).
   const auto webOf = [&](const Game::Tree& tree) {
-    if (tree.y + tree.height < nook->y + nook->height) return nook;
+    if (tree.x + tree.width > 800.0f && tree.y + tree.height < nook->y + nook->height) return nook;
     Game::RoadWeb* best = webs[0];
     for (size_t i = 1; i < webs.size(); ++i) {
       if (std::abs(webs[i]->x - tree.x) < std::abs(best->x - tree.x)) best = webs[i];
