@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "game/app/animation_object.h"
@@ -21,25 +19,10 @@
 #include "game/objects/totem.h"
 #include "game/templates/game_object_editor.h"
 #include "tests/game/e2e/won_level.h"
+#include "tests/game/harness/sample_gl_game.h"
 #include "tests/game/harness/screen_probes.h"
-#include "tests/support/test_support.h"
 
 namespace {
-
-// The levels of the sample tree: every "level_<n>" layout of its levels folder.
-std::vector<int32_t> SampleLevels() {
-  std::vector<int32_t> levels;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(testing_support::SampleDir() / "data" / "settings" / "levels")) {
-    const std::string name = entry.path().filename().string();
-    const size_t dot = name.find('.');
-    if (name.rfind("level_", 0) != 0 || dot == std::string::npos) continue;
-    const std::string number = name.substr(6, dot - 6);
-    if (number.empty() || number.find_first_not_of("-0123456789") != std::string::npos) continue;
-    levels.push_back(std::stoi(number));
-  }
-  return levels;
-}
 
 // An object's hot spot as a totem's reveal measures it.
 Point HotSpot(const Game::GameObject& object) {
@@ -53,7 +36,7 @@ int32_t Order(const Game::GameObject& object) { return object.placement ? object
 // The quake waves that a chapter's end runs, one order of stones each.
 constexpr int32_t kQuakeWaves = 4;
 
-class SampleLevelObjectsTest : public won_level::WonLevelTest, public testing::WithParamInterface<int32_t> {};
+class SampleLevelObjectsTest : public won_level::WonLevelTest, public testing::WithParamInterface<int> {};
 
 TEST_P(SampleLevelObjectsTest, EachObjectHasWhatItNeedsOnItsLevel) {
   Game::Level* level = BootLevelOpen(GetParam());
@@ -84,10 +67,7 @@ TEST_P(SampleLevelObjectsTest, EachObjectHasWhatItNeedsOnItsLevel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleLevels, SampleLevelObjectsTest, testing::ValuesIn(SampleLevels()),
-                         [](const testing::TestParamInfo<int32_t>& info) {
-                           return info.param < 0 ? "level_minus" + std::to_string(-info.param)
-                                                 : "level_" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(SampleLevels, SampleLevelObjectsTest, testing::ValuesIn(game_test::SampleLevelNumbers()),
+                         game_test::LevelTestName);
 
 }  // namespace
