@@ -61,10 +61,14 @@ bool PaintWheatField(Canvas& c, Size size, Keys& keys, double, std::string*) {
   c.Fill(Grow(patch, 1.5), kInk);
   c.Fill(patch, [=](double x, double y) { return Mix(Shade(kEarth, 1.1), Shade(kEarth, 0.7), Fbm(x / 6, y / 4, seed, 3)); });
   const int rows = 7;
+  // Row `row`'s line across the patch, and its half length at `reach` of the oval's edge.
+  const auto rowY = [=](int row) { return cy - ry * 0.75 + ry * 1.5 * row / (rows - 1); };
+  const auto halfSpan = [=](double y, double reach) {
+    return rx * std::sqrt(std::max(0.0, 1.0 - std::pow((y - cy) / ry, 2))) * reach;
+  };
   if (part == "ploughed") {
     for (int row = 0; row < rows; ++row) {
-      const double y = cy - ry * 0.75 + ry * 1.5 * row / (rows - 1);
-      const double span = rx * std::sqrt(std::max(0.0, 1.0 - std::pow((y - cy) / ry, 2))) * 0.92;
+      const double y = rowY(row), span = halfSpan(y, 0.92);
       c.Fill(Path({{cx - span, y}, {cx + span, y}}, size.h * 0.035), Shade(kEarth, 0.55));
       c.Fill(Path({{cx - span, y - size.h * 0.04}, {cx + span, y - size.h * 0.04}}, size.h * 0.015), Shade(kEarth, 1.2));
     }
@@ -72,8 +76,7 @@ bool PaintWheatField(Canvas& c, Size size, Keys& keys, double, std::string*) {
   }
   const Colour ear = healthy ? kWheat : kBlight, stalk = healthy ? kStalk : kRot;
   for (int row = 0; row < rows; ++row) {
-    const double y = cy - ry * 0.75 + ry * 1.5 * row / (rows - 1);
-    const double span = rx * std::sqrt(std::max(0.0, 1.0 - std::pow((y - cy) / ry, 2))) * 0.9;
+    const double y = rowY(row), span = halfSpan(y, 0.9);
     for (double x = cx - span; x <= cx + span; x += size.w * 0.045) {
       const double jitter = Random(seed, static_cast<uint32_t>(x * 10), static_cast<uint32_t>(row)) - 0.5;
       const double lean = healthy ? jitter * 2 : 4 + jitter * 6;
