@@ -104,7 +104,8 @@ TEST_P(KeptStanding, ADemolitionPressIsRefusedWithTheReasonAndTheBuildingStays) 
   EXPECT_EQ(line.Layout->Width, laidOut->Width);
   EXPECT_TRUE(Hud().DemolitionMode()) << "the player may pick something else";
 
-  // Pressed again and again, it stays; once the goal is met it may go.
+  // Pressed again and again, it stays; with a main building of two workers, or once the goal is
+  // met, it may go.
   for (int i = 0; i < 3; ++i) {
     PressOn(*building);
     Step(30);
@@ -114,6 +115,10 @@ TEST_P(KeptStanding, ADemolitionPressIsRefusedWithTheReasonAndTheBuildingStays) 
   EXPECT_EQ(building->demolishing, 0);
   const Handle<Game::GoalItem> goal = Game::GoalsPanel::OfLevel()->GoalOfKind(c.goal);
   EXPECT_TRUE(level->KeepsFromDemolition(*building));
+  int32_t& mostWorkers = Game::gGame->levelsInfo.levels[level->levelIndex].maxMainBuildingLevel;
+  mostWorkers = 2;
+  EXPECT_FALSE(level->KeepsFromDemolition(*building)) << "two workers could put up another";
+  mostWorkers = 1;
   goal->completed = goal->confirmed = 1;
   EXPECT_FALSE(level->KeepsFromDemolition(*building)) << "the goal is met";
   EXPECT_THAT(LogErrors(), IsEmpty());
