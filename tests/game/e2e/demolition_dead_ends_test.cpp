@@ -15,15 +15,13 @@
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/buildings/building_object.h"
-#include "game/buildings/druid_hut.h"
-#include "game/buildings/house.h"
 #include "game/gui/text_info.h"
 #include "game/hud/gui.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/templates/object_editor.h"
 #include "presentation/formatted_text.h"
-#include "tests/game/harness/sample_gl_game.h"
+#include "tests/game/harness/sample_gl_game.h"  // the sample's level numbers
 #include "tests/game/harness/sample_level.h"
 #include "tests/game/harness/screen_probes.h"
 
