@@ -103,6 +103,10 @@ class SpriteAnimation final : public ResourceObject {
   // pivot (fractions of the rectangle). A flip mirrors the frame within the rectangle.
   void DrawFrameRotated(QuadBatcher& batcher, int32_t f, float x, float y, float width, float height, uint8_t flipX,
                         uint8_t flipY, float angle, Point pivot, Color colour);
+  // Draws frame f unflipped at (x, y) made `extra` pixels taller: what lies below the middle of
+  // its box is moved down by extra and the pixel row just above the middle is stretched over the
+  // gap, so a panel keeps its corners and edges whole. An extra of 0 or less draws it as it is.
+  void DrawFrameTaller(QuadBatcher& batcher, int32_t f, float x, float y, float extra, Color colour);
   // At a point relative to the origin: 1 on a set mask pixel of the first piece of frame f that
   // contains the point, 0 on a clear one, -1 when no piece contains it, its page has no mask or
   // the pixel lies outside the page; -1 for a frame at or past the end. A negative frame throws.

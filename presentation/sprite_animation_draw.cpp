@@ -92,6 +92,34 @@ void SpriteAnimation::DrawFrameRotated(QuadBatcher& batcher, int32_t f, float x,
   }
 }
 
+void SpriteAnimation::DrawFrameTaller(QuadBatcher& batcher, int32_t f, float x, float y, float extra, Color colour) {
+  if (!(extra > 0.0f)) {
+    DrawFrame(batcher, f, x, y, 0, 0, colour);
+    return;
+  }
+  if (f < 0 || f >= frames.Count() || colour.a == 0) return;
+  const float middle = std::floor(boxTop + boxHeight * 0.5f);
+  for (const SpritePiece& piece : frames[f]) {
+    SecondRef<Image> image;
+    TextureRect tex;
+    GetPieceImage(piece, image, tex);
+    const ResourceRef<Image> page(image);
+    const float top = piece.y, bottom = piece.y + piece.height;
+    if (bottom <= middle || top >= middle) {  // wholly above or below the middle
+      const float shift = top >= middle ? extra : 0.0f;
+      batcher.DrawImage(page, {x + piece.x, y + top + shift, piece.width, piece.height}, tex, colour);
+      continue;
+    }
+    const float row = tex.dv / piece.height;  // one pixel row in texture units
+    const float above = middle - top;
+    batcher.DrawImage(page, {x + piece.x, y + top, piece.width, above}, {tex.u, tex.v, tex.du, row * above}, colour);
+    batcher.DrawImage(page, {x + piece.x, y + middle, piece.width, extra},
+                      {tex.u, tex.v + row * (above - 1.0f), tex.du, row}, colour);
+    batcher.DrawImage(page, {x + piece.x, y + middle + extra, piece.width, bottom - middle},
+                      {tex.u, tex.v + row * above, tex.du, row * (bottom - middle)}, colour);
+  }
+}
+
 int32_t SpriteAnimation::HitTest(int32_t f, float x, float y) {
   if (f < 0) ThrowGameError("animation %s: hit test of frame %d", baseName.CStr(), f);
   if (f >= frames.Count()) return -1;

@@ -81,6 +81,23 @@ void grDecodeAhead(std::string_view name) {
 
 void grDropDecodedAhead() { TheDecodedAhead().clear(); }  // each waits for its helper as it goes
 
+void grKeepDecoded(std::string_view name, std::unique_ptr<cFileImage> image) {
+  if (!image) return;
+  grDropDecoded(name);  // the newest decode of a name is the one taken
+  auto kept = std::make_unique<DecodedAhead>();
+  kept->key = FileKey(name);
+  kept->image = std::move(image);
+  kept->status = 0;  // no helper: decoded already
+  TheDecodedAhead().push_back(std::move(kept));
+}
+
+void grDropDecoded(std::string_view name) {
+  auto& all = TheDecodedAhead();
+  if (all.empty()) return;
+  const std::string key = FileKey(name);
+  std::erase_if(all, [&](const auto& ahead) { return ahead->key == key; });
+}
+
 // ---- pictures
 
 std::unique_ptr<cFileImage> grOpenImage(std::string_view name, std::string_view extension) {

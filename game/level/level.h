@@ -158,7 +158,8 @@ class Level final : public GameScreen, public LevelServices {
   // (strength 0.3 on level 4, else 1.0), and the water's render target.
   void StartRipples();
   // Hides from the ripples the cells of their mesh that the ground and its side tiles, drawn over
-  // them, cover with opaque pixels (read from the pictures' files).
+  // them, cover with opaque pixels (read from the pictures' files). Run by the first draw, which
+  // loads the ground's pages from the same decode, not by the load.
   void HideWaterUnderGround();
 
   // Keeps the goal "restore settlement" in step with the level's lots: while a lot is free or
@@ -359,6 +360,7 @@ class Level final : public GameScreen, public LevelServices {
     QuadRect opaque;  // empty when the picture hides nothing there
   };
   std::vector<OpaquePart> hudOpaque_;
+  bool waterCoverDue_ = false;  // the first draw hides the water under the ground
 };
 
 }  // namespace Game

@@ -98,10 +98,9 @@ void DrawCausticsPass(QuadBatcher& batcher, const ResourceRef<Image>& sheet, con
 
 float FmodF(float x, float y) { return static_cast<float>(std::fmod(static_cast<double>(x), static_cast<double>(y))); }
 
-// Which pixels of a page file are opaque: all of a picture without alpha, none of one that cannot
-// be read or is of another kind (it hides nothing then).
-std::shared_ptr<const OpaquePixels> PagePixels(const String& name) {
-  const std::unique_ptr<cFileImage> picture = grOpenImage(name.View(), {});
+// Which pixels of a decoded page are opaque: all of a picture without alpha, none of one that could
+// not be read or is of another kind (it hides nothing then).
+std::shared_ptr<const OpaquePixels> PagePixels(const cFileImage* picture) {
   if (!picture) return nullptr;
   const PixelSource source = picture->Source();
   if (!source.top) return nullptr;
@@ -110,16 +109,16 @@ std::shared_ptr<const OpaquePixels> PagePixels(const String& name) {
   std::vector<uint8_t> alpha(static_cast<size_t>(source.width) * static_cast<size_t>(source.height));
   for (int32_t y = 0; y < source.height; ++y) {
     const uint8_t* row = source.top + y * source.stride;
-    for (int32_t x = 0; x < source.width; ++x) {
-      alpha[static_cast<size_t>(y) * static_cast<size_t>(source.width) + static_cast<size_t>(x)] = row[4 * x + 3];
-    }
+    uint8_t* out = alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(source.width);
+    for (int32_t x = 0; x < source.width; ++x) out[x] = row[4 * x + 3];
   }
   return OpaquePixels::FromAlpha(source.width, source.height, alpha);
 }
 
 // The pieces of a still, unmirrored picture without a record's offset, drawn scaled from its box
 // into `into` (as Animation::DrawRotated draws them), each from the pixels of its page. A page that
-// cannot be read hides nothing.
+// cannot be read hides nothing. A page is decoded once: where its texture is not loaded yet, it is
+// made from the same decode.
 void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
                 std::map<std::string, std::shared_ptr<const OpaquePixels>>& pages) {
   SpriteAnimation* sprite = picture.spriteAnimation.Get();
@@ -127,15 +126,20 @@ void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
   const float sx = into.width / sprite->boxWidth;
   const float sy = into.height / sprite->boxHeight;
   for (const SpritePiece& piece : sprite->frames[0]) {
+    const String name = sprite->PageName(piece.page);
+    auto [at, added] = pages.try_emplace(std::string(name.View()));
+    if (added) {
+      std::unique_ptr<cFileImage> decoded = grOpenImage(name.View(), {});
+      at->second = PagePixels(decoded.get());
+      grKeepDecoded(name.View(), std::move(decoded));
+    }
     SecondRef<Image> page;
     try {
       page = sprite->GetPage(piece.page);  // its pieces' texture rectangles in fractions from here
-    } catch (const GameError&) {
-      continue;  // the draw says so
+    } catch (const GameError&) {  // the draw says so; the page stays empty
     }
-    const String name = sprite->PageName(piece.page);
-    auto [at, added] = pages.try_emplace(std::string(name.View()));
-    if (added) at->second = PagePixels(name);
+    if (added) grDropDecoded(name.View());  // kept only for the texture's load
+    if (!page) continue;
     const std::shared_ptr<const OpaquePixels>& pixels = at->second;
     if (!pixels || pixels->width != page->width || pixels->height != page->height) continue;
     const auto w = static_cast<float>(page->width), h = static_cast<float>(page->height);
@@ -212,6 +216,10 @@ void Level::CoverUnderHud(QuadBatcher& batcher) {
 }
 
 void Level::Draw(QuadBatcher& batcher) {
+  if (waterCoverDue_) {
+    waterCoverDue_ = false;
+    HideWaterUnderGround();
+  }
   CoverUnderHud(batcher);
   DrawWater(batcher);
   if (shadowMap) shadowMap->RenderOverlay(batcher);  // drawn among the objects, on its layer
