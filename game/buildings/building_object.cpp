@@ -306,6 +306,9 @@ void BuildingObject::OrderConstruction() { OrderStandardWork(*this, kConstructio
 void BuildingObject::OrderRepair() { OrderStandardWork(*this, kRepair); }
 
 void BuildingObject::OrderDemolition() {
+  // A building that an open goal cannot do without stays, and the press is refused with the reason.
+  LevelServices* level = TheLevel();
+  if (level && level->KeepsFromDemolition(*this)) return SendWorkers();
   if (HudServices* hud = TheHud()) hud->EndDemolitionMode();
   demolishing = 1;
   loadIcon = Animation::MakeFromCString(kBuildsLoadIcon);

@@ -200,6 +200,14 @@ class Level final : public GameScreen, public LevelServices {
   bool CanAfford(const ObjectInfo* row, CostKind kind) override;
   int32_t StockAmount(ResourceKind kind) override;
   bool DemolitionMode() override;
+  // level_goals.cpp. The level keeps a building from demolition while the level is not won, its
+  // workforce (the main building's residents at its highest level) is too small ever to put up a
+  // building of its kind again ("peopels_cost" of the kind's first row), and an open goal relies
+  // on it alone: a goal it serves by what it is (an upgrade goal's house, a broken building that
+  // a build goal wants repaired) that no other standing object serves, or, for the one druid hut
+  // with a druid, a druid's work that counts for an open goal. Goals that ask for demolition and
+  // the restore-settlement goal, which any building on the lot serves, never keep one.
+  bool KeepsFromDemolition(const MapObject& building) override;
   // level_warnings.cpp.
   std::span<const Handle<MapObject>> DruidHuts() override { return {druidHuts.begin(), druidHuts.end()}; }
   void PointOutResourceSources(bool food, bool wood, bool stone, bool silver) override;
@@ -215,7 +223,8 @@ class Level final : public GameScreen, public LevelServices {
   // timer. Nothing while the HUD has no time panel.
   void GrantTimeBonus();
   // The demolition mode's marks (level_stock.cpp): two white pulses (PointOut 0) on every
-  // reachable, demolishable map object of the level map's blockers but the main building; and
+  // reachable, demolishable map object of the level map's blockers but the main building and
+  // those kept standing for a goal (KeepsFromDemolition); and
   // their end, on every blocker whose white pulse is up.
   void PointOutDemolishable();
   void ClearPointOut();

@@ -13,7 +13,7 @@
 //   object: a floating chest's reflection;
 // - the screen's objects by depth;
 // - in demolition mode the cursor: "on" over the hot spot of a demolishable map object without a
-//   job, else "off" centred on the pointer.
+//   job that the level does not keep standing for a goal, else "off" centred on the pointer.
 
 #include <algorithm>
 #include <cmath>
@@ -325,7 +325,7 @@ void Level::DrawDemolitionCursor(QuadBatcher& batcher) {
   HudServices* hud = Hud();
   if (!hud || !hud->DemolitionMode()) return;
   const auto* target = dynamic_cast<const MapObject*>(hoveredObject.Get());
-  const bool over = target && target->demolishable && target->workProgress < 0.0f;
+  const bool over = target && target->demolishable && target->workProgress < 0.0f && !target->keptStanding;
   Animation* icon = over ? demolitionIconOn.Get() : demolitionIconOff.Get();
   const SpriteAnimation* picture = icon ? icon->spriteAnimation.Get() : nullptr;
   if (!picture) return;
