@@ -46,6 +46,6 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 for level in $(awk '{ print $1 }' "$work/whole" | sort -n -u); do
   w="$(awk -v l="$level" '$1 == l { print $2 }' "$work/whole" | median)"
   n="$(awk -v l="$level" '$1 == l { print $2 }' "$work/normal" | median)"
-  awk -v l="$level" -v w="$w" -v n="$n" 'BEGIN { printf "level %s: whole %.1f fps, normal %.1f fps, normal/whole %.2f\n", l, w, n, w > 0 ? n / w : 0 }'
+  awk -v l="$level" -v w="$w" -v n="$n" 'BEGIN { printf "level %s: whole %.1f fps, normal %.1f fps, normal/whole %.2f\n", l, w, n, (w > 0 ? n / w : 0) }'
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1687,8 +1687,8 @@ class GlDevice final : public core::DeviceCore {
   bool direct_ = false;     // the back buffer is the window's drawable
   bool presented_ = true;  // nothing was drawn into the back buffer since the last present
   bool kept_ = false;       // the back buffer holds the picture presented last (KeepsBackBuffer)
-  // Presents the picture stays in the back buffer's own framebuffer for after one of parts.
-  // Presents in parts weigh kPartWeight each, presents whole one less: the own framebuffer is kept
+  // Whether the picture stays in the back buffer's own framebuffer, weighed by the presents:
+  // presents in parts weigh kPartWeight each, presents whole one less: the own framebuffer is kept
   // while more than a frame in kPartWeight + 1 is presented in parts, with at most
   // kPartsRemembered presents whole before it is left.
   static constexpr int kPartWeight = 2, kPartsRemembered = 30;
