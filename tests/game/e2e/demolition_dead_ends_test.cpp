@@ -17,6 +17,7 @@
 #include "game/buildings/build_place.h"
 #include "game/buildings/building_object.h"
 #include "game/buildings/druid_hut.h"
+#include "game/buildings/house.h"
 #include "game/gui/text_info.h"
 #include "game/hud/gui.h"
 #include "game/level/value_object.h"
@@ -193,6 +194,60 @@ TEST_F(DemolitionDeadEndsTest, AWithdrawnHutOrderIsRefundedAndLeavesTheStandingH
   EXPECT_TRUE(second->removeRequested);
   EXPECT_GT(wood.Amount(), stock);
   EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// The winter valley (13) with its other lot cleared and a second house of the fifth type bought
+// there while a hand more than the level's one worker allows it: its construction waits for two
+// workers. A house no worker has begun is no house to count on, so the standing one stays kept
+// from demolition. Once the standing one is lost all the same, the waiting order is the last house
+// the upgrade goal can use: a right press on it is refused as a demolition press is, with "needed
+// for goal", and the order and its paid cost stay.
+TEST_F(DemolitionDeadEndsTest, AWithdrawalGivesUpNoConstructionAGoalNeeds) {
+  ASSERT_NO_FATAL_FAILURE(BootLevel(13));
+  Step(3);
+  Game::BuildingObject* standing = Kept("house5 info");
+  ASSERT_NE(standing, nullptr);
+  Game::BuildPlace* lot = nullptr;
+  for (Game::BuildingObject* b : Buildings()) {
+    auto* place = dynamic_cast<Game::BuildPlace*>(b->buildPlace.Get());
+    if (b == standing || !place) continue;
+    b->OnDemolished();
+    b->removeRequested = 1;
+    place->ReleaseBuilding();
+    lot = place;
+  }
+  ASSERT_NE(lot, nullptr) << "the other lot";
+  for (const Game::ResourceKind kind : {Game::ResourceKind::Food, Game::ResourceKind::Wood,
+                                        Game::ResourceKind::Stone, Game::ResourceKind::Silver}) {
+    Game::ValueObject& counter = *Hud().Counter(kind);
+    counter.change.AnimateTo(counter.change.target + 500.0f);
+  }
+  Step(60);
+  Hud().Counter(Game::ResourceKind::People)->total.target = 2.0f;  // the hand more
+  Handle<Game::House> second = Game::House::Make(4);
+  ASSERT_TRUE(lot->PlaceBuilding(Handle<Game::BuildingObject>(second)));
+  Step(60);
+  ASSERT_EQ(second->workProgress, 0.0f) << "ordered, waiting for its workers";
+  ASSERT_EQ(second->buildProgress, 0.0f);
+  EXPECT_TRUE(level->KeepsFromDemolition(*standing)) << "a house no worker has begun is no house to count on";
+
+  standing->OnDemolished();  // lost all the same
+  standing->removeRequested = 1;
+  Step(3);
+  ASSERT_TRUE(level->KeepsFromDemolition(*second));
+  Game::ValueObject& wood = *Hud().Counter(Game::ResourceKind::Wood);
+  const int32_t stock = wood.Amount();
+  const int32_t clicks = game_test::Plays("wrongclick");
+  second->OnPress({second->x, second->y}, -1);  // the right press on the waiting order
+  Step();
+  EXPECT_EQ(second->workProgress, 0.0f) << "the order stays";
+  EXPECT_EQ(game_test::Plays("wrongclick"), clicks + 1);
+  EXPECT_TRUE(second->noIcon->Shown) << "the \"no\" icon";
+  ExpectNeededForGoal(*second);
+  Step(60);
+  EXPECT_EQ(wood.Amount(), stock) << "nothing paid back";
+  EXPECT_FALSE(second->removeRequested);
+  EXPECT_EQ(second->workProgress, 0.0f);
 }
 
 // Every sample level at its start: what the demolition mode keeps standing. All are levels of one
