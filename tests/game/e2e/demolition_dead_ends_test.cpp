@@ -77,6 +77,17 @@ class DemolitionDeadEndsTest : public game_test::SampleLevelHarness {
     const auto laidOut = Game::FormattedText::Create(std::u16string_view(reason.Data()), Game::DefaultFont());
     EXPECT_EQ(line.Layout->Width, laidOut->Width);
   }
+  // 500 more of each resource, and a hand more than the level's one worker (as a helping bonus
+  // gives), so that a building of two workers can be bought.
+  void AffordATwoWorkerBuilding() {
+    for (const Game::ResourceKind kind : {Game::ResourceKind::Food, Game::ResourceKind::Wood,
+                                          Game::ResourceKind::Stone, Game::ResourceKind::Silver}) {
+      Game::ValueObject& counter = *Hud().Counter(kind);
+      counter.change.AnimateTo(counter.change.target + 500.0f);
+    }
+    Step(60);
+    Hud().Counter(Game::ResourceKind::People)->total.target = 2.0f;
+  }
   void SwitchDemolitionOn() {
     const Game::Button& button = *Hud().demolitionButton;
     const int x = static_cast<int>(button.x + button.width / 2), y = static_cast<int>(button.y + button.height / 2);
@@ -153,15 +164,8 @@ TEST_F(DemolitionDeadEndsTest, AWithdrawnHutOrderIsRefundedAndLeavesTheStandingH
   }
   ASSERT_NE(lot, nullptr) << "a free lot";
   Game::ValueObject& wood = *Hud().Counter(Game::ResourceKind::Wood);
-  Game::ValueObject& people = *Hud().Counter(Game::ResourceKind::People);
   const auto buy = [&]() -> Handle<Game::DruidHut> {
-    for (const Game::ResourceKind kind : {Game::ResourceKind::Food, Game::ResourceKind::Wood,
-                                          Game::ResourceKind::Stone, Game::ResourceKind::Silver}) {
-      Game::ValueObject& counter = *Hud().Counter(kind);
-      counter.change.AnimateTo(counter.change.target + 500.0f);
-    }
-    Step(60);
-    people.total.target = 2.0f;  // the hand more
+    AffordATwoWorkerBuilding();
     Handle<Game::DruidHut> hut = Game::DruidHut::Make();
     EXPECT_TRUE(lot->PlaceBuilding(Handle<Game::BuildingObject>(hut)));
     Step(60);
@@ -217,13 +221,7 @@ TEST_F(DemolitionDeadEndsTest, AWithdrawalGivesUpNoConstructionAGoalNeeds) {
     lot = place;
   }
   ASSERT_NE(lot, nullptr) << "the other lot";
-  for (const Game::ResourceKind kind : {Game::ResourceKind::Food, Game::ResourceKind::Wood,
-                                        Game::ResourceKind::Stone, Game::ResourceKind::Silver}) {
-    Game::ValueObject& counter = *Hud().Counter(kind);
-    counter.change.AnimateTo(counter.change.target + 500.0f);
-  }
-  Step(60);
-  Hud().Counter(Game::ResourceKind::People)->total.target = 2.0f;  // the hand more
+  AffordATwoWorkerBuilding();
   Handle<Game::House> second = Game::House::Make(4);
   ASSERT_TRUE(lot->PlaceBuilding(Handle<Game::BuildingObject>(second)));
   Step(60);
