@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -17,6 +18,8 @@ void StderrSink(const char* subsystem, const char* line) {
 }
 
 std::atomic<LogSink> g_sink{&StderrSink};
+
+thread_local LogHold* t_hold = nullptr;  // the hold open on this thread, if any
 
 // One line: `mark` (may be empty), then the formatted text.
 __attribute__((format(printf, 3, 0))) void WriteLine(const char* subsystem, const char* mark, const char* format,
@@ -39,10 +42,25 @@ __attribute__((format(printf, 3, 0))) void WriteLine(const char* subsystem, cons
     const unsigned char c = static_cast<unsigned char>(line[i]);
     if (c < 0x20 || c == 0x7f) line[i] = '?';
   }
+  if (t_hold) {
+    t_hold->Add(subsystem ? subsystem : "?", line);
+    return;
+  }
   g_sink.load(std::memory_order_acquire)(subsystem ? subsystem : "?", line);
 }
 
 }  // namespace
+
+LogHold::Scope::Scope(LogHold& hold) : previous_(std::exchange(t_hold, &hold)) {}
+
+LogHold::Scope::~Scope() { t_hold = previous_; }
+
+void LogHold::Write() {
+  std::vector<Line> lines = std::move(lines_);
+  lines_.clear();
+  const LogSink sink = g_sink.load(std::memory_order_acquire);
+  for (const Line& line : lines) sink(line.subsystem.c_str(), line.text.c_str());
+}
 
 void kqLogV(const char* subsystem, const char* format, va_list args) { WriteLine(subsystem, "", format, args); }
 

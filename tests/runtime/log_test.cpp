@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "runtime/error.h"
 #include "tests/support/test_support.h"
@@ -34,6 +36,34 @@ TEST(Log, AnErrorLineCarriesTheMarkAfterItsSubsystem) {
   kqLogError("screens", "the map (id %d) cannot be shown\n", 2000);
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0], "screens: error: the map (id 2000) cannot be shown");
+}
+
+// A helper thread's lines kept back come out where the main thread writes them, in their order,
+// while the lines of other threads go on as they come; a hold opened inside another takes over
+// until it closes.
+TEST(LogHold, KeepsTheLinesOfItsThreadUntilTheyAreWrittenInTheirOrder) {
+  LogCapture log;
+  LogHold held, inner;
+  std::thread helper([&] {
+    const LogHold::Scope hold(held);
+    kqLog("a", "first");
+    {
+      const LogHold::Scope nested(inner);
+      kqLog("b", "nested");
+    }
+    kqLogError("a", "second %d", 2);
+  });
+  helper.join();
+  kqLog("main", "meanwhile");
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"main: meanwhile"});
+  held.Write();
+  inner.Write();
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"main: meanwhile", "a: first", "a: error: second 2", "b: nested"}));
+  EXPECT_TRUE(held.Empty());
+  held.Write();  // written once
+  EXPECT_EQ(log.Lines().size(), 4u);
+  kqLog("main", "after");  // no hold is left open on this thread
+  EXPECT_EQ(log.Lines().back(), "main: after");
 }
 
 TEST(GameErrors, CarryTheirFormattedMessage) {
