@@ -96,12 +96,19 @@ bool RunGame(const char* routine, F&& run) {
 int RunApp(const GameRoutines& game, const char* instanceId) {
   if (appCheckSingleInstance(instanceId)) return 0;
   AppCreateResult created = AppCreateResult::Ok;
-  // appCreateWindow ends by calling the game's activation routine.
-  bool ok = RunGame("start-up", [&] { created = appCreateWindow(game.onMessage, game.onActivate); });
+  bool loaded = false;
+  // appCreateWindow runs the game's load beside the window's making and ends by calling the game's
+  // activation routine.
+  bool ok =
+      RunGame("start-up", [&] { created = appCreateWindow(game.onMessage, game.onActivate, game.load, &loaded); });
   switch (created) {
     case AppCreateResult::Ok: break;
     case AppCreateResult::WindowExists: return 0;
     case AppCreateResult::NoWindow:
+      // What the game's load made goes with the game's shut-down.
+      if (loaded && game.done) RunGame("shut-down", game.done);
+      appShutdown();
+      return 1;
     case AppCreateResult::NoGame:
       appShutdown();
       return 1;

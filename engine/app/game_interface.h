@@ -3,8 +3,17 @@
 // few services it offers the engine elsewhere).
 //
 // Order of calls (appMain): the single-instance check, appCreateWindow with `onMessage` (which
-// calls `onActivate` with code 5 at its end), `init`, the message loop calling `frame` once per
-// pass, `done`, and the engine's shut-down.
+// runs `load` beside the making of the window and calls `onActivate` with code 5 at its end),
+// `init`, the message loop calling `frame` once per pass, `done`, and the engine's shut-down.
+//
+// `load` is the part of the start-up that needs neither the window, the graphics nor the sound,
+// nor any setting or file the engine's own start-up has not yet reached by then: it runs on a
+// helper thread while the main thread makes the window (or on the main thread, in its place, when
+// no thread can be had), once the settings, the resource pack and the language are known, and has
+// ended before `onActivate`. Nothing else of the game runs meanwhile, and the main thread reads no
+// setting and no data file, so `load` may use every part of the engine that is kept to one thread
+// at a time. It runs in the "C" locale whatever the main thread's is meanwhile. A window that
+// cannot be made after `load` ran still has `done` called, which frees what `load` made.
 //
 // Failure. A routine that cannot go on throws GameError (runtime/error.h) with a message that says
 // what failed ("cannot read data\settings\metadata.bin"); a full handle table throws it too, and
@@ -29,6 +38,7 @@ using AppFrameRoutine = int (*)();
 using AppActivateRoutine = int (*)(int32_t code, int32_t, int32_t);
 
 struct GameRoutines {
+  void (*load)() = nullptr;               // GameLoad: beside the making of the window (above)
   void (*init)() = nullptr;               // GameInit: once the window exists, before the loop
   AppFrameRoutine frame = nullptr;        // GameFrame
   void (*done)() = nullptr;               // GameDone: after the loop has ended, or after a failure

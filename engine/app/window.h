@@ -23,8 +23,11 @@ enum class AppCreateResult {
 // Start-up and window creation. `input` receives every application event once the message loop
 // runs; `activate` is called with code 5 at the end. game.ini is read first: without it, or
 // without its [main] name, nothing else is done (no folder made, nothing deleted) and the failure
-// is reported (appReportFatal).
-AppCreateResult appCreateWindow(AppInputRoutine input, AppActivateRoutine activate);
+// is reported (appReportFatal). `load` (may be null) runs beside the making of the window, as
+// game_interface.h says, and has ended when this returns; what it throws is thrown again from here
+// once the window is made. `*loaded` (when given) tells whether `load` ran.
+AppCreateResult appCreateWindow(AppInputRoutine input, AppActivateRoutine activate, void (*load)() = nullptr,
+                                bool* loaded = nullptr);
 // The checks and clean-up at the end.
 void appShutdown();
 

@@ -1,6 +1,10 @@
 // Start-up and window creation (appCreateWindow) and the shut-down (appShutdown).
 
+#include <locale.h>
+
+#include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/app_services.h"
@@ -15,6 +19,7 @@
 #include "engine/app/window_state.h"
 #include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_window.h"
+#include "runtime/helper_thread.h"
 #include "runtime/log.h"
 
 namespace {
@@ -71,7 +76,13 @@ std::string ChooseLanguage() {
   return CutUtf8(iniGetString(kGameIni, "main", "LanguageTest", code), kLanguageMax);
 }
 
-bool MakeWindow(AppState& s) {
+// The window's settings, read before it is made: the main thread reads none while the game's load
+// runs beside the making.
+struct WindowSettings {
+  int gameWidth = 0, gameHeight = 0;  // game.ini's own size
+};
+
+WindowSettings ReadWindowSettings(AppState& s) {
   s.x = cfgGetInt("main", "x", 0);
   s.y = cfgGetInt("main", "y", 0);
   s.xs = cfgGetInt("main", "xs", 0);
@@ -80,6 +91,10 @@ bool MakeWindow(AppState& s) {
   s.logSwitch = iniGetInt(kGameIni, "main", "log", 0) != 0;
   s.alwaysActive = iniGetInt(kGameIni, "main", "AlwaysActive", 0) != 0;
   logSetSwitch(s.logSwitch);
+  return WindowSettings{cfgLookupInt("main", "xs", 0), cfgLookupInt("main", "ys", 0)};
+}
+
+bool MakeWindow(AppState& s, const WindowSettings& settings) {
   if (!sysVideoInit()) return false;
   int screenWidth = 0, screenHeight = 0;
   sysGetScreenSize(&screenWidth, &screenHeight);
@@ -87,7 +102,7 @@ bool MakeWindow(AppState& s) {
   // A size from the player's settings that no window can have (0, negative, larger than the
   // screen) is fitted, so that one bad value cannot stop every later start; should the window
   // still not be made, game.ini's own size is tried.
-  const int gameWidth = cfgLookupInt("main", "xs", 0), gameHeight = cfgLookupInt("main", "ys", 0);
+  const int gameWidth = settings.gameWidth, gameHeight = settings.gameHeight;
   const int width = FittedSize(s.xs, gameWidth, screenWidth), height = FittedSize(s.ys, gameHeight, screenHeight);
   if (width != s.xs || height != s.ys) {
     kqLog("app", "the window size %d x %d cannot be used; %d x %d instead", s.xs, s.ys, width, height);
@@ -120,9 +135,45 @@ bool MakeWindow(AppState& s) {
   return false;
 }
 
+// The game's load (game_interface.h) on a helper thread, or in its place where no thread can be
+// had. It runs in the "C" locale of its own: the video system sets the process's locale for a
+// moment while it opens the keyboard's input method, and a number the load reads or prints then
+// would otherwise follow it.
+class GameLoadBeside {
+ public:
+  explicit GameLoadBeside(void (*load)()) : load_(load) {
+    if (load_ && !helper_.Start([this] { Run(); })) Run();
+  }
+  void Wait() { helper_.Wait(); }
+  // Waits, then throws again what the load threw.
+  void Finish() {
+    Wait();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  }
+
+ private:
+  void Run() {
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const locale_t previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+    try {
+      load_();
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    if (c) {
+      uselocale(previous);
+      freelocale(c);
+    }
+  }
+
+  void (*load_)();
+  std::exception_ptr failure_;
+  HelperThread helper_;  // the last member: waited for before the others go
+};
+
 }  // namespace
 
-AppCreateResult appCreateWindow(AppInputRoutine input, AppActivateRoutine activate) {
+AppCreateResult appCreateWindow(AppInputRoutine input, AppActivateRoutine activate, void (*load)(), bool* loaded) {
   AppState& s = appState();
   const AppServices& sv = appServices();
   s.input = input;
@@ -138,13 +189,25 @@ AppCreateResult appCreateWindow(AppInputRoutine input, AppActivateRoutine activa
   dbgInstallCrashHandler("dump", "", "0.0");
 
   s.windowName = CutUtf8(iniGetString(kGameIni, "main", "name", ""), kWindowNameMax);
+  if (!s.windowName.empty() && sysWindowExists() && sysGetWindowTitle() == s.windowName) {
+    sysRestoreWindow();
+    sysRaiseWindow();
+    return AppCreateResult::WindowExists;
+  }
+  WindowSettings window;
+  if (!s.windowName.empty()) window = ReadWindowSettings(s);
+  s.touchMode = cfgGetInt("engine", "SimulateMultitouch", 0);
+  s.showFps = cfgGetBool("engine", "ShowFPS", false);
+  s.language = ChooseLanguage();
+  sv.locSetLanguage(s.language.c_str());
+
+  // The game's load, beside the window's making; from here until it has ended the main thread
+  // reads no setting and no file.
+  GameLoadBeside loading(load);
+  if (loaded) *loaded = load != nullptr;
   if (!s.windowName.empty()) {
-    if (sysWindowExists() && sysGetWindowTitle() == s.windowName) {
-      sysRestoreWindow();
-      sysRaiseWindow();
-      return AppCreateResult::WindowExists;
-    }
-    if (!MakeWindow(s)) {
+    if (!MakeWindow(s, window)) {
+      loading.Wait();
       // The game cannot run without its window: the program ends with a failure status.
       s.windowFailed = true;
       appMessageBox("Window not created", "Error", kMbOk);
@@ -154,11 +217,7 @@ AppCreateResult appCreateWindow(AppInputRoutine input, AppActivateRoutine activa
     sysSetCursor(s.cursor);
     appDetectJoystick();
   }
-
-  s.touchMode = cfgGetInt("engine", "SimulateMultitouch", 0);
-  s.showFps = cfgGetBool("engine", "ShowFPS", false);
-  s.language = ChooseLanguage();
-  sv.locSetLanguage(s.language.c_str());
+  loading.Finish();
   if (s.activate) s.activate(5, 0, 0);
   return AppCreateResult::Ok;
 }

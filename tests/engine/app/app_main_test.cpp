@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/app_services.h"
@@ -13,6 +14,7 @@
 #include "engine/app/settings_testing.h"
 #include "engine/app/window.h"
 #include "engine/app/window_state_testing.h"
+#include "engine/files/localisation.h"
 #include "engine/platform/sys_instance.h"
 #include "engine/platform/sys_window.h"
 #include "runtime/error.h"
@@ -169,6 +171,25 @@ TEST_F(AppMain, RunsTheGameRoutinesAroundTheLoop) {
   EXPECT_FALSE(sysInstanceListening());
 }
 
+// The game's load runs on a helper thread while the window is made, and has ended before the game's
+// next routine; the language is chosen by then.
+std::thread::id g_mainThread;
+std::string g_loadLanguage;
+
+TEST_F(AppMain, TheGamesLoadRunsBesideTheWindowsMakingBeforeTheOtherRoutines) {
+  env_.WriteProgramFile("game.ini", "[main]\r\nname=KQ Main Test\r\nxs=200\r\nys=100\r\nLanguageTest=de\r\n");
+  g_mainThread = std::this_thread::get_id();
+  GameRoutines game = Recording();
+  game.load = [] {
+    g_calls.push_back(std::this_thread::get_id() == g_mainThread ? "load on the main thread" : "load");
+    g_loadLanguage = locGetCurrentLanguage();
+  };
+  EXPECT_EQ(appMain(game, Id().c_str()), 0);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"load", "activate 5", "init", "frame", "done"}));
+  EXPECT_EQ(g_loadLanguage, "de");
+  appResetSettings();  // the language too
+}
+
 TEST_F(AppMain, AGameIniWithoutANameEndsWithAFailureBeforeTheGameStarts) {
   env_.WriteProgramFile("game.ini", "[main]\r\nlog=0\r\n");
   testing_support::LogCapture log;
@@ -240,6 +261,15 @@ TEST_F(AppMain, AFailureOfTheGameEndsTheProgramWithAFailureAfterItsShutDown) {
        },
        {"activate 5", "init", "frame", "done"},
        "app: error: the game cannot go on (shut-down): the profiles cannot be saved"},
+      {"the load throws",
+       [](GameRoutines& g) {
+         g.load = [] {
+           g_calls.push_back("load");
+           ThrowGameError("cannot read %s", "data\\animations.xml");
+         };
+       },
+       {"load", "done"},
+       "app: error: the game cannot go on (start-up): cannot read data\\animations.xml"},
       {"the activation throws",
        [](GameRoutines& g) {
          g.onActivate = [](int32_t code, int32_t, int32_t) -> int {
@@ -270,6 +300,12 @@ TEST_F(AppMain, EndsWithAFailureWhenTheWindowCannotBeMade) {
   env_.WriteProgramFile("game.ini", "[main]\r\nname=KQ Main Test\r\n");
   EXPECT_EQ(appMain(Recording(), Id().c_str()), 1);
   EXPECT_TRUE(g_calls.empty());
+  // What a load made beside it is freed by the game's done.
+  GameRoutines game = Recording();
+  game.load = [] { g_calls.push_back("load"); };
+  appResetState();
+  EXPECT_EQ(appMain(game, Id().c_str()), 1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"load", "done"}));
 }
 
 }  // namespace
