@@ -1,6 +1,8 @@
 #include "game/app/game_start.h"
 
 #include <chrono>
+#include <exception>
+#include <utility>
 
 #include "engine/app/window.h"
 #include "engine/files/file_manager.h"
@@ -45,9 +47,28 @@ void Message(int32_t code, int32_t first, int32_t second) { OnWindowMessage(code
 
 int Activate(int32_t code, int32_t, int32_t) { return OnWindowActivate(code); }
 
-}  // namespace
+// The start-up's part that needs neither the window, the graphics nor the sound: GameLoad does it,
+// beside the window's making when the engine runs it there, and GameInit takes what it did in the
+// order of a start made in one go. Each of its two pieces keeps back its log lines and its failure
+// for GameInit to give out where the piece stands in that order.
+struct StartLoad {
+  bool done = false;  // GameLoad ran, and GameInit has not yet taken it
+  LogHold objectLines, dataLines;
+  std::exception_ptr objectFailure, dataFailure;
+  double dataMs = 0.0;  // the data files' load
+};
 
-void GameInit() {
+Global<StartLoad> gStartLoad;
+KQ_EXIT_STEP(start_load) { gStartLoad.Reset(); }
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The game object and what it is made with.
+void MakeGameObject() {
   // The first frame's pictures, the splash's first logo and the default font's page, are decoded
   // beside the loading of the data.
   for (const char* logo : kSplashLogos) {
@@ -62,11 +83,51 @@ void GameInit() {
   gGame->LoadSplines();
   InitTweenCurves();
   FillGoalKindNames();
+}
+
+// Throws what a piece of the load threw, once.
+void RethrowFailure(std::exception_ptr& failure) {
+  if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
+}
+
+}  // namespace
+
+void GameLoad() {
+  StartLoad& load = *gStartLoad;
+  load = StartLoad{};
+  load.done = true;
+  {
+    const LogHold::Scope hold(load.objectLines);
+    try {
+      MakeGameObject();
+    } catch (...) {
+      load.objectFailure = std::current_exception();
+      return;
+    }
+  }
+  const LogHold::Scope hold(load.dataLines);
+  const Clock::time_point start = Clock::now();
+  try {
+    LoadGameDataFiles();
+  } catch (...) {
+    load.dataFailure = std::current_exception();
+  }
+  load.dataMs = MsSince(start);
+}
+
+void GameInit() {
+  StartLoad& load = *gStartLoad;
+  if (!load.done) GameLoad();  // not run beside the window: here, in one go
+  load.done = false;
+  load.objectLines.Write();
+  RethrowFailure(load.objectFailure);
   if (!g_quadBatcher) g_quadBatcher = new QuadBatcher();
-  const auto start = std::chrono::steady_clock::now();
-  LoadGameData();
-  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  kqLog("game", "the game's data was loaded in %.0f ms", took.count());
+  const Clock::time_point start = Clock::now();
+  PrepareGameData();
+  load.dataLines.Write();
+  RethrowFailure(load.dataFailure);
+  gGame->Initialize();
+  kqLog("game", "the game's data was loaded in %.0f ms", load.dataMs + MsSince(start));
   SetWindowIcon();
 }
 
@@ -77,6 +138,7 @@ void GameDone() {
     game = nullptr;
   }
   gGame = nullptr;
+  gStartLoad.Reset();  // a load GameInit never took: its lines and failure are dropped with it
   GameShutdown();
   grDone(false);
 }
@@ -111,6 +173,7 @@ void GameShutdown() {
 
 GameRoutines GameRoutinesForEngine() {
   GameRoutines routines;
+  routines.load = &GameLoad;
   routines.init = &GameInit;
   routines.frame = &Frame;
   routines.done = &GameDone;

@@ -35,18 +35,31 @@ void CreateEditorRegistry() {
   if (!Game::gEditorRegistry) Game::gEditorRegistry = new Game::EditorRegistry();
 }
 
+void RequireGameObject() {
+  if (!Game::gGame) ThrowGameError("start-up: the game object must exist before the data is loaded");
+}
+
 }  // namespace
 
-void LoadGameData() {
-  if (!Game::gGame) ThrowGameError("start-up: the game object must exist before the data is loaded");
+void PrepareGameData() {
+  RequireGameObject();
   CreateParticleFileCache();
   CreateSoundManager();
   Game::ResetAppState();  // the step clock starts now, the typed codes and their buffer are empty
+}
+
+void LoadGameDataFiles() {
+  RequireGameObject();
   CreateEditorRegistry();
   LoadGlobalMetadata();
   for (const char* file : kTemplateFiles) Game::gEditorRegistry->LoadFile(file);
   LoadAnimationList();
   Game::InstallAnimationFollower();  // the metadata views serve players of their animation records
   Game::gGame->LoadSettings();
+}
+
+void LoadGameData() {
+  PrepareGameData();
+  LoadGameDataFiles();
   Game::gGame->Initialize();
 }

@@ -40,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using game_test::GameHarness;
 using game_test::SampleKit;
+using game_test::SampleTree;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -270,6 +271,49 @@ TEST_F(GameStart, ABrokenDataFileEndsTheStartWithOneLineAndStatusOne) {
         << "a start that stopped before the profiles were read does not save over them";
     TearDown();  // the next case in a fresh folder
   }
+}
+
+// The program loads the game object and the data files beside the window's making, the sound script
+// after it: the lines each part logs come out in the order of a start made in one go (Boot), the
+// splines' before the sound script's before the animations'.
+TEST_F(GameStart, TheLoadBesideTheWindowLogsInTheOrderOfAStartInOneGo) {
+  const SampleTree tree = SampleKit::Minimal()
+                              .Without("data\\splines\\star_path.xml")
+                              .File("data\\sound.ini", "[too_far_right]\r\nmusic=data\\music\\music1.ogg\r\npan=2\r\n")
+                              .File("data\\animations.xml", R"(<animations><animation filename="data\none.xml"/></animations>)");
+  const std::vector<std::string> marks = {"star_path.xml", "too_far_right", "none.xml"};
+  // The lines that hold a mark, as the marks they hold.
+  const auto marked = [&](const std::vector<std::string>& lines) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+      for (const std::string& mark : marks) {
+        if (line.find(mark) != std::string::npos) found.push_back(mark);
+      }
+    }
+    return found;
+  };
+  ASSERT_EQ(RunProgram(tree), 0);
+  const std::vector<std::string> program = LogLines();
+  EXPECT_EQ(marked(program), marks) << testing::PrintToString(program);
+  End();
+  ASSERT_NO_FATAL_FAILURE(Boot(tree));
+  EXPECT_EQ(marked(LogLines()), marks) << testing::PrintToString(LogLines());
+}
+
+// A window that cannot be made ends the program with status 1 as it did before the load ran beside
+// it: the load's lines are not written, and the game's shut-down frees what it made (Stop fails on
+// any object of the handle table left alive).
+TEST_F(GameStart, AWindowThatCannotBeMadeEndsTheStartAndFreesWhatTheLoadBesideItMade) {
+  const testing_support::ScopedEnv noDisplay("SDL_VIDEODRIVER", "no-such-driver");
+  EXPECT_EQ(RunProgram(SampleKit::Minimal().Without("data\\splines\\star_path.xml")), 1);
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.find("star_path.xml") != std::string::npos; }))
+      << testing::PrintToString(lines);
+  EXPECT_EQ(Game::gGame, nullptr);
+  EXPECT_EQ(Game::gEditorRegistry, nullptr);
+  EXPECT_FALSE(grIsInited());
+  EXPECT_FALSE(sndIsInited());
 }
 
 TEST_F(GameStart, AfterTheShutDownNothingOfTheGameRemains) {
