@@ -2,7 +2,8 @@
 # Builds and runs every test: the normal build (with the seeded explorer's twenty seeds a level),
 # the AddressSanitizer + UndefinedBehaviorSanitizer build, the ThreadSanitizer build of the tests
 # that run threads (the sound library and its audio output, the single-instance channel's
-# answering thread), the install into a temporary
+# answering thread, the game's load beside the window's making and the log hold it writes through),
+# the install into a temporary
 # prefix with its desktop entry and metainfo validated and the installed game started, one short
 # smoke run of the benchmarks that measure against a reference library, and a short regression
 # run of every fuzz target over its committed corpus.
@@ -51,8 +52,9 @@ prune asan
 
 stage "tsan: the threaded tests"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$KQ_JOBS" --target tests_engine
-ctest --preset tsan -j "$KQ_JOBS" -R '^engine\.(Sound|Audio|Instance|DriverPreload|Sprites\.(PicturesDecodedAhead|ALargePicture))'
+cmake --build --preset tsan -j "$KQ_JOBS" --target tests_engine tests_runtime
+ctest --preset tsan -j "$KQ_JOBS" \
+  -R '^(engine\.(Sound|Audio|Instance|DriverPreload|Sprites\.(PicturesDecodedAhead|ALargePicture)|AppMain\.TheGamesLoad)|runtime\.LogHold)'
 prune tsan
 
 stage "fuzz: build and regression run"
