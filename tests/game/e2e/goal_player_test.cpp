@@ -4,10 +4,10 @@
 // itself) within ten times its one-star time of level time. ExplorerTest plays a random prefix of
 // two seeds on each level before the goal player takes over, in the default suite; ExplorerDeepTest plays
 // twenty seeds a level under the "explore" label. A failing run prints its seed, its presses and the
-// level's state. Two runs of one seed are alike frame for frame, a level copied to have a dead
-// end (level 17 with the vendor's talk credited only after his ring is found) is found so, and a
-// level whose only free lot a prefix has built on is won by pulling a building down (level 15
-// copied so that its one worker can put up a stone factory).
+// level's state. Two runs of one seed are alike frame for frame, and alike after a run of another
+// level; a level copied to have a dead end (level 17 with the vendor's talk credited only after
+// his ring is found) is found so, and a level whose only free lot a prefix has built on is won by
+// pulling a building down (level 15 copied so that its one worker can put up a stone factory).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,26 +91,48 @@ INSTANTIATE_TEST_SUITE_P(SampleLevels, GoalPlayerTest, testing::ValuesIn(SampleL
 INSTANTIATE_TEST_SUITE_P(SampleLevels, ExplorerTest, testing::ValuesIn(SampleLevels()), LevelName);
 INSTANTIATE_TEST_SUITE_P(SampleLevels, ExplorerDeepTest, testing::ValuesIn(SampleLevels()), LevelName);
 
-class ExplorerRunTest : public campaign::GoalPlayer {};
+class ExplorerRunTest : public campaign::GoalPlayer {
+ protected:
+  // Seed `seed` explored on a fresh boot of level n, won: the digest of every frame.
+  std::vector<uint64_t> ExploreDigests(int32_t n, uint64_t seed) {
+    std::vector<uint64_t> digests;
+    Game::Level* level = BootLevelOpen(n);
+    if (!level) return digests;
+    WatchSteps([&] { digests.push_back(FrameDigest()); });
+    const Outcome outcome = Explore(*level, seed, kOneStarTimes * OneStarTime(*level));
+    EXPECT_TRUE(outcome.won) << outcome.report;
+    WatchSteps({});
+    End();
+    return digests;
+  }
+};
 
 // One seed played twice from the same start: the same presses and the same frames.
 TEST_F(ExplorerRunTest, OneSeedPlaysTheSameRunFrameForFrame) {
   std::vector<uint64_t> runs[2];
   std::vector<std::string> presses[2];
   for (int run = 0; run < 2; ++run) {
-    Game::Level* level = BootLevelOpen(17);
-    ASSERT_NE(level, nullptr);
-    WatchSteps([&] { runs[run].push_back(FrameDigest()); });
-    const Outcome outcome = Explore(*level, 7, kOneStarTimes * OneStarTime(*level));
-    EXPECT_TRUE(outcome.won) << outcome.report;
+    runs[run] = ExploreDigests(17, 7);
     presses[run] = PrefixLog();
-    WatchSteps({});
-    End();
   }
   EXPECT_FALSE(presses[0].empty());
   EXPECT_EQ(presses[0], presses[1]);
   EXPECT_EQ(runs[0].size(), runs[1].size());
   EXPECT_TRUE(runs[0] == runs[1]) << "two runs of one seed differ";
+}
+
+// What a run leaves behind does not reach the next: a seed of level 10 (whose troughs the goal
+// player fills when nothing else is to be done) plays the same frames first and after a run of
+// level 2 in the same process, as in a shard of the explorer and alone.
+TEST_F(ExplorerRunTest, OneSeedPlaysTheSameRunAfterAnotherLevel) {
+  const std::vector<uint64_t> first = ExploreDigests(10, 1005);
+  ExploreDigests(2, 1001);
+  const std::vector<uint64_t> after = ExploreDigests(10, 1005);
+  ASSERT_FALSE(first.empty());
+  size_t same = 0;
+  while (same < first.size() && same < after.size() && first[same] == after[same]) ++same;
+  EXPECT_TRUE(first == after) << "level 10 after level 2 parts from level 10 first at frame " << same << " of "
+                              << first.size();
 }
 
 // Level 17 copied to have a dead end: its "talk vendor" goal counts only once the ring is found,

@@ -242,7 +242,7 @@ void GoalPlayer::BuyInShop(Game::Level& level, int32_t wantedPage, int32_t wante
       }
       const Game::ShopButton& card = *shop.pages[page][cell]->card;
       ClickAt({shop.x + card.x + card.width / 2.0f, shop.y + card.y + card.height / 2.0f});
-      if (logging_) prefix_.push_back("  bought card " + std::to_string(page) + "/" + std::to_string(cell));
+      if (run_.logging) run_.prefix.push_back("  bought card " + std::to_string(page) + "/" + std::to_string(cell));
       return;
     }
   }
@@ -262,13 +262,13 @@ bool GoalPlayer::Serves(Game::GoalItem& goal, const Game::MapObject& object) {
 Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
   const float now = GameSeconds();
   const auto refused = [&](const Game::MapObject* object) {
-    const auto it = refused_.find(object);
-    return it != refused_.end() && it->second > now;
+    const auto it = run_.refused.find(object);
+    return it != run_.refused.end() && it->second > now;
   };
   const std::vector<Game::GoalItem*> open = OpenGoals();
   Game::ResourceAmounts shortOf;
   bool lotWanted = false;
-  shopPage_ = -2;
+  run_.shopPage = -2;
   const Game::ShopDialog& shop = Shop(level);
   for (Game::GoalItem* goal : open) {
     // A resource goal (wood, stone, silver, food, in the kinds' order): what the stock lacks of
@@ -284,8 +284,8 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
     if (card.page == -2) continue;
     if (!lotWanted && ShopPays(level, card.page, card.cell)) {
       lotWanted = true;
-      shopPage_ = card.page;
-      shopCell_ = card.cell;
+      run_.shopPage = card.page;
+      run_.shopCell = card.cell;
       continue;
     }
     // The card's cost, when short, is gathered for.
@@ -332,8 +332,8 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
       if (!item || !item->objectInfo || !Brings(item->objectInfo->Profit(), shortOf)) continue;
       if (!ShopPays(level, page, cell) || !Staffs(level, *item)) continue;
       if (!lotWanted) {
-        shopPage_ = page;
-        shopCell_ = cell;
+        run_.shopPage = page;
+        run_.shopCell = cell;
       }
       cardBrings = true;
       break;
@@ -356,25 +356,25 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
   }
   // No lot is free for the card a goal wants: a building that no goal needs is pulled down.
   const auto goalCardStaffed = [&] {
-    if (!lotWanted || shopPage_ < 0 || shopPage_ >= shop.pages.Count() || shopCell_ >= shop.pages[shopPage_].Count()) {
+    if (!lotWanted || run_.shopPage < 0 || run_.shopPage >= shop.pages.Count() || run_.shopCell >= shop.pages[run_.shopPage].Count()) {
       return false;
     }
-    const Handle<Game::ObjectShopInfo>& item = shop.pages[shopPage_][shopCell_];
+    const Handle<Game::ObjectShopInfo>& item = shop.pages[run_.shopPage][run_.shopCell];
     return item && Staffs(level, *item);
   };
   if (!lot && (goalCardStaffed() || cardBrings)) {
     if (Game::MapObject* spare = SpareBuilding(level, shortOf)) {
-      demolish_ = spare;
+      run_.demolish = spare;
       return nullptr;
     }
   }
   // Nothing the goals name can be done: after a while without work, whatever else takes an order,
   // the first in turn (a fire that lights the dark, an obstacle on the way).
   const bool idle = level.workerTasks->queue.IsEmpty() && level.workerTasks->inProgress.IsEmpty();
-  if (!idle) idleSince_ = now;
-  if (idle && now - idleSince_ > 3.0f && !others.empty()) {
-    idleSince_ = now;
-    return others[static_cast<size_t>(fallbackTurn_++) % others.size()];
+  if (!idle) run_.idleSince = now;
+  if (idle && now - run_.idleSince > 3.0f && !others.empty()) {
+    run_.idleSince = now;
+    return others[static_cast<size_t>(run_.fallbackTurn++) % others.size()];
   }
   return nullptr;
 }
@@ -422,7 +422,7 @@ Game::MapObject* GoalPlayer::SpareBuilding(Game::Level& level, const Game::Resou
     if (static_cast<Game::GameObject*>(building) == level.mainBuilding.Get()) continue;
     if (!building->demolishable || !building->reachable || building->workProgress >= 0.0f) continue;
     if (building->broken || building->buildProgress < 1.0f) continue;
-    if (const auto it = refused_.find(building); it != refused_.end() && it->second > GameSeconds()) continue;
+    if (const auto it = run_.refused.find(building); it != run_.refused.end() && it->second > GameSeconds()) continue;
     if (needed(*building) || Brings(ProfitOf(*building), shortOf)) continue;
     if (druidsWanted && isDruidHut(*building)) continue;
     if (!building->objectInfo || !Pays(level, building->objectInfo->Cost(Game::CostKind::Demolition))) continue;
@@ -435,26 +435,26 @@ void GoalPlayer::Demolish(Game::Level& level) {
   Game::GUI& hud = Hud(level);
   Game::MapObject* building = nullptr;
   for (const Handle<Game::GameObject>& object : level.objects) {
-    if (object.Get() == demolish_) building = demolish_;
+    if (object.Get() == run_.demolish) building = run_.demolish;
   }
   if (!hud.DemolitionMode()) {
     if (building) {
       PressAt(Middle(*hud.demolitionButton));
       return;
     }
-    demolish_ = nullptr;
+    run_.demolish = nullptr;
     return;
   }
   // In the mode the building's flags tell its demolition: it takes the press, the stock pays and
   // the hands are free.
   if (building && Orderable(*building)) {
     PressObject(*building, 1, false);
-    lastPress_ = building;  // not ordered, it is not tried again for a while
+    run_.lastPress = building;  // not ordered, it is not tried again for a while
   } else {
     PressAt(Middle(*hud.demolitionButton));
-    if (building) refused_[building] = GameSeconds() + 10.0f;
+    if (building) run_.refused[building] = GameSeconds() + 10.0f;
   }
-  demolish_ = nullptr;
+  run_.demolish = nullptr;
 }
 
 std::vector<Game::Treasure*> GoalPlayer::Resting(Game::Level& level) {
@@ -470,8 +470,8 @@ std::vector<Game::Treasure*> GoalPlayer::Resting(Game::Level& level) {
 void GoalPlayer::PressObject(Game::GameObject& object, int32_t button, bool log) {
   if (log) {
     char when[48];
-    std::snprintf(when, sizeof when, "frame %lld: ", static_cast<long long>(frames_));
-    prefix_.push_back(std::string(when) + (button == 2 ? "right press " : "press ") + NameOf(object));
+    std::snprintf(when, sizeof when, "frame %lld: ", static_cast<long long>(run_.frames));
+    run_.prefix.push_back(std::string(when) + (button == 2 ? "right press " : "press ") + NameOf(object));
   }
   PressAt(TouchPoint(object), button);
 }
@@ -482,7 +482,7 @@ void GoalPlayer::GoalStep(Game::Level& level) {
     return;
   }
   if (Hud(level).ShopOpen()) {
-    BuyInShop(level, shopPage_, shopCell_);
+    BuyInShop(level, run_.shopPage, run_.shopCell);
     Step();
     return;
   }
@@ -501,19 +501,19 @@ void GoalPlayer::GoalStep(Game::Level& level) {
     return;
   }
   // A press that ordered nothing is not tried again for a while.
-  if (lastPress_ && !Hud(level).ShopOpen()) {
+  if (run_.lastPress && !Hud(level).ShopOpen()) {
     for (const Handle<Game::GameObject>& object : level.objects) {
-      if (object.Get() == lastPress_ && lastPress_->workProgress < 0.0f) refused_[lastPress_] = GameSeconds() + 10.0f;
+      if (object.Get() == run_.lastPress && run_.lastPress->workProgress < 0.0f) run_.refused[run_.lastPress] = GameSeconds() + 10.0f;
     }
   }
-  if (demolish_ || Hud(level).DemolitionMode()) {
-    lastPress_ = nullptr;
+  if (run_.demolish || Hud(level).DemolitionMode()) {
+    run_.lastPress = nullptr;
     Demolish(level);
     Step();
     return;
   }
-  lastPress_ = NextPress(level);
-  if (lastPress_) PressObject(*lastPress_, 1, false);
+  run_.lastPress = NextPress(level);
+  if (run_.lastPress) PressObject(*run_.lastPress, 1, false);
   Step();
 }
 
@@ -531,7 +531,7 @@ std::string GoalPlayer::SetUpFaults(const Game::Level& level) {
 
 GoalPlayer::Outcome GoalPlayer::PlayFromGoals(Game::Level& level, float gameSeconds) {
   Outcome outcome;
-  frames_ = 0;
+  run_ = {};
   outcome.report = SetUpFaults(level);
   if (!outcome.report.empty()) return outcome;
   return PlayOn(level, gameSeconds);
@@ -540,8 +540,8 @@ GoalPlayer::Outcome GoalPlayer::PlayFromGoals(Game::Level& level, float gameSeco
 GoalPlayer::Outcome GoalPlayer::PlayOn(Game::Level& level, float gameSeconds) {
   Outcome outcome;
   // The bound is counted in frames: the level's clock stops at the end of its star bar.
-  lastPress_ = nullptr;
-  refused_.clear();
+  run_.lastPress = nullptr;
+  run_.refused.clear();
   const int64_t frameLimit = static_cast<int64_t>(gameSeconds / kFrameSeconds);
   for (int64_t frame = 0; frame < frameLimit && !Won(level); ++frame) {
     GoalStep(level);
@@ -574,7 +574,7 @@ int32_t GoalPlayer::RandomStep(Game::Level& level, std::mt19937_64& random) {
     }
     const size_t pick = std::uniform_int_distribution<size_t>(0, cards.size())(random);
     if (pick == cards.size()) {
-      prefix_.push_back("  shop closed");
+      run_.prefix.push_back("  shop closed");
       CloseShop(level);
     } else {
       BuyInShop(level, cards[pick].first, cards[pick].second);
@@ -605,8 +605,8 @@ int32_t GoalPlayer::RandomStep(Game::Level& level, std::mt19937_64& random) {
   if (pick == choices.size()) {
     const int32_t frames = std::uniform_int_distribution<int32_t>(30, 600)(random);
     char line[64];
-    std::snprintf(line, sizeof line, "frame %lld: nothing for %d frames", static_cast<long long>(frames_), frames);
-    prefix_.push_back(line);
+    std::snprintf(line, sizeof line, "frame %lld: nothing for %d frames", static_cast<long long>(run_.frames), frames);
+    run_.prefix.push_back(line);
     return frames;
   }
   PressObject(*choices[pick].object, choices[pick].button, true);
@@ -615,11 +615,10 @@ int32_t GoalPlayer::RandomStep(Game::Level& level, std::mt19937_64& random) {
 
 GoalPlayer::Outcome GoalPlayer::Explore(Game::Level& level, uint64_t seed, float gameSeconds) {
   std::mt19937_64 random(seed);
-  prefix_.clear();
-  frames_ = 0;
+  run_ = {};
   // The level as loaded is checked; a goal met in the prefix leaves no object behind for it.
   if (std::string faults = SetUpFaults(level); !faults.empty()) return {false, std::move(faults), 0.0f};
-  logging_ = true;
+  run_.logging = true;
   const float stretch = std::uniform_real_distribution<float>(0.0f, OneStarTime(level))(random);
   const int64_t frameLimit = static_cast<int64_t>(stretch / kFrameSeconds);
   for (int64_t frame = 0; frame < frameLimit && !Won(level);) {
@@ -627,13 +626,13 @@ GoalPlayer::Outcome GoalPlayer::Explore(Game::Level& level, uint64_t seed, float
     for (int32_t i = 0; i < wait && !Won(level); ++i, ++frame) Step();
     if (HasFatalFailure()) break;
   }
-  logging_ = false;
+  run_.logging = false;
   Outcome outcome = Won(level) ? Outcome{true, {}, GameSeconds()} : PlayOn(level, gameSeconds);
   if (!outcome.won) {
     std::ostringstream report;
     report << "seed " << seed << " on level " << level.levelNumber << ": a prefix of " << stretch
            << " s, its presses:\n";
-    for (const std::string& line : prefix_) report << "  " << line << "\n";
+    for (const std::string& line : run_.prefix) report << "  " << line << "\n";
     outcome.report = report.str() + outcome.report;
   }
   return outcome;

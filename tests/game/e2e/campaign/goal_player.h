@@ -28,7 +28,8 @@
 // the level's one-star time, at each decision a press the game takes at that moment picked at
 // random (an object, a character, a shop card on a free lot, a right press that withdraws an
 // order, or a while of doing nothing), each written to the run's log; then the goal player takes
-// over. The random generator is the explorer's own, seeded: the same seed plays the same presses.
+// over. The random generator is the explorer's own, seeded: the same seed plays the same presses,
+// and a run keeps nothing of the one before it.
 //
 // A level whose set-up findings say a goal can never be met, or its main building cannot be
 // reached, is reported with the goal and the reason at once, not after the time runs out.
@@ -69,7 +70,7 @@ class GoalPlayer : public CampaignPlayer {
   Outcome Explore(Game::Level& level, uint64_t seed, float gameSeconds);
 
   // The presses of the last Explore's prefix, one line each: "frame 723: press Vendor at (400, 300)".
-  const std::vector<std::string>& PrefixLog() const { return prefix_; }
+  const std::vector<std::string>& PrefixLog() const { return run_.prefix; }
 
   // The level's open goals, stock and each goal's objects with their flags.
   static std::string StateOf(Game::Level& level);
@@ -91,13 +92,13 @@ class GoalPlayer : public CampaignPlayer {
   void BuyInShop(Game::Level& level, int32_t wantedPage, int32_t wantedCell);
   // The open shop closed as a player does it.
   void CloseShop(Game::Level& level);
-  // What the goal player presses now, or null; sets demolish_ when a building is to be pulled down.
+  // What the goal player presses now, or null; sets run_.demolish when a building is to be pulled down.
   Game::MapObject* NextPress(Game::Level& level);
   // A building on a lot that may be pulled down to free the lot for what the goals want: on a lot,
   // standing idle, reachable, its demolition paid for, and needed by no goal not yet completed;
   // null when there is none, when a demolition is under way or when a free lot may yet open.
   Game::MapObject* SpareBuilding(Game::Level& level, const Game::ResourceAmounts& shortOf) const;
-  // With demolish_ set: the demolition mode entered by the HUD's button, then the building
+  // With run_.demolish set: the demolition mode entered by the HUD's button, then the building
   // pressed; the mode left again when the building does not take the order.
   void Demolish(Game::Level& level);
   // A press on the object as a player gives it, logged into the prefix when `log`.
@@ -132,7 +133,7 @@ class GoalPlayer : public CampaignPlayer {
   static bool Serves(Game::GoalItem& goal, const Game::MapObject& object);
   // Steps as the harness does, counted; the sounds play on for as long (SoundTime).
   void Step(int frames = 1) {
-    frames_ += frames;
+    run_.frames += frames;
     CampaignPlayer::Step(frames);
     SoundTime(frames);
   }
@@ -141,18 +142,24 @@ class GoalPlayer : public CampaignPlayer {
   // otherwise keep every sound it ever started, until the resource registry is full).
   static void SoundTime(int frames);
   // The game time of the run so far, counted in frames.
-  float GameSeconds() const { return static_cast<float>(frames_) * kFrameSeconds; }
+  float GameSeconds() const { return static_cast<float>(run_.frames) * kFrameSeconds; }
   static constexpr float kFrameSeconds = 0.017f;
 
-  int32_t shopPage_ = -1, shopCell_ = -1;  // the card the open shop is for
-  Game::MapObject* lastPress_ = nullptr;    // the goal player's press of the last frame; compared only
-  Game::MapObject* demolish_ = nullptr;     // the building to pull down; compared only
-  std::map<const Game::MapObject*, float> refused_;  // presses that ordered nothing, until when
-  float idleSince_ = 0.0f;
-  int32_t fallbackTurn_ = 0;
-  int64_t frames_ = 0;
-  bool logging_ = false;
-  std::vector<std::string> prefix_;
+  // What one run keeps from frame to frame, and nothing longer: each PlayFromGoals and Explore
+  // starts from a fresh one, so that a run plays alike whatever ran before it on this fixture (a
+  // dead object's address may come back as a new object's).
+  struct Run {
+    int32_t shopPage = -1, shopCell = -1;  // the card the open shop is for
+    Game::MapObject* lastPress = nullptr;  // the goal player's press of the last frame; compared only
+    Game::MapObject* demolish = nullptr;   // the building to pull down; compared only
+    std::map<const Game::MapObject*, float> refused;  // presses that ordered nothing, until when
+    float idleSince = 0.0f;
+    int32_t fallbackTurn = 0;
+    int64_t frames = 0;
+    bool logging = false;
+    std::vector<std::string> prefix;
+  };
+  Run run_;
 };
 
 }  // namespace campaign
