@@ -26,11 +26,13 @@
 // wherever XDG_DATA_HOME and XDG_STATE_HOME point. It prints one line per screen measured: "cpu
 // <percent of a core, all threads> main <percent of a core, the main thread alone> fps <frames a
 // second, counting the frames drawn and presented> draws/frame <n> screens/frame <the back
-// buffer's pixels the draws cover, over its size> targets/frame <the same for render targets, in back buffers>", after "level <n>" in the levels
+// buffer's pixels the draws cover, over its size> targets/frame <the same for render targets, in back
+// buffers>", then "server <percent of a core>" where KQ_AT_REST_SERVER names the X server's pid, after "level <n>" in the levels
 // mode, or "first_frame_ms <realtime>". The difference between cpu and main is the sound's thread
 // and the driver's: with a software OpenGL driver, its rasteriser's threads filling the pixels.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -83,6 +85,24 @@ double ProcessCpu() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The CPU seconds of the X server whose process KQ_AT_REST_SERVER names (its pid), from its
+// /proc/PID/stat; -1 when none is named or it cannot be read.
+double ServerCpu() {
+  const char* pid = std::getenv("KQ_AT_REST_SERVER");
+  if (!pid || !*pid) return -1.0;
+  std::FILE* f = std::fopen(("/proc/" + std::string(pid) + "/stat").c_str(), "r");
+  if (!f) return -1.0;
+  char line[1024] = {};
+  const size_t n = std::fread(line, 1, sizeof line - 1, f);
+  std::fclose(f);
+  line[n] = 0;
+  const char* p = std::strrchr(line, ')');  // the command may hold spaces; the fields follow it
+  unsigned long utime = 0, stime = 0;
+  if (!p || std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+    return -1.0;
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // The sample's levels, in number order, from the files of its layouts; only those KQ_LEVELS lists
 // (numbers apart by commas) when it is set.
 std::vector<int> SampleLevels() {
@@ -114,7 +134,7 @@ std::vector<int> SampleLevels() {
 // One screen measured: asked for, left to settle, then its frames counted for g_seconds. True when
 // its line is printed.
 struct Measure {
-  double start = 0.0, measureFrom = 0.0, cpuFrom = 0.0, mainFrom = 0.0;
+  double start = 0.0, measureFrom = 0.0, cpuFrom = 0.0, mainFrom = 0.0, serverFrom = -1.0;
   long frames = 0;  // drawn and presented (a frame the probe found unchanged draws nothing)
   gfx::FillStats fill;
 
@@ -124,6 +144,7 @@ struct Measure {
       measureFrom = now;
       cpuFrom = ProcessCpu();
       mainFrom = MainThreadCpu();
+      serverFrom = ServerCpu();
       gfx::SetFillCounting(true);
       gfx::TakeFillStats();
       return false;
@@ -140,10 +161,13 @@ struct Measure {
     gfx::SetFillCounting(false);
     const double screen = std::max(1.0, static_cast<double>(fill.backBufferWidth) * fill.backBufferHeight);
     const auto perFrame = [&](double v) { return v / static_cast<double>(std::max(1L, frames)); };
-    std::printf("cpu %.1f main %.1f fps %.1f draws/frame %.0f screens/frame %.2f targets/frame %.2f\n",
+    std::printf("cpu %.1f main %.1f fps %.1f draws/frame %.0f screens/frame %.2f targets/frame %.2f",
                 100.0 * (ProcessCpu() - cpuFrom) / wall, 100.0 * (MainThreadCpu() - mainFrom) / wall,
                 static_cast<double>(frames) / wall, perFrame(static_cast<double>(fill.draws)),
                 perFrame(fill.backBufferPixels) / screen, perFrame(fill.targetPixels) / screen);
+    const double server = ServerCpu();
+    if (serverFrom >= 0.0 && server >= 0.0) std::printf(" server %.1f", 100.0 * (server - serverFrom) / wall);
+    std::printf("\n");
     std::fflush(stdout);
     return true;
   }

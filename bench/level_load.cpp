@@ -129,6 +129,25 @@ void BM_LevelLoad500Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLoad500Objects)->Unit(benchmark::kMillisecond);
 
+// Every level of the sample campaign loaded in a new run per iteration, as BM_LevelFirstLoad loads
+// level -3: no level's load should stand far above the others'.
+void BM_CampaignLevelLoad(benchmark::State& state) {
+  if (!TheEngine().started) return state.SkipWithError("the engine did not start on the sample tree");
+  const auto level = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    NewRun();
+    Game::GameInit();
+    state.ResumeTiming();
+    const bool loaded = SwitchTo(Game::ScreenId::LevelScreenBase + level);
+    state.PauseTiming();
+    Game::GameDone();
+    state.ResumeTiming();
+    if (!loaded) return state.SkipWithError("the level did not load");
+  }
+}
+BENCHMARK(BM_CampaignLevelLoad)->DenseRange(-3, -1)->DenseRange(1, 44)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) { return bench_main::Run(argc, argv); }

@@ -4,10 +4,10 @@
 #   share/applications/org.kqengine.kq.desktop  the desktop's menu entry
 #   share/icons/hicolor/<N>x<N>/apps/org.kqengine.kq.png
 #   share/metainfo/org.kqengine.kq.metainfo.xml the software centres' description
-# The installed game finds its data from any working folder: main enters share/kq, found relative
-# to the executable, when the current folder holds no game.ini (so a prefix can be moved whole).
+# The installed game runs on its own data from any working folder: main enters share/kq, found
+# relative to the executable (so a prefix can be moved whole), before it looks at the working folder.
 #
-#   cmake --build --preset default && cmake --install build/default --prefix ~/.local
+#   cmake --preset install && cmake --build --preset install && cmake --install build/install --prefix ~/.local
 include(GNUInstallDirs)
 
 set(KQ_PROGRAM_NAME kq)

@@ -517,6 +517,7 @@ XMLParser::Got XMLParser::Decode(char16_t& c) {
 XMLParser::Got XMLParser::DecodeUtf8(char16_t& c) {
   for (;;) {
     if (pos_ >= size_) return Got::End;
+    const size_t start = pos_;
     const uint8_t lead = data_[pos_++];
     uint32_t value = lead;
     int extra = 0;
@@ -553,8 +554,10 @@ XMLParser::Got XMLParser::DecodeUtf8(char16_t& c) {
       return Got::Illegal;
     }
     if ((value >= 0xD800 && value <= 0xDFFF) || value == 0xFFFE || value == 0xFFFF) return Got::Illegal;
-    if (value == 0xFEFF && atStart_) {
-      atStart_ = false;  // the byte-order mark
+    // The byte-order mark: only the data's first character. A U+FEFF anywhere after it (in a
+    // value, after the declaration that chose this decoder) is a character like any other.
+    if (value == 0xFEFF && atStart_ && start == 0) {
+      atStart_ = false;
       continue;
     }
     if (value > 0xFFFF) {

@@ -1,7 +1,8 @@
 // The binary XML reader: "BIN" and any bytes after it. A broken document must end in GameError,
 // never in a read outside the data; a loaded one is walked with every typed getter. Then the round
 // trip of the data tools: what bin2xml prints (unless it refuses the document) must be text that
-// xml2bin converts without complaint, and printing and converting that again gives the same bytes.
+// xml2bin converts without complaint, whose text values are those of the document, and printing
+// and converting that again gives the same bytes.
 // Last, the bytes become the middle of the records of a large document (where its reading from the
 // middle begins), which must load and walk exactly as a plain reading of it record by record says.
 #include <cstddef>
@@ -44,6 +45,29 @@ std::string ToText(const std::vector<uint8_t>& bin, const std::string& from) {
   }
 }
 
+// Every text value of the document, converted from its printed text, is there as it was: same
+// records, same attribute counts, each text value the same units.
+void SameTextValues(const std::vector<uint8_t>& doc, const std::vector<uint8_t>& converted, const std::string& text) {
+  XmlBinReader original, back;
+  original.LoadMemory(doc.data(), doc.size(), "fuzz");
+  back.LoadMemory(converted.data(), converted.size(), "fuzz");
+  for (;;) {
+    const bool more = original.NextNode();
+    if (more != back.NextNode()) Broken("the converted text has another number of records", text, "");
+    if (!more) return;
+    if (original.IsElementStart() != back.IsElementStart() || original.AttributeCount() != back.AttributeCount()) {
+      Broken("a record of the converted text differs", text, "");
+    }
+    for (int32_t i = 0; original.IsElementStart() && i < original.AttributeCount(); ++i) {
+      const XmlBinValue* was = original.GetAttribute(i);
+      const XmlBinValue* is = back.GetAttribute(i);
+      if (was->kind == XmlValueKind::Text && (is->kind != XmlValueKind::Text || is->text.View() != was->text.View())) {
+        Broken("a text value changed on the way", text, "");
+      }
+    }
+  }
+}
+
 void RoundTrip(const std::vector<uint8_t>& doc) {
   std::string text;
   try {
@@ -52,6 +76,7 @@ void RoundTrip(const std::vector<uint8_t>& doc) {
     return;  // a broken document, or one the text form cannot carry: refused, not printed
   }
   const std::vector<uint8_t> first = ToBinary(text);
+  SameTextValues(doc, first, text);
   const std::string again = ToText(first, text);
   if (ToBinary(again) != first) Broken("the second conversion differs", again, "");
 }

@@ -119,6 +119,13 @@ void Animation::Draw(QuadBatcher& batcher, Point position, Color colour) {
   spriteAnimation->DrawFrame(batcher, currentFrame, position.x + offset.x, position.y + offset.y, flipX, flipY, colour);
 }
 
+void Animation::DrawTaller(QuadBatcher& batcher, Point position, float extra, Color colour) {
+  ComputeFrame();
+  if (!spriteAnimation) return;
+  const Point offset = DrawOffset();
+  spriteAnimation->DrawFrameTaller(batcher, currentFrame, position.x + offset.x, position.y + offset.y, extra, colour);
+}
+
 void Animation::DrawRotated(QuadBatcher& batcher, float x, float y, float width, float height, float angle, Point pivot,
                             Color colour) {
   ComputeFrame();

@@ -78,6 +78,10 @@ class Animation final : public BaseClass {
   void DrawRotated(QuadBatcher& batcher, float x, float y, float width, float height, float angle, Point pivot,
                    Color colour);
 
+  // The current frame at a position, unflipped, made `extra` pixels taller by stretching the row
+  // above its middle (SpriteAnimation::DrawFrameTaller).
+  void DrawTaller(QuadBatcher& batcher, Point position, float extra, Color colour);
+
   const MetadataNative::Animation* metadata{};
   int32_t playMode{};
   int32_t seenStamp{};

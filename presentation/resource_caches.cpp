@@ -1,19 +1,32 @@
 #include "presentation/resource_caches.h"
 
+#include <set>
+#include <string>
+
+#include "engine/files/file_manager.h"
 #include "presentation/quad_batcher.h"
 #include "presentation/sprite_animation.h"
 #include "runtime/error.h"
+#include "runtime/log.h"
 
 constinit Global<ImageCache> gImageCache;
 constinit Global<FontCache> gFontCache;
 constinit Global<MapGridCache> gMapGridCache;
 constinit Global<SpriteAnimationCache> gSpriteAnimationCache;
 
+namespace {
+
+// The lower-cased names of the pictures that GetImageOrNothing found it cannot load, for the run.
+Global<std::set<std::string>> gUnloadablePictures;
+
+}  // namespace
+
 KQ_EXIT_STEP(resource_caches) {
   gFontCache.Reset();
   gSpriteAnimationCache.Reset();
   gMapGridCache.Reset();
   gImageCache.Reset();
+  gUnloadablePictures.Reset();
 }
 
 namespace {
@@ -44,6 +57,23 @@ SecondRef<Image> GetImage(const String& name) {
   });
 }
 
+SecondRef<Image> GetImageOrNothing(const String& name) {
+  const String key = name.ToLower();
+  if (gUnloadablePictures->contains(std::string(key.View()))) return nullptr;
+  try {
+    return GetImage(name);
+  } catch (const TableFullError& error) {
+    LogLeftOut("a picture", error);  // tried again when it is next asked for
+    return nullptr;
+  } catch (const GameError& error) {
+    gUnloadablePictures->insert(std::string(key.View()));
+    // A picture file that is missing the engine's sprite loader has named; one that is there but
+    // cannot be read (a broken picture, a hit mask that cannot be read whole) is named here too.
+    if (fileExists(name.View())) kqLogError("pictures", "%s; what is drawn from it is left out", error.what());
+    return nullptr;
+  }
+}
+
 SecondRef<BitmapFont> GetFont(const String& name) { return gFontCache->GetOrLoad(name, &LoadFont); }
 
 String FontPageName(const String& name) {
@@ -71,6 +101,7 @@ void ClearResourceCaches() {
   gSpriteAnimationCache->Clear();
   gMapGridCache->Clear();
   gImageCache->Clear();
+  gUnloadablePictures->clear();
   gSoundCache->Clear();
   gMusicCache->Clear();
 }

@@ -33,6 +33,11 @@ extern constinit Global<FontCache> gFontCache;
 // The picture of a file name ("data\\images\\map\\ring.png"); a picture that cannot be loaded
 // throws GameError (and nothing is cached).
 SecondRef<Image> GetImage(const String& name);
+// The same for a picture drawn when it is there and left out when it is not (an animation's
+// page): a picture that cannot be loaded gives an empty reference and one log line that names it,
+// and later requests for that name, for the rest of the run, give an empty reference without
+// trying again. A full resource table is not remembered: the picture is tried again next time.
+SecondRef<Image> GetImageOrNothing(const String& name);
 // The bitmap font of a ".font" or "fhc" metric file, its page FontPageName(name); another
 // extension, or bad metrics, throw GameError.
 SecondRef<BitmapFont> GetFont(const String& name);

@@ -84,15 +84,17 @@ class SpriteAnimation final : public ResourceObject {
   // The name of page n: the base name, "_", n in two digits, ".png".
   String PageName(int32_t n) const;
   // Page n, loaded through the image cache on first use; the first load of a page turns its
-  // pieces' texture rectangles into fractions. n outside the pages, or a page file that cannot be
-  // loaded, throws GameError.
+  // pieces' texture rectangles into fractions. A page file that cannot be loaded gives an empty
+  // reference (one log line for the run names it): its pieces are not drawn and hit nothing. n
+  // outside the pages throws GameError.
   SecondRef<Image> GetPage(int32_t n);
   // Lets every loaded page go; the pieces keep their fractions (pages reload on demand).
   void ReleasePages();
 
-  // The image and texture rectangle (fractions) to draw a piece with.
+  // The image and texture rectangle (fractions) to draw a piece with; no image and (0, 0, 1, 1)
+  // when its page is missing.
   void GetPieceImage(const SpritePiece& piece, SecondRef<Image>& image, TextureRect& tex);
-  // Those of the first piece of frame 0; no image and (0, 0, 1, 1) without one.
+  // Those of the first piece of frame 0; no image and (0, 0, 1, 1) without one or its page.
   void GetFirstPieceImage(SecondRef<Image>& image, TextureRect& tex);
 
   // Draws frame f with its origin at (x, y). Mirrored by a flip across the real width (height): a
@@ -103,6 +105,10 @@ class SpriteAnimation final : public ResourceObject {
   // pivot (fractions of the rectangle). A flip mirrors the frame within the rectangle.
   void DrawFrameRotated(QuadBatcher& batcher, int32_t f, float x, float y, float width, float height, uint8_t flipX,
                         uint8_t flipY, float angle, Point pivot, Color colour);
+  // Draws frame f unflipped at (x, y) made `extra` pixels taller: what lies below the middle of
+  // its box is moved down by extra and the pixel row just above the middle is stretched over the
+  // gap, so a panel keeps its corners and edges whole. An extra of 0 or less draws it as it is.
+  void DrawFrameTaller(QuadBatcher& batcher, int32_t f, float x, float y, float extra, Color colour);
   // At a point relative to the origin: 1 on a set mask pixel of the first piece of frame f that
   // contains the point, 0 on a clear one, -1 when no piece contains it, its page has no mask or
   // the pixel lies outside the page; -1 for a frame at or past the end. A negative frame throws.

@@ -10,7 +10,8 @@
 SecondRef<Image> SpriteAnimation::GetPage(int32_t n) {
   if (n < 0 || n >= pageCount) ThrowGameError("animation %s: page %d outside 0..%d", baseName.CStr(), n, pageCount - 1);
   if (pages[n]) return pages[n];
-  SecondRef<Image> page = GetImage(PageName(n));
+  SecondRef<Image> page = GetImageOrNothing(PageName(n));
+  if (!page) return page;
   pages[n] = page;
   if (!pageConverted[n]) {
     const float width = static_cast<float>(page->width);
@@ -35,6 +36,10 @@ SecondRef<Image> SpriteAnimation::GetPage(int32_t n) {
 
 void SpriteAnimation::GetPieceImage(const SpritePiece& piece, SecondRef<Image>& image, TextureRect& tex) {
   image = GetPage(piece.page);
+  if (!image) {
+    tex = {0.0f, 0.0f, 1.0f, 1.0f};
+    return;
+  }
   tex = {piece.texLeft, piece.texTop, piece.texWidth, piece.texHeight};
 }
 
@@ -51,6 +56,7 @@ void SpriteAnimation::DrawFrame(QuadBatcher& batcher, int32_t f, float x, float 
     SecondRef<Image> image;
     TextureRect tex;
     GetPieceImage(piece, image, tex);
+    if (!image) continue;  // its page is missing
     QuadRect dst{piece.x, piece.y, piece.width, piece.height};
     if (flipX) {
       dst.x = realWidth - piece.x;
@@ -87,8 +93,37 @@ void SpriteAnimation::DrawFrameRotated(QuadBatcher& batcher, int32_t f, float x,
     SecondRef<Image> image;
     TextureRect tex;
     GetPieceImage(piece, image, tex);
+    if (!image) continue;
     const Point own{(turn.x - dst.x) / dst.width, (turn.y - dst.y) / dst.height};
     batcher.DrawImageRotated(ResourceRef<Image>(image), dst, tex, angle, own, colour);
+  }
+}
+
+void SpriteAnimation::DrawFrameTaller(QuadBatcher& batcher, int32_t f, float x, float y, float extra, Color colour) {
+  if (!(extra > 0.0f)) {
+    DrawFrame(batcher, f, x, y, 0, 0, colour);
+    return;
+  }
+  if (f < 0 || f >= frames.Count() || colour.a == 0) return;
+  const float middle = std::floor(boxTop + boxHeight * 0.5f);
+  for (const SpritePiece& piece : frames[f]) {
+    SecondRef<Image> image;
+    TextureRect tex;
+    GetPieceImage(piece, image, tex);
+    const ResourceRef<Image> page(image);
+    const float top = piece.y, bottom = piece.y + piece.height;
+    if (bottom <= middle || top >= middle) {  // wholly above or below the middle
+      const float shift = top >= middle ? extra : 0.0f;
+      batcher.DrawImage(page, {x + piece.x, y + top + shift, piece.width, piece.height}, tex, colour);
+      continue;
+    }
+    const float row = tex.dv / piece.height;  // one pixel row in texture units
+    const float above = middle - top;
+    batcher.DrawImage(page, {x + piece.x, y + top, piece.width, above}, {tex.u, tex.v, tex.du, row * above}, colour);
+    batcher.DrawImage(page, {x + piece.x, y + middle, piece.width, extra},
+                      {tex.u, tex.v + row * (above - 1.0f), tex.du, row}, colour);
+    batcher.DrawImage(page, {x + piece.x, y + middle + extra, piece.width, bottom - middle},
+                      {tex.u, tex.v + row * above, tex.du, row * (bottom - middle)}, colour);
   }
 }
 
@@ -98,6 +133,7 @@ int32_t SpriteAnimation::HitTest(int32_t f, float x, float y) {
   for (const SpritePiece& piece : frames[f]) {
     const SecondRef<Image> page = GetPage(piece.page);
     if (x < piece.x || x >= piece.x + piece.width || y < piece.y || y >= piece.y + piece.height) continue;
+    if (!page) return -1;  // a missing page has no mask
     const int32_t px = TruncToInt32(static_cast<float>(page->width) * piece.texLeft - piece.x + x);
     const int32_t py = TruncToInt32(static_cast<float>(page->height) * piece.texTop - piece.y + y);
     if (!page->hitMask || px < 0 || py < 0 || px >= page->width || py >= page->height) return -1;

@@ -39,5 +39,33 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# Another package manager at work (an automatic update, a software centre) holds apt's locks: each
+# apt-get waits for them up to KQ_APT_LOCK_WAIT seconds, with a line saying so, before giving up.
+# apt-get install waits for the dpkg lock itself (DPkg::Lock::Timeout); apt-get update does not
+# wait for the lock of its lists, so it is tried again every few seconds.
+lock_wait="${KQ_APT_LOCK_WAIT:-300}"
+apt_get() {
+  local deadline=$((SECONDS + lock_wait)) timeout=0 err
+  while ! err=$("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout="$timeout" "$@" 2>&1 >/dev/null); do
+    if ! grep -qE "Could not get lock|is another process using it" <<<"$err"; then
+      printf '%s\n' "$err" >&2
+      return 1
+    fi
+    if ((SECONDS >= deadline)); then
+      echo "deps: apt's lock is still held after ${lock_wait} s; try again once the other package manager is done:" >&2
+      printf '%s\n' "$err" >&2
+      return 1
+    fi
+    if ((timeout == 0)); then
+      local holder
+      holder=$(grep -o "It is held by process [0-9]* ([^)]*)" <<<"$err" | head -n 1 || true)
+      echo "deps: another package manager holds apt's lock${holder:+ (${holder#It is })}; waiting up to ${lock_wait} s for it" >&2
+    fi
+    sleep 2
+    timeout=$((deadline - SECONDS > 0 ? deadline - SECONDS : 1))
+  done
+  [[ -z "$err" ]] || printf '%s\n' "$err" >&2
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,8 @@
 #include "engine/app/settings.h"
 
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "engine/app/ini.h"
 #include "engine/app/log.h"
@@ -22,6 +24,7 @@ struct Folders {
   std::optional<std::string> user;
   std::optional<std::string> local;
   std::optional<std::string> temp;
+  std::vector<std::string> dataFoldersLookedAt;  // by appEnterDataFolder, in its order
 };
 
 Folders& State() {
@@ -64,13 +67,31 @@ void appSetupUserFolder() {
 }
 
 bool appEnterDataFolder(std::string_view marker, std::string_view fromExecutable) {
-  if (sysFileExists(marker)) return true;
-  const std::string executable = sysGetExecutableFolder();
-  if (executable.empty() || fromExecutable.empty()) return false;
-  const std::string data = pathJoin(executable, fromExecutable);
-  if (!sysFileExists(pathJoin(data, marker)) || !sysSetCurrentFolder(data)) return false;
-  State().program.reset();  // the program folder is the current one: it has moved
-  return true;
+  std::vector<std::string> folders;
+  const std::string executable = fromExecutable.empty() ? std::string() : sysGetExecutableFolder();
+  if (!executable.empty()) {
+    folders.push_back(std::filesystem::path(pathJoin(executable, fromExecutable)).lexically_normal().string());
+  }
+  folders.push_back(sysGetCurrentFolder());
+  std::vector<std::string>& lookedAt = State().dataFoldersLookedAt;
+  lookedAt.clear();
+  for (size_t i = 0; i < folders.size(); ++i) {
+    lookedAt.push_back(pathAddTrailingSlash(folders[i]));
+    const std::string file = pathJoin(folders[i], marker);
+    if (!sysFileExists(file) || sysIsFolder(file)) continue;
+    const bool current = i + 1 == folders.size();
+    if (!current) {
+      if (!sysSetCurrentFolder(folders[i])) continue;
+      State().program.reset();  // the program folder is the current one: it has moved
+    }
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> appDataFoldersLookedAt() {
+  const std::vector<std::string>& lookedAt = State().dataFoldersLookedAt;
+  return lookedAt.empty() ? std::vector<std::string>{appGetProgramFolder()} : lookedAt;
 }
 
 std::string appGetProgramFolder() {

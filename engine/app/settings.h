@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The platform layer's section suffix: [S_win] overrides [S] of game.ini.
 inline constexpr std::string_view kPlatformSuffix = "win";
@@ -28,12 +29,16 @@ inline constexpr std::string_view kTempSubfolder = "org.kqengine.runtime.temp";
 void appSetupUserFolder();
 
 std::string appGetProgramFolder();  // with a trailing '/'
-// Where an installed game finds its data: when the current folder holds no `marker` ("game.ini"),
-// the folder `fromExecutable` (relative to the executable's folder, for example "../share/kq")
-// becomes the current folder if it holds one, so the game starts from any working folder. Run it
-// before anything reads a file or asks for the program folder. Whether the current folder holds
-// the marker afterwards.
+// Where the game finds its data: the folder `fromExecutable` (relative to the executable's folder,
+// "../share/kq" for an installed bin/kq) when it holds a `marker` ("game.ini") and so belongs to an
+// installed game, else the current folder (a developer's build started in its data tree). The
+// folder found becomes the current folder, whatever the working folder holds, so an installed game
+// starts on its own data from any folder. Run it before anything reads a file or asks for the
+// program folder. Whether a folder holding the marker was found.
 bool appEnterDataFolder(std::string_view marker, std::string_view fromExecutable);
+// The folders appEnterDataFolder looked in, in its order, each with a trailing '/' (the program
+// folder alone when it has not run): the messages about a missing game.ini name them all.
+std::vector<std::string> appDataFoldersLookedAt();
 std::string appGetUserFolder();
 std::string appGetLocalFolder();
 std::string appGetTempFolder();     // made on first use

@@ -1,6 +1,7 @@
 // Start-up and window creation (appCreateWindow) and the shut-down (appShutdown).
 
 #include <string>
+#include <vector>
 
 #include "engine/app/app_services.h"
 #include "engine/app/crash.h"
@@ -47,10 +48,19 @@ int FittedSize(int size, int fallback, int screen) {
 // can start. Nothing has been made or deleted yet when this fails.
 bool GameIniNamesTheGame() {
   if (!iniGetSectionNames(kGameIni).empty() && !iniGetString(kGameIni, "main", "name", "").empty()) return true;
-  const std::string where = appGetProgramFolder() + kGameIni;
-  appReportFatal(iniGetSectionNames(kGameIni).empty()
-                     ? "The game cannot start: \"" + where + "\" is missing, empty or cannot be read."
-                     : "The game cannot start: \"" + where + "\" names no game ([main] name).");
+  if (!iniGetSectionNames(kGameIni).empty()) {
+    appReportFatal("The game cannot start: \"" + appGetProgramFolder() + kGameIni + "\" names no game ([main] name).");
+    return false;
+  }
+  // Every folder the data was looked for in: the installed game's own, then the working folder.
+  const std::vector<std::string> folders = appDataFoldersLookedAt();
+  std::string where;
+  for (size_t i = 0; i < folders.size(); ++i) {
+    if (i > 0) where += i + 1 == folders.size() ? " and " : ", ";
+    where += "\"" + folders[i] + kGameIni + "\"";
+  }
+  appReportFatal("The game cannot start: " + where + (folders.size() > 1 ? " are" : " is") +
+                 " missing, empty or cannot be read.");
   return false;
 }
 

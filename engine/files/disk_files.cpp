@@ -8,7 +8,7 @@ bool fileIsSafeDataName(std::string_view name) { return sysIsSafeDataName(name);
 
 bool fileOnDisk(std::string_view path) { return sysFileExists(path); }
 
-bool fileIsFolder(std::string_view path) { return sysIsFolder(path); }
+bool fileIsRegularFile(std::string_view path) { return sysIsRegularFile(path); }
 
 bool fileRename(std::string_view from, std::string_view to) { return sysRenameFile(from, to); }
 

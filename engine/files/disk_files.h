@@ -22,7 +22,7 @@ bool fileIsSafeDataName(std::string_view name);
 
 // Whether a file or a folder is there.
 bool fileOnDisk(std::string_view path);
-bool fileIsFolder(std::string_view path);
+bool fileIsRegularFile(std::string_view path);  // links followed
 bool fileRename(std::string_view from, std::string_view to);
 // The whole file into `out`; false when it cannot be read.
 bool fileReadWhole(std::string_view path, std::vector<uint8_t>& out);

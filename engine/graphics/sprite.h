@@ -177,6 +177,11 @@ std::unique_ptr<cFileImage> grOpenImage(std::string_view name, std::string_view 
 // for the helpers and frees the pictures not taken.
 void grDecodeAhead(std::string_view name);
 void grDropDecodedAhead();
+// A picture its caller has decoded, for the next grOpenImage of that name to take as if decoded
+// ahead, so that a texture about to be loaded from it needs no second decode; grDropDecoded frees
+// it where nothing took it (the texture was there already). A null picture is not kept.
+void grKeepDecoded(std::string_view name, std::unique_ptr<cFileImage> image);
+void grDropDecoded(std::string_view name);
 // The colour picture of a sprite name (as named, then as .png, .jpg, .tga) and its alpha picture
 // (the name given, else "_<file>.tga" beside it): 0 when one was found, non-zero when none was.
 // A lone alpha picture becomes the colour picture.

@@ -13,11 +13,17 @@
 #include "engine/graphics/sprite_description.h"
 #include "engine/graphics/texture_lib.h"
 #include "runtime/helper_thread.h"
+#include "runtime/log.h"
 #include "runtime/text.h"
 
 namespace {
 
-constexpr const char* kNotFound = "file not found";
+// A picture that cannot be opened is left out with this line; the player is shown nothing (a box
+// would name a path of the data tree). A caller that cannot go on without it says so itself.
+void SayNotFound(const std::string& fileName) {
+  kqLog("sprite", "%s: file not found; the picture is left out", fileName.c_str());
+}
+
 constexpr const char* kVariants[] = {"png", "jpg", "tga"};
 
 int AbsSize(int v) { return v < 0 ? -v : v; }
@@ -80,6 +86,23 @@ void grDecodeAhead(std::string_view name) {
 }
 
 void grDropDecodedAhead() { TheDecodedAhead().clear(); }  // each waits for its helper as it goes
+
+void grKeepDecoded(std::string_view name, std::unique_ptr<cFileImage> image) {
+  if (!image) return;
+  grDropDecoded(name);  // the newest decode of a name is the one taken
+  auto kept = std::make_unique<DecodedAhead>();
+  kept->key = FileKey(name);
+  kept->image = std::move(image);
+  kept->status = 0;  // no helper: decoded already
+  TheDecodedAhead().push_back(std::move(kept));
+}
+
+void grDropDecoded(std::string_view name) {
+  auto& all = TheDecodedAhead();
+  if (all.empty()) return;
+  const std::string key = FileKey(name);
+  std::erase_if(all, [&](const auto& ahead) { return ahead->key == key; });
+}
 
 // ---- pictures
 
@@ -318,7 +341,7 @@ void CBaseSprite::LoadFromDescription(const GrSpriteDescription& description) {
       if (!pageTexture || pageToken.empty() || !strEqualNoCaseAscii(d.page, pageToken)) {
         const std::string path = grDescriptionPagePath(fileName, d.page, description.multiPage);
         const bool named = !d.page.empty() && d.page[0] == '@';
-        if ((path.empty() || !LoadPageTexture(path, &part, true)) && !named) appMessageBox(fileName, kNotFound, kMbOk);
+        if ((path.empty() || !LoadPageTexture(path, &part, true)) && !named) SayNotFound(fileName);
         pageTexture = part.texture;
         pageToken = d.page;
       } else {
@@ -343,7 +366,7 @@ void CBaseSprite::LoadFromDescription(const GrSpriteDescription& description) {
 
 void CBaseSprite::LoadFromImages() {
   std::unique_ptr<cFileImage> colour, alpha;
-  if (grOpenSpriteImages(fileName, alphaFileName, &colour, &alpha) != 0) appMessageBox(fileName, kNotFound, kMbOk);
+  if (grOpenSpriteImages(fileName, alphaFileName, &colour, &alpha) != 0) SayNotFound(fileName);
   ReleaseParts();
   frames.assign(1, Frame{});
   const cFileImage* main = colour.get();

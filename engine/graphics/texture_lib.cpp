@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/app/message_box.h"
 #include "engine/graphics/gr_device.h"
 #include "engine/graphics/image_file.h"
 #include "engine/graphics/sprite.h"
@@ -67,7 +66,7 @@ void CRegularTexture::Touch() {
   if (!loaded) {
     std::unique_ptr<cFileImage> colour, alpha;
     if (grOpenSpriteImages(fileName, {}, &colour, &alpha) != 0 || !colour) {
-      appMessageBox(fileName, "file not found", kMbOk);
+      kqLog("texture", "%s: file not found; the texture stays empty", fileName.c_str());
     } else {
       int pitch = 0;
       if (uint8_t* bits = Lock(&pitch); bits && format) {

@@ -910,8 +910,8 @@ class GlDevice final : public core::DeviceCore {
     if (renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"))) {
       image_ = X11WindowImage::Open(window_);
       if (image_)
-        kqLog("gfx", "%s: frames are presented by putting what changed to the window from shared memory",
-              renderer);
+        kqLog("gfx", "%s: frames are presented by putting what changed to the window%s", renderer,
+              image_->Shared() ? " from shared memory" : ", sent to the X server");
       else
         kqLog("gfx", "%s copies parts of the window wrongly: frames are swapped whole", renderer);
       return;

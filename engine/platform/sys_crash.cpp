@@ -2,6 +2,7 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <ucontext.h>
@@ -124,8 +125,14 @@ void WriteRegisters(Writer& w, void* context) {
 }
 
 void CopyFile(Writer& w, const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  // Only a regular file, opened without waiting: a FIFO in its place would hold the report.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
   char buf[4096];
   ssize_t n;
   while ((n = ::read(fd, buf, sizeof buf)) > 0) w.Raw(buf, static_cast<size_t>(n));

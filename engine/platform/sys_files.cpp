@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,8 +140,58 @@ bool HasDotDot(std::string_view name) {
   return false;
 }
 
-bool IsReadOnlyMode(const char* mode) {
-  return mode && mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+// What a file that is not a regular one is, for the line that refuses it.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "a special file";
+}
+
+void LogNotOpened(const std::string& path, mode_t mode) {
+  kqLog("files", "\"%s\" is %s, not a regular file: it is not opened", path.c_str(), KindOf(mode));
+}
+
+// The open(2) flags of a C mode text ("rb", "wb", "r+b", "ab", ...); -1 for one fopen refuses.
+int OpenFlags(const char* mode) {
+  const bool both = std::strchr(mode, '+') != nullptr;
+  int flags = 0;
+  switch (mode[0]) {
+    case 'r': flags = both ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return -1;
+  }
+  if (std::strchr(mode, 'x')) flags |= O_EXCL;
+  return flags;
+}
+
+// Opens a regular file, and only one: a FIFO, a device, a socket or a folder in its place (or at
+// the end of its links) is refused with a log line, and is not even opened when it is there
+// before the open. The open itself never waits (a FIFO put in place meanwhile would hold it
+// forever, deaf to a termination request), and what was opened is looked at again; once it is
+// known to be a regular file, its descriptor blocks again. -1 when refused or on failure.
+int OpenRegular(const std::string& path, int flags) {
+  struct stat st{};
+  if (Stat(path, st) && !S_ISREG(st.st_mode)) {
+    LogNotOpened(path, st.st_mode);
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  const bool statted = ::fstat(fd, &st) == 0;
+  if (!statted || !S_ISREG(st.st_mode)) {
+    if (statted) LogNotOpened(path, st.st_mode);
+    ::close(fd);
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // Deletes the regular files directly inside `folder` whose names `take` accepts; links and
@@ -204,20 +255,22 @@ std::string sysResolveDataName(std::string_view root, std::string_view name) {
 
 FILE* sysOpenFile(std::string_view path, const char* mode) {
   if (!mode) return nullptr;
+  const int flags = OpenFlags(mode);
+  if (flags < 0) return nullptr;
   const bool mustExist = mode[0] == 'r';
   const std::string resolved = mustExist ? sysResolvePath(path) : sysResolveWritePath(path);
   if (resolved.empty()) return nullptr;
-  std::string fullMode(mode);
-  fullMode.push_back('e');  // close-on-exec
-  FILE* f = std::fopen(resolved.c_str(), fullMode.c_str());
-  if (f && IsReadOnlyMode(mode)) {
-    struct stat st{};
-    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {  // a folder is not a file to read
-      std::fclose(f);
-      return nullptr;
-    }
-  }
+  const int fd = OpenRegular(resolved, flags);
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
   return f;
+}
+
+bool sysIsRegularFile(std::string_view path) {
+  const std::string resolved = sysResolvePath(path);
+  struct stat st{};
+  return !resolved.empty() && Stat(resolved, st) && S_ISREG(st.st_mode);
 }
 
 bool sysFileExists(std::string_view path) { return !sysResolvePath(path).empty(); }
@@ -292,8 +345,7 @@ bool sysReadFile(std::string_view path, std::vector<uint8_t>& out, size_t maxByt
   FILE* f = sysOpenFile(path, "rb");
   if (!f) return false;
   struct stat st{};
-  bool ok = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
-            static_cast<uint64_t>(st.st_size) <= maxBytes;
+  bool ok = ::fstat(::fileno(f), &st) == 0 && static_cast<uint64_t>(st.st_size) <= maxBytes;
   if (ok) {
     out.resize(static_cast<size_t>(st.st_size));
     ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
@@ -335,26 +387,94 @@ void RemoveLeftovers(const std::string& target) {
   });
 }
 
-// The file a save of `path` replaces: `path` itself, or, when it is a symbolic link, the file its
-// chain of links ends in (a relative link read from its own folder; the end may not exist yet), so
-// that the save goes beside that file and the links stay links. Empty, with errno ELOOP, for a
-// chain of more than 40 links.
-std::string LinkedFile(std::string path) {
+// What a save of a name replaces: the name itself, or, when it is a symbolic link, the file its
+// chain of links ends in (a relative link read from its own folder), so that the save goes beside
+// that file and the links stay links.
+struct SaveTarget {
+  std::string path;       // empty when the save is refused
+  bool exists = false;    // a regular file is there, of `mode`
+  mode_t mode = 0;
+  std::string refusal;    // why not, for the log line
+};
+
+SaveTarget FindSaveTarget(const std::string& named) {
   constexpr int kMaxLinks = 40;
+  SaveTarget out;
+  std::string path = named;
   for (int links = 0; links <= kMaxLinks; ++links) {
     struct stat st{};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) {  // a file not written yet
+        out.path = std::move(path);
+      } else {
+        out.refusal = std::strerror(errno);
+      }
+      return out;
+    }
+    if (S_ISREG(st.st_mode)) {
+      out.path = std::move(path);
+      out.exists = true;
+      out.mode = st.st_mode & 07777;
+      return out;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      const std::string kind = KindOf(st.st_mode);
+      out.refusal = links == 0 ? "it is " + kind + ", not a regular file, and stays as it is"
+                               : "its link leads to \"" + path + "\", " + kind +
+                                     ", not a regular file; both stay as they are";
+      return out;
+    }
     std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     ssize_t n = 0;
     while ((n = ::readlink(path.c_str(), to.data(), to.size())) >= static_cast<ssize_t>(to.size())) {
       to.resize(to.size() * 2);
     }
-    if (n < 0) return path;  // gone meanwhile: the save writes the name itself
+    if (n < 0) continue;  // changed meanwhile: looked at again
     to.resize(static_cast<size_t>(n));
     path = !to.empty() && to[0] == '/' ? to : Join(SplitFolder(path).first, to);
   }
-  errno = ELOOP;
-  return {};
+  out.refusal = std::strerror(ELOOP);
+  return out;
+}
+
+// Makes "<target>.XXXXXX.tmp" for writing, open on exec no more, with the permissions the saved
+// file will have: the replaced file's, or for a new file 0644 less the umask (as the system's open
+// takes it away). A file replaced is created private and given its mode before anything is written
+// to it, so that the data is never readable by more than the old file allowed.
+int CreateTemp(const SaveTarget& target, std::string& temp) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[kTempRandom];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+    temp = target.path + ".";
+    for (const unsigned char r : random) temp.push_back(kLetters[r % (sizeof kLetters - 1)]);
+    temp.append(kTempSuffix);
+    const mode_t created = target.exists ? 0600 : 0644;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, created);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    if (target.exists && ::fchmod(fd, target.mode) != 0) {
+      const int error = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      errno = error;
+      return -1;
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// A save refused for what is at its name is refused again at each later save of it (the settings
+// save key by key): its line is logged the first time only.
+void LogRefusalOnce(const std::string& line) {
+  static std::mutex mutex;
+  static std::set<std::string>* logged = new std::set<std::string>;  // lives to the very end of the process
+  std::lock_guard<std::mutex> lock(mutex);
+  if (logged->insert(line).second) kqLog("files", "%s", line.c_str());
 }
 
 // Makes the rename itself last: the folder's entries go to disk.
@@ -375,16 +495,17 @@ bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size) {
     kqLog("files", "cannot write \"%s\": its folder does not exist", std::string(path).c_str());
     return false;
   }
-  const std::string target = LinkedFile(named);
-  if (target.empty()) {
-    kqLog("files", "cannot write \"%s\": %s; the previous file is kept", named.c_str(), std::strerror(errno));
+  const SaveTarget found = FindSaveTarget(named);
+  if (found.path.empty()) {
+    LogRefusalOnce("cannot save \"" + named + "\": " + found.refusal);
     return false;
   }
+  const std::string& target = found.path;
   RemoveLeftovers(target);
-  std::string temp = target + "." + std::string(kTempRandom, 'X') + std::string(kTempSuffix);
-  const int fd = ::mkostemps(temp.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+  std::string temp;
+  const int fd = CreateTemp(found, temp);
   if (fd < 0) {
-    kqLog("files", "cannot write \"%s\": %s", target.c_str(), std::strerror(errno));
+    kqLog("files", "cannot write \"%s\": %s; the previous file is kept", target.c_str(), std::strerror(errno));
     return false;
   }
   const char* bytes = static_cast<const char*>(data);
@@ -398,7 +519,7 @@ bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size) {
       error = n == 0 ? EIO : errno;
     }
   }
-  if (!error && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) error = errno;
+  if (!error && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && !error) error = errno;
   if (!error && ::rename(temp.c_str(), target.c_str()) == 0) {
     SyncFolder(target);

@@ -41,11 +41,14 @@ bool sysIsSafeDataName(std::string_view name);
 std::string sysResolveDataName(std::string_view root, std::string_view name);
 
 // fopen with the C mode text ("rb", "wb", "r+b", "ab", ...). Reading and "r+" need the file to
-// exist (in any letter case); writing resolves the folders. nullptr on failure.
+// exist (in any letter case); writing resolves the folders. Only a regular file is opened: a FIFO,
+// a device, a socket or a folder in its place is refused with a log line, and the open never waits
+// for one. The stream is closed on exec. nullptr on failure.
 FILE* sysOpenFile(std::string_view path, const char* mode);
 
 bool sysFileExists(std::string_view path);  // a file or a folder
 bool sysIsFolder(std::string_view path);
+bool sysIsRegularFile(std::string_view path);  // links followed
 bool sysDeleteFile(std::string_view path);  // true when a file was deleted
 bool sysRenameFile(std::string_view from, std::string_view to);
 
@@ -68,4 +71,8 @@ bool sysReadFile(std::string_view path, std::vector<uint8_t>& out, size_t maxByt
 // as it was, the failure is logged and false is returned. Temporary files that interrupted saves
 // of the same file left behind are removed first. A file that is a symbolic link (a player's
 // settings kept elsewhere) stays one: the file its links end in is the one written, beside itself.
+// Only a regular file is replaced: when the name, or the end of its links, is a FIFO, a device, a
+// socket or a folder, the save is refused with a log line and the links and what they end in stay
+// as they were. The new file keeps the permissions of the one it replaces; a file written for the
+// first time gets 0644 less the process's umask.
 bool sysWriteFileAtomic(std::string_view path, const void* data, size_t size);

@@ -13,6 +13,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "runtime/log.h"
 
@@ -30,6 +31,8 @@ struct X11WindowImage::Lib {
   Bool (*shmAttach)(Display*, XShmSegmentInfo*) = nullptr;
   Bool (*shmDetach)(Display*, XShmSegmentInfo*) = nullptr;
   Bool (*shmPutImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool) = nullptr;
+  XImage* (*createImage)(Display*, Visual*, unsigned, int, int, char*, unsigned, unsigned, int, int) = nullptr;
+  int (*putImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned) = nullptr;
 
   ~Lib() {
     if (xext) ::dlclose(xext);
@@ -40,14 +43,19 @@ struct X11WindowImage::Lib {
     *out = lib ? reinterpret_cast<F>(::dlsym(lib, name)) : nullptr;
     return *out != nullptr;
   }
+  // The X library's calls; false without them.
   bool Load() {
     x11 = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    xext = ::dlopen("libXext.so.6", RTLD_LAZY | RTLD_NOLOAD);
     return Find(x11, "XGetWindowAttributes", &getWindowAttributes) && Find(x11, "XCreateGC", &createGc) &&
-           Find(x11, "XFreeGC", &freeGc) && Find(x11, "XSync", &sync) &&
-           Find(xext, "XShmQueryExtension", &shmQuery) && Find(xext, "XShmCreateImage", &shmCreateImage) &&
+           Find(x11, "XFreeGC", &freeGc) && Find(x11, "XSync", &sync) && Find(x11, "XCreateImage", &createImage) &&
+           Find(x11, "XPutImage", &putImage);
+  }
+  // The shared-memory extension's calls, where the library is loaded and the display has it.
+  bool LoadShm(Display* display) {
+    xext = ::dlopen("libXext.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    return Find(xext, "XShmQueryExtension", &shmQuery) && Find(xext, "XShmCreateImage", &shmCreateImage) &&
            Find(xext, "XShmAttach", &shmAttach) && Find(xext, "XShmDetach", &shmDetach) &&
-           Find(xext, "XShmPutImage", &shmPutImage);
+           Find(xext, "XShmPutImage", &shmPutImage) && shmQuery(display);
   }
 };
 
@@ -96,7 +104,8 @@ std::unique_ptr<X11WindowImage> X11WindowImage::Open(SDL_Window* window) {
   image->lib_ = std::make_unique<Lib>();
   Lib& lib = *image->lib_;
   Display* display = info.info.x11.display;
-  if (!lib.Load() || !lib.shmQuery(display)) return nullptr;
+  if (!lib.Load()) return nullptr;
+  image->shared_ = lib.LoadShm(display);
   XWindowAttributes attributes{};
   if (!lib.getWindowAttributes(display, info.info.x11.window, &attributes) || !attributes.visual) return nullptr;
   const Visual* v = attributes.visual;
@@ -122,6 +131,7 @@ X11WindowImage::~X11WindowImage() {
 
 void X11WindowImage::Release() {
   auto* display = static_cast<Display*>(display_);
+  const bool segmentMemory = segment_ != nullptr;
   if (segment_ && segment_->attached) {
     lib_->shmDetach(display, &segment_->info);
     lib_->sync(display, False);  // detached before the memory goes
@@ -129,8 +139,8 @@ void X11WindowImage::Release() {
   if (segment_ && segment_->info.shmaddr) ::shmdt(segment_->info.shmaddr);
   segment_.reset();
   if (auto* image = static_cast<XImage*>(image_)) {
-    image->data = nullptr;  // the segment's, not the image's to free
-    XDestroyImage(image);
+    if (segmentMemory) image->data = nullptr;  // the segment's, not the image's to free
+    XDestroyImage(image);  // frees the memory of an image of the client's own
   }
   image_ = nullptr;
   width_ = height_ = 0;
@@ -139,6 +149,10 @@ void X11WindowImage::Release() {
 uint32_t* X11WindowImage::Pixels(int width, int height, int* stride) {
   if (width <= 0 || height <= 0) return nullptr;
   auto* display = static_cast<Display*>(display_);
+  if ((!image_ || width != width_ || height != height_) && !shared_) {
+    Release();
+    if (!MakeOwnImage(width, height)) return nullptr;
+  }
   if (!image_ || width != width_ || height != height_) {
     Release();
     auto segment = std::make_unique<Segment>();
@@ -177,9 +191,10 @@ uint32_t* X11WindowImage::Pixels(int width, int height, int* stride) {
     ::shmctl(segment_->info.shmid, IPC_RMID, nullptr);  // goes once both sides have let it go
     if (!attached) segment_->attached = false;  // a refused attach holds nothing on the server
     if (!segment_->attached) {
-      kqLog("gfx", "the X server does not share the window's image: frames are swapped whole");
+      kqLog("gfx", "the X server does not share the window's image: what changed is sent to it instead");
       Release();
-      return nullptr;
+      shared_ = false;
+      if (!MakeOwnImage(width, height)) return nullptr;
     }
     width_ = width;
     height_ = height;
@@ -189,6 +204,29 @@ uint32_t* X11WindowImage::Pixels(int width, int height, int* stride) {
   return reinterpret_cast<uint32_t*>(image->data);
 }
 
+bool X11WindowImage::MakeOwnImage(int width, int height) {
+  auto* display = static_cast<Display*>(display_);
+  XImage* image = lib_->createImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0,
+                                    nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  if (!image) return false;
+  image_ = image;
+  if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst || image->bytes_per_line % 4 != 0) {
+    kqLog("gfx", "the window's image has %d-bit pixels in an order of its own: frames are swapped whole",
+          image->bits_per_pixel);
+    Release();
+    return false;
+  }
+  // Freed by XDestroyImage, with the image.
+  image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height)));
+  if (!image->data) {
+    Release();
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
 bool X11WindowImage::Put(const Rect* rects, size_t count) {
   if (!image_) return false;
   auto* display = static_cast<Display*>(display_);
@@ -196,10 +234,15 @@ bool X11WindowImage::Put(const Rect* rects, size_t count) {
     const int x1 = std::max(rects[i].x1, 0), y1 = std::max(rects[i].y1, 0);
     const int x2 = std::min(rects[i].x2, width_), y2 = std::min(rects[i].y2, height_);
     if (x1 >= x2 || y1 >= y2) continue;
-    lib_->shmPutImage(display, window_, static_cast<GC>(gc_), static_cast<XImage*>(image_), x1, y1, x1, y1,
-                      static_cast<unsigned>(x2 - x1), static_cast<unsigned>(y2 - y1), False);
+    const auto w = static_cast<unsigned>(x2 - x1), h = static_cast<unsigned>(y2 - y1);
+    if (segment_)
+      lib_->shmPutImage(display, window_, static_cast<GC>(gc_), static_cast<XImage*>(image_), x1, y1, x1, y1, w, h,
+                        False);
+    else
+      lib_->putImage(display, window_, static_cast<GC>(gc_), static_cast<XImage*>(image_), x1, y1, x1, y1, w, h);
   }
-  lib_->sync(display, False);  // the server has read the image: the next frame may write it
+  lib_->sync(display, False);  // the server has read the image: the next frame may write it (a put
+                               // without shared memory has sent it already; the wait paces frames)
   return true;
 }
 

@@ -7,11 +7,14 @@
 // a framebuffer object of its own, reads what changed into this image and puts only that: a frame
 // that changed a tenth of the screen costs the machine a tenth of a present.
 //
-// `Open` gives nothing where the window is not an X11 window, the display has no shared memory
-// (a remote display), the window's visual is not 24-bit true colour with 32-bit pixels in the
-// order B, G, R, X, or the server refuses the segment (an X error there is caught, never fatal);
-// `Pixels` gives null when the image cannot be made at the window's size. The caller then
-// presents as before.
+// Where the display has no shared memory (a remote display, or a server without the extension) or
+// refuses the segment (an X error there is caught, never fatal), the image is the client's own and
+// each put sends its rectangles to the server: still only what changed, where the driver's swap
+// would send the whole window the same way.
+//
+// `Open` gives nothing where the window is not an X11 window or its visual is not 24-bit true
+// colour with 32-bit pixels in the order B, G, R, X; `Pixels` gives null when the image cannot be
+// made at the window's size. The caller then presents as before.
 //
 // Call from the thread that owns SDL's display connection (the game's), as the GL swap is.
 
@@ -42,12 +45,16 @@ class X11WindowImage {
   // window and waits until the server has read them, so that the image may be written again.
   // False when there is no image.
   bool Put(const Rect* rects, size_t count);
+  // Whether the image is in memory shared with the server (else each put sends its pixels).
+  bool Shared() const { return shared_; }
 
   struct Lib;
 
  private:
   X11WindowImage() = default;
   void Release();
+  // An image in the client's own memory, put by plain requests; false if it cannot be made.
+  bool MakeOwnImage(int width, int height);
 
   std::unique_ptr<Lib> lib_;
   void* display_ = nullptr;
@@ -59,6 +66,7 @@ class X11WindowImage {
   struct Segment;
   std::unique_ptr<Segment> segment_;
   int width_ = 0, height_ = 0;
+  bool shared_ = false;  // the image is made in memory shared with the server
 };
 
 // Runs `requests` on `display` (an X11 Display) under an error handler of its own and waits for the

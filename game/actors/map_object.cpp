@@ -26,7 +26,7 @@ template <class Object>
 auto PopUpMembers(Object& o) {
   return std::array{&o.cantUseHint,     &o.tooltip,           &o.noPathHint,         &o.resourcesPanel,
                     &o.upgradeCostsPanel, &o.noWorkersHint,  &o.noUpgradesPanel,    &o.costProfitPanel,
-                    &o.workResourcesPanel, &o.noQuestPassedHint, &o.noteHint};
+                    &o.workResourcesPanel, &o.noQuestPassedHint, &o.noteHint, &o.keptStandingHint};
 }
 
 }  // namespace
@@ -117,8 +117,8 @@ void MapObject::OnMouseLeave() {
   HideHintPanels();
 }
 
-std::array<PopUpWindow*, 11> MapObject::PopUps() const {
-  std::array<PopUpWindow*, 11> popUps{};
+std::array<PopUpWindow*, 12> MapObject::PopUps() const {
+  std::array<PopUpWindow*, 12> popUps{};
   const auto members = PopUpMembers(*this);
   for (size_t i = 0; i < members.size(); ++i) popUps[i] = members[i]->Get();
   return popUps;

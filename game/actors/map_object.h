@@ -40,7 +40,8 @@
 // - the ring's colour: red unreachable or unusable, yellow quest not passed or unaffordable,
 //   blue too few people, yellow a fully upgraded building with nothing to collect, else green;
 //   red too for a building on a building place that is not highlighted; in demolition mode red,
-//   yellow, blue or green by reach and use, cost and people only; green whenever work is ordered,
+//   yellow, blue or green by reach and use, cost and people only (red too for a building the
+//   level keeps standing for an open goal); green whenever work is ordered,
 //   running or done;
 // - the pop-ups: hovering a reachable idle or done object opens the tooltip (the cost and profit
 //   panel in demolition mode) unless a hint or a missing-resources panel of it is open; a
@@ -84,7 +85,8 @@
 //   "druid_no_path"; unaffordable, the resources panel; too few druids, "no druids" (or "no druid
 //   huts"), the people counter flashing alone and "no_worker";
 // - a worker job: every route shown on the screen fades away; with work under way (or unusable)
-//   nothing more. Else the "yes" icon goes, the refusal, and: unreachable, the route from the main
+//   nothing more. Else the "yes" icon goes, the refusal, and: in demolition mode a building the
+//   level keeps standing for an open goal, "needed for goal"; unreachable, the route from the main
 //   building and "worker_no_path"; a building on a building place that is not highlighted, "no
 //   path"; quest not passed, "no quest passed"; unaffordable, the resources panel (in demolition
 //   mode the work panel, over the demolition costs) while the short resources' counters flash,
@@ -243,7 +245,8 @@ class MapObject : public GameObject {
   void CloseNoQuestPassedHint();
   // Their common part, for any pop-up handle: off the game's current screen, then empty.
   static void RemovePopUp(Handle<PopUpWindow>& popUp);
-  // True when any of the eleven pop-ups (the ten and the note hint) exists and is open.
+  // True when any of the twelve pop-ups (the ten, the note hint and the kept-standing hint) exists
+  // and is open.
   bool IsAnyHintShown() const;
 
   // The hints (map_object_hints.cpp): each builds its pop-up (3 s, one line in dark red: "cant use
@@ -254,6 +257,9 @@ class MapObject : public GameObject {
   void ShowNoPathHint();
   void ShowNoWorkersHint();
   void ShowNoQuestPassedHint();
+  // "needed for goal": in demolition mode, the level keeps this building standing for an open goal
+  // (LevelServices::KeepsFromDemolition).
+  void ShowKeptStandingHint();
   // Opens the object's HintNote as a hint of its own (3 s, dark red, over the object); nothing
   // when the note is empty. A note hint still open is opened again, its 3 s not restarted.
   void ShowNoteHint();
@@ -312,6 +318,8 @@ class MapObject : public GameObject {
   Handle<PopUpWindow> noQuestPassedHint{};
   uint8_t questPassed = 1;  // 0: a refused click says "no quest passed"
   Handle<PopUpWindow> noteHint{};  // the HintNote over the object (ShowNoteHint)
+  Handle<PopUpWindow> keptStandingHint{};  // "needed for goal" (ShowKeptStandingHint)
+  uint8_t keptStanding{};  // demolition mode: the level keeps it standing (recomputed by the update)
   WString tooltipNote{};           // the HintNote the tooltip shows
 
  private:
@@ -327,8 +335,8 @@ class MapObject : public GameObject {
   void PlaceOnHotSpot(InfoIcon& icon) const;
   // The tooltip's fourth row: the note in black, or nothing for an empty one.
   void SetNoteLine(PopUpWindow& popUp, const WString& note);
-  // The eleven pop-ups, null where one does not exist.
-  std::array<PopUpWindow*, 11> PopUps() const;
+  // The twelve pop-ups, null where one does not exist.
+  std::array<PopUpWindow*, 12> PopUps() const;
 };
 
 }  // namespace Game

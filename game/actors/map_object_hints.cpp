@@ -105,6 +105,7 @@ void PlayVoiceOnce(ResourceRef<SoundInstance>& slot, const char* name) {
 void MapObject::ShowCantUseHint() { ShowHint(*this, cantUseHint, "cant use that"); }
 void MapObject::ShowNoPathHint() { ShowHint(*this, noPathHint, "no path"); }
 void MapObject::ShowNoQuestPassedHint() { ShowHint(*this, noQuestPassedHint, "no quest passed"); }
+void MapObject::ShowKeptStandingHint() { ShowHint(*this, keptStandingHint, "needed for goal"); }
 
 void MapObject::ShowNoteHint() {
   const WString note = HintNote();
@@ -164,6 +165,11 @@ void MapObject::SendWorkers() {
   if (workUnderWay) return;
   if (yesIcon) yesIcon->Hide(-1.0f);
   refuse();
+  // Pulling it down would leave an open goal beyond reach: no other reason matters.
+  if (level && level->DemolitionMode() && level->KeepsFromDemolition(*this)) {
+    Open(keptStandingHint, [this] { ShowKeptStandingHint(); });
+    return;
+  }
   if (!reachable) {
     ShowRoute();
     PlayVoiceOnce(workerVoice, "worker_no_path");

@@ -79,7 +79,8 @@ void MapObject::Update(float dt) {
   if (noIcon) {
     noIcon->SetDepthRelativeTo(self, 1.0f);
     const bool explained = IsOpen(resourcesPanel) || IsOpen(upgradeCostsPanel) || IsOpen(noWorkersHint) ||
-                           IsOpen(workResourcesPanel) || IsOpen(noPathHint) || IsOpen(noQuestPassedHint);
+                           IsOpen(workResourcesPanel) || IsOpen(noPathHint) || IsOpen(noQuestPassedHint) ||
+                           IsOpen(keptStandingHint);
     if (noIcon->Shown && !explained) noIcon->Hide(0.0f);
     PlaceOnHotSpot(*noIcon);
   }
@@ -114,6 +115,7 @@ void MapObject::UpdateRequirements(LevelServices* level, bool demolition) {
   }
   BuildingView* view = dynamic_cast<BuildingView*>(this);
   const BuildingClass family = view ? view->Class() : BuildingClass::Other;
+  keptStanding = demolition && level && level->KeepsFromDemolition(*this);
   if (demolition) {
     check(objectInfo, CostKind::Demolition, CostKind::Demolition);
   } else if (view && view->NeedsBuilding()) {
@@ -135,6 +137,7 @@ MarkerState MapObject::ChooseMarkerState(bool demolition) const {
   if (workProgress >= 0.0f) return MarkerState::Available;
   if (!reachable || !usable) return MarkerState::Unavailable;
   if (demolition) {
+    if (keptStanding) return MarkerState::Unavailable;
     if (!affordable) return MarkerState::Blocked;
     return enoughPeople ? MarkerState::Available : MarkerState::NoWorkers;
   }
@@ -161,7 +164,7 @@ void MapObject::UpdateHoverPanel(float dt, bool demolition) {
   const bool idleOrDone = workProgress < 0.0f || workProgress == 1.0f;
   if (!idleOrDone || !acceptsInput || !isHovered || !reachable) return;
   if (demolition) {
-    if (IsOpen(workResourcesPanel) || IsOpen(noPathHint) || IsOpen(noWorkersHint)) return;
+    if (IsOpen(workResourcesPanel) || IsOpen(noPathHint) || IsOpen(noWorkersHint) || IsOpen(keptStandingHint)) return;
     // In demolition mode only demolishable objects take the pointer, so this one is.
     ShowCostProfitPanel(costProfitPanel ? dt : -1.0f);
     if (costProfitPanel) costProfitPanel->Open = 1;
@@ -214,6 +217,7 @@ void MapObject::RemoveFadedPopUps() {
   if (gone(workResourcesPanel, false)) CloseWorkResourcesPanel();
   if (gone(noUpgradesPanel, false)) CloseNoUpgradesPanel();
   if (gone(noteHint, false)) RemovePopUp(noteHint);
+  if (gone(keptStandingHint, !keptStanding)) RemovePopUp(keptStandingHint);
   if (gone(noQuestPassedHint, questPassed)) CloseNoQuestPassedHint();
 }
 

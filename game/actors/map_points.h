@@ -8,6 +8,7 @@
 
 #include "game/app/game_object.h"
 #include "game/templates/object_editor.h"
+#include "presentation/map_grid.h"
 #include "runtime/geometry.h"
 
 namespace Game {
@@ -33,6 +34,13 @@ inline IntPoint HotSpotOffset(const GameObject& object) {
 inline IntPoint HotSpotPoint(const GameObject& object) {
   const Point offset = object.GetHotSpotOffset();
   return {SaturateToInt32(object.x + offset.x), SaturateToInt32(object.y + offset.y)};
+}
+
+// Whether the point lies on the walk map, which runs from (0, 0) to (1024, 768): the route planning
+// takes a point beyond it to the nearest edge cell, so a point off it would pass for one on the edge.
+inline bool OnWalkMap(IntPoint p) {
+  return p.x >= 0 && p.y >= 0 && static_cast<float>(p.x) < kGridWorldWidth &&
+         static_cast<float>(p.y) < kGridWorldHeight;
 }
 
 }  // namespace Game

@@ -1,5 +1,6 @@
 #include "game/app/game.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,7 +102,11 @@ void Game::Initialize() {
   // the level the command line opens.
   if (const std::optional<int32_t> level = TheStartOptions().level) {
     const std::string why = CheckStartLevel(*level);
-    if (!why.empty()) ThrowGameError("--level %d: the level cannot be opened: %s", *level, why.c_str());
+    if (!why.empty()) {
+      // Said to whoever typed the command too, whatever the log's settings: the run ends here.
+      std::fprintf(stderr, "Level %d cannot be opened: %s.\n", *level, why.c_str());
+      ThrowGameError("--level %d: the level cannot be opened: %s", *level, why.c_str());
+    }
     kqLog("start", "level %d is opened from the command line; %s", *level,
           ProfilesAreSaved() ? "its results are saved" : "players.xml is left as it is (--save saves the results)");
     currentScreen = CreateScreen(DescribeScreen(*level));

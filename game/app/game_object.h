@@ -93,6 +93,7 @@ class GameObject : public BaseClass {
 
   uint8_t updatesWhilePaused{};  // still updated while the screen is paused
   uint8_t hasBeenUpdated{};      // set by the screen after each update; never drawn before
+  uint8_t drawsOverlay{};        // set by a class whose DrawOverlay draws; the overlay pass skips the rest
   int32_t creationSerial{};
   uint32_t variant{};  // a state number of the subclass: its blocked-point list on the level map
   int32_t layer{};     // each layer adds 1000 to the draw key; 100 and up stay still in a shake

@@ -156,6 +156,7 @@ void GameScreen::OnWheel(float notches) {
 // ---- Update.
 
 void GameScreen::Update(float dt) {
+  sortedForDraw_ = false;  // what moves now is sorted again
   time += dt;
   shakeAmount = Clamp01(shaking ? shakeAmount + dt : shakeAmount - dt);
   if (shaking) {
@@ -200,22 +201,27 @@ void GameScreen::Update(float dt) {
 
 void GameScreen::SortIntoDrawOrder() {
   const int32_t n = objects.Count();
+  overlayObjects_ = -1;
   if (n < 2) return;
   // Each object's key once, then an insertion sort over the keys: between two frames only the few
   // objects that moved or were added are out of place, so the sort is close to linear. Keys are
   // compared as CompareDrawOrder compares them.
   drawOrder_.resize(static_cast<size_t>(n));
   bool tieOrNaN = false;
+  int32_t overlays = 0;
   for (int32_t i = 0; i < n; ++i) {
     const GameObject* object = objects[i].Get();
     if (!object) {
       tieOrNaN = true;
+      overlays = -1;
       break;
     }
+    overlays += object->drawsOverlay ? 1 : 0;
     const float key = object->DrawOrderKey();
     if (key != key) tieOrNaN = true;
     drawOrder_[static_cast<size_t>(i)] = DrawSlot{key, object->creationSerial, i};
   }
+  overlayObjects_ = overlays;
   const auto before = [](const DrawSlot& a, const DrawSlot& b) {
     return a.key < b.key || (!(a.key > b.key) && a.serial < b.serial);
   };
@@ -255,7 +261,9 @@ void GameScreen::SortIntoDrawOrder() {
 }
 
 void GameScreen::Draw(QuadBatcher& batcher) {
-  SortIntoDrawOrder();
+  // Nothing moves between the overlay pass and this draw: its sort holds.
+  if (!sortedForDraw_ || sortedCount_ != objects.Count()) SortIntoDrawOrder();
+  sortedForDraw_ = false;
   const Matrix3 saved = batcher.projection;
   const bool shaken = shakeAmount > 0.0f;
   if (shaken) {
@@ -299,6 +307,9 @@ void GameScreen::Draw(QuadBatcher& batcher) {
 
 void GameScreen::DrawOverlays(QuadBatcher& batcher) {
   SortIntoDrawOrder();
+  sortedForDraw_ = true;
+  sortedCount_ = objects.Count();
+  if (overlayObjects_ == 0) return;  // the sort found none to draw
   const Matrix3 saved = batcher.projection;
   for (int32_t i = 0; i < objects.Count(); ++i) {
     GameObject* object = objects[i].Get();

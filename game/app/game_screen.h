@@ -86,7 +86,9 @@ class GameScreen : public BaseClass {
   virtual void OnWheel(float notches);
   virtual void Draw(QuadBatcher& batcher);
   // Each drawn object's overlay (GameObject::DrawOverlay) in draw order, mirrored as the object is:
-  // a pass of its own that a screen runs where its overlays belong (a level's, on its water).
+  // a pass of its own that a screen runs where its overlays belong (a level's, on its water). It
+  // sorts the objects for the Draw that follows it, and walks them only where one draws an
+  // overlay (GameObject::drawsOverlay).
   void DrawOverlays(QuadBatcher& batcher);
 
   // The level behind a screen that is a level; null for every other screen.
@@ -147,6 +149,9 @@ class GameScreen : public BaseClass {
   };
   std::vector<DrawSlot> drawOrder_;                  // the sort's scratch, kept between frames
   std::vector<Handle<GameObject>> sortedObjects_;  // the same; all empty between sorts
+  int32_t overlayObjects_ = -1;  // objects that draw an overlay, as the last sort counted (-1: unknown)
+  bool sortedForDraw_ = false;   // the overlay pass sorted the objects for the draw that follows it
+  int32_t sortedCount_ = 0;      // how many objects that sort saw
 };
 
 // True for a non-empty handle to a widget (Game::Control).

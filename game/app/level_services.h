@@ -95,6 +95,9 @@ class LevelServices {
   virtual int32_t StockAmount(ResourceKind /*kind*/) { return 0; }
   // True while the player is choosing something to demolish (the HUD's demolition switch).
   virtual bool DemolitionMode() { return false; }
+  // Whether pulling the building down would leave a goal of the level that is not met yet beyond
+  // reach, so that the demolition mode keeps it standing (see Game::Level).
+  virtual bool KeepsFromDemolition(const MapObject& /*building*/) { return false; }
   // The level's druid huts, in the order they joined; each may or may not have its druid.
   virtual std::span<const Handle<MapObject>> DruidHuts() { return {}; }
   // Two white pulses (PointOut 0) on every reachable map object of the level map's blockers that

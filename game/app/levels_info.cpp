@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -91,6 +93,51 @@ String StarTimesRefusal(const std::array<float, kStarTimeCount>& times) {
   return {};
 }
 
+// The level number a row's name gives: an optional minus sign and decimal digits, blanks around
+// them dropped; none for any other name (a label of the author's, which is not read).
+std::optional<int32_t> LevelNamed(const String& name) {
+  const std::string text = name.Trim().Std();
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [rest, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || rest != end) return std::nullopt;
+  return value;
+}
+
+// One line for each run of rows named by the level number of another place, all off by the same
+// number of places: a row left out or put in twice above them moves every later row onto the
+// next level's place, and the sheet is read by place.
+void LogRowsOffTheirPlaces(const SheetReader& sheet) {
+  for (int32_t row = 0; row < sheet.RowCount();) {
+    const std::optional<int32_t> named = LevelNamed(sheet.Sheet().GetKey(row));
+    const int32_t place = LevelOfRow(row);
+    if (!named || *named == place) {
+      ++row;
+      continue;
+    }
+    // How many places the row stands above its name's place, in 64 bits: a name may be any number.
+    const auto offsetOf = [](int32_t level, int32_t at) { return int64_t{RowOfLevel(level)} - at; };
+    const int64_t offset = offsetOf(*named, row);
+    int32_t end = row + 1;
+    while (end < sheet.RowCount()) {
+      const std::optional<int32_t> next = LevelNamed(sheet.Sheet().GetKey(end));
+      if (!next || offsetOf(*next, end) != offset) break;
+      ++end;
+    }
+    std::string why = "named for level " + std::to_string(*named) + ", it stands in the place of level " +
+                      std::to_string(place) + ", and the rows are read by their places: level " +
+                      std::to_string(place) + " gets this row's settings and goals";
+    if (end - row == 2) why += ", and the row after it is off its level alike";
+    if (end - row > 2) {
+      why += ", and the " + std::to_string(end - row - 1) + " rows after it are off their levels alike";
+    }
+    if (offset == 1) why += " (is a row missing above it?)";
+    if (offset == -1) why += " (does a row above it stand twice?)";
+    sheet.LogFault(row, kMissingColumn, why);
+    row = end;
+  }
+}
+
 bool IsOrderTag(std::u16string_view prefix) {
   return prefix == u"#" || prefix == u"N" || prefix == u"n" || prefix == u"\u2116";
 }
@@ -104,6 +151,20 @@ int32_t KindWithOrder(const FixedArray<GoalInfo>& goals, int32_t order) {
 }
 
 }  // namespace
+
+std::string LevelsThatExist(int32_t rows) {
+  if (rows <= 0) return "the game has no levels";
+  const auto range = [](int32_t first, int32_t last) {
+    const std::string from = std::to_string(first), to = std::to_string(last);
+    if (first == last) return "is level " + from;
+    return last == first + 1 ? "is levels " + from + " and " + to : "is " + from + " to " + to;
+  };
+  const int32_t tutorial = std::min(rows, kTutorialLevelCount);
+  const std::string text = "the tutorial " + range(LevelOfRow(0), LevelOfRow(tutorial - 1));
+  if (rows <= kTutorialLevelCount) return text + " and there is no campaign";
+  const int32_t last = LevelOfRow(rows - 1);
+  return text + " and the campaign " + (last == 1 ? "has level 1 only" : "runs from 1 to " + std::to_string(last));
+}
 
 void LevelInfo::Reset() {
   stale = false;
@@ -132,6 +193,7 @@ void LevelsInfo::ReadSheet(const SettingsWorkbook& settings) {
     const SheetReader reader(*sheet, settings.path, "levels");
     reader.FindColumns(kLevelColumns, columns);
     reader.LogRepeatedRows("each is read as the level of its place in the sheet");
+    LogRowsOffTheirPlaces(reader);
     for (int32_t row = 0; row < reader.RowCount(); ++row) {
       LevelInfo* record = nullptr;
       if (row < levels.Count()) {

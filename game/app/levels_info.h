@@ -6,7 +6,9 @@
 //
 // A row's position alone says which level it describes: rows 0, 1 and 2 are the tutorial levels
 // -3, -2 and -1, row 3 is level 1 and each further row the next level; the row's name must be
-// there for the row to count but is not read, so two rows named alike are two levels. Every value
+// there for the row to count but is not read, so two rows named alike are two levels. A row named
+// by the level number of another place is logged, one line for a run of rows off by as many places
+// (a row left out above them), and read as the level of its place all the same. Every value
 // is an integer cell (settings_sheet.h); the star times are whole seconds ("90.5" is refused).
 // Star times that no level clock can work with are refused with one line: in each mode the three
 // must be above 0 and rise, time1 < time2 < time3 (an empty cell counts as 0). The record of such
@@ -28,6 +30,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "game/app/goal_kind.h"
@@ -84,6 +87,22 @@ constexpr int32_t LevelColumnOf(std::string_view name) {
   }
   return -1;
 }
+
+// The tutorial's levels take the sheet's first rows; the campaign's levels follow from level 1 on.
+inline constexpr int32_t kTutorialLevelCount = 3;
+
+// The level that a row of the sheet describes by its place: -3, -2, -1 for rows 0 to 2, then 1, 2, ...
+constexpr int32_t LevelOfRow(int32_t row) { return row < kTutorialLevelCount ? row - kTutorialLevelCount : row - 2; }
+// The row of a level's place (level 0 has none: it gives row 2, level -1's); held at the largest
+// int32 for the last two level numbers, which no sheet reaches.
+constexpr int32_t RowOfLevel(int32_t level) {
+  if (level < 0) return level + kTutorialLevelCount;
+  return level > INT32_MAX - 2 ? INT32_MAX : level + 2;
+}
+
+// The levels that a sheet of `rows` rows holds, as a player reads them: "the tutorial is -3 to -1
+// and the campaign runs from 1 to 44".
+std::string LevelsThatExist(int32_t rows);
 
 // One kind of goal on one level.
 class GoalInfo : public BaseClass {

@@ -484,12 +484,16 @@ void WritePlayersDocument(XmlBinWriter& writer, const Array<Handle<Player>>& pla
 
 void Game::LoadPlayers() {
   const std::string path = UserFilePath(kPlayersFileName);
+  if (fileOnDisk(path) && !fileIsRegularFile(path)) {
+    // A folder, a FIFO, a device (or a link to one): not read, and not replaced by the saves.
+    kqLog("profiles", "%s is not a regular file: the game starts without profiles and leaves it as it is",
+          path.c_str());
+    return;
+  }
   std::vector<uint8_t> bytes;
   if (!fileReadWhole(path, bytes)) {
     if (!fileOnDisk(path)) {
       kqLog("profiles", "no %s yet: the game starts without profiles", kPlayersFileName);
-    } else if (fileIsFolder(path)) {
-      kqLog("profiles", "%s is a folder: the game starts without profiles", path.c_str());
     } else {
       // It cannot be copied, but moved aside it is out of the way of the next save.
       const std::string backup = FreeBackupPath();

@@ -66,8 +66,8 @@ void SetStartOptions(const StartOptions& options) { gStartOptions = options; }
 void RegisterStartLevelCheck(StartLevelCheck check) { gStartLevelCheck = check; }
 
 std::string CheckStartLevel(int32_t level) {
-  if (level == 0) return "there is no level 0 (the tutorial is -3 to -1, the campaign starts at 1)";
-  return gStartLevelCheck ? gStartLevelCheck(level) : std::string();
+  if (gStartLevelCheck) return gStartLevelCheck(level);
+  return level == 0 ? "there is no level 0 (the tutorial is -3 to -1, the campaign starts at 1)" : std::string();
 }
 
 bool ProfilesAreSaved() { return !gStartOptions.level || gStartOptions.saveProgress; }

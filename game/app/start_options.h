@@ -10,7 +10,8 @@
 //
 // N is a level number as the game numbers them (-3 to -1 are the tutorial). The level is checked
 // once the data is loaded: a level the levels sheet has no row for, whose row is refused, or whose
-// files are missing ends the start with a message that says why (Game::CheckStartLevel). Anything
+// files are missing ends the start with a message that says why (Game::CheckStartLevel), on
+// standard error too, with the levels that exist when there is no such level. Anything
 // else on the command line is refused before the game starts, with the usage on standard error.
 
 #include <cstdint>

@@ -124,6 +124,7 @@ void DrawBottomPart(QuadBatcher& batcher, Animation& animation, Point position, 
     SecondRef<Image> page;
     TextureRect tex;
     sprite->GetPieceImage(piece, page, tex);
+    if (!page) continue;
     const float hidden = std::max(0.0f, cut - top) / piece.height;  // the share of the piece above the line
     tex.v += tex.dv * hidden;
     tex.dv *= 1.0f - hidden;
@@ -305,6 +306,9 @@ void BuildingObject::OrderConstruction() { OrderStandardWork(*this, kConstructio
 void BuildingObject::OrderRepair() { OrderStandardWork(*this, kRepair); }
 
 void BuildingObject::OrderDemolition() {
+  // A building that an open goal cannot do without stays, and the press is refused with the reason.
+  LevelServices* level = TheLevel();
+  if (level && level->KeepsFromDemolition(*this)) return SendWorkers();
   if (HudServices* hud = TheHud()) hud->EndDemolitionMode();
   demolishing = 1;
   loadIcon = Animation::MakeFromCString(kBuildsLoadIcon);

@@ -169,7 +169,7 @@ void Ray::DrawScrollingSegment(QuadBatcher& batcher, Animation* picture, float k
   sprite->GetFirstPieceImage(image, tex);
   const float drawn = DrawnLength(sprite->boxWidth);
   const Color colour{255, 255, 255, AlphaByte(std::pow(alpha, 8.0f) * k)};
-  if (colour.a == 0) return;
+  if (!image || colour.a == 0) return;
   const float left = x + sprite->boxLeft, top = y + sprite->boxTop;
   const float s = scroll;
   batcher.DrawImage(image, QuadRect{left, top, drawn * s, sprite->boxHeight},

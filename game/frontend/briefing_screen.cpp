@@ -33,6 +33,7 @@ constexpr float kGoalsGap = 5.0f;         // below the back panel
 constexpr float kGoalsHeaderGap = 10.0f;  // below the goals' header
 constexpr float kTokenGap = 4.0f;         // between a token and its line
 constexpr float kLineGap = 5.0f;          // between goal lines
+constexpr float kColumnGap = 24.0f;       // between two columns of goals
 
 // A registered picture, or, when there is none, nothing and one line in the log.
 Handle<Animation> OptionalPicture(const char* name) {
@@ -65,6 +66,20 @@ Array<WString> GoalLines(const LevelInfo& row) {
     lines.Append(std::move(text));
   }
   return lines;
+}
+
+// The width of goal lines set in columns of `rows` lines, each column its widest line (whole
+// pixels) behind a token, with a gap between columns.
+float ColumnsWidth(const Array<Handle<Label>>& lines, int32_t rows, float tokenWidth) {
+  float width = 0.0f, column = 0.0f;
+  for (int32_t i = 0; i < lines.Count(); ++i) {
+    if (rows > 0 && i % rows == 0 && i > 0) {
+      width += column + tokenWidth + kTokenGap + kColumnGap;
+      column = 0.0f;
+    }
+    column = std::max(column, std::floor(lines[i]->width));
+  }
+  return lines.IsEmpty() ? 0.0f : width + column + tokenWidth + kTokenGap;
 }
 
 }  // namespace
@@ -121,48 +136,89 @@ void BriefingScreen::Init(int32_t levelNumber) {
     wrap = static_cast<int32_t>(size.w);
   }
 
-  // The description keeps to the back panel (without one, to the bar).
+  // The goals' lines and the height they take below the panel in columns of `rows` lines.
+  Array<Handle<Label>> lines;
+  for (const WString& text : GoalLines(row)) lines.Append(Label::CreateWithFont(text, textFont, kBlack));
+  const Handle<Label> goalsHeader =
+      Label::CreateWithFont(gGame->stringsInfo.GetText("briefing header goals"), titleFont, kBlack);
+  const int32_t lineHeight = textFont->maxGlyphHeight;
+  const float step = static_cast<float>(lineHeight) + kLineGap;
+  const PieceSize token = goalToken ? SizeOf(*goalToken) : PieceSize{};
+  const float goalsTopGap = kGoalsGap + goalsHeader->height + kGoalsHeaderGap;  // from the panel's edge
+  const auto rowsFitting = [&](float panelEdge) {
+    return lineHeight > 0 ? static_cast<int32_t>(std::floor((barTop - panelEdge - goalsTopGap + kLineGap) / step)) : 0;
+  };
+
+  // The description stands on the back panel (without one, straight below the subtitle). The
+  // lines the panel cannot hold make it taller and push the goals down into the room above the
+  // bar; a goal list too long for one column there goes on in a second one beside it, as evenly
+  // as the window's width allows. Only what is still too long is cut, ending in "...".
   const Handle<Label> description = Label::CreateEmpty(textFont, kBlack);
   description->layer = kDescriptionLayer;
   const float descriptionTop = Y + a;
-  const float descriptionLimit = back ? backPosition.y + backSize.h : barTop;
-  const int32_t lineHeight = textFont->maxGlyphHeight;
-  const int32_t descriptionLines =
-      lineHeight > 0 ? static_cast<int32_t>(std::floor((descriptionLimit - descriptionTop) / lineHeight)) : 1;
-  description->SetTextWithin(gGame->stringsInfo.GetText("briefing level " + number), wrap, descriptionLines);
+  const float panelBottom = back ? backPosition.y + backSize.h : descriptionTop;
+  const WString descriptionText = gGame->stringsInfo.GetText("briefing level " + number);
+  const float innerWidth = kWindowWidth - 2.0f * SizeOf(*frame.sideTop).w;
+  int32_t panelLines = 0, roomLines = 1;
+  int32_t rows = lines.Count();  // lines per column
+  if (lineHeight > 0) {
+    panelLines = std::max(0, static_cast<int32_t>(std::floor((panelBottom - descriptionTop) / lineHeight)));
+    description->SetText(descriptionText, wrap);
+    const float wanted = std::max(0.0f, description->height - static_cast<float>(panelLines * lineHeight));
+    const int32_t room = rowsFitting(panelBottom + wanted);
+    if (rows > room) {
+      for (int32_t r = (rows + 1) / 2; r < std::min(room + 1, rows); ++r) {
+        if (ColumnsWidth(lines, r, token.w) <= innerWidth) {
+          rows = r;
+          break;
+        }
+      }
+    }
+    const float goalsHeight = goalsTopGap + (rows > 0 ? rows * step - kLineGap : 0.0f);
+    const float below = std::floor((barTop - panelBottom - goalsHeight) / static_cast<float>(lineHeight));
+    roomLines = panelLines + std::max(0, static_cast<int32_t>(below));
+  }
+  description->SetTextWithin(descriptionText, wrap, roomLines);
   description->SetPosition({Centred(description->width), descriptionTop});
   AddObject(description);
+  const int32_t shownLines = lineHeight > 0 ? static_cast<int32_t>(description->height) / lineHeight : 1;
+  backExtra = back ? static_cast<float>(std::max(0, shownLines - panelLines) * lineHeight) : 0.0f;
 
-  const float b = back ? backPosition.y - Y + backSize.h + kGoalsGap : a + description->height + kGoalsGap;
+  const float panelEdge = back ? panelBottom + backExtra : descriptionTop + description->height;
+  const float b = panelEdge - Y + kGoalsGap;
   separatorPosition = {Centred(separator ? SizeOf(*separator).w : 0.0f), Y + b};
-  const Handle<Label> goalsHeader =
-      AddCentredLabel(*this, gGame->stringsInfo.GetText("briefing header goals"), titleFont, Y + b);
-  const float c = goalsHeader->height + kGoalsHeaderGap + b;
+  goalsHeader->SetPosition({Centred(goalsHeader->width), Y + b});
+  AddObject(goalsHeader);
 
-  // The goal lines that fit above the bar, the last one kept ending in "..." when some are left out.
-  Array<WString> texts = GoalLines(row);
-  const float step = static_cast<float>(lineHeight) + kLineGap;
-  int32_t fitting = 0;
-  while (fitting < texts.Count() && Y + c + fitting * step + lineHeight <= barTop) ++fitting;
-  if (fitting < texts.Count()) {
-    while (texts.Count() > fitting) texts.RemoveAt(texts.Count() - 1);
-    if (fitting > 0) texts[fitting - 1] += u"...";
+  // The rows that fit above the bar, the last line kept ending in "..." when some are left out.
+  const int32_t keptRows = std::clamp(rowsFitting(panelEdge), 0, rows);
+  if (keptRows < rows) {
+    Array<Handle<Label>> kept;
+    for (int32_t i = 0; i < lines.Count(); ++i) {
+      if (i % rows < keptRows) kept.Append(lines[i]);
+    }
+    if (!kept.IsEmpty()) kept[kept.Count() - 1]->SetText(kept[kept.Count() - 1]->Text + u"...", -1);
+    lines = std::move(kept);
+    rows = keptRows;
   }
-  Array<Handle<Label>> lines;
-  int32_t widest = 0;
-  for (const WString& text : texts) {
-    const Handle<Label> line = Label::CreateWithFont(text, textFont, kBlack);
-    widest = std::max(widest, static_cast<int32_t>(line->width));
-    lines.Append(line);
-  }
-  const PieceSize token = goalToken ? SizeOf(*goalToken) : PieceSize{};
-  const float tokenX = X + (kWindowWidth - (static_cast<float>(widest) + kTokenGap + token.w)) * 0.5f;
-  float top = Y + c;
-  for (const Handle<Label>& line : lines) {
-    tokenPositions.Append(Point{tokenX, top + (line->height - token.h) * 0.5f});
-    line->SetPosition({tokenX + token.w + kTokenGap, top});
+  // Each column its lines one under another, a token before each, 5 pixels between lines; the
+  // block of columns centred on the window by their widest lines.
+  const float top = Y + b + goalsHeader->height + kGoalsHeaderGap;
+  float tokenX = X + (kWindowWidth - ColumnsWidth(lines, rows, token.w)) * 0.5f;
+  float columnWidth = 0.0f;
+  for (int32_t i = 0; i < lines.Count(); ++i) {
+    const Handle<Label>& line = lines[i];
+    if (i % rows == 0) {
+      if (i > 0) tokenX += token.w + kTokenGap + columnWidth + kColumnGap;
+      columnWidth = 0.0f;
+      for (int32_t j = i; j < std::min(i + rows, lines.Count()); ++j) {
+        columnWidth = std::max(columnWidth, std::floor(lines[j]->width));
+      }
+    }
+    const float y = top + static_cast<float>(i % rows) * step;
+    tokenPositions.Append(Point{tokenX, y + (line->height - token.h) * 0.5f});
+    line->SetPosition({tokenX + token.w + kTokenGap, y});
     AddObject(line);
-    top += line->height + kLineGap;
   }
 
   bar->ShowLabel = 1;
@@ -196,7 +252,7 @@ void BriefingScreen::StartLevelWhenReady() {
 void BriefingScreen::Draw(QuadBatcher& batcher) {
   if (background) background->Draw(batcher, Point{kBackgroundLeft, 0.0f}, kWhite);
   DrawWindow(batcher, frame, {kWindowX, kWindowY, kWindowWidth, kWindowHeight}, kWhite);
-  if (back) back->Draw(batcher, backPosition, kWhite);
+  if (back) back->DrawTaller(batcher, backPosition, backExtra, kWhite);
   if (levelPicture) levelPicture->Draw(batcher, levelPicturePosition, kWhite);
   if (separator) separator->Draw(batcher, separatorPosition, kWhite);
   if (goalToken) {

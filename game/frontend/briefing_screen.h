@@ -28,9 +28,13 @@
 //   "any key", and a press anywhere or any key (the game's key handler hands every key to
 //   OnGameKey) asks for the level's screen, level + 100. A press before that reaches the screen's
 //   objects and nothing more.
-// Nothing runs over the panel or the bar: a description too long for the back panel keeps the
-// lines that fit in it and a goal list too long for the window the lines that fit above the bar,
-// the last line kept ending in "...". Without a back panel the goals follow the description.
+// Every text is shown whole where the window has room for it. A description longer than the back
+// panel holds makes the panel taller, line by line (the row at its middle stretched), and moves
+// the goals down into the room above the bar; a goal list too long for one column there goes on
+// in a second one beside it, the two as even as the window's width allows. Only what is still too
+// long is cut: the description keeps the lines that leave the goals their room, the goals the
+// rows that fit above the bar, the last line kept ending in "...".
+// Without a back panel the goals follow the description.
 //
 // A level without a row in the levels sheet throws GameError from the constructor: the screen is
 // not made, and the screen switch logs it and goes to the map. A missing background, back panel,
@@ -91,6 +95,7 @@ class BriefingScreen final : public GameScreen {
   Handle<Animation> goalToken{};
   Point levelPicturePosition{};
   Point backPosition{};
+  float backExtra{};  // how much taller than its picture the back panel is drawn, for the description
   Point separatorPosition{};
   Array<Point> tokenPositions{};  // one per goal line
   WindowPieces frame{};

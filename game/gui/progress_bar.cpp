@@ -17,6 +17,8 @@ namespace {
 constexpr float kFadeRate = 6.0f;   // per second, in and out
 constexpr float kGlowRate = 3.0f;   // per second
 constexpr float kBlinkRate = 6.0f;  // radians per second
+// The faintest "any key" of a blink: black at that alpha still reads on the pale fill.
+constexpr float kPromptFloor = 0.6f;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -99,7 +101,7 @@ void ProgressBar::DrawFill(QuadBatcher& batcher, float left, float top, uint8_t 
   TextureRect tex;
   sprite.GetFirstPieceImage(image, tex);
   const float fillWidth = sprite.boxWidth;
-  if (fillWidth <= 0.0f) return;
+  if (!image || fillWidth <= 0.0f) return;
   const float fw = fillWidth * Progress;
   const float n = FloorF(fw);
   const float columnU = tex.du / fillWidth;  // one pixel column of the fill, in texture units
@@ -122,7 +124,8 @@ void ProgressBar::DrawLabel(QuadBatcher& batcher, const SpriteAnimation& cap) {
   const WString text = gGame ? gGame->stringsInfo.GetText(prompt ? "any key" : "loading") : WString();
   if (!labelFont_) labelFont_ = GetFont(kProgressBarFont);
   const Handle<FormattedText> layout = FormattedText::Create(text, labelFont_);
-  const float shown = prompt ? (SinF(BlinkTime) + 1.0f) * 0.5f * Fade : Glow * Fade;
+  const float blink = (SinF(BlinkTime) + 1.0f) * 0.5f;
+  const float shown = prompt ? (kPromptFloor + (1.0f - kPromptFloor) * blink) * Fade : Glow * Fade;
   const SpriteAnimation& fill = SpriteOf(Fill);
   const int32_t tx = TruncToInt32((fill.boxWidth - static_cast<float>(layout->Width)) * 0.5f + cap.boxWidth + x);
   const int32_t ty = TruncToInt32((cap.boxHeight - static_cast<float>(layout->Height)) * 0.5f + y);

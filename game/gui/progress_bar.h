@@ -16,8 +16,9 @@
 // The label (ShowLabel): "loading" in "Data\Fonts\condara18bold.font", black, laid out anew at
 // every draw and centred over the track and on the caps. It glows in at 3 per second while the
 // bar fills (0 < Progress < 1) and fades out otherwise. With WaitForKey a full bar shows "any key"
-// instead, blinking at alpha (sin(BlinkTime) + 1) / 2, BlinkTime growing 6 per second while the
-// full bar shows its label (one blink about every 1.05 s).
+// instead, pulsing between alpha 0.6 and 1 as 0.6 + 0.4 (sin(BlinkTime) + 1) / 2, BlinkTime
+// growing 6 per second while the full bar shows its label (one pulse about every 1.05 s): black
+// fading out further would vanish into the pale fill, and the player must read it.
 //
 //   Handle<Game::ProgressBar> bar = Game::ProgressBar::CreateStartScreenBar(0, 1);
 //   bar->ShowLabel = bar->WaitForKey = 1;

@@ -101,6 +101,7 @@ void Slider::DrawFill(QuadBatcher& batcher, float left, float top) {
   SecondRef<Image> image;
   TextureRect tex;
   full.GetFirstPieceImage(image, tex);
+  if (!image) return;
   tex.du *= Value;
   batcher.DrawImage(ResourceRef<Image>(image),
                     {Px(left), Px(top), Px(full.boxWidth * Value), Px(full.boxHeight)}, tex,

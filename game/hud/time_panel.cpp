@@ -66,7 +66,7 @@ void DrawColumns(QuadBatcher& batcher, const Handle<Animation>& animation, float
   TextureRect tex;
   sprite.GetFirstPieceImage(image, tex);
   const float full = sprite.boxWidth;
-  if (full <= 0.0f || w <= 0.0f) return;
+  if (!image || full <= 0.0f || w <= 0.0f) return;
   from = std::clamp(from, 0.0f, full);
   w = std::min(w, full - from);
   const float whole = FloorF(w);

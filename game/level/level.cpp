@@ -67,14 +67,15 @@ Level::Files Level::FileNames(int32_t number) {
       .layout = String("Levels\\level_") + nn,
       .walkMap = LevelMap::FileNameOf(number),
       .pictures = String("data\\images\\levels\\level_") + nn + "\\",
-      .row = number + (number < 0 ? 3 : 2),
+      .row = RowOfLevel(number),
   };
 }
 
 std::string Level::WhyNotOpenable(int32_t number) {
   const Files files = FileNames(number);
-  if (!gGame || files.row < 0 || files.row >= gGame->levelsInfo.Count()) {
-    return "the levels sheet has no row for level " + std::to_string(number);
+  if (!gGame || number == 0 || files.row < 0 || files.row >= gGame->levelsInfo.Count()) {
+    return "there is no level " + std::to_string(number) + " (" +
+           LevelsThatExist(gGame ? gGame->levelsInfo.Count() : 0) + ")";
   }
   try {
     gGame->levelsInfo.PlayableAt(files.row);

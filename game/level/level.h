@@ -158,7 +158,8 @@ class Level final : public GameScreen, public LevelServices {
   // (strength 0.3 on level 4, else 1.0), and the water's render target.
   void StartRipples();
   // Hides from the ripples the cells of their mesh that the ground and its side tiles, drawn over
-  // them, cover with opaque pixels (read from the pictures' files).
+  // them, cover with opaque pixels (read from the pictures' files). Run by the first draw, which
+  // loads the ground's pages from the same decode, not by the load.
   void HideWaterUnderGround();
 
   // Keeps the goal "restore settlement" in step with the level's lots: while a lot is free or
@@ -199,6 +200,14 @@ class Level final : public GameScreen, public LevelServices {
   bool CanAfford(const ObjectInfo* row, CostKind kind) override;
   int32_t StockAmount(ResourceKind kind) override;
   bool DemolitionMode() override;
+  // level_goals.cpp. The level keeps a building from demolition while the level is not won, its
+  // workforce (the main building's residents at its highest level) is too small ever to put up a
+  // building of its kind again ("peopels_cost" of the kind's first row), and an open goal relies
+  // on it alone: a goal it serves by what it is (an upgrade goal's house, a broken building that
+  // a build goal wants repaired) that no other standing object serves, or, for the one druid hut
+  // with a druid, a druid's work that counts for an open goal. Goals that ask for demolition and
+  // the restore-settlement goal, which any building on the lot serves, never keep one.
+  bool KeepsFromDemolition(const MapObject& building) override;
   // level_warnings.cpp.
   std::span<const Handle<MapObject>> DruidHuts() override { return {druidHuts.begin(), druidHuts.end()}; }
   void PointOutResourceSources(bool food, bool wood, bool stone, bool silver) override;
@@ -214,7 +223,8 @@ class Level final : public GameScreen, public LevelServices {
   // timer. Nothing while the HUD has no time panel.
   void GrantTimeBonus();
   // The demolition mode's marks (level_stock.cpp): two white pulses (PointOut 0) on every
-  // reachable, demolishable map object of the level map's blockers but the main building; and
+  // reachable, demolishable map object of the level map's blockers but the main building and
+  // those kept standing for a goal (KeepsFromDemolition); and
   // their end, on every blocker whose white pulse is up.
   void PointOutDemolishable();
   void ClearPointOut();
@@ -350,6 +360,7 @@ class Level final : public GameScreen, public LevelServices {
     QuadRect opaque;  // empty when the picture hides nothing there
   };
   std::vector<OpaquePart> hudOpaque_;
+  bool waterCoverDue_ = false;  // the first draw hides the water under the ground
 };
 
 }  // namespace Game

@@ -13,7 +13,7 @@
 //   object: a floating chest's reflection;
 // - the screen's objects by depth;
 // - in demolition mode the cursor: "on" over the hot spot of a demolishable map object without a
-//   job, else "off" centred on the pointer.
+//   job that the level does not keep standing for a goal, else "off" centred on the pointer.
 
 #include <algorithm>
 #include <cmath>
@@ -98,10 +98,9 @@ void DrawCausticsPass(QuadBatcher& batcher, const ResourceRef<Image>& sheet, con
 
 float FmodF(float x, float y) { return static_cast<float>(std::fmod(static_cast<double>(x), static_cast<double>(y))); }
 
-// Which pixels of a page file are opaque: all of a picture without alpha, none of one that cannot
-// be read or is of another kind (it hides nothing then).
-std::shared_ptr<const OpaquePixels> PagePixels(const String& name) {
-  const std::unique_ptr<cFileImage> picture = grOpenImage(name.View(), {});
+// Which pixels of a decoded page are opaque: all of a picture without alpha, none of one that could
+// not be read or is of another kind (it hides nothing then).
+std::shared_ptr<const OpaquePixels> PagePixels(const cFileImage* picture) {
   if (!picture) return nullptr;
   const PixelSource source = picture->Source();
   if (!source.top) return nullptr;
@@ -110,16 +109,16 @@ std::shared_ptr<const OpaquePixels> PagePixels(const String& name) {
   std::vector<uint8_t> alpha(static_cast<size_t>(source.width) * static_cast<size_t>(source.height));
   for (int32_t y = 0; y < source.height; ++y) {
     const uint8_t* row = source.top + y * source.stride;
-    for (int32_t x = 0; x < source.width; ++x) {
-      alpha[static_cast<size_t>(y) * static_cast<size_t>(source.width) + static_cast<size_t>(x)] = row[4 * x + 3];
-    }
+    uint8_t* out = alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(source.width);
+    for (int32_t x = 0; x < source.width; ++x) out[x] = row[4 * x + 3];
   }
   return OpaquePixels::FromAlpha(source.width, source.height, alpha);
 }
 
 // The pieces of a still, unmirrored picture without a record's offset, drawn scaled from its box
 // into `into` (as Animation::DrawRotated draws them), each from the pixels of its page. A page that
-// cannot be read hides nothing.
+// cannot be read hides nothing. A page is decoded once: where its texture is not loaded yet, it is
+// made from the same decode.
 void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
                 std::map<std::string, std::shared_ptr<const OpaquePixels>>& pages) {
   SpriteAnimation* sprite = picture.spriteAnimation.Get();
@@ -127,15 +126,17 @@ void AddToCover(OpaqueCover& cover, Animation& picture, const QuadRect& into,
   const float sx = into.width / sprite->boxWidth;
   const float sy = into.height / sprite->boxHeight;
   for (const SpritePiece& piece : sprite->frames[0]) {
-    SecondRef<Image> page;
-    try {
-      page = sprite->GetPage(piece.page);  // its pieces' texture rectangles in fractions from here
-    } catch (const GameError&) {
-      continue;  // the draw says so
-    }
     const String name = sprite->PageName(piece.page);
     auto [at, added] = pages.try_emplace(std::string(name.View()));
-    if (added) at->second = PagePixels(name);
+    if (added) {
+      std::unique_ptr<cFileImage> decoded = grOpenImage(name.View(), {});
+      at->second = PagePixels(decoded.get());
+      grKeepDecoded(name.View(), std::move(decoded));
+    }
+    // Its pieces' texture rectangles in fractions from here; a missing page hides nothing.
+    const SecondRef<Image> page = sprite->GetPage(piece.page);
+    if (added) grDropDecoded(name.View());  // kept only for the texture's load
+    if (!page) continue;
     const std::shared_ptr<const OpaquePixels>& pixels = at->second;
     if (!pixels || pixels->width != page->width || pixels->height != page->height) continue;
     const auto w = static_cast<float>(page->width), h = static_cast<float>(page->height);
@@ -212,6 +213,10 @@ void Level::CoverUnderHud(QuadBatcher& batcher) {
 }
 
 void Level::Draw(QuadBatcher& batcher) {
+  if (waterCoverDue_) {
+    waterCoverDue_ = false;
+    HideWaterUnderGround();
+  }
   CoverUnderHud(batcher);
   DrawWater(batcher);
   if (shadowMap) shadowMap->RenderOverlay(batcher);  // drawn among the objects, on its layer
@@ -239,7 +244,7 @@ void Level::DrawWater(QuadBatcher& batcher) {
   SecondRef<Image> image;
   TextureRect tex;
   picture->GetFirstPieceImage(image, tex);
-  batcher.DrawImage(image, QuadRect{0.0f, 0.0f, kScreenWidth, kScreenHeight}, tex, kWhite);
+  if (image) batcher.DrawImage(image, QuadRect{0.0f, 0.0f, kScreenWidth, kScreenHeight}, tex, kWhite);
 
   CausticsLook look{kCausticsColour, 100, 100, lavaMode};
   if (levelIndex == kCalmLevelIndex) {
@@ -320,7 +325,7 @@ void Level::DrawDemolitionCursor(QuadBatcher& batcher) {
   HudServices* hud = Hud();
   if (!hud || !hud->DemolitionMode()) return;
   const auto* target = dynamic_cast<const MapObject*>(hoveredObject.Get());
-  const bool over = target && target->demolishable && target->workProgress < 0.0f;
+  const bool over = target && target->demolishable && target->workProgress < 0.0f && !target->keptStanding;
   Animation* icon = over ? demolitionIconOn.Get() : demolitionIconOff.Get();
   const SpriteAnimation* picture = icon ? icon->spriteAnimation.Get() : nullptr;
   if (!picture) return;

@@ -1,5 +1,8 @@
-// Game::Level's part in its goals: the restore-settlement rule.
+// Game::Level's part in its goals: the restore-settlement rule and the buildings that the
+// demolition mode keeps standing for an open goal.
 
+#include "game/actors/building_view.h"
+#include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
@@ -24,6 +27,73 @@ void Level::UpdateRestoreSettlementGoal() {
   }
   // The level has no place to give; whether that completes the goal is the goal's business.
   goal->AddProgress(goal->Target(), Handle<GameObject>());
+}
+
+namespace {
+
+// The first row of the building's kind, which a new one of its kind would be put up for; the
+// building's own row for a kind the goals do not tell apart.
+const ObjectInfo* FirstRowOf(const MapObject& building, const GoalTargetFacts& facts) {
+  if (!gGame) return building.objectInfo;
+  switch (facts.role) {
+    case GoalRole::House:
+      return &gGame->objectsInfo[static_cast<ObjectKind>(static_cast<int32_t>(ObjectKind::House1) + facts.index)];
+    case GoalRole::Production:
+      return &gGame->objectsInfo[static_cast<ObjectKind>(static_cast<int32_t>(ObjectKind::FoodFactory1) + facts.index)];
+    case GoalRole::DruidHut:
+      return &gGame->objectsInfo[ObjectKind::DruidHut];
+    default:
+      return building.objectInfo;
+  }
+}
+
+// A goal of the level that is not met yet. Its prerequisites may still be open: it is no less the
+// level's for that.
+bool Unmet(GoalItem& goal) { return goal.Target() > 0 && !goal.IsCompleted(); }
+
+// Goals that a demolition serves or that any building on a lot serves.
+bool AsksForDemolitionOrALot(int32_t kind) {
+  const auto at = [kind](GoalKind k) { return static_cast<int32_t>(k) == kind; };
+  return (kind >= static_cast<int32_t>(GoalKind::DestroyHouse1) &&
+          kind <= static_cast<int32_t>(GoalKind::DestroyStoneFactory2)) ||
+         at(GoalKind::RestoreSettlement);
+}
+
+// Gone, or going: taken off the screen or being pulled down.
+bool Leaving(const GameObject& object) {
+  const auto* view = dynamic_cast<const BuildingView*>(&object);
+  return object.removeRequested || (view && view->IsBeingDemolished());
+}
+
+}  // namespace
+
+bool Level::KeepsFromDemolition(const MapObject& building) {
+  HudServices* hud = Hud();
+  GoalsPanel* panel = hud ? hud->Goals() : nullptr;
+  if (won || !panel || !building.isBuilding || !gGame || levelIndex < 0 || levelIndex >= gGame->levelsInfo.Count()) {
+    return false;
+  }
+  const auto* view = dynamic_cast<const GoalTargetView*>(&building);
+  const GoalTargetFacts facts = view ? view->GoalFacts() : GoalTargetFacts{GoalRole::Building};
+  const ObjectInfo* row = FirstRowOf(building, facts);
+  const int32_t workforce = mainBuilding ? gGame->levelsInfo.At(levelIndex).maxMainBuildingLevel : 0;
+  if (row && row->peopelsCost <= workforce) return false;  // another can be put up in its place
+
+  for (const Handle<GoalItem>& goal : panel->items) {
+    if (!goal || AsksForDemolitionOrALot(goal->kind) || !Unmet(*goal) || !goal->Serves(building)) continue;
+    bool another = false;
+    for (const Handle<GameObject>& object : objects) {
+      if (object && object.Get() != &building && !Leaving(*object) && goal->Serves(*object)) another = true;
+    }
+    if (!another) return true;
+  }
+
+  if (facts.role != GoalRole::DruidHut || druidHuts.Count() != 1 || druidHuts[0].Get() != &building) return false;
+  for (const Handle<GameObject>& object : objects) {
+    const auto* job = dynamic_cast<const MapObject*>(object.Get());
+    if (job && job->druidJob && !job->removeRequested && job->goalItem && Unmet(*job->goalItem)) return true;
+  }
+  return false;
 }
 
 }  // namespace Game

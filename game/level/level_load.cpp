@@ -119,7 +119,7 @@ void Level::StartRipples() {
   ripples->Update(kRipplesLead);
   if (levelNumber == kCalmRipplesLevel) ripples->strength = kCalmRipplesStrength;
   waterTarget = Image::NewRenderTarget(kWaterTargetSide, kWaterTargetSide);
-  HideWaterUnderGround();
+  waterCoverDue_ = true;
 }
 
 Handle<GameObject> Level::AddMadeObject(Handle<GameObject> (*step)(Level&)) {

@@ -264,7 +264,8 @@ void Level::PointOutDemolishable() {
   const ObjectInfo* mainBuildingRow = &gGame->objectsInfo[ObjectKind::MainBuilding];
   for (const Handle<GameObject>& blocker : levelMap->blockers) {
     auto* object = dynamic_cast<MapObject*>(blocker.Get());
-    if (object && object->reachable && object->demolishable && object->objectInfo != mainBuildingRow) {
+    if (object && object->reachable && object->demolishable && object->objectInfo != mainBuildingRow &&
+        !KeepsFromDemolition(*object)) {
       object->PointOut(0);
     }
   }

@@ -91,8 +91,10 @@ void BrokenTower::Draw(QuadBatcher& batcher) {
     // The bottom share of the picture, standing on the picture's own foot.
     const float foot = at.y + sprite.boxTop + sprite.boxHeight;
     const float height = sprite.boxHeight * risen;
-    batcher.DrawImage(ResourceRef<Image>(image), {at.x + sprite.boxLeft, foot - height, sprite.boxWidth, height},
-                      {tex.u, tex.v + tex.dv * (1.0f - risen), tex.du, tex.dv * risen}, kWhite);
+    if (image) {
+      batcher.DrawImage(ResourceRef<Image>(image), {at.x + sprite.boxLeft, foot - height, sprite.boxWidth, height},
+                        {tex.u, tex.v + tex.dv * (1.0f - risen), tex.du, tex.dv * risen}, kWhite);
+    }
   }
   snowPicture->Draw(batcher, at, Color{255, 255, 255, FractionAlpha(snowAlpha)});
 }

@@ -9,6 +9,7 @@
 #include "data/metadata/metadata_records.h"
 #include "game/actors/ferry_link.h"
 #include "game/actors/level_map.h"
+#include "game/actors/map_points.h"
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
 #include "game/app/levels_info.h"
@@ -16,7 +17,13 @@
 #include "game/effects/spline.h"
 #include "game/level/level.h"
 #include "game/level/level_hooks.h"
+#include "game/objects/sheep_end_zone.h"
+#include "game/objects/sheep_spawn.h"
 #include "game/objects/ship.h"
+#include "game/objects/work_order.h"
+#include "game/objects/yeti_map_object.h"
+#include "game/objects/yeti_waypoint.h"
+#include "game/templates/game_object_editor.h"
 #include "presentation/map_grid.h"
 #include "runtime/log.h"
 
@@ -149,6 +156,23 @@ const GoalSources* SourcesOf(int32_t kind) {
 
 bool IsStockGoal(int32_t kind) { return kind >= static_cast<int32_t>(G::Wood) && kind <= static_cast<int32_t>(G::Food); }
 
+// Whether one object can count for the goal more than once, so that the number of its sources
+// bounds nothing: a lot is built on again, a character gives talk after talk, a spawn sends sheep
+// after sheep, the main building is upgraded level by level, a felled tree may grow again, and a
+// stone fall drops stone after stone. The yeti's feedings are bounded by its waypoints instead.
+bool CountsRepeatedly(int32_t kind, const GoalSources& sources) {
+  if (sources.talk || &sources == &kLots) return true;
+  switch (static_cast<G>(kind)) {
+    case G::GetSheep:
+    case G::UpgradeMainBuilding:
+    case G::Tree:
+    case G::RoadWoods: return true;
+    default: return false;
+  }
+}
+
+constexpr const char* kOffTheMap = " off the walk map, which runs from (0, 0) to (1024, 768)";
+
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string PointText(IntPoint p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
@@ -182,6 +206,8 @@ class Checks {
   std::vector<SetUpFinding> Run() {
     WalkMap();
     MainBuilding();
+    SheepMarkers();
+    Yeti();
     Goals();
     Splines();
     Values();
@@ -218,10 +244,8 @@ class Checks {
       Add(SetUpFault::MainBuildingUnreachable, "its main building has no enter point: its workers cannot leave it");
       return;
     }
-    if (door.x < 0 || door.y < 0 || static_cast<float>(door.x) >= kGridWorldWidth ||
-        static_cast<float>(door.y) >= kGridWorldHeight) {
-      Add(SetUpFault::MainBuildingOffMap, "its main building's door at " + PointText(door) +
-                                              " lies off the walk map, which runs from (0, 0) to (1024, 768)");
+    if (!OnWalkMap(door)) {
+      Add(SetUpFault::MainBuildingOffMap, "its main building's door at " + PointText(door) + " lies" + kOffTheMap);
       return;
     }
     if (!walkMapBlocked_ && !DoorLeadsAnywhere(door)) {  // on a map blocked everywhere that is said
@@ -252,6 +276,43 @@ class Checks {
     return false;
   }
 
+  // The sheep's spawns and end zones, each by its first enter point, where sheep appear and
+  // where they walk to: off the walk map, the route planning would take it for an edge cell.
+  void SheepMarkers() {
+    for (const Handle<GameObject>& object : level_.objects) {
+      const bool spawn = dynamic_cast<const SheepSpawn*>(object.Get()) != nullptr;
+      if (!spawn && !dynamic_cast<const SheepEndZone*>(object.Get())) continue;
+      const ObjectEditor* kind = object->objectTemplate;
+      if (!kind || kind->enterPoints.IsEmpty()) continue;
+      const IntPoint point = PlacedPoint(*object, kind->enterPoints[0]);
+      if (OnWalkMap(point)) continue;
+      Add(SetUpFault::SheepMarkerOffMap,
+          std::string(spawn ? "its sheep spawn" : "its sheep end zone") + " of order " +
+              std::to_string(PlacementOrder(*object)) + " has its enter point at " + PointText(point) + "," +
+              kOffTheMap + ": " + (spawn ? "no sheep comes from it" : "no sheep can walk to it"));
+    }
+  }
+
+  // A yeti walks on from waypoint to waypoint, one feeding each: with fewer than two it stands
+  // where it is for good.
+  void Yeti() {
+    const GameObject* yeti = nullptr;
+    for (const Handle<GameObject>& object : level_.objects) {
+      if (dynamic_cast<const YetiWaypoint*>(object.Get())) {
+        if (PlacementOrder(*object) < YetiMapObject::kNeverChosen) ++yetiWaypoints_;
+      } else if (!yeti && dynamic_cast<const YetiMapObject*>(object.Get())) {
+        yeti = object.Get();
+      }
+    }
+    if (!yeti || yetiWaypoints_ >= 2) return;
+    yetiStuck_ = true;
+    const std::string place = yeti->placement ? PointText({yeti->placement->X, yeti->placement->Y}) : "no place";
+    Add(SetUpFault::YetiWithoutWaypoints,
+        "its yeti placed at " + place + " has " + std::to_string(yetiWaypoints_) +
+            (yetiWaypoints_ == 1 ? " waypoint" : " waypoints") + " (with an \"order\" below " +
+            std::to_string(YetiMapObject::kNeverChosen) + "): it needs 2 or more to walk on, and it can never be fed");
+  }
+
   void Goals() {
     if (!gGame || level_.levelIndex < 0 || level_.levelIndex >= gGame->levelsInfo.Count()) return;
     const LevelInfo& row = gGame->levelsInfo.At(level_.levelIndex);
@@ -261,7 +322,11 @@ class Checks {
       const GoalSources* sources = SourcesOf(kind);
       if (!sources) {
         Add(SetUpFault::GoalWithoutObject, goal + " is counted by no object of the game: it can never be met", kind);
-      } else if (!OnLevel(*sources)) {
+        continue;
+      }
+      const int32_t target = row.goals.At(kind).target;
+      const int32_t count = CountOnLevel(*sources);
+      if (count == 0) {
         if (sources->talk) {
           Add(SetUpFault::QuestGiverMissing, goal + " has no " + ClassNames(*sources) + " on the level to give it",
               kind);
@@ -269,15 +334,31 @@ class Checks {
           Add(SetUpFault::GoalWithoutObject,
               goal + " has no object on the level that can count for it (a " + ClassNames(*sources) + ")", kind);
         }
+      } else if (kind == static_cast<int32_t>(G::FeedYeti)) {
+        if (!yetiStuck_ && target > yetiWaypoints_ - 1) {
+          Add(SetUpFault::GoalAboveObjects,
+              goal + " asks for " + std::to_string(target) + ", and its yeti's " + std::to_string(yetiWaypoints_) +
+                  " waypoints let it be fed " +
+                  (yetiWaypoints_ == 2 ? std::string("once") : std::to_string(yetiWaypoints_ - 1) + " times") +
+                  ", one time fewer: it can never be met",
+              kind);
+        }
+      } else if (!CountsRepeatedly(kind, *sources) && target > count) {
+        Add(SetUpFault::GoalAboveObjects,
+            goal + " asks for " + std::to_string(target) + ", and only " + std::to_string(count) +
+                (count == 1 ? " object" : " objects") + " on the level can count for it (a " + ClassNames(*sources) +
+                "): it can never be met",
+            kind);
       }
     }
   }
 
-  bool OnLevel(const GoalSources& sources) const {
+  int32_t CountOnLevel(const GoalSources& sources) const {
+    int32_t count = 0;
     for (const Handle<GameObject>& object : level_.objects) {
-      if (object && IsSource(sources, *object)) return true;
+      if (object && IsSource(sources, *object)) ++count;
     }
-    return false;
+    return count;
   }
 
   // The splines that placed objects need: the ship's path and the ferries' links, each with two
@@ -333,6 +414,8 @@ class Checks {
   const Level& level_;
   std::vector<SetUpFinding> findings_;
   bool walkMapBlocked_ = false;
+  int32_t yetiWaypoints_ = 0;  // those a yeti may choose
+  bool yetiStuck_ = false;     // a yeti with fewer than two, said once
 };
 
 }  // namespace

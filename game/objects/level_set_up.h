@@ -11,11 +11,19 @@
 //   MainBuildingOffMap       the main building's door (its first enter point) lies outside the map
 //   MainBuildingUnreachable  the main building has no enter point, or its door leads nowhere: no
 //                            cell around it can be walked and no spline link leaves it
+//   SheepMarkerOffMap        a sheep spawn or end zone whose first enter point lies off the walk
+//                            map: no sheep comes from it, or none can walk to it
+//   YetiWithoutWaypoints     a yeti with fewer than 2 waypoints it may choose: it is never fed
 //   GoalWithoutObject        a goal of the level's row (a target above 0) that no object on the
 //                            level can count for; the four resource goals count the stock and
 //                            are never found so
 //   QuestGiverMissing        the same for a goal that only a character counts (a talk), when
 //                            that character is not on the level
+//   GoalAboveObjects         a goal whose target is above what the level's objects can count:
+//                            the number of its sources, where each counts once (not the lots'
+//                            goals, the talks, the sheep, the main building's upgrades, the trees
+//                            and the road obstacles, which stone falls add to); the yeti's
+//                            feedings, one fewer than its waypoints
 //   SplineTooShort           a spline that a placed object needs has fewer than 2 points: the
 //                            ship's path, a ferry's two links (a missing one the object tells)
 //   ValueOutOfRange          stone falls that can happen ("Chance" above 0, "Value" not 0) rolling
@@ -41,8 +49,11 @@ enum class SetUpFault : uint8_t {
   MainBuildingMissing,
   MainBuildingOffMap,
   MainBuildingUnreachable,
+  SheepMarkerOffMap,
+  YetiWithoutWaypoints,
   GoalWithoutObject,
   QuestGiverMissing,
+  GoalAboveObjects,
   SplineTooShort,
   ValueOutOfRange,
 };

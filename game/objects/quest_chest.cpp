@@ -13,6 +13,7 @@ QuestChest::QuestChest(QuestChestEditor* chestTemplate) { Init(chestTemplate); }
 
 void QuestChest::Init(QuestChestEditor* chestTemplate) {
   bobTimer = -1.0f;
+  drawsOverlay = 1;  // a water chest's reflection
   if (!chestTemplate || chestTemplate->variant == 0) {
     picture = Animation::MakeFromCString("data\\images\\objects\\questitems\\chest");
   } else {

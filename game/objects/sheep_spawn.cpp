@@ -58,15 +58,27 @@ void SheepSpawn::SetUp() {
   if (!objectTemplate || objectTemplate->enterPoints.IsEmpty()) return;  // it makes none anyway
   if (!level.screen || !level.map || !level.map->grid) return;
   // The walk map alone, without what stands on it: a way that objects block may open in play.
+  // A point off the map counts as unreachable (the level's set-up check has named it at load): the
+  // route planning would take it for the nearest edge cell.
   const int32_t order = PlacementOrder(*this);
   const IntPoint from = PlacedPoint(*this, objectTemplate->enterPoints[0]);
-  for (const Handle<SheepEndZone>& zone : SameOrder<SheepEndZone>(*level.screen, order)) {
-    const ObjectEditor* kind = zone->objectTemplate;
-    if (!kind || kind->enterPoints.IsEmpty()) continue;
-    Array<PathWaypoint> route;
-    if (level.map->grid->SearchRoute(from, PlacedPoint(*zone, kind->enterPoints[0]), {}, &route, -1)) return;
+  bool zoneOnMap = false, zoneOffMap = false;
+  if (OnWalkMap(from)) {
+    for (const Handle<SheepEndZone>& zone : SameOrder<SheepEndZone>(*level.screen, order)) {
+      const ObjectEditor* kind = zone->objectTemplate;
+      if (!kind || kind->enterPoints.IsEmpty()) continue;
+      const IntPoint to = PlacedPoint(*zone, kind->enterPoints[0]);
+      if (!OnWalkMap(to)) {
+        zoneOffMap = true;
+        continue;
+      }
+      zoneOnMap = true;
+      Array<PathWaypoint> route;
+      if (level.map->grid->SearchRoute(from, to, {}, &route, -1)) return;
+    }
   }
   stopped = 1;
+  if (!OnWalkMap(from) || (zoneOffMap && !zoneOnMap)) return;  // said at load
   kqLogError("objects", "the sheep spawn at (%d, %d) has no end zone of its order %d that a sheep could walk to: "
                         "it makes no sheep", static_cast<int>(x), static_cast<int>(y), static_cast<int>(order));
 }

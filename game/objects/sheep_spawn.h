@@ -10,7 +10,9 @@
 //   play: at that many it makes none until one leaves, and the log says so once.
 // - Refused: at its first update, a spawn none of whose end zones (of its order, with an enter
 //   point) a sheep could walk to on the level's walk grid, whatever stands on it, makes no sheep,
-//   with one log line. On a level whose metadata has no "Sheep" record (all its times 0) no sheep
+//   with one log line. A first enter point off the walk map, the spawn's or a zone's, counts as
+//   unreachable; the level's set-up check names it at load (level_set_up.h), and the spawn adds no
+//   line when that is all that stops it. On a level whose metadata has no "Sheep" record (all its times 0) no sheep
 //   comes, and the log says so once. A sheep that cannot be made (a missing picture) is logged
 //   with its reason; the spawn makes no more and the level plays on.
 // - Earthquakes, by the spawn of order 0 only (refused or not): at the first update after 180, 300

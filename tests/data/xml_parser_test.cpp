@@ -160,6 +160,14 @@ TEST(XmlParser, DecodersByByteOrderMark) {
   EXPECT_EQ(Parse(utf16(false, u"<a>\U0001F600</a>", true)), (Nodes{"<a>", "'\\uD83D\\uDE00'", "</a>"}));
   // A broken pair ends the input.
   EXPECT_EQ(Parse(utf16(false, u"<a/>\xD800<b/>", true)), (Nodes{"<a>", "</a>"}));
+  // Only the data's first character is a mark: a U+FEFF after it is a character, also when the
+  // declaration chose the decoder.
+  EXPECT_EQ(Parse("\xEF\xBB\xBF<a x=\"\xEF\xBB\xBF\">\xEF\xBB\xBF</a>"), (Nodes{"<a x=\\uFEFF>", "'\\uFEFF'", "</a>"}));
+  XMLParser parser;
+  const std::string declared = "<a x=\"\xEF\xBB\xBF\"/>";
+  parser.OpenMemory(declared.data(), declared.size());
+  parser.SetEncoding(1);  // as the declaration "encoding=UTF-8" makes the reader choose
+  EXPECT_EQ(Parse(parser), (Nodes{"<a x=\\uFEFF>", "</a>"}));
 }
 
 TEST(XmlParser, Utf8IllegalSequences) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/graphics/sprite.h"
 #include "game/app/animation_object.h"
@@ -68,6 +71,17 @@ class SpriteDraw : public render_test::RecordingBatcher {
     return {lo, hi};
   }
 
+  // The top and bottom edge of quad q, and of its texture rows.
+  std::pair<float, float> Rows(int q, bool texture = false) const {
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 6 * q; i < 6 * q + 6; ++i) {
+      const float y = texture ? QueuedTexCoord(i).y : QueuedPosition(i).y;
+      lo = std::min(lo, y);
+      hi = std::max(hi, y);
+    }
+    return {lo, hi};
+  }
+
   testing_support::EngineEnv env;
   SpriteAnimation* two = nullptr;
 };
@@ -127,6 +141,31 @@ TEST_F(SpriteDraw, TheHitTestAsksTheFirstPieceThatHoldsThePoint) {
   EXPECT_THROW(two->HitTest(-1, 5, 5), GameError);
 }
 
+// Page 1 taken away before its first use: its piece is neither drawn nor hit, page 0 still is,
+// and one line names the page however often it is asked for, across a screen change.
+TEST_F(SpriteDraw, APageThatCannotBeLoadedIsLeftOutWithOneLine) {
+  testing_support::LogCapture log;
+  std::filesystem::remove(env.program() + "/data/fx/two_01.png");
+  for (int i = 0; i < 3; ++i) {
+    two->DrawFrame(*batcher, 1, 0, 0, 0, 0, Color{255, 255, 255, 255});
+    two->DrawFrameRotated(*batcher, 1, 0, 0, 84, 64, 0, 0, 1.0f, {0.5f, 0.5f}, Color{255, 255, 255, 255});
+    EXPECT_EQ(two->HitTest(1, 15, 10), -1);
+    SecondRef<Image> image;
+    TextureRect tex;
+    two->GetPieceImage(two->frames[1][0], image, tex);
+    EXPECT_FALSE(image);
+    PruneUnusedResources();
+  }
+  EXPECT_EQ(batcher->vertexCount, 0);
+  const std::vector<std::string> lines = log.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("two_01.png") != std::string::npos; }),
+            1);
+  two->DrawFrame(*batcher, 0, 0, 0, 0, 0, Color{255, 255, 255, 255});
+  EXPECT_EQ(batcher->vertexCount, 12) << "the other page draws";
+  EXPECT_EQ(two->HitTest(0, 15, 10), 1);
+}
+
 TEST_F(SpriteDraw, ARotatedFrameFillsItsRectangleAndTurnsAboutOnePoint) {
   // The box is x 10 .. 52, y 5 .. 37: drawn into (0, 0, 84, 64) every piece doubles.
   two->DrawFrameRotated(*batcher, 0, 0, 0, 84, 64, 0, 0, 0.0f, {0.5f, 0.5f}, Color{255, 255, 255, 255});
@@ -139,6 +178,33 @@ TEST_F(SpriteDraw, ARotatedFrameFillsItsRectangleAndTurnsAboutOnePoint) {
   two->DrawFrameRotated(*batcher, 0, 0, 0, 84, 64, 0, 0, kPi, {0.5f, 0.5f}, Color{255, 255, 255, 255});
   EXPECT_NEAR(Span(4).second, 84.0f, 1e-3f);
   EXPECT_NEAR(Span(4).first, 20.0f, 1e-3f);
+}
+
+// Made 10 pixels taller, the box (y 5 .. 37, middle 21) keeps its upper half in place, moves its
+// lower half down by 10 and stretches the pixel row above the middle over the gap; a piece wholly
+// above the middle stays as it is, and no extra draws the frame as it stands.
+TEST_F(SpriteDraw, AFrameMadeTallerStretchesTheRowAboveItsMiddle) {
+  const Color white{255, 255, 255, 255};
+  two->DrawFrameTaller(*batcher, 0, 0, 100, 10, white);
+  ASSERT_EQ(batcher->vertexCount, 6 * 6) << "each piece in three parts";
+  const struct Part {
+    std::pair<float, float> rows, texture;
+  } parts[] = {{{105, 121}, {0, 0.5f}}, {{121, 131}, {15 / 32.0f, 0.5f}}, {{131, 147}, {0.5f, 1}}};
+  for (int q = 0; q < 6; ++q) {
+    EXPECT_EQ(Rows(q), parts[q % 3].rows) << q;
+    EXPECT_EQ(Rows(q, true), parts[q % 3].texture) << q;
+  }
+  EXPECT_EQ(Span(0), std::make_pair(10.0f, 42.0f));
+  EXPECT_EQ(Span(4), std::make_pair(20.0f, 52.0f));
+
+  batcher->Flush();
+  two->DrawFrameTaller(*batcher, 1, 0, 100, 10, white);  // y 5 .. 21, above the middle
+  ASSERT_EQ(batcher->vertexCount, 6);
+  EXPECT_EQ(Rows(0), std::make_pair(105.0f, 121.0f));
+  batcher->Flush();
+  two->DrawFrameTaller(*batcher, 0, 0, 100, 0, white);
+  ASSERT_EQ(batcher->vertexCount, 12);
+  EXPECT_EQ(Rows(1), std::make_pair(105.0f, 137.0f));
 }
 
 TEST_F(SpriteDraw, NamesDifferingInCaseShareOneImageAndPruningKeepsWhatIsHeld) {

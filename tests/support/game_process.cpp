@@ -39,7 +39,8 @@ void LinkSampleProgram(const std::string& program, bool withLogos) {
   }
 }
 
-GameProcess::GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv)
+GameProcess::GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv,
+                         const std::vector<std::string>& args, bool inTerminal)
     : log_(logPath) {
   const std::string program = (BinaryDir() / "game").string();
   std::vector<std::string> vars = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "KQ_HEADLESS=1",
@@ -52,10 +53,20 @@ GameProcess::GameProcess(const GameFolders& folders, const std::string& logPath,
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
+  std::string terminalName;
+  if (inTerminal) {
+    terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ >= 0 && ::grantpt(terminal_) == 0 && ::unlockpt(terminal_) == 0) terminalName = ::ptsname(terminal_);
+  }
+  if (terminalName.empty() != !inTerminal) return;  // asked for and not made: not started
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folders.program.c_str());
   posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (inTerminal) {
+    // Opened after the child's setsid, by a session leader without a terminal: its controlling one.
+    posix_spawn_file_actions_addopen(&actions, 0, terminalName.c_str(), O_RDWR, 0);
+  }
   // The termination signals as a program started from a terminal has them, whatever this test
   // process was started with (a background job ignores SIGINT, and a child inherits that).
   posix_spawnattr_t attributes;
@@ -65,9 +76,11 @@ GameProcess::GameProcess(const GameFolders& folders, const std::string& logPath,
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGTERM);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, envp.data()) != 0) pid_ = -1;
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | (inTerminal ? POSIX_SPAWN_SETSID : 0));
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
 }
@@ -77,6 +90,7 @@ GameProcess::~GameProcess() {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
+  if (terminal_ >= 0) ::close(terminal_);
 }
 
 std::string GameProcess::Log() const { return ReadFile(log_); }
@@ -106,5 +120,11 @@ void GameProcess::Signal(int sig) const {
 }
 
 void GameProcess::Terminate() const { Signal(SIGTERM); }
+
+void GameProcess::Type(const std::string& bytes) const {
+  if (terminal_ < 0) return;
+  const ssize_t written = ::write(terminal_, bytes.data(), bytes.size());
+  (void)written;  // a failed write shows as a child that goes on
+}
 
 }  // namespace testing_support

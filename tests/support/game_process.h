@@ -5,7 +5,10 @@
 // its XDG folders and HOME, the sanitizers' options of the test run, and the test's extra
 // variables, which replace a default of the same name (SDL_VIDEODRIVER=x11, DISPLAY=...). SIGINT
 // and SIGTERM start with their default actions, as for a program started from a terminal.
-// A child still running when the object goes is killed.
+// A child still running when the object goes is killed. Started in a terminal of its own (a
+// pseudo-terminal whose other end the test holds), the child leads its own session with that
+// terminal as its controlling one, on its standard input: keys typed there (Ctrl+C) reach it as
+// from a player's keyboard.
 
 #include <sys/types.h>
 
@@ -27,7 +30,10 @@ void LinkSampleProgram(const std::string& program, bool withLogos);
 
 class GameProcess {
  public:
-  GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv = {});
+  // `args` follow the program's name on its command line; `inTerminal` starts it in a pseudo-terminal
+  // of its own (see Type).
+  GameProcess(const GameFolders& folders, const std::string& logPath, const std::vector<std::string>& extraEnv = {},
+              const std::vector<std::string>& args = {}, bool inTerminal = false);
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -45,8 +51,12 @@ class GameProcess {
   void Signal(int sig) const;
   void Terminate() const;  // SIGTERM, as a desktop asks a program to end
 
+  // Types the bytes into the child's terminal ("\x03" is Ctrl+C); only for a child started in one.
+  void Type(const std::string& bytes) const;
+
  private:
   std::string log_;
+  int terminal_ = -1;  // the test's end of the child's terminal
   pid_t pid_ = -1;
   bool exited_ = false;
 };

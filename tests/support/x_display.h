@@ -15,11 +15,12 @@ namespace testing_support {
 // Whether the program is on the PATH.
 bool OnPath(const char* program);
 
-// An Xvfb server of the given size on a display it picks itself; an empty Display() when it did
-// not start.
+// An Xvfb server of the given size on a display it picks itself, with the server's own options
+// after the others (e.g. {"-extension", "MIT-SHM"} for a display without shared memory); an empty
+// Display() when it did not start.
 class XServer {
  public:
-  explicit XServer(int width = 1280, int height = 1024);
+  explicit XServer(int width = 1280, int height = 1024, const std::vector<std::string>& options = {});
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;

@@ -90,6 +90,25 @@ TEST(XmlTools, NamesThatNeedEscapingRoundTrip) {
   EXPECT_EQ(ToBinary(text), bin) << text;
 }
 
+// Values holding U+FEFF (which the reader skips only as a document's first character) and other
+// rare units that XML text can hold: printed, they read back as they were.
+TEST(XmlTools, UnusualUnitsInValuesRoundTrip) {
+  const std::u16string values[] = {u"\uFEFF", u"\uFEFFx", u"x\uFEFF\uFEFF", u"\uFFFD\uFEFF\u0085\u00A0\u2028", u"\uF8FF\uFFFC",
+                                   u"\r\n\r", u" \t "};
+  for (const std::u16string& value : values) {
+    XmlBinWriter writer("x");
+    writer.BeginElement("e");
+    writer.WriteStringAttribute("a", WString(value));
+    writer.BeginElement("f");
+    writer.WriteStringAttribute("b", WString(value));
+    writer.EndElement();
+    writer.EndElement();
+    const std::vector<uint8_t> bin = writer.ToBytes();
+    const std::string text = bin2xml::Convert(bin.data(), bin.size(), "x.bin");
+    EXPECT_EQ(ToBinary(text), bin) << text;
+  }
+}
+
 // Documents that the text form cannot carry are refused with the reason, never printed wrongly.
 TEST(XmlTools, Bin2xmlRefusesWhatTheTextFormCannotCarry) {
   // A binary document of names (id i for names[i]) and records (an element start: its name id and

@@ -286,14 +286,16 @@ void Boulder(Canvas& c, double x, double y, double rx, double ry, bool snow, dou
   if (snow) c.Fill(Intersect(Ellipse(x, y - ry * 0.5, rx, ry), Ellipse(x - rx * 0.15, y - ry * 1.2, rx * 0.9, ry * 0.6)), kSnowCap);
 }
 
-// A rocky hill filling the rectangle, its dark mouth low in the middle.
+// A rocky hill filling the rectangle, its dark mouth low in the middle. A boulder's body reaches
+// half its height below its foot and its shadow a little further, so the feet stand high enough
+// for the shadows to end inside the bottom and the crown of the middle one to touch the top.
 bool PaintCave(Canvas& c, Size size, Keys& keys, double /*phase*/, std::string*) {
   const bool snow = keys.Flag("snow", false);
   const double w = size.w, h = size.h;
-  Boulder(c, w * 0.25, h * 0.9, w * 0.25, h * 0.45, snow, 0.9);
-  Boulder(c, w * 0.75, h * 0.9, w * 0.25, h * 0.45, snow, 0.85);
-  Boulder(c, w * 0.5, h * 0.86, w * 0.38, h * 0.56, snow, 1.0);  // its crown just inside the top
-  const Shape mouth = Union(Ellipse(w * 0.5, h * 0.7, w * 0.16, h * 0.2), Rect({w * 0.34, h * 0.7, w * 0.32, h * 0.2}));
+  Boulder(c, w * 0.25, h * 0.72, w * 0.25, h * 0.42, snow, 0.9);
+  Boulder(c, w * 0.75, h * 0.72, w * 0.25, h * 0.42, snow, 0.85);
+  Boulder(c, w * 0.5, h * 0.705, w * 0.38, h * 0.47, snow, 1.0);
+  const Shape mouth = Union(Ellipse(w * 0.5, h * 0.64, w * 0.16, h * 0.19), Rect({w * 0.34, h * 0.64, w * 0.32, h * 0.24}));
   c.Fill(Grow(mouth, 1.5), Shade(kRock, 0.5));
   c.Fill(mouth, Vertical(h * 0.5, h * 0.9, Colour{18, 14, 12, 1}, Colour{46, 38, 32, 1}));
   return true;

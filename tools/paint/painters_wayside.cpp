@@ -49,20 +49,34 @@ bool PaintWaymark(Canvas& c, Size size, Keys& keys, double, std::string*) {
   return true;
 }
 
-// part=field|corrupted, seed: a wheat field in rows filling an oval patch of earth, ripe and
-// golden, or blighted, its stalks bent, grey-violet and rotting.
+// part=field|corrupted|ploughed, seed: a wheat field in rows filling an oval patch of earth, ripe
+// and golden, or blighted, its stalks bent, grey-violet and rotting; or the patch ploughed and
+// bare, its furrows dark, as a field lies that nobody can work.
 bool PaintWheatField(Canvas& c, Size size, Keys& keys, double, std::string*) {
-  const bool healthy = keys.Choice("part", {"field", "corrupted"}) == "field";
+  const std::string part = keys.Choice("part", {"field", "corrupted", "ploughed"});
+  const bool healthy = part == "field";
   const uint32_t seed = Seed(keys);
   const double cx = size.w / 2, cy = size.h * 0.55, rx = size.w * 0.47, ry = size.h * 0.4;
   const Shape patch = Ellipse(cx, cy, rx, ry);
   c.Fill(Grow(patch, 1.5), kInk);
   c.Fill(patch, [=](double x, double y) { return Mix(Shade(kEarth, 1.1), Shade(kEarth, 0.7), Fbm(x / 6, y / 4, seed, 3)); });
-  const Colour ear = healthy ? kWheat : kBlight, stalk = healthy ? kStalk : kRot;
   const int rows = 7;
+  // Row `row`'s line across the patch, and its half length at `reach` of the oval's edge.
+  const auto rowY = [=](int row) { return cy - ry * 0.75 + ry * 1.5 * row / (rows - 1); };
+  const auto halfSpan = [=](double y, double reach) {
+    return rx * std::sqrt(std::max(0.0, 1.0 - std::pow((y - cy) / ry, 2))) * reach;
+  };
+  if (part == "ploughed") {
+    for (int row = 0; row < rows; ++row) {
+      const double y = rowY(row), span = halfSpan(y, 0.92);
+      c.Fill(Path({{cx - span, y}, {cx + span, y}}, size.h * 0.035), Shade(kEarth, 0.55));
+      c.Fill(Path({{cx - span, y - size.h * 0.04}, {cx + span, y - size.h * 0.04}}, size.h * 0.015), Shade(kEarth, 1.2));
+    }
+    return true;
+  }
+  const Colour ear = healthy ? kWheat : kBlight, stalk = healthy ? kStalk : kRot;
   for (int row = 0; row < rows; ++row) {
-    const double y = cy - ry * 0.75 + ry * 1.5 * row / (rows - 1);
-    const double span = rx * std::sqrt(std::max(0.0, 1.0 - std::pow((y - cy) / ry, 2))) * 0.9;
+    const double y = rowY(row), span = halfSpan(y, 0.9);
     for (double x = cx - span; x <= cx + span; x += size.w * 0.045) {
       const double jitter = Random(seed, static_cast<uint32_t>(x * 10), static_cast<uint32_t>(row)) - 0.5;
       const double lean = healthy ? jitter * 2 : 4 + jitter * 6;

@@ -122,7 +122,9 @@ TEST_F(EngineLog, LinesGoToStderrWhenTheLogFileCannotBeMade) {
     kqLog("files", "pack %s opened", "data.zip");
     kqLog("files", "and another line");
   }
-  EXPECT_EQ(ReadFile(captured), "files: pack data.zip opened\nfiles: and another line\n");
+  EXPECT_EQ(ReadFile(captured), "files: \"" + logGetPath() + "\" is a folder, not a regular file: it is not opened\n"
+                                "files: pack data.zip opened\nfiles: and another line\n")
+      << "why the log is not there, once";
 
   // With the switch off nothing was asked for: no line is written anywhere.
   logSetSwitch(false);

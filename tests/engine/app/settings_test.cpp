@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/app/ini.h"
 #include "engine/app/log.h"
@@ -181,36 +182,45 @@ TEST(Folders, DeleteFilesKeepsSubfoldersAndNeverFollowsALink) {
   EXPECT_FALSE(dirCreate(env.root() + "/x/y/z")) << "an existing folder gives false";
 }
 
-// An installed game started from another folder enters its data folder, found relative to the
-// executable; a current folder that holds game.ini, or a data folder that holds none, changes
-// nothing.
-TEST(Folders, AnInstalledGameEntersItsDataFolderFromAnyWorkingFolder) {
+// An installed game enters its data folder, found relative to the executable, from any working
+// folder, also one that holds another game's game.ini; without an installed data folder the
+// working folder's game.ini is taken (a developer's build started in its data tree). Every folder
+// looked in is kept for the messages, in the order looked.
+TEST(Folders, AnInstalledGameEntersItsOwnDataFolderFromAnyWorkingFolder) {
   EngineEnv env;
   env.Write("prefix/share/kq/game.ini", "[main]\nname=KQ\n");
   env.Write("prefix/share/empty/readme.txt", "no game here");
-  env.Write("developer/game.ini", "[main]\nname=KQ\n");
+  env.Write("prefix/share/odd/game.ini/readme.txt", "a folder named game.ini");
+  env.Write("other/game.ini", "[main]\nname=Another game\n");
   env.Write("elsewhere/notes.txt", "");
   const fs::path root = fs::canonical(env.root());
   const fs::path executable = fs::canonical("/proc/self/exe").parent_path();
-  const std::string data = fs::relative(root / "prefix/share/kq", executable).string();
-  const std::string empty = fs::relative(root / "prefix/share/empty", executable).string();
+  const auto relative = [&](const char* folder) { return fs::relative(root / folder, executable).string(); };
   const fs::path before = fs::current_path();
   const struct {
     const char* from;
     std::string relative;
     bool found;
     const char* after;
+    std::vector<std::string> lookedAt;
   } cases[] = {
-      {"elsewhere", data, true, "prefix/share/kq"},
-      {"developer", data, true, "developer"},
-      {"elsewhere", empty, false, "elsewhere"},
-      {"elsewhere", "", false, "elsewhere"},
+      {"elsewhere", relative("prefix/share/kq"), true, "prefix/share/kq", {"prefix/share/kq/"}},
+      {"other", relative("prefix/share/kq"), true, "prefix/share/kq", {"prefix/share/kq/"}},
+      {"other", relative("prefix/share/empty"), true, "other", {"prefix/share/empty/", "other/"}},
+      {"other", relative("prefix/share/odd"), true, "other", {"prefix/share/odd/", "other/"}},
+      {"other", "", true, "other", {"other/"}},
+      {"elsewhere", relative("prefix/share/empty"), false, "elsewhere", {"prefix/share/empty/", "elsewhere/"}},
+      {"elsewhere", "", false, "elsewhere", {"elsewhere/"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.relative);
+    appResetSettings();
     fs::current_path(root / c.from);
     EXPECT_EQ(appEnterDataFolder("game.ini", c.relative), c.found);
     EXPECT_EQ(fs::current_path(), root / c.after);
+    std::vector<std::string> lookedAt;
+    for (const std::string& folder : c.lookedAt) lookedAt.push_back((root / folder).string());
+    EXPECT_EQ(appDataFoldersLookedAt(), lookedAt);
   }
   fs::current_path(before);
 }

@@ -1,6 +1,8 @@
 // Sprites on the recording device: the library's references, frames, the picture variants and
 // alpha pictures, description files with pages, atlas packing and tiles, the cache's evictions.
 
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 #include "engine/graphics/gr_device.h"
@@ -163,6 +165,30 @@ TEST_F(Sprites, PicturesDecodedAheadAreTakenByTheirNamesAndARefusedOneIsRefusedA
   EXPECT_EQ(said[1], said[0]);
   EXPECT_FALSE(said[1].empty());
   grDropDecodedAhead();  // nothing waits: nothing to do
+}
+
+// A picture its caller decoded and kept is what the next load of its name takes (the file rewritten
+// since shows it was not read again); once taken or dropped, the name loads from its file.
+TEST_F(Sprites, APictureKeptAfterItsDecodeIsTakenOnceAndADroppedOneIsNot) {
+  const std::string ground = Png("Ground.png", 16, 8);
+  std::string shouted = ground;  // letter case makes no difference
+  for (char& c : shouted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  grKeepDecoded(shouted, grOpenImage(ground, {}));
+  grKeepDecoded("none.png", nullptr);  // nothing decoded: nothing kept
+  Png("Ground.png", 4, 4);
+  std::unique_ptr<cFileImage> taken = grOpenImage(ground, {});
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->width, 16) << "the kept decode";
+  std::unique_ptr<cFileImage> again = grOpenImage(ground, {});
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->width, 4) << "taken once: the file";
+
+  grKeepDecoded(ground, std::move(taken));
+  grDropDecoded(shouted);
+  std::unique_ptr<cFileImage> read = grOpenImage(ground, {});
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->width, 4) << "dropped: the file";
+  grDropDecoded(ground);  // nothing kept: nothing to do
 }
 
 TEST_F(Sprites, ASeparateAlphaPictureGivesTheAlphaAndOneOfAnotherSizeIsRefused) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/platform/gfx.h"
@@ -52,11 +53,14 @@ std::vector<uint32_t> WindowPixels() {
   return px;
 }
 
-class GlWindowPresent : public ::testing::Test {
+// The display with shared memory, and without it (as a remote display is).
+class GlWindowPresent : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (!testing_support::OnPath("Xvfb")) GTEST_SKIP() << "no Xvfb";
-    x_ = std::make_unique<testing_support::XServer>(320, 240);
+    const bool shared = GetParam();
+    x_ = std::make_unique<testing_support::XServer>(
+        320, 240, shared ? std::vector<std::string>{} : std::vector<std::string>{"-extension", "MIT-SHM"});
     if (x_->Display().empty()) GTEST_SKIP() << "the X server did not start";
     display_ = std::make_unique<ScopedEnv>("DISPLAY", x_->Display().c_str());
     driver_ = std::make_unique<ScopedEnv>("SDL_VIDEODRIVER", "x11");
@@ -111,7 +115,7 @@ class GlWindowPresent : public ::testing::Test {
 // A present of parts puts the new picture inside its rectangles. Where the device takes parts to
 // the window (a part copy, or its own put from memory on a software rasteriser) the rest of the
 // window keeps the picture presented before; elsewhere the whole is presented.
-TEST_F(GlWindowPresent, APresentOfPartsPutsItsRectanglesAndWhereItCanOnlyThose) {
+TEST_P(GlWindowPresent, APresentOfPartsPutsItsRectanglesAndWhereItCanOnlyThose) {
   LogCapture log;
   const Rect rects[2] = {{140, 50, 180, 90}, {0, 100, 30, 140}};  // the second goes past the bottom
   // The first frame is presented whole; the same picture again, as parts, until the device keeps
@@ -142,5 +146,10 @@ TEST_F(GlWindowPresent, APresentOfPartsPutsItsRectanglesAndWhereItCanOnlyThose) 
     }
   EXPECT_EQ(wrong, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, GlWindowPresent, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "SharedMemory" : "NoSharedMemory";
+                         });
 
 }  // namespace

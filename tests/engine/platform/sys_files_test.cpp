@@ -1,6 +1,7 @@
 #include "engine/platform/sys_files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -169,6 +170,84 @@ TEST(Writing, ASaveOfALinkWritesTheFileItsLinksEndInAndTheLinksStay) {
   }
 }
 
+// A save never replaces what is not a regular file, at the name or at the end of its links: it is
+// refused in one line, however often it is tried, and the links and what they lead to stay.
+TEST(Writing, ASaveOfAFifoOrAFolderOrALinkToOneIsRefusedAndLeavesThemAsTheyWere) {
+  struct Case {
+    const char* what;
+    const char* fifo;    // made as a FIFO, below the root ("" for none)
+    const char* folder;  // made as a folder ("" for none)
+    std::vector<std::pair<const char*, const char*>> links;  // name in "home" -> what it points at
+    const char* line;    // what the refusal says after the name
+  };
+  const Case cases[] = {
+      {"a FIFO", "home/profgame.ini", "", {}, "it is a FIFO, not a regular file, and stays as it is"},
+      {"a folder", "", "home/profgame.ini", {}, "it is a folder, not a regular file, and stays as it is"},
+      {"a link to a FIFO", "kept/fifo", "", {{"profgame.ini", "../kept/fifo"}}, "its link leads to"},
+      {"a link to a folder", "", "kept/dir", {{"profgame.ini", "../kept/dir"}}, "a folder, not a regular file"},
+      {"a chain ending in a FIFO", "kept/fifo", "", {{"profgame.ini", "second.ini"}, {"second.ini", "../kept/fifo"}},
+       "/home/../kept/fifo\", a FIFO, not a regular file; both stay as they are"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir root;
+    fs::create_directories(root.path() / "home");
+    fs::create_directories(root.path() / "kept");
+    if (*c.fifo) {
+      ASSERT_EQ(::mkfifo((root.path() / c.fifo).c_str(), 0600), 0);
+    }
+    if (*c.folder) fs::create_directory(root.path() / c.folder);
+    for (const auto& [name, to] : c.links) fs::create_symlink(to, root.path() / "home" / name);
+    LogCapture log;
+    for (int save = 0; save < 2; ++save) EXPECT_FALSE(sysWriteFileAtomic(root.str() + "/home/profgame.ini", "new", 3));
+    ASSERT_EQ(log.Lines().size(), 1u) << "one line for both saves: " << testing::PrintToString(log.Lines());
+    EXPECT_NE(log.Lines()[0].find("cannot save \"" + root.str() + "/home/profgame.ini\": "), std::string::npos)
+        << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find(c.line), std::string::npos) << log.Lines()[0];
+    for (const auto& [name, to] : c.links) EXPECT_TRUE(fs::is_symlink(root.path() / "home" / name)) << name;
+    const fs::path kept = root.path() / (*c.fifo ? c.fifo : c.folder);
+    EXPECT_TRUE(*c.fifo ? fs::is_fifo(fs::symlink_status(kept)) : fs::is_directory(fs::symlink_status(kept)));
+    for (const char* folder : {"home", "kept"}) {
+      for (const auto& e : fs::directory_iterator(root.path() / folder)) {
+        EXPECT_NE(e.path().extension(), ".tmp") << "no temporary file is left: " << e.path();
+      }
+    }
+  }
+}
+
+// A save keeps the permissions of the file it replaces (a private one stays private, from the
+// first byte written); a file saved for the first time gets 0644 less the umask.
+TEST(Writing, ASaveKeepsTheModeOfTheFileItReplacesAndANewFileTakes0644LessTheUmask) {
+  TempDir root;
+  const std::string path = root.str() + "/players.xml";
+  const auto modeOf = [](const std::string& p) {
+    struct stat st{};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+  };
+  for (const int mode : {0600, 0640, 0444, 0664}) {
+    root.Write("players.xml", "old");
+    ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(mode)), 0);
+    ASSERT_TRUE(sysWriteFileAtomic(path, "new", 3));
+    EXPECT_EQ(modeOf(path), mode) << std::oct << mode;
+    EXPECT_EQ(ReadFile(path), "new");
+  }
+  fs::create_directory(root.path() / "kept");
+  root.Write("kept/real.xml", "old");
+  ASSERT_EQ(::chmod((root.path() / "kept/real.xml").c_str(), 0600), 0);
+  fs::create_symlink("kept/real.xml", root.path() / "linked.xml");
+  ASSERT_TRUE(sysWriteFileAtomic(root.str() + "/linked.xml", "new", 3));
+  EXPECT_EQ(modeOf(root.str() + "/kept/real.xml"), 0600) << "the file the link leads to keeps its mode";
+
+  for (const mode_t mask : {022, 077, 002}) {
+    const mode_t before = ::umask(mask);
+    const std::string fresh = root.str() + "/new" + std::to_string(mask) + ".xml";
+    const bool saved = sysWriteFileAtomic(fresh, "x", 1);
+    ::umask(before);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(modeOf(fresh), static_cast<int>(0644 & ~mask)) << "umask " << std::oct << mask;
+  }
+}
+
 TEST(Writing, AnInterruptedSavesLeftoversGoAtTheNextSaveOfThatFile) {
   TempDir root;
   // What interrupted saves leave: the temporary files of this file, and of another one.
@@ -210,6 +289,52 @@ TEST(Folders, MakeListDeleteAndRename) {
   EXPECT_FALSE(sysFileExists(root.str() + "/a/n.txt"));
   EXPECT_FALSE(sysDeleteFile(root.str() + "/a/n.txt"));
   EXPECT_TRUE(sysListFolder(root.str() + "/nothing").empty());
+}
+
+// Only regular files are opened, and the open never waits: a FIFO (with no writer, or with no
+// reader for a write), a folder or a link to one is refused in one line.
+TEST(Reading, OnlyARegularFileIsOpenedAndAFifoNeverHoldsTheOpen) {
+  TempDir root;
+  ASSERT_EQ(::mkfifo((root.path() / "fifo").c_str(), 0600), 0);
+  fs::create_directory(root.path() / "folder");
+  fs::create_symlink("fifo", root.path() / "to-fifo");
+  fs::create_symlink("folder", root.path() / "to-folder");
+  root.Write("file", "bytes");
+  fs::create_symlink("file", root.path() / "to-file");
+  const struct {
+    const char* name;
+    const char* mode;
+    const char* kind;  // "" for a regular file, which opens
+  } cases[] = {
+      {"fifo", "rb", "a FIFO"},     {"FIFO", "r+b", "a FIFO"},     {"fifo", "wb", "a FIFO"},
+      {"fifo", "ab", "a FIFO"},     {"to-fifo", "rb", "a FIFO"},   {"folder", "rb", "a folder"},
+      {"to-folder", "rb", "a folder"}, {"folder", "wb", "a folder"}, {"to-file", "rb", ""},
+      {"file", "ab", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.mode);
+    LogCapture log;
+    FILE* f = sysOpenFile(root.str() + "/" + c.name, c.mode);
+    if (!*c.kind) {
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(::fcntl(::fileno(f), F_GETFL) & O_NONBLOCK, 0) << "a regular file's stream blocks as any other";
+      EXPECT_NE(::fcntl(::fileno(f), F_GETFD) & FD_CLOEXEC, 0);
+      std::fclose(f);
+      EXPECT_TRUE(log.Lines().empty());
+      continue;
+    }
+    EXPECT_EQ(f, nullptr);
+    if (f) std::fclose(f);
+    ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Lines());
+    EXPECT_NE(log.Lines()[0].find(std::string(c.kind) + ", not a regular file: it is not opened"), std::string::npos)
+        << log.Lines()[0];
+  }
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(sysReadFile(root.str() + "/to-fifo", bytes));
+  EXPECT_TRUE(sysReadFile(root.str() + "/to-file", bytes));
+  EXPECT_EQ(bytes.size(), 5u);
+  EXPECT_TRUE(fs::is_fifo(root.path() / "fifo"));
+  EXPECT_EQ(ReadFile(root.path() / "file"), "bytes");
 }
 
 TEST(Reading, WholeFilesWithASizeCap) {

@@ -3,9 +3,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/gfx_window.h"
@@ -14,6 +18,7 @@
 #include "engine/platform/sys_terminate.h"
 #include "engine/platform/sys_time_testing.h"
 #include "tests/engine/platform/sdl_inject.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -221,22 +226,33 @@ TEST_F(Window, WindowEventsBecomeActivationSizeAndCloseMessages) {
   EXPECT_FALSE(sysWindowExists());
 }
 
-// SIGTERM and SIGINT close the window as the player would; the second request ends the process at
-// once; a signal the process was started with ignored stays ignored.
-TEST_F(Window, ATerminationRequestClosesTheWindowAndASecondOneEndsTheProcess) {
+// SIGTERM and SIGINT close the window as the player would; a signal the process was started with
+// ignored stays ignored. A second request soon after the first (a process and then its group
+// signalled) is the same request, in one log line; a later one, or Ctrl+C pressed again in the
+// terminal (a SIGINT from the kernel), ends the process at once.
+TEST_F(Window, ATerminationRequestClosesTheWindowAndOnlyALaterOneOrAKeyboardOneEndsTheProcess) {
+  constexpr int kBurstMs = 300;
   struct sigaction ignored {};
   ignored.sa_handler = SIG_IGN;
   struct sigaction before {}, termBefore {};
   ASSERT_EQ(::sigaction(SIGINT, &ignored, &before), 0);
   ::sigaction(SIGTERM, nullptr, &termBefore);
-  sysWatchTerminationRequests();
+  sysWatchTerminationRequests(kBurstMs);
   struct sigaction now {};
   ::sigaction(SIGINT, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_IGN) << "started with SIGINT ignored (nohup, a background job)";
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  ::sigaction(SIGINT, &byDefault, nullptr);  // as from a terminal
+  sysStopWatchingTerminationRequests();
+  sysWatchTerminationRequests(kBurstMs);
 
   EXPECT_TRUE(Pump().empty());
+  testing_support::LogCapture log;
   ::raise(SIGTERM);
   EXPECT_EQ(sysTerminationRequested(), SIGTERM);
+  ::raise(SIGTERM);  // the group's copy, at once
+  ::raise(SIGINT);   // kill(2) of SIGINT, not the terminal's
   std::vector<SysMessage> seen = Pump();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].message, wm::kClose);
@@ -244,14 +260,32 @@ TEST_F(Window, ATerminationRequestClosesTheWindowAndASecondOneEndsTheProcess) {
   EXPECT_FALSE(sysWindowExists());
   EXPECT_EQ(sysTakeTerminationRequest(), 0) << "taken once";
   EXPECT_EQ(sysTerminationRequested(), SIGTERM) << "and remembered";
+  size_t same = 0;
+  for (const std::string& line : log.Lines()) same += line.find("taken as the same request") != std::string::npos;
+  EXPECT_EQ(same, 1u) << "one line for the burst: " << testing::PrintToString(log.Lines());
 
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(::raise(SIGTERM), ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EXIT(
+      {
+        siginfo_t info{};  // what the terminal's driver sends on Ctrl+C
+        info.si_signo = SIGINT;
+        info.si_code = SI_KERNEL;
+        ::syscall(SYS_rt_sigqueueinfo, ::getpid(), SIGINT, &info);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+  EXPECT_EXIT(
+      {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBurstMs + 100));
+        ::raise(SIGTERM);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
 
   sysStopWatchingTerminationRequests();
   EXPECT_EQ(sysTerminationRequested(), 0);
   ::sigaction(SIGTERM, nullptr, &now);
   EXPECT_EQ(now.sa_handler, termBefore.sa_handler) << "the action from before comes back";
+  ::sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
   ::sigaction(SIGINT, &before, nullptr);
 }
 

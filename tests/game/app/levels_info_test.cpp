@@ -301,4 +301,45 @@ TEST_F(SettingsTest, ARecordNeedsAGoalPerGoalKind) {
   ExpectLoadFailure({"data row 1 \"-3\"", "holds 0 goals, fewer than the 124 goal kinds"});
 }
 
+// A row named by the level number of another place is said, one line for a run of rows off by as
+// many places, and read as the level of its place all the same; a name that is no number is a
+// label and says nothing.
+TEST_F(SettingsTest, ARowNamedForTheLevelOfAnotherPlaceIsSaidOnceForItsRun) {
+  const struct {
+    const char* what;
+    std::vector<const char*> names;
+    std::vector<std::string> said;  // one line each, in order
+  } cases[] = {
+      {"in their places", {"-3", "-2", "-1", "1", "2", "3", " 4 "}, {}},
+      {"labels", {"tutorial a", "tutorial b", "tutorial c", "first", "1b"}, {}},
+      {"the farthest numbers",
+       {"2147483647", "-2147483648"},
+       {"data row 1 \"2147483647\": named for level 2147483647, it stands in the place of level -3",
+        "data row 2 \"-2147483648\": named for level -2147483648, it stands in the place of level -2"}},
+      {"a row left out",
+       {"-3", "-2", "-1", "1", "2", "4", "5", "6"},
+       {"data row 6 \"4\": named for level 4, it stands in the place of level 3, and the rows are read by their "
+        "places: level 3 gets this row's settings and goals, and the 2 rows after it are off their levels alike (is "
+        "a row missing above it?)"}},
+      {"a row twice, and two swapped",
+       {"-3", "-2", "-1", "1", "1", "2", "4", "3"},
+       {"data row 5 \"1\": named for level 1, it stands in the place of level 2, and the rows are read by their "
+        "places: level 2 gets this row's settings and goals, and the row after it is off its level alike (does a "
+        "row above it stand twice?)",
+        "data row 8 \"3\": named for level 3, it stands in the place of level 5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<settings_test::Row> rows;
+    for (size_t i = 0; i < c.names.size(); ++i) rows.push_back({c.names[i], {{"wood_start", std::to_string(i)}}});
+    WriteSettings({MakeSheet("levels", {"wood_start"}, rows)});
+    log.Clear();
+    game->LoadSettings();
+    ASSERT_EQ(game->levelsInfo.Count(), static_cast<int32_t>(c.names.size())) << "every row keeps its place";
+    for (int32_t row = 0; row < game->levelsInfo.Count(); ++row) EXPECT_EQ(game->levelsInfo.At(row).woodStart, row);
+    EXPECT_EQ(LogLinesWith("named for level"), static_cast<int>(c.said.size()));
+    for (const std::string& line : c.said) EXPECT_EQ(LogLinesWith(line), 1) << line;
+  }
+}
+
 }  // namespace

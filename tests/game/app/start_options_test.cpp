@@ -15,6 +15,7 @@
 #include "game/app/game_screen.h"
 #include "game/app/players_file.h"
 #include "tests/game/harness/game_harness.h"
+#include "tests/support/game_process.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -112,8 +113,10 @@ TEST_F(StartAtLevel, ALevelThatCannotBeOpenedEndsTheStartWithTheReason) {
     const char* without;  // a file the tree lacks, or null
     const char* reason;
   } cases[] = {
-      {99, nullptr, "the levels sheet has no row for level 99"},
-      {0, nullptr, "there is no level 0"},
+      {99, nullptr, "there is no level 99 (the tutorial is -3 to -1 and the campaign runs from 1 to 44)"},
+      {0, nullptr, "there is no level 0 (the tutorial is -3 to -1 and the campaign runs from 1 to 44)"},
+      {-4, nullptr, "there is no level -4 (the tutorial is -3 to -1 and the campaign runs from 1 to 44)"},
+      {2147483647, nullptr, "there is no level 2147483647 (the tutorial is -3 to -1"},
       {5, "Data\\settings\\Levels\\level_05.bin", "its level file \"Data\\settings\\Levels\\level_05.bin\" is missing"},
   };
   for (const auto& c : cases) {
@@ -129,6 +132,24 @@ TEST_F(StartAtLevel, ALevelThatCannotBeOpenedEndsTheStartWithTheReason) {
     EXPECT_THAT(errors[0], HasSubstr(c.reason));
     EXPECT_EQ(PlayersOnDisk(), "<players/>");
     TearDown();
+  }
+}
+
+// The real program, started from a terminal with a level that does not exist: standard error
+// says so in a line of its own, in the player's words, with the levels there are; status 1.
+TEST(StartAtLevelProgram, ALevelThatDoesNotExistIsToldOnStandardErrorWithTheLevelsThatDo) {
+  for (const char* level : {"99", "0"}) {
+    SCOPED_TRACE(level);
+    testing_support::TempDir root;
+    testing_support::LinkSampleProgram((root.path() / "program").string(), false);
+    const testing_support::GameFolders folders{(root.path() / "program").string(), (root.path() / "data").string(),
+                                               (root.path() / "state").string(), root.str()};
+    testing_support::GameProcess game(folders, (root.path() / "stderr.txt").string(), {}, {"--level", level});
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.WaitForExit(30000), 1);
+    const std::string said = "\nLevel " + std::string(level) + " cannot be opened: there is no level " + level +
+                             " (the tutorial is -3 to -1 and the campaign runs from 1 to 44).\n";
+    EXPECT_THAT("\n" + game.Log(), HasSubstr(said));
   }
 }
 

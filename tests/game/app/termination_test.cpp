@@ -1,7 +1,7 @@
 // The game program asked to end by a signal, as a logout, a shutdown, `kill`, a service manager
 // (SIGTERM) or Ctrl+C in its terminal (SIGINT) ask it: at the splash, at the main menu and in a
 // level it ends within 2 s with status 0, without its farewell screen, with the profiles and the
-// settings saved; a second signal ends it at once.
+// settings saved; a second signal in the same burst changes nothing.
 //
 // The program runs as a child process on the sample data, on its real clock. The splash needs no
 // input and runs on the offscreen driver; the menu and the level are reached as a player reaches
@@ -97,7 +97,7 @@ void ExpectOrderlyEnd(GameProcess& game, const Tree& tree, int sig) {
   EXPECT_TRUE(tree.Saved()) << "the shut-down saves";
 }
 
-TEST(Termination, AtTheSplashTheGameEndsInOrderAndASecondSignalEndsItAtOnce) {
+TEST(Termination, AtTheSplashTheGameEndsInOrderAndTwoSignalsInOneBurstAreOne) {
   {
     Tree tree(true);
     GameProcess game(tree.Folders(), tree.LogPath());
@@ -111,16 +111,42 @@ TEST(Termination, AtTheSplashTheGameEndsInOrderAndASecondSignalEndsItAtOnce) {
     Tree tree(true);
     GameProcess game(tree.Folders(), tree.LogPath());
     ASSERT_TRUE(game.WaitForLog(kStarted)) << game.Log();
-    // Both at once, whatever the scheduler does between two sends: Ctrl+C and a kill, sent to the
-    // stopped game (two of a kind pending would arrive as one). Two threads of the game may take
-    // them side by side, so either is the second.
+    // Two requests in one burst, as `timeout` and session managers send them (to the process, then
+    // to its group): sent to the stopped game, so that both arrive (two of a kind pending would
+    // arrive as one). Two threads of the game may take them side by side, so either is the second.
+    // They are one request: the game ends in order, its saves written.
+    tree.ForgetSaves();
     game.Signal(SIGSTOP);
-    game.Signal(SIGINT);
     game.Terminate();
+    game.Signal(SIGINT);
     game.Signal(SIGCONT);
-    const int status = game.WaitForExit(kOrderlyEndMs);
-    EXPECT_TRUE(status == 128 + SIGTERM || status == 128 + SIGINT) << status << ": ended by the second signal";
+    EXPECT_EQ(game.WaitForExit(kOrderlyEndMs + 1000), 0) << game.Log();
+    EXPECT_TRUE(tree.Saved()) << "the shut-down saves";
+    EXPECT_NE(game.Log().find("taken as the same request"), std::string::npos) << game.Log();
   }
+}
+
+// Ctrl+C pressed again in the game's terminal ends it at once, however soon after the first:
+// there the player, not a manager's burst, asks twice. The second press is made as soon as the
+// game has taken the first; should the game have ended in order before it arrived, the run is
+// made again.
+TEST(Termination, CtrlCPressedTwiceInTheGamesTerminalEndsItAtOnce) {
+  int endedAtOnce = 0;
+  for (int run = 0; run < 3 && endedAtOnce == 0; ++run) {
+    Tree tree(true);
+    GameProcess game(tree.Folders(), tree.LogPath(), {}, {}, true);
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.WaitForLog(kStarted)) << game.Log();
+    game.Type("\x03");
+    for (int waited = 0; waited < 5000 && game.Log().find("SIGINT asks the game to end") == std::string::npos; ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    game.Type("\x03");
+    const int status = game.WaitForExit(kOrderlyEndMs);
+    ASSERT_TRUE(status == 0 || status == 128 + SIGINT) << status << "\n" << game.Log();
+    endedAtOnce += status == 128 + SIGINT;
+  }
+  EXPECT_EQ(endedAtOnce, 1) << "the second Ctrl+C ended the game";
 }
 
 TEST(Termination, AtTheMainMenuAndInALevelTheGameEndsInOrder) {

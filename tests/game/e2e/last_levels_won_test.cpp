@@ -41,7 +41,7 @@ TEST_F(LastLevelsWonTest, TheWebbedWoodsGladesOpenOneWebAtATime) {
   const std::vector<Game::SuperSpiderNest*> nests = game_test::ObjectsOn<Game::SuperSpiderNest>(*level);
   ASSERT_EQ(webs.size(), 3u);
   ASSERT_EQ(nests.size(), 1u);
-  ASSERT_EQ(game_test::ObjectsOn<Game::SuperSpider>(*level).size(), 1u);
+  EXPECT_TRUE(game_test::ObjectsOn<Game::SuperSpider>(*level).empty()) << "no spider that only a druid drives off";
   std::vector<Game::Tree*> clearing;  // the trees of the north-western clearing
   for (Game::Tree* tree : game_test::ObjectsOn<Game::Tree>(*level)) {
     if (tree->x < 320.0f && tree->y < 150.0f) clearing.push_back(tree);
@@ -87,9 +87,9 @@ TEST_F(LastLevelsWonTest, TheSpidersHollowsGladesEachOpenWithTheWebAcrossTheirLa
   EXPECT_EQ(nook->reachable, 0) << "the nook's web, beyond the eastern glade";
   EXPECT_FALSE(webs[2]->enoughPeople) << "the big web wants two workers, the level starts with one";
   // Each tree belongs to the web whose lane leads to it: the nearest of the belt's webs by x, or
-  // the nook's web for the trees above it.
+  // the nook's web for the trees above it in the eastern glade's columns (x 800 ..).
   const auto webOf = [&](const Game::Tree& tree) {
-    if (tree.y + tree.height < nook->y + nook->height) return nook;
+    if (tree.x + tree.width > 800.0f && tree.y + tree.height < nook->y + nook->height) return nook;
     Game::RoadWeb* best = webs[0];
     for (size_t i = 1; i < webs.size(); ++i) {
       if (std::abs(webs[i]->x - tree.x) < std::abs(best->x - tree.x)) best = webs[i];

@@ -54,7 +54,8 @@ int ChannelDifference(uint32_t a, uint32_t b) {
 TEST_F(WeatherPixels, FlatRipplesDrawThePlainWaterAndTheLevelsWavesRefractIt) {
   if (IsSkipped()) return;
   ASSERT_NO_FATAL_FAILURE(LoadLevel(1, false));
-  level->ripples->HideCells({});  // shown: the sample's ground hides this water whole
+  LevelFrame("weather_level_1_hidden");  // the first draw hides the water under the ground
+  level->ripples->HideCells({});         // shown: the sample's ground hides this water whole
   StepLevel(1);
   LevelFrame("weather_level_1");  // the water composed in its target
   const ResourceRef<Image> water = level->waterTarget;

@@ -1,7 +1,8 @@
 // The briefing in the running game: the levels-sheet row each level takes, the header by chapter
-// and level numbers, the goals it lists, its layout with and without a level picture, texts too
-// long for the window, missing pictures, the bar's place and its eased five seconds, presses and
-// keys before and after the bar is full, and a level that has no row, which ends on the map.
+// and level numbers, the goals it lists, every sample level's texts shown whole, its layout with
+// and without a level picture, texts too long for the window, missing pictures, the bar's place
+// and its eased five seconds, presses and keys before and after the bar is full, and a level that
+// has no row, which ends on the map.
 
 #include "game/frontend/briefing_screen.h"
 
@@ -21,6 +22,7 @@
 #include "presentation/image.h"
 #include "runtime/error.h"
 #include "runtime/geometry.h"
+#include "runtime/goal_kind_names.h"
 #include "tests/game/harness/game_harness.h"
 
 namespace {
@@ -51,6 +53,9 @@ std::vector<std::u16string> GoalTexts(const Game::BriefingScreen& briefing) {
   for (size_t i = 4; i < labels.size(); ++i) texts.push_back(labels[i]->Text.Std());
   return texts;
 }
+
+// The level whose briefing reads that row of the levels sheet (the inverse of BriefingRow).
+int32_t LevelAtRow(int32_t row) { return row < 3 ? row - 3 : row - 2; }
 
 // The levels sheet holding rows up to that level's, the new ones empty.
 Game::LevelInfo& RowOf(int32_t level) {
@@ -84,7 +89,7 @@ TEST_F(BriefingTest, EverySampleLevelHasItsTextsPictureAndNumbers) {
   const Game::LevelsInfo& sheet = Game::gGame->levelsInfo;
   ASSERT_GE(sheet.Count(), 6) << "levels -3 to 3";
   for (int32_t row = 0; row < sheet.Count(); ++row) {
-    const int32_t level = row < 3 ? row - 3 : row - 2;
+    const int32_t level = LevelAtRow(row);
     SCOPED_TRACE(level);
     const Game::LevelInfo& info = sheet.At(row);
     EXPECT_GE(info.chapter, 0);
@@ -100,6 +105,63 @@ TEST_F(BriefingTest, EverySampleLevelHasItsTextsPictureAndNumbers) {
   EXPECT_EQ(Game::BriefingPictureName(1), "data\\images\\levels\\level_01\\briefing");
   EXPECT_EQ(Game::BriefingPictureName(-3), "data\\images\\levels\\level_-3\\briefing");
   EXPECT_EQ(Game::BriefingPictureName(12), "data\\images\\levels\\level_12\\briefing");
+}
+
+// Every level of the sample, as the player reads it: the subtitle on one line within the window,
+// the description whole (not cut, wrapped within the picture's width, on the back panel), and
+// every goal line the level lists, each whole within the window and above the bar.
+TEST_F(BriefingTest, EverySampleLevelShowsItsSubtitleDescriptionAndGoalsWhole) {
+  ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample()));
+  const Game::LevelsInfo& sheet = Game::gGame->levelsInfo;
+  ASSERT_EQ(sheet.Count(), 47) << "the tutorial levels -3 to -1 and levels 1 to 44";
+  for (int32_t row = 0; row < sheet.Count(); ++row) {
+    const int32_t level = LevelAtRow(row);
+    SCOPED_TRACE("level " + std::to_string(level));
+    const Handle<Game::BriefingScreen> briefing = Create<Game::BriefingScreen>(level);
+    const std::vector<Handle<Game::Label>> labels = Labels(*briefing);
+    ASSERT_GE(labels.size(), 4u);
+    const float sideWidth = briefing->frame.sideTop->spriteAnimation->boxWidth;
+    const auto withinWindow = [&](const Game::Label& label) {
+      return label.x >= 192 + sideWidth && label.x + label.width <= 192 + 640 - sideWidth;
+    };
+    const std::string number = std::to_string(level);
+    const Game::Label& subtitle = *labels[1];
+    EXPECT_EQ(subtitle.Text.Std(), Game::gGame->stringsInfo.GetText("briefing header subtitle level " + number).Std());
+    EXPECT_TRUE(withinWindow(subtitle)) << subtitle.width;
+
+    const Game::Label& description = *labels[2];
+    EXPECT_EQ(description.Text.Std(), Game::gGame->stringsInfo.GetText("briefing level " + number).Std()) << "cut";
+    ASSERT_TRUE(briefing->levelPicture);
+    EXPECT_LE(description.width, briefing->levelPicture->spriteAnimation->boxWidth);
+    ASSERT_TRUE(briefing->back);
+    EXPECT_LE(description.y + description.height,
+              briefing->backPosition.y + briefing->back->spriteAnimation->boxHeight + briefing->backExtra)
+        << "below the back panel";
+
+    std::vector<std::u16string> goals;
+    const Game::LevelInfo& info = sheet.At(row);
+    for (int32_t kind = 0; kind < info.goals.Count(); ++kind) {
+      const Game::GoalInfo& goal = info.goals[kind];
+      if (goal.target < 1 || !goal.prerequisites.IsEmpty()) continue;
+      std::u16string text = Game::gGame->stringsInfo.GetText(GoalKindNames->At(kind).View()).Std();
+      if (goal.target > 1) text += u" (" + std::u16string(WString::FromInt(goal.target).View()) + u")";
+      goals.push_back(text);
+    }
+    EXPECT_EQ(GoalTexts(*briefing), goals);
+    EXPECT_LT(description.y + description.height, labels[3]->y) << "above the goals' header";
+    for (size_t i = 4; i < labels.size(); ++i) {
+      const Game::Label& line = *labels[i];
+      EXPECT_TRUE(withinWindow(line)) << line.width;
+      EXPECT_LE(line.y + line.height, briefing->bar->y);
+      for (size_t j = 4; j < i; ++j) {
+        const Game::Label& other = *labels[j];
+        const bool apart = line.x >= other.x + other.width || other.x >= line.x + line.width ||
+                           line.y >= other.y + other.height || other.y >= line.y + line.height;
+        EXPECT_TRUE(apart) << "goal lines " << j - 4 << " and " << i - 4 << " overlap";
+      }
+    }
+  }
+  EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
 TEST_F(BriefingTest, TheHeaderNamesTheBonusLevelTheTutorialOrTheChapterAndLevel) {

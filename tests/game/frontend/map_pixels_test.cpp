@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "game/frontend/map.h"
 #include "game/frontend/map_attraction.h"
 #include "game/gui/commix.h"
+#include "game/gui/label.h"
 #include "tests/game/harness/sample_gl_game.h"
 #include "tests/game/harness/screen_probes.h"
 
@@ -190,6 +192,41 @@ TEST_F(MapPixels, ABriefingTooLongForItsWindowStopsAtThePanelAndAboveTheBar) {
   const float gapRow = bar.y - 3;
   const Pixel left = PixelAt(px, 300, gapRow);
   for (float x = 300; x < 724; x += 8) EXPECT_TRUE(SamePixel(PixelAt(px, x, gapRow), left)) << x;
+}
+
+// Level 8's description is twice as long as the back panel holds: the panel is drawn taller, its
+// face behind the last line and its edge below it. On the full bar "Press any key to continue"
+// stays dark on the fill even at the faintest of its blink.
+TEST_F(MapPixels, ALongDescriptionStandsOnATallerPanelAndTheCaptionStaysReadable) {
+  if (IsSkipped()) return;
+  const Handle<Game::BriefingScreen> briefing = Create<Game::BriefingScreen>(8);
+  briefing->Update(5.0f);
+  briefing->bar->BlinkTime = -1.5707964f;  // the blink at its faintest
+  ASSERT_GT(briefing->backExtra, 0.0f);
+  const std::vector<uint32_t> px = Frame(briefing, "briefing_long");
+  const std::vector<Game::Label*> labels = game_test::ObjectsOn<Game::Label>(*briefing);
+  const auto isDescription = [](const Game::Label* l) { return l->layer == Game::BriefingScreen::kDescriptionLayer; };
+  const auto found = std::find_if(labels.begin(), labels.end(), isDescription);
+  ASSERT_NE(found, labels.end());
+  const Game::Label& description = **found;
+  const Point panel = briefing->backPosition;
+  const float left = panel.x + 15;  // between the panel's edge and the picture
+  const Pixel face = PixelAt(px, left, briefing->levelPicturePosition.y + 100);
+  EXPECT_TRUE(SamePixel(PixelAt(px, left, description.y + description.height - 10), face)) << "behind the last line";
+  const float edge = panel.y + briefing->back->spriteAnimation->boxHeight + briefing->backExtra;
+  EXPECT_FALSE(SamePixel(PixelAt(px, left, edge + 3), face)) << "the parchment below the panel";
+
+  const Game::ProgressBar& bar = *briefing->bar;
+  const float cap = bar.SideFull->spriteAnimation->boxWidth;
+  const Pixel fill = PixelAt(px, bar.x + cap + 4, bar.y + bar.height / 2);
+  int darkest = 3 * 255;
+  for (float y = bar.y + bar.height / 3; y < bar.y + bar.height * 2 / 3; y += 1) {
+    for (float x = bar.x + cap + 10; x < bar.x + bar.width - cap - 10; x += 1) {
+      const Pixel p = PixelAt(px, x, y);
+      darkest = std::min(darkest, p.r + p.g + p.b);
+    }
+  }
+  EXPECT_LT(darkest, (fill.r + fill.g + fill.b) / 2) << "the caption against the fill";
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(ProgressBarTest, LoadingGlowsWhileTheBarFillsAndAFullBarWaitingForAKeyBli
   ASSERT_EQ(static_cast<int>(label.size()), VisibleGlyphs(*loading));
   for (const auto& q : label) EXPECT_EQ(q.colour.a, 0);
 
-  // Waiting for a key: "any key", blinking at (sin(t) + 1) / 2, t growing 6 per second.
+  // Waiting for a key: "any key", pulsing at 0.6 + 0.4 (sin(t) + 1) / 2, t growing 6 per second.
   bar->WaitForKey = 1;
   const Handle<Game::FormattedText> anyKey =
       Game::FormattedText::Create(Game::gGame->stringsInfo.GetText("any key"), font);
@@ -207,14 +207,15 @@ TEST_F(ProgressBarTest, LoadingGlowsWhileTheBarFillsAndAFullBarWaitingForAKeyBli
     Step();
     label = LabelQuads();
     ASSERT_EQ(static_cast<int>(label.size()), VisibleGlyphs(*anyKey));
-    const int alpha = TruncToInt32((SinF(bar->BlinkTime) + 1.0f) * 0.5f * 255.0f);
+    const int alpha = TruncToInt32((0.6f + 0.4f * (SinF(bar->BlinkTime) + 1.0f) * 0.5f) * 255.0f);
     ASSERT_EQ(label[0].colour.a, alpha) << "step " << step;
     lowest = std::min(lowest, alpha);
     highest = std::max(highest, alpha);
   }
   EXPECT_EQ((Point{label[0].rect.x, label[0].rect.y}), firstGlyphAt(*anyKey));
   EXPECT_NEAR(bar->BlinkTime, 83 * 0.017f * 6.0f, 1e-3f) << "counted since the bar was full";
-  EXPECT_LT(lowest, 5);
+  EXPECT_LT(lowest, 155) << "at its faintest";
+  EXPECT_GE(lowest, 152) << "never fainter than readable";
   EXPECT_GT(highest, 250);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A level that places one of every kind of the sample's waves, trees, ferries, totems, chests,
-// waymarks, wisps, wheat fields, statue fragments, time artefacts, the yeti with its waypoint and
+// waymarks, wisps, wheat fields, statue fragments, time artefacts, the yeti with its two waypoints and
 // cave, wall holes and their lake, pillars, the snake's altar and teeth, stone falls, the ship, the
 // snowman and the super spiders with their nest: level -3's layout with these placements after it,
 // over the full sample, from the sample's own templates. A test tree only, not a level of the
@@ -28,7 +28,8 @@ inline std::string FamilyPlacements() {
          at("Objects\\waymark_0", 330, 520) + at("Objects\\Particles\\Decoration\\Wisps", 700, 200) +
          at("Objects\\WheatField\\field_0", 760, 560) + at("Objects\\QuestItems\\StatueFragments\\Head", 170, 560) +
          at("Objects\\TimeArtefact\\Flowers_red", 300, 620) + at("Objects\\Yeti", 810, 475) +
-         at("Objects\\YetiWaypoint", 830, 455, " order=\"1\"") + at("Objects\\YetiCave", 905, 385) +
+         at("Objects\\YetiWaypoint", 830, 455, " order=\"1\"") +
+         at("Objects\\YetiWaypoint", 860, 500, " order=\"2\"") + at("Objects\\YetiCave", 905, 385) +
          at("Objects\\WallHole_0", 420, 200) + at("Objects\\WallHoleLake_0", 420, 130, " order=\"1\"") +
          at("Objects\\StonePillar_0", 250, 660) + at("Objects\\SnakeAltar\\altar", 820, 290) +
          at("Objects\\SnakeAltar\\teeth", 760, 660) + at("Objects\\StoneFall_0", 560, 405) +

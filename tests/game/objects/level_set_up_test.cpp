@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,9 +16,13 @@
 
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
+#include "game/app/levels_info.h"
 #include "game/app/screen_id.h"
 #include "game/level/level.h"
+#include "game/objects/sheep.h"
 #include "tests/game/harness/game_harness.h"
+#include "tests/support/test_support.h"
+#include "tools/odswriter/ods_writer.h"
 
 namespace {
 
@@ -39,6 +45,29 @@ std::string SampleSource(const std::string& file, const std::string& from = "", 
   return text;
 }
 
+// The full sample whose levels sheet has `value` in the cell of level `level`'s row (the row of its
+// place) and column `column`.
+game_test::SampleTree WithLevelsCell(int32_t level, const std::string& column, const std::string& value) {
+  const std::filesystem::path sheets = testing_support::SourceDir() / "sample/tree/data/settings/settings.ods.d";
+  std::vector<odswriter::Sheet> workbook;
+  for (const char* name : {"expirience", "levels", "objects"}) {
+    workbook.push_back({name, odswriter::ParseTsv(testing_support::ReadFile(sheets / (std::string(name) + ".tsv")))});
+  }
+  std::vector<std::vector<std::string>>& rows = workbook[1].rows;
+  const size_t at = std::find(rows.front().begin(), rows.front().end(), column) - rows.front().begin();
+  std::vector<std::string>& row = rows.at(static_cast<size_t>(Game::RowOfLevel(level)) + 1);  // after the header
+  EXPECT_EQ(row.front(), std::to_string(level));
+  row.resize(std::max(row.size(), at + 1));
+  row.at(at) = value;
+  const std::vector<uint8_t> bytes = odswriter::OdsBytes(workbook);
+  return SampleKit::FullSample().File("data\\settings\\settings.ods", std::string(bytes.begin(), bytes.end()));
+}
+
+// The full sample with `from` replaced by `to` once in the layout `file`.
+game_test::SampleTree Moved(const std::string& file, const std::string& from, const std::string& to) {
+  return SampleKit::FullSample().File(file, SampleSource(file, from, to));
+}
+
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text) {
   std::vector<std::string> found;
   for (const std::string& line : lines) {
@@ -56,6 +85,13 @@ TEST_F(LevelSetUp, EachFaultIsFoundOnceAsDataAndAsOneLineAndTheLevelOpens) {
   for (size_t at; (at = withoutTrees.find("<Editor Name=\"Objects\\Trees\\")) != std::string::npos;) {
     withoutTrees.erase(at, withoutTrees.find("/>", at) + 2 - at);
   }
+  const std::string layout10 = "data/settings/levels/level_10.bin";
+  const std::string layout13 = "data/settings/levels/level_13.bin";
+  const std::string layout37 = "data/settings/levels/level_37.bin";
+  const std::string waypoint3 = "<Editor Name=\"Objects\\YetiWaypoint\" Type=\"3\" X=\"720\" Y=\"455\" order=\"3\"/>";
+  const std::string waypoints =
+      "<Editor Name=\"Objects\\YetiWaypoint\" Type=\"3\" X=\"330\" Y=\"455\" order=\"1\"/>\n"
+      "  <Editor Name=\"Objects\\YetiWaypoint\" Type=\"3\" X=\"520\" Y=\"455\" order=\"2\"/>\n  " + waypoint3;
   struct Case {
     const char* what;
     int32_t level;
@@ -82,6 +118,35 @@ TEST_F(LevelSetUp, EachFaultIsFoundOnceAsDataAndAsOneLineAndTheLevelOpens) {
       {"no tree for the tree goal", -3, SampleKit::FullSample().File(layoutMinus3, withoutTrees),
        SetUpFault::GoalWithoutObject, static_cast<int32_t>(Game::GoalKind::Tree),
        "its goal \"tree goal\" has no object on the level that can count for it (a Tree)"},
+      {"a goal above the objects that count for it", 20, WithLevelsCell(20, "bridge goal", "99999 #1"),
+       SetUpFault::GoalAboveObjects, static_cast<int32_t>(Game::GoalKind::Bridge),
+       "its goal \"bridge goal\" asks for 99999, and only 4 objects on the level can count for it (a Bridge or "
+       "RopeBridge): it can never be met"},
+      {"one web too few", 37,
+       SampleKit::FullSample().File(
+           layout37, SampleSource(layout37, "<Editor Name=\"Objects\\bigweb_37_0\" Type=\"3\" X=\"615\" Y=\"442\"/>")),
+       SetUpFault::GoalAboveObjects, static_cast<int32_t>(Game::GoalKind::RemoveWeb),
+       "its goal \"remove web\" asks for 5, and only 4 objects on the level can count for it (a RoadWeb)"},
+      {"a yeti without its waypoints", 13, SampleKit::FullSample().File(layout13, SampleSource(layout13, waypoints)),
+       SetUpFault::YetiWithoutWaypoints, -1,
+       "its yeti placed at (310, 475) has 0 waypoints (with an \"order\" below 9999): it needs 2 or more to walk "
+       "on, and it can never be fed"},
+      {"a yeti with a waypoint too few for its goal", 13,
+       SampleKit::FullSample().File(layout13, SampleSource(layout13, waypoint3)), SetUpFault::GoalAboveObjects,
+       static_cast<int32_t>(Game::GoalKind::FeedYeti),
+       "its goal \"feed yeti\" asks for 2, and its yeti's 2 waypoints let it be fed once, one time fewer: it can never "
+       "be met"},
+      {"a sheep spawn off the map", 10,
+       Moved(layout10, "sheep_spawn\" Type=\"3\" X=\"960\"", "sheep_spawn\" Type=\"3\" X=\"1100\""),
+       SetUpFault::SheepMarkerOffMap, -1,
+       "its sheep spawn of order 0 has its enter point at (1120, 580), off the walk map, which runs from (0, 0) to "
+       "(1024, 768): no sheep comes from it"},
+      {"a sheep end zone off the map", 10,
+       Moved(layout10, "sheep_end_zone\" Type=\"3\" X=\"30\" Y=\"640\"",
+             "sheep_end_zone\" Type=\"3\" X=\"30\" Y=\"800\""),
+       SetUpFault::SheepMarkerOffMap, -1,
+       "its sheep end zone of order 0 has its enter point at (50, 820), off the walk map, which runs from (0, 0) to "
+       "(1024, 768): no sheep can walk to it"},
       {"no vendor to talk to", 17,
        SampleKit::FullSample().File("data/settings/levels/level_17.bin",
                                     SampleSource("data/settings/levels/level_17.bin",
@@ -150,10 +215,41 @@ TEST_F(LevelSetUp, EachFaultIsFoundOnceAsDataAndAsOneLineAndTheLevelOpens) {
   }
 }
 
+// A spawn placed off the walk map, or its only end zone: the route planning would take either for
+// the nearest edge cell. The spawn makes no sheep, and the set-up line is the only one.
+TEST_F(LevelSetUp, ASheepSpawnOrEndZoneOffTheMapMakesNoSheepWithOneLine) {
+  const std::string layout10 = "data/settings/levels/level_10.bin";
+  const struct {
+    const char* what;
+    std::string from, to;
+  } cases[] = {
+      {"the spawn", "<Editor Name=\"Objects\\sheep_spawn\" Type=\"3\" X=\"960\" Y=\"560\"",
+       "<Editor Name=\"Objects\\sheep_spawn\" Type=\"3\" X=\"960\" Y=\"-300\""},
+      {"the end zone", "<Editor Name=\"Objects\\sheep_end_zone\" Type=\"3\" X=\"30\"",
+       "<Editor Name=\"Objects\\sheep_end_zone\" Type=\"3\" X=\"-2000\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(Boot(Moved(layout10, c.from, c.to), BootTo::Level(10)));
+    Game::Level* level = ShownLevel();
+    ASSERT_NE(level, nullptr) << "the level opens";
+    Step(15000 / static_cast<int>(kStepMs));  // past the longest wait for a sheep
+    int32_t sheep = 0;
+    for (const Handle<Game::GameObject>& object : level->objects) {
+      sheep += dynamic_cast<const Game::Sheep*>(object.Get()) != nullptr;
+    }
+    EXPECT_EQ(sheep, 0);
+    EXPECT_EQ(LogErrors().size(), 1u) << testing::PrintToString(LogErrors());
+    EXPECT_EQ(LinesWith(LogErrors(), "level 10: its sheep ").size(), 1u);
+    End();
+  }
+}
+
 TEST_F(LevelSetUp, EveryLevelOfTheSampleCampaignIsFoundSound) {
   ASSERT_NO_FATAL_FAILURE(Boot(SampleKit::FullSample(), BootTo::Screen(Game::ScreenId::Map)));
-  std::vector<int32_t> levels = {-3, -2, -1, 41};
-  for (int32_t n = 1; n <= 19; ++n) levels.push_back(n);
+  ASSERT_GE(Game::gGame->levelsInfo.Count(), 47) << "the tutorial and the campaign";
+  std::vector<int32_t> levels;
+  for (int32_t row = 0; row < Game::gGame->levelsInfo.Count(); ++row) levels.push_back(Game::LevelOfRow(row));
   for (const int32_t n : levels) {
     SCOPED_TRACE("level " + std::to_string(n));
     Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase + n);

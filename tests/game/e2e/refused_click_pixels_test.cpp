@@ -1,0 +1,123 @@
+// Refused clicks on the vendor's road (level 26), drawn: a press on a tangle of cave roots that
+// cannot be reached yet, or on the vendor behind the tangles, shows the "no" icon over it, "no
+// path" above it and the route from the main building, its dots red from the first tangle in the
+// way; and in demolition mode a press on the druid's hut, which the totem's goal cannot do
+// without, shows the "no" icon and "needed for goal" and leaves the hut standing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/actors/map_object.h"
+#include "game/actors/path_object.h"
+#include "game/buildings/druid_hut.h"
+#include "game/characters/vendor.h"
+#include "game/hud/gui.h"
+#include "game/objects/road_obstacle.h"
+#include "game/templates/object_editor.h"
+#include "tests/game/harness/sample_gl_game.h"
+#include "tests/game/harness/screen_probes.h"
+
+namespace {
+
+class RefusedClickPixels : public game_test::SampleGlPlayedLevel {
+ protected:
+  // The object's touch point (its rectangle's middle without a touch rectangle).
+  static Point TouchPoint(const Game::MapObject& object) {
+    const Game::ObjectEditor* t = object.objectTemplate;
+    if (!t || t->TouchWidth == 0.0f) return {object.x + object.width / 2, object.y + object.height / 2};
+    return {object.x + t->TouchX + t->TouchWidth / 2, object.y + t->TouchY + t->TouchHeight / 2};
+  }
+  // The pointer over the object for a step, then a press and a release there, as the level gets them.
+  void PressOn(const Game::MapObject& object) {
+    const Point p = TouchPoint(object);
+    level->OnHover(p);
+    StepLevel(1);
+    level->OnPress(p, 0);
+    level->OnRelease(p, 0);
+  }
+  static int Difference(uint32_t p, uint32_t q) {
+    return std::abs(Red(p) - Red(q)) + std::abs(Green(p) - Green(q)) + std::abs(Blue(p) - Blue(q));
+  }
+  // The share of the box's pixels that differ between the frames by more than 60.
+  static double Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const Game::GameObject& box) {
+    int changed = 0, n = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y) {
+      for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x, ++n) {
+        changed += Difference(ArgbAt(a, x, y), ArgbAt(b, x, y)) > 60 ? 1 : 0;
+      }
+    }
+    return n ? static_cast<double>(changed) / n : 0.0;
+  }
+  // The "no" icon over the object and the hint above it are drawn in the second frame, not in the
+  // first.
+  void ExpectIconAndHint(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
+                         const Game::MapObject& object, const Handle<Game::PopUpWindow>& hint) {
+    ASSERT_TRUE(object.noIcon->Shown);
+    EXPECT_GT(Changed(before, after, *object.noIcon), 0.2) << "the \"no\" icon";
+    ASSERT_TRUE(hint && hint->Open);
+    EXPECT_GT(Changed(before, after, *hint), 0.3) << "the hint's panel";
+  }
+};
+
+TEST_F(RefusedClickPixels, AnUnreachableTangleOrTheVendorShowsTheNoIconNoPathAndTheRouteToTheFirstTangle) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(LoadLevel(26, false));
+  StepLevel(30);
+  Game::RoadObstacle* tangle = nullptr;  // the westernmost that cannot be reached
+  for (Game::RoadObstacle* o : game_test::ObjectsOn<Game::RoadObstacle>(*level)) {
+    if (!o->reachable && (!tangle || o->x < tangle->x)) tangle = o;
+  }
+  ASSERT_NE(tangle, nullptr);
+  Game::Vendor* vendor = First<Game::Vendor>();
+  ASSERT_NE(vendor, nullptr);
+  ASSERT_FALSE(vendor->reachable);
+
+  const std::vector<Game::MapObject*> pressed{tangle, vendor};
+  for (Game::MapObject* object : pressed) {
+    SCOPED_TRACE(object->infoKey.CStr());
+    const std::vector<uint32_t> before = LevelFrame("refused_click_26_before");
+    PressOn(*object);
+    StepLevel(15);
+    const std::string name = object == vendor ? "refused_click_26_vendor" : "refused_click_26_tangle";
+    const std::vector<uint32_t> after = LevelFrame(name);
+    ExpectIconAndHint(before, after, *object, object->noPathHint);
+
+    // The route: its dots drawn where they stand, green up to the first tangle, red from there on.
+    const std::vector<Game::PathPoint*> dots = game_test::ObjectsOn<Game::PathPoint>(*level);
+    ASSERT_GE(dots.size(), 4u) << "the route's dots";
+    int drawn = 0, red = 0;
+    for (const Game::PathPoint* dot : dots) {
+      const uint32_t was = ArgbAt(before, static_cast<int>(dot->x), static_cast<int>(dot->y));
+      const uint32_t is = ArgbAt(after, static_cast<int>(dot->x), static_cast<int>(dot->y));
+      drawn += Difference(was, is) > 40 ? 1 : 0;
+      red += dot->kind == 1 && Red(is) > Green(is) + 40 ? 1 : 0;
+    }
+    EXPECT_GE(drawn * 4, static_cast<int>(dots.size()) * 3) << drawn << " of " << dots.size() << " dots drawn";
+    EXPECT_GT(red, 0) << "red dots from the tangle in the way";
+    StepLevel(400);  // everything faded
+  }
+}
+
+TEST_F(RefusedClickPixels, TheDruidHutTheTotemNeedsIsNotPulledDown) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(LoadLevel(26, false));
+  StepLevel(30);
+  Game::DruidHut* hut = First<Game::DruidHut>();
+  ASSERT_NE(hut, nullptr);
+  auto& hud = dynamic_cast<Game::GUI&>(*level->gui);
+  hud.ToggleDemolitionMode({});
+  hud.demolitionButton->Toggled = 1;
+  StepLevel(60);  // the marks of the demolishable run out
+  const std::vector<uint32_t> before = LevelFrame("demolition_26_before");
+  PressOn(*hut);
+  StepLevel(15);
+  const std::vector<uint32_t> after = LevelFrame("demolition_26_druid_hut_kept");
+  ExpectIconAndHint(before, after, *hut, hut->keptStandingHint);
+  EXPECT_EQ(hut->demolishing, 0);
+  EXPECT_LT(hut->workProgress, 0.0f);
+  EXPECT_TRUE(hud.DemolitionMode());
+}
+
+}  // namespace
