@@ -194,6 +194,34 @@ bool GlobalTaskManager::CancelTasksFor(const Handle<MapObject>& object) {
   return false;
 }
 
+Array<Handle<MapObject>> GlobalTaskManager::ObjectsWorkedOnBy(const Human& worker) const {
+  Array<Handle<MapObject>> objects;
+  for (const Array<Handle<GlobalTask>>* list : {&queue, &inProgress}) {
+    for (const Handle<GlobalTask>& job : *list) {
+      if (!job || !job->object || objects.IndexOf(job->object) >= 0) continue;
+      for (const Handle<Human>& assigned : job->assignedWorkers) {
+        if (assigned.Get() == &worker) {
+          objects.Append(job->object);
+          break;
+        }
+      }
+    }
+  }
+  return objects;
+}
+
+void GlobalTaskManager::DropWorker(const Human& worker) {
+  for (Array<Handle<GlobalTask>>* list : {&queue, &inProgress}) {
+    for (const Handle<GlobalTask>& job : *list) {
+      if (!job) continue;
+      // An empty entry counts as done for the job's end.
+      for (Handle<Human>& assigned : job->assignedWorkers) {
+        if (assigned.Get() == &worker) assigned = nullptr;
+      }
+    }
+  }
+}
+
 void GlobalTaskManager::Withdraw(Array<Handle<GlobalTask>>& list, int32_t index) {
   const Handle<GlobalTask> job = list.At(index);
   for (const Handle<Human>& worker : job->assignedWorkers) {

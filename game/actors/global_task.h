@@ -92,6 +92,10 @@ class GlobalTaskManager final : public GameObject {
   // Withdraws the object's job, the first waiting one, else the first dispatched one: its workers
   // idle, its cost comes back. False when the object has none.
   bool CancelTasksFor(const Handle<MapObject>& object);
+  // The objects of the jobs, waiting or dispatched, that `worker` is assigned to.
+  Array<Handle<MapObject>> ObjectsWorkedOnBy(const Human& worker) const;
+  // Takes `worker` off every job it is still assigned to: the jobs no longer wait for it.
+  void DropWorker(const Human& worker);
 
   // The three steps of the update, for the head job (`current`).
   void RequestWorkers();

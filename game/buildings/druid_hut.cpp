@@ -1,9 +1,13 @@
 #include "game/buildings/druid_hut.h"
 
+#include <utility>
+
 #include "data/metadata/metadata.h"
+#include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/app/expirience_manager.h"
 #include "game/app/game.h"
+#include "game/app/level_services.h"
 #include "game/buildings/start_buildings.h"
 #include "game/level/goals_panel.h"
 #include "game/level/level.h"
@@ -106,9 +110,20 @@ void DruidHut::OnDemolished() {
     if (at >= 0) level->druidHuts.RemoveAt(at);
   }
   if (!druid) return;
-  druid->hut = nullptr;
-  if (screen) screen->RemoveObject(druid);
-  druid = nullptr;
+  const Handle<Druid> gone = std::move(druid);
+  gone->hut = nullptr;
+  // Its work ends as a withdrawal ends it: the cost back, the objects idle, the other druids of the
+  // job sent home. A job that will not be withdrawn goes on without it.
+  LevelServices* services = CurrentLevel().services;
+  if (GlobalTaskManager* jobs = services ? services->DruidTasks() : nullptr) {
+    for (const Handle<MapObject>& object : jobs->ObjectsWorkedOnBy(*gone)) object->CancelWork();
+    jobs->DropWorker(*gone);
+  }
+  // Off the screen it is stepped no more and let go of by nobody else: it drops its tasks (and
+  // through them what they hold) now.
+  if (screen) screen->RemoveObject(gone);
+  gone->ClearRunningTasks();
+  gone->ReleaseReferences();
 }
 
 void DruidHut::PutDruidOn(GameScreen& screen) {

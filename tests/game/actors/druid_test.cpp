@@ -490,4 +490,64 @@ TEST_F(DruidTest, AHutThatStandsKeepsOneDruidInsideOnItsDoor) {
   EXPECT_FALSE(first->hut);
 }
 
+// The hut pulled down while its druid works: the job is withdrawn as a right-press withdraws it
+// (the cost back, the object idle), the druid leaves the level holding nothing, and nothing of it
+// outlives the level: the next level boots and draws.
+TEST_F(DruidTest, AHutPulledDownWhileItsDruidWorksEndsTheWorkAndLetsTheDruidGo) {
+  MakeMap();
+  Handle<Game::DruidHut> hut = NewHut(600, 384);
+  Handle<SpellTarget> target = Create<SpellTarget>();
+  templates.push_back(std::make_unique<Game::ObjectEditor>());
+  templates.back()->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
+  target->objectTemplate = templates.back().get();
+  target->x = 450.0f;
+  target->y = 384.0f;
+  level->AddObject(target);
+  level->levelMap->Register(target);
+  target->reachable = target->affordable = target->questPassed = 1;
+  target->enoughPeople = 1;
+  const Handle<Game::Druid> druid = hut->druid;
+  ASSERT_TRUE(druid);
+
+  for (const bool casting : {false, true}) {
+    SCOPED_TRACE(casting ? "at the spell" : "on the way");
+    if (!hut->druid) {
+      hut->OnBuilt();  // a new druid for the second round
+    }
+    Handle<Game::Druid> worker = hut->druid;
+    target->workProgress = -1.0f;
+    target->OnPress({}, 0);
+    ASSERT_TRUE(RunUntil([&] { return !level->druidTasks->inProgress.IsEmpty(); }, 60, "the job under way"));
+    if (casting) {
+      ASSERT_TRUE(RunUntil([&] { return worker->currentAnimation == Set(*worker, "cast"); }, 600, "the spell"));
+    }
+    hut->OnDemolished();
+    EXPECT_FALSE(hut->druid);
+    EXPECT_LT(level->objects.IndexOf(worker), 0) << "off the level";
+    EXPECT_TRUE(level->druidTasks->inProgress.IsEmpty()) << "the job withdrawn";
+    EXPECT_TRUE(level->druidTasks->queue.IsEmpty());
+    // On the way the job is still filed and is withdrawn; at its last step the queue has let it go.
+    if (!casting) {
+      EXPECT_EQ(target->workProgress, -1.0f) << "the object idle again";
+    }
+    EXPECT_TRUE(worker->runningTasks.IsEmpty());
+    EXPECT_FALSE(worker->currentStep);
+    EXPECT_FALSE(worker->hut);
+    EXPECT_EQ(HandleTable::Count(worker->selfIndex), druid == worker ? 2u : 1u) << "held by nothing but the test";
+  }
+
+  // Leaving the level and booting one again draws without anything of the first left over.
+  hut = nullptr;
+  target = nullptr;
+  const int32_t druidIndex = druid->selfIndex;
+  EXPECT_EQ(HandleTable::Count(druidIndex), 1u);
+  Game::gGame->RequestScreen(Game::ScreenId::Map);
+  ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the map"));
+  level = nullptr;
+  Game::gGame->RequestScreen(Game::ScreenId::LevelScreenBase - 3);
+  ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the level again"));
+  ASSERT_TRUE(Game::gGame->levelScreen);
+  Step(10);
+}
+
 }  // namespace
