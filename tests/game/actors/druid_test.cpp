@@ -96,6 +96,18 @@ class DruidTest : public people_test::PeopleLevel {
     if (level->levelMap) level->levelMap->Register(hut);
     return hut;
   }
+  // A druid's work at (x, y), its door there, on the level and its map.
+  Handle<SpellTarget> NewSpellTarget(float x, float y) {
+    Handle<SpellTarget> target = Create<SpellTarget>();
+    templates.push_back(std::make_unique<Game::ObjectEditor>());
+    templates.back()->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
+    target->objectTemplate = templates.back().get();
+    target->x = x;
+    target->y = y;
+    level->AddObject(target);
+    level->levelMap->Register(target);
+    return target;
+  }
   // A druid of that hut (none: without one) on the level, its hot spot at (x, y), outside unless
   // told.
   Handle<Game::Druid> NewDruid(Handle<Game::MapObject> hut, float x, float y, bool outside = true) {
@@ -417,14 +429,7 @@ TEST_F(DruidTest, AClickOnADruidsWorkSendsTheNearestFreeDruidThroughTheDruidsQue
   MakeMap();
   Handle<Game::DruidHut> near = NewHut(600, 384), far = NewHut(900, 384);
   ASSERT_EQ(level->druidHuts.Count(), 2) << "each standing hut joins the level's list";
-  Handle<SpellTarget> target = Create<SpellTarget>();
-  templates.push_back(std::make_unique<Game::ObjectEditor>());
-  templates.back()->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
-  target->objectTemplate = templates.back().get();
-  target->x = 450.0f;
-  target->y = 384.0f;
-  level->AddObject(target);
-  level->levelMap->Register(target);
+  Handle<SpellTarget> target = NewSpellTarget(450, 384);
   // What the object's update finds before a click (its update is not part of these tests).
   const auto refresh = [&] {
     target->reachable = target->affordable = target->questPassed = 1;
@@ -496,14 +501,7 @@ TEST_F(DruidTest, AHutThatStandsKeepsOneDruidInsideOnItsDoor) {
 TEST_F(DruidTest, AHutPulledDownWhileItsDruidWorksEndsTheWorkAndLetsTheDruidGo) {
   MakeMap();
   Handle<Game::DruidHut> hut = NewHut(600, 384);
-  Handle<SpellTarget> target = Create<SpellTarget>();
-  templates.push_back(std::make_unique<Game::ObjectEditor>());
-  templates.back()->enterPoints.Append(Game::OrientedPoint{0, 0, 4});
-  target->objectTemplate = templates.back().get();
-  target->x = 450.0f;
-  target->y = 384.0f;
-  level->AddObject(target);
-  level->levelMap->Register(target);
+  Handle<SpellTarget> target = NewSpellTarget(450, 384);
   target->reachable = target->affordable = target->questPassed = 1;
   target->enoughPeople = 1;
   const Handle<Game::Druid> druid = hut->druid;
