@@ -27,7 +27,7 @@
 // <percent of a core, all threads> main <percent of a core, the main thread alone> fps <frames a
 // second, counting the frames drawn and presented> draws/frame <n> screens/frame <the back
 // buffer's pixels the draws cover, over its size> targets/frame <the same for render targets, in back
-// buffers>", then "server <percent of a core>" where KQ_AT_REST_SERVER names the X server's pid, after "level <n>" in the levels
+// buffers> copies/frame <the pixels the device copied to present, in back buffers>", then "server <percent of a core>" where KQ_AT_REST_SERVER names the X server's pid, after "level <n>" in the levels
 // mode, or "first_frame_ms <realtime>". The difference between cpu and main is the sound's thread
 // and the driver's: with a software OpenGL driver, its rasteriser's threads filling the pixels.
 
@@ -154,6 +154,7 @@ struct Measure {
     fill.draws += frame.draws;
     fill.backBufferPixels += frame.backBufferPixels;
     fill.targetPixels += frame.targetPixels;
+    fill.copiedPixels += frame.copiedPixels;
     fill.backBufferWidth = frame.backBufferWidth;
     fill.backBufferHeight = frame.backBufferHeight;
     if (now - measureFrom < g_seconds) return false;
@@ -161,10 +162,11 @@ struct Measure {
     gfx::SetFillCounting(false);
     const double screen = std::max(1.0, static_cast<double>(fill.backBufferWidth) * fill.backBufferHeight);
     const auto perFrame = [&](double v) { return v / static_cast<double>(std::max(1L, frames)); };
-    std::printf("cpu %.1f main %.1f fps %.1f draws/frame %.0f screens/frame %.2f targets/frame %.2f",
+    std::printf("cpu %.1f main %.1f fps %.1f draws/frame %.0f screens/frame %.2f targets/frame %.2f copies/frame %.2f",
                 100.0 * (ProcessCpu() - cpuFrom) / wall, 100.0 * (MainThreadCpu() - mainFrom) / wall,
                 static_cast<double>(frames) / wall, perFrame(static_cast<double>(fill.draws)),
-                perFrame(fill.backBufferPixels) / screen, perFrame(fill.targetPixels) / screen);
+                perFrame(fill.backBufferPixels) / screen, perFrame(fill.targetPixels) / screen,
+                perFrame(fill.copiedPixels) / screen);
     const double server = ServerCpu();
     if (serverFrom >= 0.0 && server >= 0.0) std::printf(" server %.1f", 100.0 * (server - serverFrom) / wall);
     std::printf("\n");

@@ -2,8 +2,10 @@
 # Every level of the sample on the real OpenGL device (llvmpipe here) under its own Xvfb server:
 # per level, the screens of pixels a frame fills (the back buffer's pixels the draws' triangles
 # cover, each cut to its viewport, over the back buffer's size; render targets apart, in back
-# buffers), the frames a second and the process CPU, measured for some seconds after the level has
-# settled. With two builds, each level's lines of both follow one another.
+# buffers; the pixels the device copied to present, in back buffers, apart too), the frames a
+# second and the process CPU, measured for some seconds after the level has settled. With two
+# builds, each level's lines of both follow one another. bench/present_pair.sh beside it sets the
+# normal present against frames drawn whole, in paired runs.
 #
 #   bench/level_fill.sh BUILD [BUILD_AFTER] [seconds] [WIDTHxHEIGHT]
 #

@@ -822,8 +822,12 @@ bool grPresentedLooksLike(uint64_t fingerprint) {
     g_probe.pendingDamage.clear();
     if (g_probe.presentedValid && g_probe.presentedHeader == g_probe.header && !appShowFps()) {
       g_probe.pendingDamage = grDamage(g_probe.presentedList, g_probe.list, g.windowWidth, g.windowHeight);
-      g_probe.pendingWhole = g_probe.pendingDamage.size() == 1 &&
-                             SameRect(g_probe.pendingDamage[0], gfx::Rect{0, 0, g.windowWidth, g.windowHeight});
+      // Damage over more than half the window is drawn and presented whole: drawn in parts, each
+      // draw is made once a rectangle for little fill saved, and presented in parts, the device
+      // copies what it drew as much as the swap of a whole frame puts.
+      int64_t area = 0;
+      for (const gfx::Rect& r : g_probe.pendingDamage) area += Area(r);
+      g_probe.pendingWhole = 2 * area > int64_t{g.windowWidth} * g.windowHeight;
     }
     std::swap(g_probe.pendingList, g_probe.list);
     g_probe.pendingHeader = g_probe.header;

@@ -444,10 +444,13 @@ class Device : public Unknown {
 // Fill accounting, a measure for benchmarks (off unless switched on): the pixels the triangles of
 // every draw cover on their target, each cut to the viewport and, while the scissor test is on, to
 // the scissor rectangle, summed since the last take; pixels drawn over twice count twice. Clears
-// are not counted.
+// are not counted. The copies a device makes to present, or to go on drawing a frame elsewhere
+// (from a framebuffer of its own to the window, into the window's image, from the window back),
+// are counted apart, in pixels copied.
 struct FillStats {
   double backBufferPixels = 0.0;  // covered on the back buffer
   double targetPixels = 0.0;      // covered on render-target textures
+  double copiedPixels = 0.0;      // copied to present the back buffer
   uint64_t draws = 0;             // draw calls counted
   uint32_t backBufferWidth = 0, backBufferHeight = 0;  // of the last device that drew
 };

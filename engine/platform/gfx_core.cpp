@@ -88,6 +88,10 @@ double ClippedArea(const Pixel2 (&tri)[3], double x1, double y1, double x2, doub
 
 }  // namespace
 
+void DeviceCore::CountCopy(int64_t pixels) {
+  if (g_fillCounting) g_fill.copiedPixels += static_cast<double>(pixels);
+}
+
 void SetFillCounting(bool on) { g_fillCounting = on; }
 bool FillCounting() { return g_fillCounting; }
 FillStats TakeFillStats() {

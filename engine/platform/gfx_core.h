@@ -260,6 +260,9 @@ class DeviceCore : public Device {
   CoreSurface* backBuffer_ = nullptr;
   CoreSurface* autoDepth_ = nullptr;
 
+  // Adds pixels the device copied to present the back buffer to the fill accounting.
+  static void CountCopy(int64_t pixels);
+
  private:
   template <class T>
   void Bind(T*& slot, T* object);

@@ -798,7 +798,8 @@ class GlDevice final : public core::DeviceCore {
     const std::vector<Rect> whole{Rect{0, 0, w, h}};
     // A whole picture goes by the swap, which puts the driver's own memory without a copy: a put
     // from the image pays a read of every pixel first.
-    if (image_ && !direct && oneToOne && parts && 2 * AreaOf(*parts) <= int64_t{w} * h && PutToWindow(*parts, w, h)) {
+    const bool few = parts && 2 * AreaOf(*parts) <= int64_t{w} * h;
+    if (image_ && !direct && oneToOne && few && PutToWindow(*parts, w, h)) {
       NotePresent(w, h, true);
       return;
     }
@@ -811,8 +812,10 @@ class GlDevice final : public core::DeviceCore {
       if (oneToOne) {
         for (const Rect& r : rects)
           glBlitFramebuffer(r.x1, r.y1, r.x2, r.y2, r.x1, h - r.y1, r.x2, h - r.y2, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        CountCopy(AreaOf(rects));
       } else {
         glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        CountCopy(int64_t{w} * h);
       }
       glEnable(GL_SCISSOR_TEST);
       applied_.framebuffer = ~0u;
@@ -824,12 +827,18 @@ class GlDevice final : public core::DeviceCore {
     } else {
       SwapAtDisplayRate();
     }
-    NotePresent(w, h, parts != nullptr);
+    // Where parts are put from the window's image, a part too large for that went whole, and
+    // does not ask to keep the picture in a framebuffer of the device's own.
+    NotePresent(w, h, parts && (few || !image_));
   }
 
   // The back buffer's own framebuffer keeps what was drawn; the window's only when not swapped,
   // and not for some presents after its size changed: the driver makes the window's buffers
   // again at the new size, holding nothing, a frame or two after the window has it.
+  // `parts`: the present took only parts to the window, or would have from a framebuffer of the
+  // device's own. Those presents weigh for drawing there, the others against it: a frame
+  // presented whole from there pays a copy of the window, which the window's own back buffer,
+  // swapped, does not.
   void NotePresent(int w, int h, bool parts) {
     if (w != presentedWidth_ || h != presentedHeight_) resizedPresents_ = kResizedPresents;
     presentedWidth_ = w;
@@ -837,7 +846,7 @@ class GlDevice final : public core::DeviceCore {
     if (resizedPresents_ > 0) --resizedPresents_;
     kept_ = !direct_ || (copy_.copy && resizedPresents_ == 0);
     if (parts)
-      partsWanted_ = kPartsRemembered;
+      partsWanted_ = std::min(partsWanted_ + kPartWeight, kPartsRemembered);
     else if (partsWanted_ > 0)
       --partsWanted_;
   }
@@ -864,9 +873,10 @@ class GlDevice final : public core::DeviceCore {
     glPixelStorei(GL_PACK_ROW_LENGTH, stride);
     for (const Rect& r : rects) {
       const int x1 = std::max(r.x1, 0), y1 = std::max(r.y1, 0), x2 = std::min(r.x2, w), y2 = std::min(r.y2, h);
-      if (x1 < x2 && y1 < y2)
-        glReadPixels(x1, y1, x2 - x1, y2 - y1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                     pixels + static_cast<ptrdiff_t>(y1) * stride + x1);
+      if (x1 >= x2 || y1 >= y2) continue;
+      glReadPixels(x1, y1, x2 - x1, y2 - y1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                   pixels + static_cast<ptrdiff_t>(y1) * stride + x1);
+      CountCopy(int64_t{x2 - x1} * (y2 - y1));
     }
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     image_->Put(rects.data(), rects.size());
@@ -1122,6 +1132,7 @@ class GlDevice final : public core::DeviceCore {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer_->name[1]);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);  // rows turn over
+    CountCopy(int64_t{w} * h);
     glEnable(GL_SCISSOR_TEST);
     direct_ = false;
     applied_.framebuffer = ~0u;
@@ -1676,8 +1687,11 @@ class GlDevice final : public core::DeviceCore {
   bool direct_ = false;     // the back buffer is the window's drawable
   bool presented_ = true;  // nothing was drawn into the back buffer since the last present
   bool kept_ = false;       // the back buffer holds the picture presented last (KeepsBackBuffer)
-  // Presents the picture stays in the back buffer's own framebuffer for after one of parts.
-  static constexpr int kPartsRemembered = 60;
+  // Whether the picture stays in the back buffer's own framebuffer, weighed by the presents:
+  // presents in parts weigh kPartWeight each, presents whole one less: the own framebuffer is kept
+  // while more than a frame in kPartWeight + 1 is presented in parts, with at most
+  // kPartsRemembered presents whole before it is left.
+  static constexpr int kPartWeight = 2, kPartsRemembered = 30;
   int partsWanted_ = 0;
   // The window's size at the last present, and the presents after a change of it still to go.
   static constexpr int kResizedPresents = 3;

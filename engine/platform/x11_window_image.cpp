@@ -159,14 +159,7 @@ uint32_t* X11WindowImage::Pixels(int width, int height, int* stride) {
     XImage* image = lib_->shmCreateImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_),
                                          ZPixmap, nullptr, &segment->info, static_cast<unsigned>(width),
                                          static_cast<unsigned>(height));
-    if (!image) return nullptr;
-    image_ = image;
-    if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst || image->bytes_per_line % 4 != 0) {
-      kqLog("gfx", "the window's image has %d-bit pixels in an order of its own: frames are swapped whole",
-            image->bits_per_pixel);
-      Release();
-      return nullptr;
-    }
+    if (!TakeImage(image)) return nullptr;
     const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height);
     segment->info.shmid = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (segment->info.shmid < 0) {
@@ -204,10 +197,8 @@ uint32_t* X11WindowImage::Pixels(int width, int height, int* stride) {
   return reinterpret_cast<uint32_t*>(image->data);
 }
 
-bool X11WindowImage::MakeOwnImage(int width, int height) {
-  auto* display = static_cast<Display*>(display_);
-  XImage* image = lib_->createImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0,
-                                    nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+bool X11WindowImage::TakeImage(void* made) {
+  auto* image = static_cast<XImage*>(made);
   if (!image) return false;
   image_ = image;
   if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst || image->bytes_per_line % 4 != 0) {
@@ -216,6 +207,14 @@ bool X11WindowImage::MakeOwnImage(int width, int height) {
     Release();
     return false;
   }
+  return true;
+}
+
+bool X11WindowImage::MakeOwnImage(int width, int height) {
+  auto* display = static_cast<Display*>(display_);
+  XImage* image = lib_->createImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0,
+                                    nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  if (!TakeImage(image)) return false;
   // Freed by XDestroyImage, with the image.
   image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height)));
   if (!image->data) {

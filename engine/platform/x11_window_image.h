@@ -55,6 +55,9 @@ class X11WindowImage {
   void Release();
   // An image in the client's own memory, put by plain requests; false if it cannot be made.
   bool MakeOwnImage(int width, int height);
+  // Keeps a new XImage as the image where its pixels are 32-bit B, G, R, X; false (and it let go,
+  // with a line) otherwise or where there is none.
+  bool TakeImage(void* image);
 
   std::unique_ptr<Lib> lib_;
   void* display_ = nullptr;

@@ -1,5 +1,6 @@
 #include "game/actors/map_object.h"
 
+#include "game/actors/building_view.h"
 #include "game/actors/global_task.h"
 #include "game/actors/level_map.h"
 #include "game/app/game.h"
@@ -98,6 +99,8 @@ void MapObject::OnPress(const Point& /*p*/, int32_t button) {
       SendWorkers();
     }
   } else if (workProgress == 0.0f && button == -1) {
+    LevelServices* level = CurrentLevel().services;
+    if (WithdrawalGivesUp() && level && level->KeepsFromDemolition(*this)) return RefuseWithdrawal();
     CancelWork();
   }
 }
@@ -146,6 +149,11 @@ void MapObject::CancelWork() {
   LevelServices* level = CurrentLevel().services;
   GlobalTaskManager* tasks = level ? (druidJob ? level->DruidTasks() : level->WorkerTasks()) : nullptr;
   if (tasks && tasks->CancelTasksFor(Handle<MapObject>::FromIndexCounted(selfIndex))) ReturnToIdle();
+}
+
+bool MapObject::WithdrawalGivesUp() const {
+  const auto* view = dynamic_cast<const BuildingView*>(this);
+  return view && workProgress == 0.0f && !view->IsBroken() && !view->IsBeingDemolished() && view->BuildProgress() == 0.0f;
 }
 
 void MapObject::ReturnToIdle() {

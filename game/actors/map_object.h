@@ -15,8 +15,9 @@
 //   quest passed, with the click sound when the work is ordered after it (an OrderWork may still
 //   refuse, and explain), else SendWorkers (the refused click explains why; the
 //   `usable` flag is the refused click's business, not the press's); ordered and the right
-//   button: CancelWork; anything else nothing. A release while work is ordered, running or done
-//   suppresses the ring's hover display.
+//   button: CancelWork, unless the withdrawal would give up a building the level keeps for an
+//   open goal (RefuseWithdrawal); anything else nothing. A release while work is ordered, running
+//   or done suppresses the ring's hover display.
 //
 //   class Bush final : public Game::MapObject {
 //    public:
@@ -197,6 +198,11 @@ class MapObject : public GameObject {
   virtual void CancelWork();
   // The refused click: shows why the work cannot be ordered; sends nobody (see "Refused clicks").
   virtual void SendWorkers();
+  // A building whose ordered construction no worker has begun: withdrawing it gives the building up.
+  bool WithdrawalGivesUp() const;
+  // The refused right press on such a construction that the level keeps for an open goal: the "no"
+  // icon, the wrong click and "needed for goal"; the order stays.
+  void RefuseWithdrawal();
   // Shows the route the workers, or the nearest free druid, would take (see "Refused clicks").
   virtual void ShowRoute();
   // Two highlight pulses: white on channel 0, red on any other (the update runs them). A pulse of
@@ -319,10 +325,15 @@ class MapObject : public GameObject {
   uint8_t questPassed = 1;  // 0: a refused click says "no quest passed"
   Handle<PopUpWindow> noteHint{};  // the HintNote over the object (ShowNoteHint)
   Handle<PopUpWindow> keptStandingHint{};  // "needed for goal" (ShowKeptStandingHint)
-  uint8_t keptStanding{};  // demolition mode: the level keeps it standing (recomputed by the update)
+  // Demolition mode, or a construction whose withdrawal gives it up: the level keeps it for an
+  // open goal (recomputed by the update).
+  uint8_t keptStanding{};
   WString tooltipNote{};           // the HintNote the tooltip shows
 
  private:
+  // The refused click's "no" icon, wrong-click sound and press glow.
+  void PlayRefusal();
+
   // The steps of the update.
   void UpdateRequirements(LevelServices* level, bool demolition);
   MarkerState ChooseMarkerState(bool demolition) const;

@@ -124,6 +124,19 @@ void MapObject::ShowNoWorkersHint() {
 
 // ---- The refused click.
 
+void MapObject::PlayRefusal() {
+  if (noIcon) noIcon->Show(0.0f);
+  if (wrongClickSound) wrongClickSound->PlayAt(Point{x, y}, false);
+  timeSincePress = kPressGlowDone;
+}
+
+void MapObject::RefuseWithdrawal() {
+  HideHintPanels();
+  PlayRefusal();
+  keptStanding = 1;
+  Open(keptStandingHint, [this] { ShowKeptStandingHint(); });
+}
+
 void MapObject::SendWorkers() {
   HideHintPanels();
   const bool workUnderWay = workProgress >= 0.0f && workProgress != 1.0f;
@@ -132,11 +145,6 @@ void MapObject::SendWorkers() {
     return;
   }
   LevelServices* level = CurrentLevel().services;
-  auto refuse = [this] {
-    if (noIcon) noIcon->Show(0.0f);
-    if (wrongClickSound) wrongClickSound->PlayAt(Point{x, y}, false);
-    timeSincePress = kPressGlowDone;
-  };
   auto noWorkers = [this, level] {
     Open(noWorkersHint, [this] { ShowNoWorkersHint(); });
     if (level) level->FlashMissingResources(false, false, false, false, true);
@@ -145,7 +153,7 @@ void MapObject::SendWorkers() {
 
   if (druidJob) {
     if (workUnderWay) return;
-    refuse();
+    PlayRefusal();
     if (!reachable) {
       ShowRoute();
       PlayVoiceOnce(druidVoice, "druid_no_path");
@@ -164,7 +172,7 @@ void MapObject::SendWorkers() {
   }
   if (workUnderWay) return;
   if (yesIcon) yesIcon->Hide(-1.0f);
-  refuse();
+  PlayRefusal();
   // Pulling it down would leave an open goal beyond reach: no other reason matters.
   if (level && level->DemolitionMode() && level->KeepsFromDemolition(*this)) {
     Open(keptStandingHint, [this] { ShowKeptStandingHint(); });

@@ -115,7 +115,7 @@ void MapObject::UpdateRequirements(LevelServices* level, bool demolition) {
   }
   BuildingView* view = dynamic_cast<BuildingView*>(this);
   const BuildingClass family = view ? view->Class() : BuildingClass::Other;
-  keptStanding = demolition && level && level->KeepsFromDemolition(*this);
+  keptStanding = (demolition || WithdrawalGivesUp()) && level && level->KeepsFromDemolition(*this);
   if (demolition) {
     check(objectInfo, CostKind::Demolition, CostKind::Demolition);
   } else if (view && view->NeedsBuilding()) {

@@ -59,10 +59,12 @@ bool AsksForDemolitionOrALot(int32_t kind) {
          at(GoalKind::RestoreSettlement);
 }
 
-// Gone, or going: taken off the screen or being pulled down.
+// Gone, or going: taken off the screen, being pulled down, or a construction no worker has begun,
+// which a withdrawal gives up.
 bool Leaving(const GameObject& object) {
   const auto* view = dynamic_cast<const BuildingView*>(&object);
-  return object.removeRequested || (view && view->IsBeingDemolished());
+  return object.removeRequested ||
+         (view && (view->IsBeingDemolished() || (!view->IsBroken() && view->BuildProgress() == 0.0f)));
 }
 
 }  // namespace

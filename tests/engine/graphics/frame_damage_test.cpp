@@ -31,6 +31,8 @@ void Quad(float x, float y, float w, float h, uint32_t colour, CBaseTexture* tex
 // What a frame of the recording fixture draws.
 struct Scene {
   float x = 100.0f;                 // the moving quad, 8 x 8 at the top
+  float size = 8.0f;                // its width and height
+  bool wholeClip = false;           // drawn in the whole window (1024 x 768), not 512 x 384 of it
   uint32_t colour = 0xFFFFFFFFu;    // its colour
   uint32_t targetFill = 0x80FFFFFFu;  // what the render-target pass fills with
   bool extra = false;               // one draw more
@@ -51,8 +53,8 @@ class FrameDamage : public gr_test::ProbedRecording {
     grClear(target, 0xFF102030u);
     grFillRect(0, 0, 32, 32, s.targetFill);
     grSetRenderTarget(nullptr);
-    grSetClipRect(0, 0, 512, 384);
-    Quad(s.x, 0, 8, 8, s.colour);
+    grSetClipRect(0, 0, s.wholeClip ? 1024 : 512, s.wholeClip ? 768 : 384);
+    Quad(s.x, 0, s.size, s.size, s.colour);
     Quad(300, 200, 8, 8, 0xFF00FF00u);  // stays
     if (s.extra) grFillRect(400, 300, 410, 310, 0xFFFF0000u);
     grEndFrame(nullptr, nullptr);
@@ -108,6 +110,26 @@ TEST_F(FrameDamage, AFrameThatChangedInSomeDrawsPresentsTheirOldAndNewPlacesOnly
   Scene extraThenPass = extra;
   extraThenPass.targetFill = pass.targetFill;
   EXPECT_EQ(Run(extraThenPass), "Present") << "a draw more and the render-target pass changed";
+}
+
+// Damage over more than half the window (1024 x 768) is drawn and presented whole: drawn in parts,
+// every draw would be made once a rectangle for little fill saved.
+TEST_F(FrameDamage, AFrameThatChangedOverMoreThanHalfTheWindowIsPresentedWhole) {
+  const struct {
+    float size;
+    const char* presented;
+  } cases[] = {
+      {560.0f, "PresentPart(98,0,681,561)"},  // 583 x 561 pixels, under half
+      {640.0f, "Present"},                    // 663 x 641, over half
+  };
+  for (const auto& c : cases) {
+    Scene at, moved;
+    at.size = moved.size = c.size;
+    at.wholeClip = moved.wholeClip = true;
+    moved.x = 120.0f;
+    Run(at);
+    EXPECT_EQ(Run(moved), c.presented) << c.size;
+  }
 }
 
 TEST_F(FrameDamage, APartFrameClearsAndDrawsTheBackBufferInEachRectangleAndRenderTargetsWhole) {

@@ -147,6 +147,29 @@ TEST_P(GlWindowPresent, APresentOfPartsPutsItsRectanglesAndWhereItCanOnlyThose) 
   EXPECT_EQ(wrong, 0);
 }
 
+// The fill measure counts what a present copies: the parts read into the window's image, and a
+// frame presented whole from the device's own framebuffer, copied into the window whole.
+TEST_P(GlWindowPresent, ThePresentsCopiesAreCountedInTheFillMeasure) {
+  LogCapture log;
+  const Rect rects[2] = {{140, 50, 180, 90}, {0, 100, 30, 140}};  // the second cut at the bottom
+  Draw(0xFF2040A0, 8, 8, 0xFFE02020);
+  ASSERT_EQ(dev_->Present(), kOk);
+  for (int i = 0; i < 5 && !dev_->KeepsBackBuffer(); ++i) {
+    Draw(0xFF2040A0, 8, 8, 0xFFE02020);
+    ASSERT_EQ(dev_->PresentPart(2, rects), kOk);
+  }
+  if (!log.Contains("putting what changed")) GTEST_SKIP() << "this display's parts are not put from memory";
+  SetFillCounting(true);
+  TakeFillStats();
+  Draw(0xFF30A040, 150, 60, 0xFFF0E000);
+  ASSERT_EQ(dev_->PresentPart(2, rects), kOk);
+  EXPECT_EQ(TakeFillStats().copiedPixels, 40.0 * 40.0 + 30.0 * (kH - 100)) << "the parts read into the image";
+  Draw(0xFF30A040, 150, 60, 0xFFF0E000);
+  ASSERT_EQ(dev_->Present(), kOk);
+  EXPECT_EQ(TakeFillStats().copiedPixels, static_cast<double>(kW) * kH) << "a whole frame from the own framebuffer";
+  SetFillCounting(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, GlWindowPresent, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "SharedMemory" : "NoSharedMemory";

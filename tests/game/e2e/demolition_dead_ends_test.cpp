@@ -14,9 +14,13 @@
 #include "game/actors/map_object.h"
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
+#include "game/buildings/build_place.h"
 #include "game/buildings/building_object.h"
+#include "game/buildings/druid_hut.h"
+#include "game/buildings/house.h"
 #include "game/gui/text_info.h"
 #include "game/hud/gui.h"
+#include "game/level/value_object.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/templates/object_editor.h"
@@ -64,6 +68,26 @@ class DemolitionDeadEndsTest : public game_test::SampleLevelHarness {
     Step();
     Click(static_cast<int>(p.x), static_cast<int>(p.y));
   }
+  // "needed for goal" open over the object.
+  static void ExpectNeededForGoal(const Game::MapObject& object) {
+    ASSERT_TRUE(object.keptStandingHint && object.keptStandingHint->Open);
+    const Game::TextInfo& line = *object.keptStandingHint->Rows[0][0];
+    const WString reason = Game::gGame->stringsInfo.GetText("needed for goal");
+    EXPECT_EQ(std::u16string(reason.Data()), u"A goal still needs this");
+    const auto laidOut = Game::FormattedText::Create(std::u16string_view(reason.Data()), Game::DefaultFont());
+    EXPECT_EQ(line.Layout->Width, laidOut->Width);
+  }
+  // 500 more of each resource, and a hand more than the level's one worker (as a helping bonus
+  // gives), so that a building of two workers can be bought.
+  void AffordATwoWorkerBuilding() {
+    for (const Game::ResourceKind kind : {Game::ResourceKind::Food, Game::ResourceKind::Wood,
+                                          Game::ResourceKind::Stone, Game::ResourceKind::Silver}) {
+      Game::ValueObject& counter = *Hud().Counter(kind);
+      counter.change.AnimateTo(counter.change.target + 500.0f);
+    }
+    Step(60);
+    Hud().Counter(Game::ResourceKind::People)->total.target = 2.0f;
+  }
   void SwitchDemolitionOn() {
     const Game::Button& button = *Hud().demolitionButton;
     const int x = static_cast<int>(button.x + button.width / 2), y = static_cast<int>(button.y + button.height / 2);
@@ -94,12 +118,7 @@ TEST_P(KeptStanding, ADemolitionPressIsRefusedWithTheReasonAndTheBuildingStays) 
   EXPECT_LT(building->workProgress, 0.0f) << "no demolition ordered";
   EXPECT_TRUE(building->noIcon->Shown) << "the \"no\" icon";
   EXPECT_EQ(game_test::Plays("wrongclick"), clicks + 1);
-  ASSERT_TRUE(building->keptStandingHint && building->keptStandingHint->Open);
-  const Game::TextInfo& line = *building->keptStandingHint->Rows[0][0];
-  const WString reason = Game::gGame->stringsInfo.GetText("needed for goal");
-  EXPECT_EQ(std::u16string(reason.Data()), u"A goal still needs this");
-  const auto laidOut = Game::FormattedText::Create(std::u16string_view(reason.Data()), Game::DefaultFont());
-  EXPECT_EQ(line.Layout->Width, laidOut->Width);
+  ExpectNeededForGoal(*building);
   EXPECT_TRUE(Hud().DemolitionMode()) << "the player may pick something else";
 
   // Pressed again and again, it stays; with a main building of two workers, or once the goal is
@@ -128,6 +147,106 @@ INSTANTIATE_TEST_SUITE_P(SampleLevels, KeptStanding,
                          [](const testing::TestParamInfo<KeptCase>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
+
+// A second druid's hut on the deer's level (6, whose druid is to tame the deer), bought while the
+// stock and a hand more than the level's one worker allow it: its construction waits for two
+// workers. A right press withdraws it, gives it up and gives the cost back. Bought again, a hut no
+// worker has begun is no hut the level counts on: the standing one stays kept from demolition and
+// the waiting order, a withdrawal of which the player can buy back, may still be withdrawn.
+TEST_F(DemolitionDeadEndsTest, AWithdrawnHutOrderIsRefundedAndLeavesTheStandingHutKept) {
+  ASSERT_NO_FATAL_FAILURE(BootLevel(6));
+  Step(3);
+  Game::BuildingObject* standing = Kept("druid hut info");
+  ASSERT_NE(standing, nullptr);
+  Game::BuildPlace* lot = nullptr;
+  for (Game::BuildPlace* one : On<Game::BuildPlace>()) {
+    if (one->free && one->available && one->reachable) lot = one;
+  }
+  ASSERT_NE(lot, nullptr) << "a free lot";
+  Game::ValueObject& wood = *Hud().Counter(Game::ResourceKind::Wood);
+  const auto buy = [&]() -> Handle<Game::DruidHut> {
+    AffordATwoWorkerBuilding();
+    Handle<Game::DruidHut> hut = Game::DruidHut::Make();
+    EXPECT_TRUE(lot->PlaceBuilding(Handle<Game::BuildingObject>(hut)));
+    Step(60);
+    return hut;
+  };
+
+  Handle<Game::DruidHut> second = buy();
+  ASSERT_TRUE(second);
+  ASSERT_EQ(second->workProgress, 0.0f) << "ordered, waiting for its workers";
+  ASSERT_EQ(second->buildProgress, 0.0f);
+  int32_t stock = wood.Amount();
+  second->OnPress({second->x, second->y}, -1);  // the right press on the waiting order
+  Step(60);
+  EXPECT_TRUE(second->removeRequested) << "an ordinary withdrawal gives the new hut up";
+  EXPECT_GT(wood.Amount(), stock) << "and gives its cost back";
+  EXPECT_FALSE(standing->removeRequested);
+
+  second = buy();
+  ASSERT_TRUE(second);
+  ASSERT_EQ(second->workProgress, 0.0f);
+  EXPECT_TRUE(level->KeepsFromDemolition(*standing)) << "a hut no worker has begun is no hut to count on";
+  EXPECT_FALSE(level->KeepsFromDemolition(*second));
+  standing->OnDemolished();  // lost all the same
+  standing->removeRequested = 1;
+  Step(3);
+  EXPECT_FALSE(level->KeepsFromDemolition(*second)) << "a construction is no druid's hut yet";
+  stock = wood.Amount();
+  second->OnPress({second->x, second->y}, -1);
+  Step(60);
+  EXPECT_TRUE(second->removeRequested);
+  EXPECT_GT(wood.Amount(), stock);
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
+
+// The winter valley (13) with its other lot cleared and a second house of the fifth type bought
+// there while a hand more than the level's one worker allows it: its construction waits for two
+// workers. A house no worker has begun is no house to count on, so the standing one stays kept
+// from demolition. Once the standing one is lost all the same, the waiting order is the last house
+// the upgrade goal can use: a right press on it is refused as a demolition press is, with "needed
+// for goal", and the order and its paid cost stay.
+TEST_F(DemolitionDeadEndsTest, AWithdrawalGivesUpNoConstructionAGoalNeeds) {
+  ASSERT_NO_FATAL_FAILURE(BootLevel(13));
+  Step(3);
+  Game::BuildingObject* standing = Kept("house5 info");
+  ASSERT_NE(standing, nullptr);
+  Game::BuildPlace* lot = nullptr;
+  for (Game::BuildingObject* b : Buildings()) {
+    auto* place = dynamic_cast<Game::BuildPlace*>(b->buildPlace.Get());
+    if (b == standing || !place) continue;
+    b->OnDemolished();
+    b->removeRequested = 1;
+    place->ReleaseBuilding();
+    lot = place;
+  }
+  ASSERT_NE(lot, nullptr) << "the other lot";
+  AffordATwoWorkerBuilding();
+  Handle<Game::House> second = Game::House::Make(4);
+  ASSERT_TRUE(lot->PlaceBuilding(Handle<Game::BuildingObject>(second)));
+  Step(60);
+  ASSERT_EQ(second->workProgress, 0.0f) << "ordered, waiting for its workers";
+  ASSERT_EQ(second->buildProgress, 0.0f);
+  EXPECT_TRUE(level->KeepsFromDemolition(*standing)) << "a house no worker has begun is no house to count on";
+
+  standing->OnDemolished();  // lost all the same
+  standing->removeRequested = 1;
+  Step(3);
+  ASSERT_TRUE(level->KeepsFromDemolition(*second));
+  Game::ValueObject& wood = *Hud().Counter(Game::ResourceKind::Wood);
+  const int32_t stock = wood.Amount();
+  const int32_t clicks = game_test::Plays("wrongclick");
+  second->OnPress({second->x, second->y}, -1);  // the right press on the waiting order
+  Step();
+  EXPECT_EQ(second->workProgress, 0.0f) << "the order stays";
+  EXPECT_EQ(game_test::Plays("wrongclick"), clicks + 1);
+  EXPECT_TRUE(second->noIcon->Shown) << "the \"no\" icon";
+  ExpectNeededForGoal(*second);
+  Step(60);
+  EXPECT_EQ(wood.Amount(), stock) << "nothing paid back";
+  EXPECT_FALSE(second->removeRequested);
+  EXPECT_EQ(second->workProgress, 0.0f);
+}
 
 // Every sample level at its start: what the demolition mode keeps standing. All are levels of one
 // worker: the house of the fifth type for its upgrade goal, and the druid's hut (two workers) where
