@@ -31,6 +31,7 @@
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
 #include "game/objects/bear_obstacle.h"
+#include "game/objects/box_with_decorations.h"
 #include "game/objects/road_stone.h"
 #include "game/objects/sheep_feeder.h"
 #include "game/objects/sheep_map_object.h"
@@ -257,6 +258,24 @@ TEST_F(ExplorerRunTest, PullsDownABrokenBuildingItCannotRepairBeforeAHealthyOne)
       << "a healthy building was pulled down first, at (" << pulledDown[0].x << ", " << pulledDown[0].y << ")";
 }
 
+// Level 6 with the house beside the box of decorations pulled down at the start: the box wants a
+// building on that lot again before it takes an order. The goal player puts one up there, has it
+// decorated, and wins.
+TEST_F(ExplorerRunTest, PutsABuildingOnTheLotOfABoxWhoseBuildingIsGone) {
+  Game::Level* level = BootLevelOpen(6);
+  ASSERT_NE(level, nullptr);
+  const std::vector<Game::BoxWithDecorations*> boxes = game_test::ObjectsOn<Game::BoxWithDecorations>(*level);
+  ASSERT_EQ(boxes.size(), 1u);
+  Game::BoxWithDecorations& box = *boxes[0];
+  ASSERT_TRUE(box.building) << "the box knows its house";
+  const Game::BuildingObject* first = box.building.Get();
+  box.building->OrderDemolition();
+  ASSERT_TRUE(box.building->demolishing) << "the house may be pulled down: another can be put up in its place";
+  const Outcome outcome = PlayFromGoals(*level, kOneStarTimes * OneStarTime(*level));
+  EXPECT_TRUE(outcome.won) << outcome.report;
+  EXPECT_TRUE(box.building && box.building.Get() != first) << "no new building on the box's lot";
+}
+
 // A failing run's report names what an open goal needs besides the objects that count for it: a
 // trough and the catch's cost on the sheep meadow, the druid a totem's work wants, a card's cost
 // against the stock.
@@ -284,7 +303,8 @@ TEST_F(ExplorerRunTest, AFailingReportNamesWhatTheOpenGoalNeedsBesidesItsObjects
 
 // Level 17 copied to have a dead end: its "talk vendor" goal counts only once the ring is found,
 // so a talk before that is lost and the vendor talks no more. The goal player alone finds the ring
-// first and wins; the explorer finds a seed that talks first and reports the level unwinnable.
+// first and wins; the explorer finds a seed that talks first and reports the level unwinnable, as
+// soon as no goal has moved for twice the one-star time, not at the end of the run's bound.
 TEST_F(ExplorerRunTest, FindsTheDeadEndOfALevelWhoseTalkCountsOnlyAfterTheRing) {
   const auto boot = [&]() -> Game::Level* {
     Game::Level* level = BootLevelOpen(17);
@@ -303,13 +323,16 @@ TEST_F(ExplorerRunTest, FindsTheDeadEndOfALevelWhoseTalkCountsOnlyAfterTheRing) 
   }
   uint64_t found = 0;
   std::string report;
+  float played = 0.0f, oneStar = 0.0f;
   for (uint64_t seed = 1; seed <= 20 && !found; ++seed) {
     Game::Level* level = boot();
     ASSERT_NE(level, nullptr);
-    const Outcome outcome = Explore(*level, seed, 2.0f * OneStarTime(*level));
+    oneStar = OneStarTime(*level);
+    const Outcome outcome = Explore(*level, seed, kOneStarTimes * oneStar);
     if (!outcome.won) {
       found = seed;
       report = outcome.report;
+      played = outcome.gameSeconds;
     }
     End();
   }
@@ -317,6 +340,8 @@ TEST_F(ExplorerRunTest, FindsTheDeadEndOfALevelWhoseTalkCountsOnlyAfterTheRing) 
   EXPECT_NE(report.find("seed " + std::to_string(found)), std::string::npos) << report;
   EXPECT_NE(report.find("press Vendor"), std::string::npos) << report;
   EXPECT_NE(report.find("open goal \"talk vendor\""), std::string::npos) << report;
+  EXPECT_NE(report.find("no goal moved for"), std::string::npos) << report;
+  EXPECT_LT(played, 4.0f * oneStar) << "the run went on past its dead end";
 }
 
 // Level 15 without its boulders, and its stone factory put up by one worker. After seed 16's

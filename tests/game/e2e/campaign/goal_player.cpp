@@ -25,6 +25,7 @@
 #include "game/hud/tutorial_hud_tips.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
+#include "game/objects/box_with_decorations.h"
 #include "game/objects/forest_restorator.h"
 #include "game/objects/level_set_up.h"
 #include "game/objects/sheep_feeder.h"
@@ -124,6 +125,14 @@ bool IsFeeder(const Game::MapObject& object) { return dynamic_cast<const Game::S
 
 bool FeederFilled(const Game::MapObject& object) {
   return static_cast<const Game::SheepFeeder&>(object).filled || object.workProgress >= 0.0f;
+}
+
+// The lot on which an object of a goal wants a building before it takes an order (a box of
+// decorations whose building is gone or was never put up), while that lot is free; else null.
+Game::BuildPlace* LotToBuildOn(const Game::MapObject& object) {
+  const auto* box = dynamic_cast<const Game::BoxWithDecorations*>(&object);
+  if (!box || box->building || !box->buildPlace || !box->buildPlace->free) return nullptr;
+  return box->buildPlace.Get();
 }
 
 // Whether a profit brings any of what is short.
@@ -261,6 +270,24 @@ bool GoalPlayer::ShopPays(Game::Level& level, int32_t page, int32_t cell) {
   return false;
 }
 
+Game::ResourceAmounts GoalPlayer::CheapestCardShort(Game::Level& level) {
+  const Game::ShopDialog& shop = Shop(level);
+  Game::ResourceAmounts least;
+  int32_t leastSum = -1;
+  for (int32_t page = 0; page < Game::ShopDialog::kPageCount && page < shop.pages.Count(); ++page) {
+    for (const Handle<Game::ObjectShopInfo>& item : shop.pages[page]) {
+      if (!item || !item->card || !item->card->Enabled || !item->objectInfo || !Staffs(level, *item)) continue;
+      const Game::ResourceAmounts lacks = Shortfall(level, item->objectInfo->Cost(Game::CostKind::Work));
+      const int32_t sum = lacks.food + lacks.wood + lacks.stone + lacks.silver;
+      if (leastSum < 0 || sum < leastSum) {
+        least = lacks;
+        leastSum = sum;
+      }
+    }
+  }
+  return least;
+}
+
 bool GoalPlayer::AnswerWhatHolds(Game::Level& level) {
   if (SkipSpeech(level)) return true;
   Game::TutorialItem* tip = ShownTip<Game::TutorialItem>(level);
@@ -376,6 +403,7 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
 
   Game::MapObject* talk = nullptr;
   Game::BuildPlace* lot = nullptr;
+  Game::BuildPlace* ownLot = nullptr;  // a lot a goal's object wants built on
   std::vector<Game::MapObject*> others;
   for (const Handle<Game::GameObject>& handle : level.objects) {
     auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
@@ -391,11 +419,20 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
     for (Game::GoalItem* goal : open) serves = serves || Serves(*goal, *object);
     serves = serves || HintWants(level, *object);
     if (serves && orderable) return object;
+    // Any building on its lot lets it in: the lot is taken before a goal's card takes another.
+    if (Game::BuildPlace* own = serves ? LotToBuildOn(*object) : nullptr; own && !ownLot) {
+      ownLot = own;
+      if (!ShopPays(level, -1, 0)) AddShort(shortOf, CheapestCardShort(level));
+    }
     if (serves && !object->affordable && object->reachable) AddShort(shortOf, Shortfall(level, CostsOf(*object)));
     if (!talk && orderable) {
       if (auto* npc = dynamic_cast<Game::NPC*>(object); npc && npc->questAvailable) talk = npc;
     }
     if (orderable && !serves && (!object->goalItem || !object->goalItem->IsCompleted())) others.push_back(object);
+  }
+  if (ownLot && ownLot->acceptsInput && ownLot->interactive && ownLot->reachable && ShopPays(level, -1, 0)) {
+    run_.shopPage = -1;
+    return ownLot;
   }
   if (lot && lotWanted) return lot;
   if (talk) return talk;
@@ -694,22 +731,60 @@ GoalPlayer::Outcome GoalPlayer::PlayOn(Game::Level& level, float gameSeconds) {
   run_.lastPress = nullptr;
   run_.refused.clear();
   const int64_t frameLimit = static_cast<int64_t>(gameSeconds / kFrameSeconds);
-  for (int64_t frame = 0; frame < frameLimit && !Won(level); ++frame) {
+  // A run whose goals stand still for that long has met a dead end: it ends there, failed.
+  const int64_t stillLimit = static_cast<int64_t>(kStillOneStarTimes * OneStarTime(level) / kFrameSeconds);
+  std::vector<intptr_t> goals = GoalsNow(level);
+  int64_t stillSince = 0, frame = 0;
+  for (; frame < frameLimit && !Won(level) && frame - stillSince < stillLimit; ++frame) {
     GoalStep(level);
     if (HasFatalFailure()) {
       outcome.report = "a fatal failure\n";
       return outcome;
     }
+    if (std::vector<intptr_t> now = GoalsNow(level); now != goals) {
+      goals = std::move(now);
+      stillSince = frame;
+    }
   }
   outcome.gameSeconds = GameSeconds();
   outcome.won = Won(level);
   if (!outcome.won) {
-    char head[128];
-    std::snprintf(head, sizeof head, "level %d was not won within %.0f s of play\n", level.levelNumber,
-                  static_cast<double>(gameSeconds));
+    char head[160];
+    if (frame < frameLimit && !HasFatalFailure()) {
+      std::snprintf(head, sizeof head, "level %d: no goal moved for %.0f s of play, a dead end (after %.0f s)\n",
+                    level.levelNumber, static_cast<double>(stillLimit) * kFrameSeconds,
+                    static_cast<double>(frame) * kFrameSeconds);
+    } else {
+      std::snprintf(head, sizeof head, "level %d was not won within %.0f s of play\n", level.levelNumber,
+                    static_cast<double>(gameSeconds));
+    }
     outcome.report = head + StateOf(level);
   }
   return outcome;
+}
+
+std::vector<intptr_t> GoalPlayer::GoalsNow(Game::Level& level) {
+  std::vector<intptr_t> now;
+  Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel();
+  if (!goals) return now;
+  for (int32_t kind = 0; kind < Game::kGoalKindCount; ++kind) {
+    Game::GoalItem* item = goals->GoalOfKind(kind).Get();
+    if (item->Target() <= 0) continue;
+    now.push_back(item->Progress());
+    now.push_back((item->IsCompleted() ? 1 : 0) + (item->PrerequisitesReached() ? 2 : 0));
+  }
+  // The lots and buildings, which a goal over the whole settlement counts only at its end: whether
+  // each lot is open (free or holding a broken building), and the row each building stands on
+  // (an upgrade moves it) with whether it is broken.
+  for (const Handle<Game::GameObject>& handle : level.objects) {
+    if (const auto* lot = dynamic_cast<const Game::BuildPlace*>(handle.Get())) {
+      now.push_back(lot->free || lot->buildingBroken ? 1 : 0);
+    } else if (const auto* building = dynamic_cast<const Game::BuildingObject*>(handle.Get())) {
+      now.push_back(reinterpret_cast<intptr_t>(building->objectInfo));
+      now.push_back(building->broken ? 1 : 0);
+    }
+  }
+  return now;
 }
 
 int32_t GoalPlayer::RandomStep(Game::Level& level, std::mt19937_64& random) {
@@ -876,6 +951,7 @@ std::string GoalPlayer::StateOf(Game::Level& level) {
           << int{object.enoughPeople} << ", quest passed " << int{object.questPassed} << ", work "
           << object.workProgress;
       if (const Game::ResourceAmounts costs = CostsOf(object); !IsZero(costs)) out << ", costs " << AmountsText(costs);
+      if (const Game::BuildPlace* lot = LotToBuildOn(object)) out << "; it wants a building on the free " << NameOf(*lot);
       out << "\n";
     };
     bool druidWanted = false;

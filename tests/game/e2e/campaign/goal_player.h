@@ -89,8 +89,13 @@ class GoalPlayer : public CampaignPlayer {
  private:
   // The set-up findings that make the level unwinnable, one line each; empty for a sound level.
   static std::string SetUpFaults(const Game::Level& level);
-  // PlayFromGoals without the set-up checks, from the level as it stands.
+  // PlayFromGoals without the set-up checks, from the level as it stands; ended, failed, once no
+  // goal has moved (progress, completion, prerequisites) for kStillOneStarTimes of its one-star time.
   Outcome PlayOn(Game::Level& level, float gameSeconds);
+  static constexpr float kStillOneStarTimes = 2.0f;
+  // Every goal with a target, its progress and its state, and the lots and buildings of the
+  // settlement: to tell whether anything a goal counts has moved.
+  static std::vector<intptr_t> GoalsNow(Game::Level& level);
   // One frame's decision of the goal player; then one step.
   void GoalStep(Game::Level& level);
   // One random decision of the explorer; how many frames to step after it.
@@ -120,6 +125,8 @@ class GoalPlayer : public CampaignPlayer {
   // Whether the shop offers an open card that the stock pays for, on the page and cell (any when
   // page is negative).
   static bool ShopPays(Game::Level& level, int32_t page, int32_t cell);
+  // What the stock lacks for the open card, staffed by the level's workers, that it lacks least for.
+  static Game::ResourceAmounts CheapestCardShort(Game::Level& level);
  public:
   static std::string NameOf(const Game::GameObject& object);
  private:
