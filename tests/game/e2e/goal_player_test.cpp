@@ -8,8 +8,8 @@
 // (KnownDeadEnd) is noted instead. Two runs of one seed are alike frame for frame, and alike after
 // a run of another level; the prefix presses the HUD's buttons, refused objects and work under
 // way; the goal player fills a trough only while the catches it is for can be paid, and pulls a
-// broken building it cannot repair down before a healthy one; a failing report names what an open
-// goal lacks. A level copied to have a dead end (level 17 with the vendor's talk credited only
+// broken building it cannot repair down before a healthy one, and builds again on the lot of a box
+// of decorations whose house is gone; a failing report names what an open goal lacks. A level copied to have a dead end (level 17 with the vendor's talk credited only
 // after his ring is found) is found so, and a level whose only free lot a prefix has built on is
 // won by pulling a building down (level 15 copied so that its one worker can put up a stone
 // factory).

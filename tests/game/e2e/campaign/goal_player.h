@@ -20,7 +20,9 @@
 // goes before any healthy one. A goal whose objects take an order only once another object's work
 // has enabled them (a sheep comes to be caught only to a filled trough: Enablings) has its
 // enablers worked only while the stock, after paying one, still pays every order of the goal not
-// yet paid, and nothing else that costs spends what those orders hold. Nothing here knows a
+// yet paid, and nothing else that costs spends what those orders hold. A goal's object that takes
+// an order only with a building on its lot (a box of decorations whose house was pulled down) has
+// that lot built on, with any card, before a goal's card takes another lot. Nothing here knows a
 // level's sequence; a level may give facts the goals do not tell (Hints). The sounds play on with
 // the frames, so that they end as in the game.
 //
@@ -37,9 +39,13 @@
 // with what it met; then the goal player takes over. The random generator is the explorer's own,
 // seeded: the same seed plays the same presses. A run keeps nothing of the one before it.
 //
+// A run in which no goal, no lot and no building has moved for twice the level's one-star time has
+// met a dead end: it ends there, failed, and says so, rather than playing on to its bound.
+//
 // A failing run's report gives the stock when the goal player took over, and for each open goal
 // its objects with their flags and costs, and what it needs besides: its card's cost against the
-// stock, the druid its objects' work wants, the enablers its objects wait for.
+// stock, the druid its objects' work wants, the enablers its objects wait for, the free lot an
+// object wants built on.
 //
 // A level whose set-up findings say a goal can never be met, or its main building cannot be
 // reached, is reported with the goal and the reason at once, not after the time runs out.
