@@ -59,16 +59,20 @@ class SpellTarget final : public Game::MapObject {
     Handle<Game::GlobalTask> job = Game::GlobalTask::Create();
     job->object = self;
     job->druidJob = 1;
-    job->workersWanted = 1;
-    job->startSteps.Append(Game::MakeTargetTask({}, self));
-    Handle<Game::Task> spell = Game::MakeStepTask({});
-    Handle<Game::Task> cast = Game::MakeCastTask({}, 0.5f, 1);
-    cast->target = self;
-    cast->onStart = MethodCallback::Bind(selfIndex, &SpellTarget::OnCastStarted);
-    cast->onProgress = MethodCallback::Bind(selfIndex, &SpellTarget::OnCastProgress);
-    cast->onFinish = MethodCallback::Bind(selfIndex, &SpellTarget::OnCastFinished);
-    spell->steps.Append(std::move(cast));
-    job->followUpTasks.Append(std::move(spell));
+    job->workersWanted = druids;
+    for (int32_t k = 0; k < druids; ++k) {
+      job->startSteps.Append(Game::MakeTargetTask({}, self));
+      Handle<Game::Task> spell = Game::MakeStepTask({});
+      Handle<Game::Task> cast = Game::MakeCastTask({}, 0.5f, 1);
+      cast->target = self;
+      if (k == 0) {  // the first druid's cast reports, as in the level objects' jobs
+        cast->onStart = MethodCallback::Bind(selfIndex, &SpellTarget::OnCastStarted);
+        cast->onProgress = MethodCallback::Bind(selfIndex, &SpellTarget::OnCastProgress);
+        cast->onFinish = MethodCallback::Bind(selfIndex, &SpellTarget::OnCastFinished);
+      }
+      spell->steps.Append(std::move(cast));
+      job->followUpTasks.Append(std::move(spell));
+    }
     Game::CurrentLevel().services->DruidTasks()->QueueTask(job);
   }
   void OnCastStarted(Handle<Game::Task> /*step*/) { ++started; }
@@ -79,6 +83,7 @@ class SpellTarget final : public Game::MapObject {
   }
 
   Game::ObjectInfo row;
+  int32_t druids = 1;  // wanted for the job
   int32_t started = 0;
   int32_t finished = 0;
 };
@@ -585,6 +590,41 @@ TEST_F(DruidTest, AHutPulledDownWhileItsDruidWorksEndsTheWorkAndLetsTheDruidGo) 
   ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the level again"));
   ASSERT_TRUE(Game::gGame->levelScreen);
   Step(10);
+}
+
+// A job of two druids: the first to arrive holds until the other stands there too, so both cast
+// once the queue has let the job go. The hut of the first (the one whose cast reports) pulled down
+// then ends his cast with the work done; the other's cast goes on and adds nothing.
+TEST_F(DruidTest, AHutPulledDownDuringOneOfTwoDruidsCastsEndsTheWorkOnceAndTheOtherCastGoesOn) {
+  MakeMap();
+  Handle<Game::DruidHut> near = NewHut(500, 384);
+  Handle<Game::DruidHut> far = NewHut(900, 384);
+  Handle<SpellTarget> target = NewSpellTarget(450, 384);
+  target->druids = 2;
+  target->reachable = target->affordable = target->questPassed = target->enoughPeople = 1;
+  const Handle<Game::Druid> first = near->druid;
+  const Handle<Game::Druid> second = far->druid;
+  ASSERT_TRUE(first && second);
+  const int32_t wood = Stock(ResourceKind::Wood);
+  target->OnPress({}, 0);
+  ASSERT_EQ(level->druidTasks->queue.Count(), 1);
+  level->druidTasks->queue[0]->paidCost.woodProfit = 5;
+  ASSERT_TRUE(RunUntil([&] { return !level->druidTasks->inProgress.IsEmpty(); }, 60, "the job under way"));
+  ASSERT_EQ(level->druidTasks->inProgress[0]->assignedWorkers[0], first) << "the nearest is the first";
+  ASSERT_TRUE(RunUntil([&] { return first->currentAnimation == Set(*first, "cast"); }, 900, "the spells"));
+  ASSERT_EQ(second->currentAnimation, Set(*second, "cast"));
+  ASSERT_EQ(target->finished, 0);
+
+  near->OnDemolished();
+  EXPECT_EQ(target->finished, 1) << "the cast ended, its work done";
+  EXPECT_EQ(target->workProgress, -1.0f);
+  EXPECT_TRUE(first->runningTasks.IsEmpty());
+  EXPECT_EQ(HandleTable::Count(first->selfIndex), 1u) << "held by nothing but the test";
+  EXPECT_EQ(second->currentAnimation, Set(*second, "cast")) << "the other casts on";
+  ASSERT_TRUE(RunUntil([&] { return second->currentAnimation != Set(*second, "cast"); }, 120, "its end"));
+  EXPECT_EQ(target->finished, 1) << "done once";
+  EXPECT_EQ(target->workProgress, -1.0f);
+  EXPECT_EQ(Stock(ResourceKind::Wood), wood) << "done, not paid back";
 }
 
 }  // namespace
