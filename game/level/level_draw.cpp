@@ -13,7 +13,8 @@
 //   object: a floating chest's reflection;
 // - the screen's objects by depth;
 // - in demolition mode the cursor: "on" over the hot spot of a demolishable map object without a
-//   job that the level does not keep standing for a goal, else "off" centred on the pointer.
+//   job that the level does not keep standing for a goal, else "off" centred on the pointer; none
+//   while the hovered object shows the "no" icon of a refused press, which it would cover.
 
 #include <algorithm>
 #include <cmath>
@@ -325,6 +326,9 @@ void Level::DrawDemolitionCursor(QuadBatcher& batcher) {
   HudServices* hud = Hud();
   if (!hud || !hud->DemolitionMode()) return;
   const auto* target = dynamic_cast<const MapObject*>(hoveredObject.Get());
+  // A press on the object was just refused: its "no" icon stands where the player pressed, and
+  // neither picture may cover it until it goes.
+  if (target && target->noIcon && target->noIcon->Shown) return;
   const bool over = target && target->demolishable && target->workProgress < 0.0f && !target->keptStanding;
   Animation* icon = over ? demolitionIconOn.Get() : demolitionIconOff.Get();
   const SpriteAnimation* picture = icon ? icon->spriteAnimation.Get() : nullptr;
