@@ -205,8 +205,11 @@ class Level final : public GameScreen, public LevelServices {
   // building of its kind again ("peopels_cost" of the kind's first row), and an open goal relies
   // on it alone: a goal it serves by what it is (an upgrade goal's house, a broken building that
   // a build goal wants repaired) that no other standing object serves, or, for the one druid hut
-  // with a druid, a druid's work that counts for an open goal. Goals that ask for demolition and
-  // the restore-settlement goal, which any building on the lot serves, never keep one.
+  // with a druid, a druid's work still to be done on the level: one that counts for an open goal,
+  // or one an object offers now whose goal is met or which counts for none (a totem that uncovers
+  // what a goal counts, forest stones a felled tree takes back, lava stones to cool before the
+  // road is cleared). Goals that ask for demolition and the restore-settlement goal, which any
+  // building on the lot serves, never keep one.
   bool KeepsFromDemolition(const MapObject& building) override;
   // level_warnings.cpp.
   std::span<const Handle<MapObject>> DruidHuts() override { return {druidHuts.begin(), druidHuts.end()}; }

@@ -93,7 +93,9 @@ bool Level::KeepsFromDemolition(const MapObject& building) {
   if (facts.role != GoalRole::DruidHut || druidHuts.Count() != 1 || druidHuts[0].Get() != &building) return false;
   for (const Handle<GameObject>& object : objects) {
     const auto* job = dynamic_cast<const MapObject*>(object.Get());
-    if (job && job->druidJob && !job->removeRequested && job->goalItem && Unmet(*job->goalItem)) return true;
+    if (!job || !job->druidJob || job->removeRequested) continue;
+    // Its work counts for an open goal, or is still offered (a goal's once more, or a way to one).
+    if ((job->goalItem && Unmet(*job->goalItem)) || job->interactive) return true;
   }
   return false;
 }

@@ -137,7 +137,19 @@ TEST_P(KeptStanding, ADemolitionPressIsRefusedWithTheReasonAndTheBuildingStays) 
   EXPECT_FALSE(level->KeepsFromDemolition(*building)) << "two workers could put up another";
   mostWorkers = 1;
   goal->completed = goal->confirmed = 1;
-  EXPECT_FALSE(level->KeepsFromDemolition(*building)) << "the goal is met";
+  // The druid's hut stays while a druid's work is still offered, a goal's or not (on level 26 the
+  // totem, unlit); the house goes with its goal met.
+  std::vector<Game::MapObject*> druidWork;
+  for (const Handle<Game::GameObject>& object : level->objects) {
+    auto* job = dynamic_cast<Game::MapObject*>(object.Get());
+    if (job && job->druidJob && job->interactive) druidWork.push_back(job);
+  }
+  EXPECT_EQ(!druidWork.empty(), c.building == std::string("druid hut info"));
+  if (!druidWork.empty()) {
+    EXPECT_TRUE(level->KeepsFromDemolition(*building)) << "the totem still waits for the druid";
+  }
+  for (Game::MapObject* job : druidWork) job->interactive = 0;
+  EXPECT_FALSE(level->KeepsFromDemolition(*building)) << "the goal is met and no druid's work waits";
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 

@@ -65,13 +65,14 @@ std::string LevelName(const testing::TestParamInfo<int32_t>& info) {
 // The bound of level time every run is held to.
 constexpr float kOneStarTimes = 10.0f;
 
-// The dead ends the game still lets a player into, until it refuses the demolition or the
-// withdrawn construction that makes them: the druid's hut lost on a level where a druid's work
-// waits and no hut can be put up again, and level 13's house of the fifth kind pulled down (its
-// one worker cannot put one up). A lost run that ends in one is noted, not failed.
+// The dead ends the game still lets a player into: a resource that nothing on the level brings
+// again spent on other things. Level 13's house of the fifth kind (the stone of its upgrade) and
+// level 15's stone pillar (its one worker cannot put up a stone factory). A lost run that ends in
+// one is noted, not failed.
 bool KnownDeadEnd(int32_t level, const std::string& report) {
-  return report.find("0 hut(s) with a druid") != std::string::npos ||
-         (level == 13 && report.find("open goal \"upgrade house52 goal\"") != std::string::npos);
+  const auto has = [&](const char* text) { return report.find(text) != std::string::npos; };
+  return (level == 13 && has("open goal \"upgrade house52 goal\"")) ||
+         (level == 15 && has("open goal \"repair stone pillar\""));
 }
 
 class GoalPlayerLevel : public campaign::GoalPlayer, public testing::WithParamInterface<int32_t> {
