@@ -262,14 +262,14 @@ TEST_F(DemolitionDeadEndsTest, AWithdrawalGivesUpNoConstructionAGoalNeeds) {
 
 // Every sample level at its start: what the demolition mode keeps standing. All are levels of one
 // worker: the house of the fifth type for its upgrade goal, and the druid's hut (two workers) where
-// a druid's work counts for a goal: the fire stones (4, 33), the deer (6, 29), the warden's wood
-// (7), the totems (12, 26, 38), the spiders (12, 19, 39), the wheat fields (15, 32) and the cave's
-// magic tree (18).
+// a druid's work counts for a goal or is offered on the way to one: the fire stones (4, 33), the
+// deer (6, 29), the warden's wood (7), the totems (12, 26, 38; 17's uncovers the sword's key), the
+// spiders (12, 19, 39), the wheat fields (15, 32) and the cave's magic tree (18).
 const std::map<int, std::vector<std::string>> kKeptAtStart = {
     {4, {"druid hut info"}},  {6, {"druid hut info"}},  {7, {"druid hut info"}},  {12, {"druid hut info"}},
-    {13, {"house5 info"}},    {15, {"druid hut info"}}, {18, {"druid hut info"}}, {19, {"druid hut info"}},
-    {26, {"druid hut info"}}, {29, {"druid hut info"}}, {32, {"druid hut info"}}, {33, {"druid hut info"}},
-    {38, {"druid hut info"}}, {39, {"druid hut info"}},
+    {13, {"house5 info"}},    {15, {"druid hut info"}}, {17, {"druid hut info"}}, {18, {"druid hut info"}},
+    {19, {"druid hut info"}}, {26, {"druid hut info"}}, {29, {"druid hut info"}}, {32, {"druid hut info"}},
+    {33, {"druid hut info"}}, {38, {"druid hut info"}}, {39, {"druid hut info"}},
 };
 
 class EverySampleLevel : public DemolitionDeadEndsTest, public testing::WithParamInterface<int> {};
