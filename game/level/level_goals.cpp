@@ -1,6 +1,8 @@
 // Game::Level's part in its goals: the restore-settlement rule and the buildings that the
 // demolition mode keeps standing for an open goal.
 
+#include <algorithm>
+
 #include "game/actors/building_view.h"
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
@@ -67,7 +69,57 @@ bool Leaving(const GameObject& object) {
          (view && (view->IsBeingDemolished() || (!view->IsBroken() && view->BuildProgress() == 0.0f)));
 }
 
+// What the object's work still asks of the stock at most: its work and collect rows, and its
+// next upgrade.
+ResourceAmounts WorkCosts(const MapObject& object) {
+  ResourceAmounts most;
+  const auto raise = [&most](const ResourceAmounts& c) {
+    most = {std::max(most.food, c.food), std::max(most.wood, c.wood), std::max(most.stone, c.stone),
+            std::max(most.silver, c.silver)};
+  };
+  if (object.objectInfo) {
+    raise(object.objectInfo->Cost(CostKind::Work));
+    raise(object.objectInfo->Cost(CostKind::Collect));
+  }
+  if (object.upgradeInfo) raise(object.upgradeInfo->Cost(CostKind::Work));
+  return most;
+}
+
 }  // namespace
+
+bool Level::OnlySourceForAGoal(const MapObject& building, GoalsPanel& panel) {
+  const ResourceAmounts made = building.objectInfo ? building.objectInfo->Profit() : ResourceAmounts{};
+  const int32_t madeOf[] = {made.food, made.wood, made.stone, made.silver};
+  bool wanted[4] = {};
+  bool any = false;
+  for (const Handle<GoalItem>& goal : panel.items) {
+    if (!goal || !Unmet(*goal)) continue;
+    if (AsksForDemolitionOrALot(goal->kind)) {
+      if (goal->Serves(building)) return false;  // pulling it down is what a goal asks
+      continue;
+    }
+    for (const Handle<GameObject>& object : objects) {
+      const auto* served = dynamic_cast<const MapObject*>(object.Get());
+      if (!served || served == &building || Leaving(*served) || !goal->Serves(*served)) continue;
+      const ResourceAmounts c = WorkCosts(*served);
+      const int32_t asked[] = {c.food, c.wood, c.stone, c.silver};
+      for (int32_t r = 0; r < 4; ++r) {
+        if (madeOf[r] > 0 && asked[r] > 0) wanted[r] = any = true;
+      }
+    }
+  }
+  if (!any) return false;
+  for (const Handle<GameObject>& object : objects) {
+    const auto* other = dynamic_cast<const MapObject*>(object.Get());
+    if (!other || other == &building || !other->isBuilding || !other->objectInfo || Leaving(*other)) continue;
+    const ResourceAmounts p = other->objectInfo->Profit();
+    const int32_t also[] = {p.food, p.wood, p.stone, p.silver};
+    for (int32_t r = 0; r < 4; ++r) {
+      if (also[r] > 0) wanted[r] = false;
+    }
+  }
+  return wanted[0] || wanted[1] || wanted[2] || wanted[3];
+}
 
 bool Level::KeepsFromDemolition(const MapObject& building) {
   HudServices* hud = Hud();
@@ -89,6 +141,7 @@ bool Level::KeepsFromDemolition(const MapObject& building) {
     }
     if (!another) return true;
   }
+  if (OnlySourceForAGoal(building, *panel)) return true;
 
   if (facts.role != GoalRole::DruidHut || druidHuts.Count() != 1 || druidHuts[0].Get() != &building) return false;
   for (const Handle<GameObject>& object : objects) {

@@ -65,14 +65,11 @@ std::string LevelName(const testing::TestParamInfo<int32_t>& info) {
 // The bound of level time every run is held to.
 constexpr float kOneStarTimes = 10.0f;
 
-// The dead ends the game still lets a player into: a resource that nothing on the level brings
-// again spent on other things. Level 13's house of the fifth kind (the stone of its upgrade) and
-// level 15's stone pillar (its one worker cannot put up a stone factory). A lost run that ends in
-// one is noted, not failed.
+// The dead end the game still lets a player into: a resource that nothing on the level brings
+// again spent on other things, level 15's stone (its one worker cannot put up a stone factory)
+// before the stone pillar is repaired. A lost run that ends in it is noted, not failed.
 bool KnownDeadEnd(int32_t level, const std::string& report) {
-  const auto has = [&](const char* text) { return report.find(text) != std::string::npos; };
-  return (level == 13 && has("open goal \"upgrade house52 goal\"")) ||
-         (level == 15 && has("open goal \"repair stone pillar\""));
+  return level == 15 && report.find("open goal \"repair stone pillar\"") != std::string::npos;
 }
 
 class GoalPlayerLevel : public campaign::GoalPlayer, public testing::WithParamInterface<int32_t> {
@@ -84,7 +81,7 @@ class GoalPlayerLevel : public campaign::GoalPlayer, public testing::WithParamIn
       ASSERT_NE(level, nullptr);
       const Outcome outcome = Explore(*level, seed, kOneStarTimes * OneStarTime(*level));
       if (!outcome.won && KnownDeadEnd(GetParam(), outcome.report)) {
-        std::printf("a known dead end, seed %llu on level %d\n", static_cast<unsigned long long>(seed), GetParam());
+        std::printf("a known dead end, seed %llu on level %d\n%s\n", static_cast<unsigned long long>(seed), GetParam(), outcome.report.c_str());
       } else {
         EXPECT_TRUE(outcome.won) << outcome.report;
       }
