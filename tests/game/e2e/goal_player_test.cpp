@@ -81,7 +81,7 @@ class GoalPlayerLevel : public campaign::GoalPlayer, public testing::WithParamIn
       ASSERT_NE(level, nullptr);
       const Outcome outcome = Explore(*level, seed, kOneStarTimes * OneStarTime(*level));
       if (!outcome.won && KnownDeadEnd(GetParam(), outcome.report)) {
-        std::printf("a known dead end, seed %llu on level %d\n%s\n", static_cast<unsigned long long>(seed), GetParam(), outcome.report.c_str());
+        std::printf("a known dead end, seed %llu on level %d\n", static_cast<unsigned long long>(seed), GetParam());
       } else {
         EXPECT_TRUE(outcome.won) << outcome.report;
       }
