@@ -4,7 +4,7 @@
 // way; so too when pressed again, while the only worker is busy, and in demolition mode, whose
 // cursor gives way to the "no" icon. In demolition mode a press on the druid's hut, which the
 // totem's goal cannot do without, shows the "no" icon and "needed for goal" and leaves the hut
-// standing.
+// standing; so does one on level 13's stone pit, the one source of the stone its upgrade goal asks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include "game/actors/path_object.h"
 #include "game/app/app_state.h"
 #include "game/buildings/druid_hut.h"
+#include "game/buildings/stone_factory.h"
+#include "game/characters/wardens.h"
 #include "game/characters/vendor.h"
 #include "game/hud/gui.h"
 #include "game/objects/road_obstacle.h"
@@ -149,24 +151,45 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedPress{"tangle_demolition_mode", false, true, false, 1}),
     [](const testing::TestParamInfo<RefusedPress>& info) { return std::string(info.param.name); });
 
-TEST_F(RefusedClickPixels, TheDruidHutTheTotemNeedsIsNotPulledDown) {
+// In demolition mode a press on a building an open goal cannot do without is refused over it.
+class KeptInDemolitionMode : public RefusedClickPixels {
+ protected:
+  void ExpectKept(Game::BuildingObject& building, const std::string& name) {
+    auto& hud = dynamic_cast<Game::GUI&>(*level->gui);
+    hud.ToggleDemolitionMode({});
+    hud.demolitionButton->Toggled = 1;
+    StepLevel(60);  // the marks of the demolishable run out
+    const std::vector<uint32_t> before = LevelFrame("demolition_" + name + "_before");
+    PressOn(building);
+    StepLevel(15);
+    const std::vector<uint32_t> after = LevelFrame("demolition_" + name + "_kept");
+    ExpectIconAndHint(before, after, building, building.keptStandingHint);
+    EXPECT_EQ(building.demolishing, 0);
+    EXPECT_LT(building.workProgress, 0.0f);
+    EXPECT_TRUE(hud.DemolitionMode());
+  }
+};
+
+TEST_F(KeptInDemolitionMode, TheDruidHutTheTotemNeeds) {
   if (IsSkipped()) return;
   ASSERT_NO_FATAL_FAILURE(LoadLevel(26, false));
   StepLevel(30);
   Game::DruidHut* hut = First<Game::DruidHut>();
   ASSERT_NE(hut, nullptr);
-  auto& hud = dynamic_cast<Game::GUI&>(*level->gui);
-  hud.ToggleDemolitionMode({});
-  hud.demolitionButton->Toggled = 1;
-  StepLevel(60);  // the marks of the demolishable run out
-  const std::vector<uint32_t> before = LevelFrame("demolition_26_before");
-  PressOn(*hut);
-  StepLevel(15);
-  const std::vector<uint32_t> after = LevelFrame("demolition_26_druid_hut_kept");
-  ExpectIconAndHint(before, after, *hut, hut->keptStandingHint);
-  EXPECT_EQ(hut->demolishing, 0);
-  EXPECT_LT(hut->workProgress, 0.0f);
-  EXPECT_TRUE(hud.DemolitionMode());
+  ExpectKept(*hut, "26_druid_hut");
+}
+
+// Level 13's stone pit, opened by the miner: the one source of the stone the house's upgrade asks.
+TEST_F(KeptInDemolitionMode, TheStonePitTheUpgradeNeeds) {
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(LoadLevel(13, false));
+  StepLevel(30);
+  First<Game::WinterMiner>()->speechNumber = 3;
+  Game::StoneFactory* pit = First<Game::StoneFactory>();
+  ASSERT_NE(pit, nullptr);
+  pit->heldUnusable = 0;
+  StepLevel(2);
+  ExpectKept(*pit, "13_stone_pit");
 }
 
 }  // namespace
