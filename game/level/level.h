@@ -368,6 +368,7 @@ class Level final : public GameScreen, public LevelServices {
     QuadRect opaque;  // empty when the picture hides nothing there
   };
   std::vector<OpaquePart> hudOpaque_;
+  std::vector<HudServices::Panel> hudPanels_;  // CoverUnderHud's, kept for its room
   bool waterCoverDue_ = false;  // the first draw hides the water under the ground
 };
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -183,15 +184,17 @@ QuadRect OpaqueRectIn(const OpaqueCover& cover, const QuadRect& into) {
 void Level::CoverUnderHud(QuadBatcher& batcher) {
   const HudServices* hud = Hud();
   if (!hud || !QuadBatcher::leaveOutCovered) return;
-  std::vector<HudServices::Panel> panels;
+  std::vector<HudServices::Panel>& panels = hudPanels_;
+  panels.clear();
   hud->Panels(panels);
   std::map<std::string, std::shared_ptr<const OpaquePixels>> pages;  // read once for every panel
   for (const HudServices::Panel& panel : panels) {
-    // Only a panel this screen draws in this frame, after the level's own draws.
+    // Only a panel this screen draws in this frame, after the level's own draws. The HUD's layers
+    // put it at the end of the last frame's draw order: it is looked for from there.
     const GameObject* object = panel.object;
     if (!object || !object->hasBeenUpdated || object->removeRequested || !panel.picture) continue;
-    const bool held = std::any_of(objects.begin(), objects.end(),
-                                  [object](const Handle<GameObject>& o) { return o.Get() == object; });
+    const auto last = std::make_reverse_iterator(objects.end()), first = std::make_reverse_iterator(objects.begin());
+    const bool held = std::any_of(last, first, [object](const Handle<GameObject>& o) { return o.Get() == object; });
     if (!held) continue;
     // One entry a panel, found again when its picture or its place changes.
     const void* picture = panel.picture->spriteAnimation.Get();
