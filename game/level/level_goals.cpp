@@ -2,6 +2,7 @@
 // demolition mode keeps standing for an open goal.
 
 #include <algorithm>
+#include <iterator>
 
 #include "game/actors/building_view.h"
 #include "game/app/game.h"
@@ -90,6 +91,7 @@ ResourceAmounts WorkCosts(const MapObject& object) {
 bool Level::OnlySourceForAGoal(const MapObject& building, GoalsPanel& panel) {
   const ResourceAmounts made = building.objectInfo ? building.objectInfo->Profit() : ResourceAmounts{};
   const int32_t madeOf[] = {made.food, made.wood, made.stone, made.silver};
+  if (std::none_of(std::begin(madeOf), std::end(madeOf), [](int32_t n) { return n > 0; })) return false;
   bool wanted[4] = {};
   bool any = false;
   for (const Handle<GoalItem>& goal : panel.items) {
