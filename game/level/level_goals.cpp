@@ -2,7 +2,7 @@
 // demolition mode keeps standing for an open goal.
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 
 #include "game/actors/building_view.h"
 #include "game/app/game.h"
@@ -70,29 +70,30 @@ bool Leaving(const GameObject& object) {
          (view && (view->IsBeingDemolished() || (!view->IsBroken() && view->BuildProgress() == 0.0f)));
 }
 
-// What the object's work still asks of the stock at most: its work and collect rows, and its
-// next upgrade.
-ResourceAmounts WorkCosts(const MapObject& object) {
-  ResourceAmounts most;
-  const auto raise = [&most](const ResourceAmounts& c) {
-    most = {std::max(most.food, c.food), std::max(most.wood, c.wood), std::max(most.stone, c.stone),
-            std::max(most.silver, c.silver)};
+// The four resources' amounts, food, wood, stone and silver, to be gone through in turn.
+std::array<int32_t, 4> Each(const ResourceAmounts& a) { return {a.food, a.wood, a.stone, a.silver}; }
+
+// Which resources the object's work asks for at all: its work and collect rows, its next upgrade.
+std::array<bool, 4> AskedFor(const MapObject& object) {
+  std::array<bool, 4> asked{};
+  const auto add = [&asked](const ResourceAmounts& cost) {
+    const std::array<int32_t, 4> amounts = Each(cost);
+    for (size_t r = 0; r < asked.size(); ++r) asked[r] = asked[r] || amounts[r] > 0;
   };
   if (object.objectInfo) {
-    raise(object.objectInfo->Cost(CostKind::Work));
-    raise(object.objectInfo->Cost(CostKind::Collect));
+    add(object.objectInfo->Cost(CostKind::Work));
+    add(object.objectInfo->Cost(CostKind::Collect));
   }
-  if (object.upgradeInfo) raise(object.upgradeInfo->Cost(CostKind::Work));
-  return most;
+  if (object.upgradeInfo) add(object.upgradeInfo->Cost(CostKind::Work));
+  return asked;
 }
 
 }  // namespace
 
 bool Level::OnlySourceForAGoal(const MapObject& building, GoalsPanel& panel) {
-  const ResourceAmounts made = building.objectInfo ? building.objectInfo->Profit() : ResourceAmounts{};
-  const int32_t madeOf[] = {made.food, made.wood, made.stone, made.silver};
-  if (std::none_of(std::begin(madeOf), std::end(madeOf), [](int32_t n) { return n > 0; })) return false;
-  bool wanted[4] = {};
+  const std::array<int32_t, 4> madeOf = Each(building.objectInfo ? building.objectInfo->Profit() : ResourceAmounts{});
+  if (std::none_of(madeOf.begin(), madeOf.end(), [](int32_t n) { return n > 0; })) return false;
+  std::array<bool, 4> wanted{};
   bool any = false;
   for (const Handle<GoalItem>& goal : panel.items) {
     if (!goal || !Unmet(*goal)) continue;
@@ -103,10 +104,9 @@ bool Level::OnlySourceForAGoal(const MapObject& building, GoalsPanel& panel) {
     for (const Handle<GameObject>& object : objects) {
       const auto* served = dynamic_cast<const MapObject*>(object.Get());
       if (!served || served == &building || Leaving(*served) || !goal->Serves(*served)) continue;
-      const ResourceAmounts c = WorkCosts(*served);
-      const int32_t asked[] = {c.food, c.wood, c.stone, c.silver};
-      for (int32_t r = 0; r < 4; ++r) {
-        if (madeOf[r] > 0 && asked[r] > 0) wanted[r] = any = true;
+      const std::array<bool, 4> asked = AskedFor(*served);
+      for (size_t r = 0; r < wanted.size(); ++r) {
+        if (madeOf[r] > 0 && asked[r]) wanted[r] = any = true;
       }
     }
   }
@@ -114,13 +114,12 @@ bool Level::OnlySourceForAGoal(const MapObject& building, GoalsPanel& panel) {
   for (const Handle<GameObject>& object : objects) {
     const auto* other = dynamic_cast<const MapObject*>(object.Get());
     if (!other || other == &building || !other->isBuilding || !other->objectInfo || Leaving(*other)) continue;
-    const ResourceAmounts p = other->objectInfo->Profit();
-    const int32_t also[] = {p.food, p.wood, p.stone, p.silver};
-    for (int32_t r = 0; r < 4; ++r) {
+    const std::array<int32_t, 4> also = Each(other->objectInfo->Profit());
+    for (size_t r = 0; r < wanted.size(); ++r) {
       if (also[r] > 0) wanted[r] = false;
     }
   }
-  return wanted[0] || wanted[1] || wanted[2] || wanted[3];
+  return std::find(wanted.begin(), wanted.end(), true) != wanted.end();
 }
 
 bool Level::KeepsFromDemolition(const MapObject& building) {
