@@ -95,7 +95,7 @@ RuntimeAtlas& QuadBatcher::Atlas() {
 void QuadBatcher::SetBackBufferClip() { grSetClipRect(0, 0, g_wideMode ? kWideWidth : screenWidth, screenHeight); }
 
 bool QuadBatcher::BeginFrame() {
-  covers_.clear();
+  UncoverAll();
   Atlas();
   grBeginFrame();
   currentStates = defaultStates;
@@ -242,12 +242,32 @@ bool QuadBatcher::Shows(const QuadVertex (&corner)[4]) const {
 bool QuadBatcher::leaveOutCovered = true;
 
 void QuadBatcher::Cover(const void* owner, const QuadRect& rect) {
-  if (leaveOutCovered && rect.width > 0.0f && rect.height > 0.0f) covers_.push_back(CoverRect{owner, rect});
+  if (!leaveOutCovered || !(rect.width > 0.0f) || !(rect.height > 0.0f)) return;
+  covers_.push_back(CoverRect{owner, rect});
+  FindCoversBounds();
 }
 
-void QuadBatcher::Uncover(const void* owner) {
-  if (covers_.empty()) return;
+void QuadBatcher::UncoverOwner(const void* owner) {
   std::erase_if(covers_, [owner](const CoverRect& c) { return c.owner == owner; });
+  FindCoversBounds();
+}
+
+void QuadBatcher::UncoverAll() {
+  covers_.clear();
+  coversBounds_ = {};
+}
+
+void QuadBatcher::FindCoversBounds() {
+  if (covers_.empty()) {
+    coversBounds_ = {};
+    return;
+  }
+  float x0 = covers_[0].rect.x, y0 = covers_[0].rect.y, x1 = x0, y1 = y0;
+  for (const CoverRect& c : covers_) {
+    x0 = std::min(x0, c.rect.x), y0 = std::min(y0, c.rect.y);
+    x1 = std::max(x1, c.rect.x + c.rect.width), y1 = std::max(y1, c.rect.y + c.rect.height);
+  }
+  coversBounds_ = QuadRect{x0, y0, x1 - x0, y1 - y0};
 }
 
 bool QuadBatcher::DrawUncovered(const QuadVertex (&corner)[4]) {
@@ -261,6 +281,10 @@ bool QuadBatcher::DrawUncovered(const QuadVertex (&corner)[4]) {
     x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
     y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
   }
+  // Most quads lie apart from every cover: one look at the rectangle round them all. Edges that
+  // only touch it go on to the covers, as a quad on a cover's edge is inside it.
+  const QuadRect& all = coversBounds_;
+  if (x0 > all.x + all.width || x1 < all.x || y0 > all.y + all.height || y1 < all.y) return false;
   const QuadRect bounds{x0, y0, x1 - x0, y1 - y0};
   for (const CoverRect& c : covers_) {
     if (inside(bounds, c.rect)) return true;

@@ -123,8 +123,12 @@ class QuadBatcher {
   // coordinates rounded apart from the whole's: a channel may differ by one step). BeginFrame
   // forgets every rectangle.
   void Cover(const void* owner, const QuadRect& rect);
-  void Uncover(const void* owner);
-  void UncoverAll() { covers_.clear(); }
+  void Uncover(const void* owner) {
+    for (const CoverRect& c : covers_) {
+      if (c.owner == owner) return UncoverOwner(owner);  // every draw asks; few own a cover
+    }
+  }
+  void UncoverAll();
   // Whether covers leave anything out (on unless a test compares frames without, or the bench's
   // KQ_DRAW_ALL=1 asks for the fill as it was).
   static bool leaveOutCovered;
@@ -188,9 +192,12 @@ class QuadBatcher {
     QuadRect rect;
   };
   std::vector<CoverRect> covers_;
+  QuadRect coversBounds_{};  // the smallest rectangle round all of covers_
   std::vector<QuadRect> pieces_, nextPieces_;  // DrawUncovered's, kept for their room
 
   void SetBackBufferClip();
+  void UncoverOwner(const void* owner);
+  void FindCoversBounds();
   Point Project(float x, float y) const;
   void DrawGlyphItem(Game::FormattedText& text, int32_t item, float x, float y, float w, float h, Color colour);
 };

@@ -144,16 +144,28 @@ bool cFontNG::Parse(std::string_view xml, std::string_view fileName) {
 void cFontNG::LoadTexture(int page) {
   if (page < 0 || page >= pageCount || pages[static_cast<size_t>(page)].name.empty()) return;
   Page& p = pages[static_cast<size_t>(page)];
-  p.normal = grGetSprite(Folder() + p.name, {}, quality);
+  if (p.missing) return;
+  const std::string picture = Folder() + p.name;
+  p.normal = grGetSprite(picture, {}, quality);
+  if (p.normal) return;
+  p.missing = true;
+  kqLog("font", "%s: page %d's picture %s cannot be loaded: the glyphs on it are not drawn", path.c_str(), page,
+        picture.c_str());
 }
 
 void cFontNG::LoadStateTextures(int page) {
   if (page < 0 || page >= pageCount || pages[static_cast<size_t>(page)].name.empty()) return;
   Page& p = pages[static_cast<size_t>(page)];
+  if (p.statesMissing) return;
   const std::string base = Folder() + std::string(p.name.substr(0, p.name.find('.')));
   p.selected = grGetSprite(base + "_selected.png", {}, -1);
   p.disabled = grGetSprite(base + "_disabled.png", {}, -1);
   p.pressed = grGetSprite(base + "_pressed.png", {}, -1);
+  if (p.selected && p.disabled && p.pressed) return;
+  p.statesMissing = true;
+  kqLog("font", "%s: page %d's state pictures %s_selected, _disabled and _pressed.png cannot all be loaded: "
+                "the glyphs on it are not drawn in the states that lack one",
+        path.c_str(), page, base.c_str());
 }
 
 void cFontNG::OnLastRelease() {

@@ -9,7 +9,8 @@
 // Page names are relative to the font file's folder. A glyph is drawn `right` pixels after the pen
 // and advances the pen by left + width + right, less half the font's spacing. Missing attributes
 // read as 0 (text as empty). Codes above "biggest" are ignored, and so are codes beyond 65,535 (no
-// text character reaches them); a glyph on a page the font does not list is measured but not drawn.
+// text character reaches them); a glyph on a page the font does not list, or whose picture cannot
+// be loaded, is measured but not drawn.
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,10 @@ class cFontNG final : public CGraphFont {
     CBaseSprite* selected = nullptr;
     CBaseSprite* disabled = nullptr;
     CBaseSprite* pressed = nullptr;
+    // Set once its picture (or one of its state pictures) could not be loaded: logged once, not
+    // asked for again; its glyphs are measured but not drawn (in that state).
+    bool missing = false;
+    bool statesMissing = false;
   };
 
   // The font of a path (the name it was loaded under); quality -1 means the default.
@@ -44,7 +49,8 @@ class cFontNG final : public CGraphFont {
   // Reads the font from the file's text (`fileName` names it in log lines); false, with a log
   // line, when the XML is broken or has no "font" element.
   bool Parse(std::string_view xml, std::string_view fileName);
-  // The picture of a page, and its three state pictures.
+  // The picture of a page, and its three state pictures. A picture that cannot be loaded is named
+  // in one log line and the page remembers it: it is not asked for again.
   void LoadTexture(int page);
   void LoadStateTextures(int page);
 

@@ -114,6 +114,40 @@ void ActiveObject::ClearRunningTasks() {
   hold = 0;
 }
 
+namespace {
+
+// The timed steps of `task` (itself when it is one) that have not ended, first to last.
+void CollectUnendedWork(const Handle<Task>& task, Array<Handle<Task>>& out) {
+  if (!task->steps.IsEmpty()) {
+    for (const Handle<Task>& step : task->steps) CollectUnendedWork(step, out);
+    return;
+  }
+  if (task->walking || task->duration <= 0.0f) return;
+  if (!task->actionStarted || task->elapsed < task->duration) out.Append(task);
+}
+
+}  // namespace
+
+Array<Handle<MapObject>> ActiveObject::EndWorkAtOnce(const Array<Handle<MapObject>>& withdrawn) {
+  Array<Handle<Task>> unended;  // gathered first: the callbacks may change the running tasks
+  for (const Handle<Task>& task : runningTasks) CollectUnendedWork(task, unended);
+  Array<Handle<MapObject>> ended;
+  for (const Handle<Task>& held : unended) {
+    Task& step = *held;
+    const Handle<MapObject> object = step.target ? step.target : step.currentTarget;
+    if (!step.actionStarted && object && withdrawn.IndexOf(object) >= 0) continue;
+    if (!step.actionStarted) {
+      step.actionStarted = 1;
+      AtTheEnd([&] { step.Call(step.onStart); });
+    }
+    step.elapsed = step.duration;
+    AtTheEnd([&] { step.Call(step.onProgress); });
+    AtTheEnd([&] { step.Call(step.onFinish); });
+    if (object && ended.IndexOf(object) < 0) ended.Append(object);
+  }
+  return ended;
+}
+
 // ---- Notifications.
 
 void ActiveObject::NotifyStepStarted(Handle<Task> step) { OnStepStarted(std::move(step)); }

@@ -82,6 +82,13 @@ class ActiveObject : public GameObject {
   // Drops every running task (off the level map's walking list too) without finish callbacks, and
   // the hold.
   void ClearRunningTasks();
+  // The work an actor leaves when it is let go in the middle of it (its home pulled down): each
+  // timed step still in the running tasks (a cast, a dig) ends at once, first to last, as the
+  // update would have ended it: the start callback of a step not yet begun, then progress and finish
+  // with the elapsed time at the duration. The actor's own notifications are not sent. A step not
+  // yet begun on one of `withdrawn` (a job still filed, which is withdrawn instead) stays as it is.
+  // The objects whose work was ended, once each; the running tasks themselves stay.
+  Array<Handle<MapObject>> EndWorkAtOnce(const Array<Handle<MapObject>>& withdrawn);
   // The current step, or null once the running tasks were dropped (a cancelled job, idling).
   Task* LiveStep() const { return runningTasks.IsEmpty() ? nullptr : currentStep.Get(); }
 

@@ -112,13 +112,18 @@ void DruidHut::OnDemolished() {
   if (!druid) return;
   const Handle<Druid> gone = std::move(druid);
   gone->hut = nullptr;
-  // Its work ends as a withdrawal ends it: the cost back, the objects idle, the other druids of the
-  // job sent home. A job that will not be withdrawn goes on without it.
+  // Work he has not begun ends as a withdrawal ends it: the cost back, the objects idle, the other
+  // druids of the job sent home. A cast he has begun (or whose job the queue has already let go,
+  // once he stood at the object) is past withdrawing, as it is for the player: it ends now, its
+  // object's work done as it would have been. A job that is not withdrawn goes on without him.
   LevelServices* services = CurrentLevel().services;
-  if (GlobalTaskManager* jobs = services ? services->DruidTasks() : nullptr) {
-    for (const Handle<MapObject>& object : jobs->ObjectsWorkedOnBy(*gone)) object->CancelWork();
-    jobs->DropWorker(*gone);
+  GlobalTaskManager* jobs = services ? services->DruidTasks() : nullptr;
+  const Array<Handle<MapObject>> filed = jobs ? jobs->ObjectsWorkedOnBy(*gone) : Array<Handle<MapObject>>();
+  const Array<Handle<MapObject>> ended = gone->EndWorkAtOnce(filed);
+  for (const Handle<MapObject>& object : filed) {
+    if (ended.IndexOf(object) < 0) object->CancelWork();
   }
+  if (jobs) jobs->DropWorker(*gone);
   // Off the screen it is stepped no more and let go of by nobody else: it drops its tasks (and
   // through them what they hold) now.
   if (screen) screen->RemoveObject(gone);

@@ -14,9 +14,11 @@
 //   joins the level standing gets its druid silently. A hut keeps one druid: a second OnBuilt makes
 //   none.
 // - Demolished (OnDemolished), the hut leaves the level's druid huts and takes its druid off the
-//   screen; the druid is homeless and no longer picked for jobs. The job it works on is withdrawn
-//   as a right-press withdraws it (the cost back, its object idle, any other druid of it sent
-//   home), and the druid drops its tasks, so that nothing it held outlives the level.
+//   screen; the druid is homeless and no longer picked for jobs. A job it is on and has not begun
+//   to cast (or dig) is withdrawn as a right-press withdraws it (the cost back, its object idle,
+//   any other druid of it sent home); a cast it has begun, which no press withdraws either, ends at
+//   once with its object's work done. Then the druid drops its tasks, so that nothing it held
+//   outlives the level.
 // - Clicks: the hut takes them only while broken or unfinished (the repair, the construction
 //   resumed); a standing hut ignores them, though the demolition mode still reaches it. For the
 //   goal walk it is a druid hut, broken or not.

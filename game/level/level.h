@@ -205,9 +205,17 @@ class Level final : public GameScreen, public LevelServices {
   // building of its kind again ("peopels_cost" of the kind's first row), and an open goal relies
   // on it alone: a goal it serves by what it is (an upgrade goal's house, a broken building that
   // a build goal wants repaired) that no other standing object serves, or, for the one druid hut
-  // with a druid, a druid's work that counts for an open goal. Goals that ask for demolition and
-  // the restore-settlement goal, which any building on the lot serves, never keep one.
+  // with a druid, a druid's work still to be done on the level: one that counts for an open goal,
+  // or one an object offers now whose goal is met or which counts for none (a totem that uncovers
+  // what a goal counts, forest stones a felled tree takes back, lava stones to cool before the
+  // road is cleared). Goals that ask for demolition and the restore-settlement goal, which any
+  // building on the lot serves, never keep one. The third reason is OnlySourceForAGoal.
   bool KeepsFromDemolition(const MapObject& building) override;
+  // Whether the building is the last standing producer of a resource that an open goal's object
+  // asks for (its work, collect or next upgrade): level 13's stone pit, whose stone the house's
+  // upgrade needs. The stock is not asked: what it holds now may be spent on other things before
+  // the goal's work is paid. Never while an open goal asks for the building to be pulled down.
+  bool OnlySourceForAGoal(const MapObject& building, GoalsPanel& panel);
   // level_warnings.cpp.
   std::span<const Handle<MapObject>> DruidHuts() override { return {druidHuts.begin(), druidHuts.end()}; }
   void PointOutResourceSources(bool food, bool wood, bool stone, bool silver) override;
@@ -360,6 +368,7 @@ class Level final : public GameScreen, public LevelServices {
     QuadRect opaque;  // empty when the picture hides nothing there
   };
   std::vector<OpaquePart> hudOpaque_;
+  std::vector<HudServices::Panel> hudPanels_;  // CoverUnderHud's, kept for its room
   bool waterCoverDue_ = false;  // the first draw hides the water under the ground
 };
 

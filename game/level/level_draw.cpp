@@ -13,10 +13,12 @@
 //   object: a floating chest's reflection;
 // - the screen's objects by depth;
 // - in demolition mode the cursor: "on" over the hot spot of a demolishable map object without a
-//   job that the level does not keep standing for a goal, else "off" centred on the pointer.
+//   job that the level does not keep standing for a goal, else "off" centred on the pointer; none
+//   while the hovered object shows the "no" icon of a refused press, which it would cover.
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -182,15 +184,17 @@ QuadRect OpaqueRectIn(const OpaqueCover& cover, const QuadRect& into) {
 void Level::CoverUnderHud(QuadBatcher& batcher) {
   const HudServices* hud = Hud();
   if (!hud || !QuadBatcher::leaveOutCovered) return;
-  std::vector<HudServices::Panel> panels;
+  std::vector<HudServices::Panel>& panels = hudPanels_;
+  panels.clear();
   hud->Panels(panels);
   std::map<std::string, std::shared_ptr<const OpaquePixels>> pages;  // read once for every panel
   for (const HudServices::Panel& panel : panels) {
-    // Only a panel this screen draws in this frame, after the level's own draws.
+    // Only a panel this screen draws in this frame, after the level's own draws. The HUD's layers
+    // put it at the end of the last frame's draw order: it is looked for from there.
     const GameObject* object = panel.object;
     if (!object || !object->hasBeenUpdated || object->removeRequested || !panel.picture) continue;
-    const bool held = std::any_of(objects.begin(), objects.end(),
-                                  [object](const Handle<GameObject>& o) { return o.Get() == object; });
+    const auto last = std::make_reverse_iterator(objects.end()), first = std::make_reverse_iterator(objects.begin());
+    const bool held = std::any_of(last, first, [object](const Handle<GameObject>& o) { return o.Get() == object; });
     if (!held) continue;
     // One entry a panel, found again when its picture or its place changes.
     const void* picture = panel.picture->spriteAnimation.Get();
@@ -325,6 +329,9 @@ void Level::DrawDemolitionCursor(QuadBatcher& batcher) {
   HudServices* hud = Hud();
   if (!hud || !hud->DemolitionMode()) return;
   const auto* target = dynamic_cast<const MapObject*>(hoveredObject.Get());
+  // A press on the object was just refused: its "no" icon stands where the player pressed, and
+  // neither picture may cover it until it goes.
+  if (target && target->noIcon && target->noIcon->Shown) return;
   const bool over = target && target->demolishable && target->workProgress < 0.0f && !target->keptStanding;
   Animation* icon = over ? demolitionIconOn.Get() : demolitionIconOff.Get();
   const SpriteAnimation* picture = icon ? icon->spriteAnimation.Get() : nullptr;

@@ -1,6 +1,9 @@
 // Game::Level's part in its goals: the restore-settlement rule and the buildings that the
 // demolition mode keeps standing for an open goal.
 
+#include <algorithm>
+#include <array>
+
 #include "game/actors/building_view.h"
 #include "game/app/game.h"
 #include "game/app/goal_kind.h"
@@ -67,7 +70,57 @@ bool Leaving(const GameObject& object) {
          (view && (view->IsBeingDemolished() || (!view->IsBroken() && view->BuildProgress() == 0.0f)));
 }
 
+// The four resources' amounts, food, wood, stone and silver, to be gone through in turn.
+std::array<int32_t, 4> Each(const ResourceAmounts& a) { return {a.food, a.wood, a.stone, a.silver}; }
+
+// Which resources the object's work asks for at all: its work and collect rows, its next upgrade.
+std::array<bool, 4> AskedFor(const MapObject& object) {
+  std::array<bool, 4> asked{};
+  const auto add = [&asked](const ResourceAmounts& cost) {
+    const std::array<int32_t, 4> amounts = Each(cost);
+    for (size_t r = 0; r < asked.size(); ++r) asked[r] = asked[r] || amounts[r] > 0;
+  };
+  if (object.objectInfo) {
+    add(object.objectInfo->Cost(CostKind::Work));
+    add(object.objectInfo->Cost(CostKind::Collect));
+  }
+  if (object.upgradeInfo) add(object.upgradeInfo->Cost(CostKind::Work));
+  return asked;
+}
+
 }  // namespace
+
+bool Level::OnlySourceForAGoal(const MapObject& building, GoalsPanel& panel) {
+  const std::array<int32_t, 4> madeOf = Each(building.objectInfo ? building.objectInfo->Profit() : ResourceAmounts{});
+  if (std::none_of(madeOf.begin(), madeOf.end(), [](int32_t n) { return n > 0; })) return false;
+  std::array<bool, 4> wanted{};
+  bool any = false;
+  for (const Handle<GoalItem>& goal : panel.items) {
+    if (!goal || !Unmet(*goal)) continue;
+    if (AsksForDemolitionOrALot(goal->kind)) {
+      if (goal->Serves(building)) return false;  // pulling it down is what a goal asks
+      continue;
+    }
+    for (const Handle<GameObject>& object : objects) {
+      const auto* served = dynamic_cast<const MapObject*>(object.Get());
+      if (!served || served == &building || Leaving(*served) || !goal->Serves(*served)) continue;
+      const std::array<bool, 4> asked = AskedFor(*served);
+      for (size_t r = 0; r < wanted.size(); ++r) {
+        if (madeOf[r] > 0 && asked[r]) wanted[r] = any = true;
+      }
+    }
+  }
+  if (!any) return false;
+  for (const Handle<GameObject>& object : objects) {
+    const auto* other = dynamic_cast<const MapObject*>(object.Get());
+    if (!other || other == &building || !other->isBuilding || !other->objectInfo || Leaving(*other)) continue;
+    const std::array<int32_t, 4> also = Each(other->objectInfo->Profit());
+    for (size_t r = 0; r < wanted.size(); ++r) {
+      if (also[r] > 0) wanted[r] = false;
+    }
+  }
+  return std::find(wanted.begin(), wanted.end(), true) != wanted.end();
+}
 
 bool Level::KeepsFromDemolition(const MapObject& building) {
   HudServices* hud = Hud();
@@ -89,11 +142,14 @@ bool Level::KeepsFromDemolition(const MapObject& building) {
     }
     if (!another) return true;
   }
+  if (OnlySourceForAGoal(building, *panel)) return true;
 
   if (facts.role != GoalRole::DruidHut || druidHuts.Count() != 1 || druidHuts[0].Get() != &building) return false;
   for (const Handle<GameObject>& object : objects) {
     const auto* job = dynamic_cast<const MapObject*>(object.Get());
-    if (job && job->druidJob && !job->removeRequested && job->goalItem && Unmet(*job->goalItem)) return true;
+    if (!job || !job->druidJob || job->removeRequested) continue;
+    // Its work counts for an open goal, or is still offered (a goal's once more, or a way to one).
+    if ((job->goalItem && Unmet(*job->goalItem)) || job->interactive) return true;
   }
   return false;
 }

@@ -111,9 +111,8 @@ void BoxWithDecorations::OnBuildingDemolished(Handle<BuildingObject> /*gone*/) {
 }
 
 void BoxWithDecorations::OnBuildingWorkCancelled(Handle<BuildingObject> /*cancelled*/) {
-  if (workProgress == -1.0f) return;
+  // Only a pending order goes: once picking has started the job runs to its end, as on the box.
   CancelWork();
-  workProgress = -1.0f;
 }
 
 void BoxWithDecorations::DecorateLot(float fraction) {

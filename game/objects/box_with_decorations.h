@@ -25,8 +25,8 @@
 //   the decorate step fades the decorations in on the building (the lot's decoration factor) and
 //   its end leaves them at full alpha, frees the building (work -1), counts the goal once and plays
 //   "work_finish" unless a voice plays. Callbacks find nothing to do on a building link gone empty.
-// - A right press before the pick starts withdraws the job (refunded) and frees the building
-//   (work -1); after, it is ignored.
+// - A right press, on the box or on its building, before the pick starts withdraws the job
+//   (refunded) and frees the building (work -1); after, it is ignored.
 //
 // Main thread only; the callbacks run inside the workers' updates.
 

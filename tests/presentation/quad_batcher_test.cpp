@@ -351,6 +351,38 @@ TEST_F(BatcherCover, AQuadUnderACoverIsLeftOutAndOneAcrossItDrawsThePiecesRoundI
   EXPECT_FLOAT_EQ(area, 200.0f * 100.0f - 50.0f * 50.0f);
 }
 
+TEST_F(BatcherCover, EachOfSeveralCoversLeavesOutWhatItHidesUntilItsOwnerDraws) {
+  ResourceRef<Image> image = FakeImage(16, 16);
+  static constexpr int kOther = 1;
+  const auto queued = [&](const QuadRect& dst) {
+    batcher->vertexCount = 0;
+    batcher->DrawImage(image, dst, kWhole, kWhite);
+    return batcher->vertexCount;
+  };
+  const QuadRect underFirst{10, 10, 20, 20}, underSecond{810, 610, 20, 20};
+  const QuadRect between{400, 300, 20, 20}, beyondBoth{950, 10, 20, 20};
+  const QuadRect onAnEdge{50, 20, 0, 10}, onTheOuterEdge{900, 610, 0, 20};
+  batcher->Cover(&kOwner, {0, 0, 50, 50});
+  batcher->Cover(&kOther, {800, 600, 100, 100});
+  batcher->Cover(&kOther, {410, 305, 0, 10});
+  EXPECT_EQ(queued(underFirst), 0);
+  EXPECT_EQ(queued(underSecond), 0) << "the later cover, far from the first";
+  EXPECT_EQ(queued(onAnEdge), 0) << "a quad on the cover's edge lies inside it";
+  EXPECT_EQ(queued(onTheOuterEdge), 0) << "also on the edge farthest out of all the covers";
+  EXPECT_EQ(queued(between), 6) << "between the covers, under neither";
+  EXPECT_EQ(queued(beyondBoth), 6) << "out past them all";
+  EXPECT_EQ(queued({410, 306, 0, 5}), 6) << "an empty rectangle hides nothing";
+  batcher->Uncover(&kOther);
+  EXPECT_EQ(queued(underSecond), 6);
+  EXPECT_EQ(queued(underFirst), 0) << "the other owner's draw leaves this cover";
+  batcher->Uncover(&kOwner);
+  EXPECT_EQ(queued(underFirst), 6);
+  batcher->Cover(&kOther, {800, 600, 100, 100});
+  EXPECT_EQ(queued(underSecond), 0) << "covered again after all were gone";
+  batcher->UncoverAll();
+  EXPECT_EQ(queued(underSecond), 6);
+}
+
 TEST_F(BatcherCover, WhatCannotBeCutOrIsNoLongerCoveredIsDrawnWhole) {
   ResourceRef<Image> image = FakeImage(16, 16);
   const QuadRect across{120, 120, 100, 100};

@@ -9,6 +9,7 @@
 
 #include "engine/graphics/font_fh.h"
 #include "engine/graphics/font_ng.h"
+#include "engine/graphics/render_batch.h"
 #include "engine/graphics/res_manager.h"
 #include "tests/engine/app/engine_env.h"
 #include "tests/engine/graphics/font_test_support.h"
@@ -156,6 +157,49 @@ TEST_F(Fonts, TheResourceListGivesAnFhFontsQualityAndLocalizedFlag) {
   EXPECT_EQ(wrapped->font->quality, 1);
   EXPECT_EQ(wrapped->font->fileName, "data\\fonts\\small") << "the properties' path is not used";
   grReleaseFont(f);
+}
+
+// A page picture that cannot be loaded is named once and not asked for again, however often its
+// glyphs are drawn; so are state pictures that are missing. A page that is there draws as before.
+TEST_F(Fonts, AMissingPagePictureIsLoggedOnceAndNotAskedForAgain) {
+  font_test::FxmlOptions o;
+  o.states = true;
+  ASSERT_TRUE(font_test::WriteFxmlFont(Folder(), "holes", o));
+  std::filesystem::remove(Folder() / "holes_0.png");
+  std::filesystem::remove(Folder() / "holes_0_pressed.png");
+  LogCapture log;
+  CGraphFont* f = grLoadFont("data\\fonts\\holes");
+  ASSERT_NE(f, nullptr) << "the metrics serve without their picture";
+  const auto* ng = static_cast<cFontNG*>(f);
+  EXPECT_TRUE(ng->pages.at(0).missing);
+  const size_t afterLoad = log.Lines().size();
+  EXPECT_TRUE(log.Contains("data\\fonts\\holes: page 0's picture data\\fonts\\holes_0.png cannot be loaded"));
+  size_t afterFirstFrame = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    grBeginFrame();
+    for (int state : {1, 0, 3}) f->DrawText({}, 10, 10, 1.0f, 1.0f, u"ABC ABC", 0xFFFFFFFF, state, -1, -1);
+    grEndFrame(nullptr, nullptr);
+    if (frame == 0) afterFirstFrame = log.Lines().size();
+  }
+  EXPECT_EQ(log.Lines().size(), afterFirstFrame) << "nothing more once each picture was asked for";
+  EXPECT_GT(afterFirstFrame, afterLoad) << "the missing state picture";
+  int fontLines = 0;
+  for (const std::string& line : log.Lines()) fontLines += line.find("cannot") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(fontLines, 2) << "the page, and its state pictures";
+  EXPECT_TRUE(log.Contains("page 0's state pictures data\\fonts\\holes_0_selected, _disabled and _pressed.png"));
+  EXPECT_TRUE(ng->pages.at(0).statesMissing);
+  EXPECT_NE(ng->pages.at(0).disabled, nullptr) << "the state pictures that are there are used";
+  EXPECT_FLOAT_EQ(Width(f, u"A"), 11.0f) << "measured as ever";
+  grReleaseFont(f);
+
+  // Loaded again (the picture back), the font draws its page.
+  ASSERT_TRUE(font_test::WriteFxmlFont(Folder(), "holes", o));
+  log.Clear();
+  CGraphFont* again = grLoadFont("data\\fonts\\holes");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(static_cast<cFontNG*>(again)->pages.at(0).normal, nullptr);
+  EXPECT_FALSE(log.Contains("cannot be loaded"));
+  grReleaseFont(again);
 }
 
 TEST_F(Fonts, BrokenFontFilesAreRefusedOrReadSafely) {

@@ -15,6 +15,7 @@
 #include "game/actors/global_task.h"
 #include "game/actors/oriented_animation.h"
 #include "game/actors/task.h"
+#include "game/actors/work_plan.h"
 #include "game/buildings/druid_hut.h"
 #include "game/effects/float_text.h"
 #include "game/effects/foot_print.h"
@@ -42,7 +43,8 @@ std::string DruidSprites() {
 }
 
 // A map object whose work is a druid's: one druid walks to it and casts there for half a second,
-// ordered through the druids' queue as the level objects order their work.
+// ordered through the druids' queue as the level objects order their work; the cast reports its
+// progress and its end to the object, as the level objects' casts do.
 class SpellTarget final : public Game::MapObject {
  public:
   SpellTarget() {
@@ -57,15 +59,33 @@ class SpellTarget final : public Game::MapObject {
     Handle<Game::GlobalTask> job = Game::GlobalTask::Create();
     job->object = self;
     job->druidJob = 1;
-    job->workersWanted = 1;
-    job->startSteps.Append(Game::MakeTargetTask({}, self));
-    Handle<Game::Task> spell = Game::MakeStepTask({});
-    spell->steps.Append(Game::MakeCastTask({}, 0.5f, 1));
-    job->followUpTasks.Append(std::move(spell));
+    job->workersWanted = druids;
+    for (int32_t k = 0; k < druids; ++k) {
+      job->startSteps.Append(Game::MakeTargetTask({}, self));
+      Handle<Game::Task> spell = Game::MakeStepTask({});
+      Handle<Game::Task> cast = Game::MakeCastTask({}, 0.5f, 1);
+      cast->target = self;
+      if (k == 0) {  // the first druid's cast reports, as in the level objects' jobs
+        cast->onStart = MethodCallback::Bind(selfIndex, &SpellTarget::OnCastStarted);
+        cast->onProgress = MethodCallback::Bind(selfIndex, &SpellTarget::OnCastProgress);
+        cast->onFinish = MethodCallback::Bind(selfIndex, &SpellTarget::OnCastFinished);
+      }
+      spell->steps.Append(std::move(cast));
+      job->followUpTasks.Append(std::move(spell));
+    }
     Game::CurrentLevel().services->DruidTasks()->QueueTask(job);
+  }
+  void OnCastStarted(Handle<Game::Task> /*step*/) { ++started; }
+  void OnCastProgress(Handle<Game::Task> step) { Game::ReportProgress(*this, *step); }
+  void OnCastFinished(Handle<Game::Task> /*step*/) {
+    workProgress = -1.0f;
+    ++finished;
   }
 
   Game::ObjectInfo row;
+  int32_t druids = 1;  // wanted for the job
+  int32_t started = 0;
+  int32_t finished = 0;
 };
 
 class DruidTest : public people_test::PeopleLevel {
@@ -495,15 +515,19 @@ TEST_F(DruidTest, AHutThatStandsKeepsOneDruidInsideOnItsDoor) {
   EXPECT_FALSE(first->hut);
 }
 
-// The hut pulled down while its druid works: the job is withdrawn as a right-press withdraws it
-// (the cost back, the object idle), the druid leaves the level holding nothing, and nothing of it
-// outlives the level: the next level boots and draws.
+// The hut pulled down while its druid works: on the way the job is withdrawn as a right-press
+// withdraws it (the cost back, the object idle); at the spell, which no press withdraws either,
+// the cast ends at once with the object's work done (nothing paid back), so the work can be ordered
+// again. Either way the druid leaves the level holding nothing, and nothing of it outlives the
+// level: the next level boots and draws.
 TEST_F(DruidTest, AHutPulledDownWhileItsDruidWorksEndsTheWorkAndLetsTheDruidGo) {
   MakeMap();
   Handle<Game::DruidHut> hut = NewHut(600, 384);
   Handle<SpellTarget> target = NewSpellTarget(450, 384);
-  target->reachable = target->affordable = target->questPassed = 1;
-  target->enoughPeople = 1;
+  const auto press = [&] {  // what the level's update finds with a druid at home
+    target->reachable = target->affordable = target->questPassed = target->enoughPeople = 1;
+    target->OnPress({}, 0);
+  };
   const Handle<Game::Druid> druid = hut->druid;
   ASSERT_TRUE(druid);
 
@@ -513,26 +537,46 @@ TEST_F(DruidTest, AHutPulledDownWhileItsDruidWorksEndsTheWorkAndLetsTheDruidGo) 
       hut->OnBuilt();  // a new druid for the second round
     }
     Handle<Game::Druid> worker = hut->druid;
-    target->workProgress = -1.0f;
-    target->OnPress({}, 0);
+    const int32_t finished = target->finished;
+    const int32_t wood = Stock(ResourceKind::Wood);
+    ASSERT_EQ(target->workProgress, -1.0f) << "idle: the work can be ordered";
+    press();
+    ASSERT_EQ(level->druidTasks->queue.Count(), 1);
+    level->druidTasks->queue[0]->paidCost.woodProfit = 5;  // what a withdrawal gives back
     ASSERT_TRUE(RunUntil([&] { return !level->druidTasks->inProgress.IsEmpty(); }, 60, "the job under way"));
     if (casting) {
       ASSERT_TRUE(RunUntil([&] { return worker->currentAnimation == Set(*worker, "cast"); }, 600, "the spell"));
+      ASSERT_TRUE(level->druidTasks->inProgress.IsEmpty()) << "the queue has let the job go";
+      ASSERT_GT(target->workProgress, 0.0f);
+      ASSERT_LT(target->workProgress, 1.0f) << "the work runs";
     }
     hut->OnDemolished();
     EXPECT_FALSE(hut->druid);
     EXPECT_LT(level->objects.IndexOf(worker), 0) << "off the level";
-    EXPECT_TRUE(level->druidTasks->inProgress.IsEmpty()) << "the job withdrawn";
+    EXPECT_TRUE(level->druidTasks->inProgress.IsEmpty());
     EXPECT_TRUE(level->druidTasks->queue.IsEmpty());
-    // On the way the job is still filed and is withdrawn; at its last step the queue has let it go.
-    if (!casting) {
-      EXPECT_EQ(target->workProgress, -1.0f) << "the object idle again";
+    EXPECT_EQ(target->workProgress, -1.0f) << "the object idle again, its work orderable";
+    if (casting) {
+      EXPECT_EQ(target->finished, finished + 1) << "the cast ended, its work done";
+      EXPECT_EQ(Stock(ResourceKind::Wood), wood) << "done, not paid back";
+    } else {
+      EXPECT_EQ(target->started, 0) << "withdrawn before the spell";
+      EXPECT_EQ(target->finished, finished);
+      EXPECT_EQ(Stock(ResourceKind::Wood), wood + 5) << "withdrawn and paid back";
     }
     EXPECT_TRUE(worker->runningTasks.IsEmpty());
     EXPECT_FALSE(worker->currentStep);
     EXPECT_FALSE(worker->hut);
     EXPECT_EQ(HandleTable::Count(worker->selfIndex), druid == worker ? 2u : 1u) << "held by nothing but the test";
+    Step(60);
+    EXPECT_EQ(target->finished, finished + (casting ? 1 : 0)) << "and it ends once";
   }
+
+  // A hut built again takes the order and its druid casts it to its end.
+  hut->OnBuilt();
+  press();
+  ASSERT_TRUE(RunUntil([&] { return target->finished == 2; }, 1200, "the cast ordered again"));
+  EXPECT_EQ(target->workProgress, -1.0f);
 
   // Leaving the level and booting one again draws without anything of the first left over.
   hut = nullptr;
@@ -546,6 +590,41 @@ TEST_F(DruidTest, AHutPulledDownWhileItsDruidWorksEndsTheWorkAndLetsTheDruidGo) 
   ASSERT_TRUE(RunUntil([] { return Game::gGame->fade < 0.0f; }, 60, "the level again"));
   ASSERT_TRUE(Game::gGame->levelScreen);
   Step(10);
+}
+
+// A job of two druids: the first to arrive holds until the other stands there too, so both cast
+// once the queue has let the job go. The hut of the first (the one whose cast reports) pulled down
+// then ends his cast with the work done; the other's cast goes on and adds nothing.
+TEST_F(DruidTest, AHutPulledDownDuringOneOfTwoDruidsCastsEndsTheWorkOnceAndTheOtherCastGoesOn) {
+  MakeMap();
+  Handle<Game::DruidHut> near = NewHut(500, 384);
+  Handle<Game::DruidHut> far = NewHut(900, 384);
+  Handle<SpellTarget> target = NewSpellTarget(450, 384);
+  target->druids = 2;
+  target->reachable = target->affordable = target->questPassed = target->enoughPeople = 1;
+  const Handle<Game::Druid> first = near->druid;
+  const Handle<Game::Druid> second = far->druid;
+  ASSERT_TRUE(first && second);
+  const int32_t wood = Stock(ResourceKind::Wood);
+  target->OnPress({}, 0);
+  ASSERT_EQ(level->druidTasks->queue.Count(), 1);
+  level->druidTasks->queue[0]->paidCost.woodProfit = 5;
+  ASSERT_TRUE(RunUntil([&] { return !level->druidTasks->inProgress.IsEmpty(); }, 60, "the job under way"));
+  ASSERT_EQ(level->druidTasks->inProgress[0]->assignedWorkers[0], first) << "the nearest is the first";
+  ASSERT_TRUE(RunUntil([&] { return first->currentAnimation == Set(*first, "cast"); }, 900, "the spells"));
+  ASSERT_EQ(second->currentAnimation, Set(*second, "cast"));
+  ASSERT_EQ(target->finished, 0);
+
+  near->OnDemolished();
+  EXPECT_EQ(target->finished, 1) << "the cast ended, its work done";
+  EXPECT_EQ(target->workProgress, -1.0f);
+  EXPECT_TRUE(first->runningTasks.IsEmpty());
+  EXPECT_EQ(HandleTable::Count(first->selfIndex), 1u) << "held by nothing but the test";
+  EXPECT_EQ(second->currentAnimation, Set(*second, "cast")) << "the other casts on";
+  ASSERT_TRUE(RunUntil([&] { return second->currentAnimation != Set(*second, "cast"); }, 120, "its end"));
+  EXPECT_EQ(target->finished, 1) << "done once";
+  EXPECT_EQ(target->workProgress, -1.0f);
+  EXPECT_EQ(Stock(ResourceKind::Wood), wood) << "done, not paid back";
 }
 
 }  // namespace

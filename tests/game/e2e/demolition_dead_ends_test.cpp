@@ -1,7 +1,8 @@
 // The demolition mode on the sample's levels keeps standing what an open goal cannot do without
 // and the level's workers could never put up again: the house of the fifth type on the winter
 // valley (13), whose upgrade is a goal, and the druid's hut on the vendor's road (26), whose druid
-// is to light the totem. Both take two workers, on levels of one. A press on either in demolition
+// is to light the totem. Both take two workers, on levels of one. So does 13's stone pit, the one
+// source of the stone the upgrade asks for. A press on either in demolition
 // mode is refused as any refused click is, with "needed for goal" over it. The other sample levels
 // of that shape are listed below.
 #include <gmock/gmock.h>
@@ -18,6 +19,7 @@
 #include "game/buildings/building_object.h"
 #include "game/buildings/druid_hut.h"
 #include "game/buildings/house.h"
+#include "game/characters/wardens.h"
 #include "game/gui/text_info.h"
 #include "game/hud/gui.h"
 #include "game/level/value_object.h"
@@ -137,7 +139,19 @@ TEST_P(KeptStanding, ADemolitionPressIsRefusedWithTheReasonAndTheBuildingStays) 
   EXPECT_FALSE(level->KeepsFromDemolition(*building)) << "two workers could put up another";
   mostWorkers = 1;
   goal->completed = goal->confirmed = 1;
-  EXPECT_FALSE(level->KeepsFromDemolition(*building)) << "the goal is met";
+  // The druid's hut stays while a druid's work is still offered, a goal's or not (on level 26 the
+  // totem, unlit); the house goes with its goal met.
+  std::vector<Game::MapObject*> druidWork;
+  for (const Handle<Game::GameObject>& object : level->objects) {
+    auto* job = dynamic_cast<Game::MapObject*>(object.Get());
+    if (job && job->druidJob && job->interactive) druidWork.push_back(job);
+  }
+  EXPECT_EQ(!druidWork.empty(), c.building == std::string("druid hut info"));
+  if (!druidWork.empty()) {
+    EXPECT_TRUE(level->KeepsFromDemolition(*building)) << "the totem still waits for the druid";
+  }
+  for (Game::MapObject* job : druidWork) job->interactive = 0;
+  EXPECT_FALSE(level->KeepsFromDemolition(*building)) << "the goal is met and no druid's work waits";
   EXPECT_THAT(LogErrors(), IsEmpty());
 }
 
@@ -147,6 +161,41 @@ INSTANTIATE_TEST_SUITE_P(SampleLevels, KeptStanding,
                          [](const testing::TestParamInfo<KeptCase>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
+
+// Level 13's stone pit, the level's one source of stone, which the house's upgrade asks for: its one
+// worker could never put up another pit, so it stays while the upgrade is open, however much stone
+// the stock holds now (it may be spent on other things first); with the upgrade done it may go.
+TEST_F(DemolitionDeadEndsTest, TheLastSourceOfWhatAnOpenGoalAsksForStays) {
+  ASSERT_NO_FATAL_FAILURE(BootLevel(13));
+  Step(3);
+  Game::BuildingObject* pit = nullptr;
+  for (Game::BuildingObject* b : Buildings()) {
+    if (b->objectInfo && b->objectInfo->Profit().stone > 0) pit = b;
+  }
+  ASSERT_NE(pit, nullptr);
+  // The miner has his tools back and has opened his pit.
+  for (Game::WinterMiner* miner : On<Game::WinterMiner>()) miner->speechNumber = 3;
+  pit->heldUnusable = 0;
+  Game::ValueObject& stone = *Hud().Counter(Game::ResourceKind::Stone);
+  for (const float left : {500.0f, 5.0f}) {
+    stone.change.AnimateTo(stone.change.target + left - static_cast<float>(stone.Amount()));
+    Step(60);
+    ASSERT_EQ(stone.Amount(), static_cast<int32_t>(left));
+    EXPECT_TRUE(level->KeepsFromDemolition(*pit)) << left << " stone in stock";
+  }
+  ASSERT_NO_FATAL_FAILURE(SwitchDemolitionOn());
+  Step(2);
+  PressOn(*pit);
+  Step();
+  EXPECT_EQ(pit->demolishing, 0);
+  EXPECT_TRUE(pit->noIcon->Shown) << "the \"no\" icon";
+  ExpectNeededForGoal(*pit);
+
+  const Handle<Game::GoalItem> upgrade = Game::GoalsPanel::OfLevel()->GoalOfKind(Game::GoalKind::UpgradeHouse52);
+  upgrade->completed = upgrade->confirmed = 1;
+  EXPECT_FALSE(level->KeepsFromDemolition(*pit)) << "the upgrade is done";
+  EXPECT_THAT(LogErrors(), IsEmpty());
+}
 
 // A second druid's hut on the deer's level (6, whose druid is to tame the deer), bought while the
 // stock and a hand more than the level's one worker allow it: its construction waits for two
@@ -249,15 +298,27 @@ TEST_F(DemolitionDeadEndsTest, AWithdrawalGivesUpNoConstructionAGoalNeeds) {
 }
 
 // Every sample level at its start: what the demolition mode keeps standing. All are levels of one
-// worker: the house of the fifth type for its upgrade goal, and the druid's hut (two workers) where
-// a druid's work counts for a goal: the fire stones (4, 33), the deer (6, 29), the warden's wood
-// (7), the totems (12, 26, 38), the spiders (12, 19, 39), the wheat fields (15, 32) and the cave's
-// magic tree (18).
+// worker: the house of the fifth type for its upgrade goal and the stone pit, the one source of the
+// upgrade's stone (13), and the druid's hut (two workers) where a druid's work counts for a goal
+// or is offered on the way to one: the fire stones (4, 33), the deer (6, 29), the warden's wood
+// (7), the totems (12, 26, 38; 17's uncovers the sword's key), the spiders (12, 19, 39), the wheat
+// fields (15, 32) and the cave's magic tree (18).
 const std::map<int, std::vector<std::string>> kKeptAtStart = {
-    {4, {"druid hut info"}},  {6, {"druid hut info"}},  {7, {"druid hut info"}},  {12, {"druid hut info"}},
-    {13, {"house5 info"}},    {15, {"druid hut info"}}, {18, {"druid hut info"}}, {19, {"druid hut info"}},
-    {26, {"druid hut info"}}, {29, {"druid hut info"}}, {32, {"druid hut info"}}, {33, {"druid hut info"}},
-    {38, {"druid hut info"}}, {39, {"druid hut info"}},
+    {4, {"druid hut info"}},
+    {6, {"druid hut info"}},
+    {7, {"druid hut info"}},
+    {12, {"druid hut info"}},
+    {13, {"stonefactory1 info", "house5 info"}},
+    {15, {"druid hut info"}},
+    {17, {"druid hut info"}},
+    {18, {"druid hut info"}},
+    {19, {"druid hut info"}},
+    {26, {"druid hut info"}},
+    {29, {"druid hut info"}},
+    {32, {"druid hut info"}},
+    {33, {"druid hut info"}},
+    {38, {"druid hut info"}},
+    {39, {"druid hut info"}},
 };
 
 class EverySampleLevel : public DemolitionDeadEndsTest, public testing::WithParamInterface<int> {};

@@ -369,34 +369,47 @@ TEST_F(LevelStepTest, TheDemolitionCursorIsOnOverAnIdleDemolishableObjectElseOff
   hud->demolition = true;
   const SpriteAnimation& on = *level->demolitionIconOn->spriteAnimation;
   const SpriteAnimation& off = *level->demolitionIconOff->spriteAnimation;
+  enum class Cursor { On, Off, None };
   struct Case {
     const char* name;
     bool hovered;
     uint8_t demolishable;
     float workProgress;
-    bool iconOn;
+    bool refused;  // a press on it was just refused: its "no" icon is up
+    Cursor cursor;
   };
   const Case cases[] = {
-      {"idle and demolishable", true, 1, -1.0f, true},
-      {"with a job", true, 1, 0.0f, false},
-      {"not demolishable", true, 0, -1.0f, false},
-      {"nothing hovered", false, 1, -1.0f, false},
+      {"idle and demolishable", true, 1, -1.0f, false, Cursor::On},
+      {"with a job", true, 1, 0.0f, false, Cursor::Off},
+      {"not demolishable", true, 0, -1.0f, false, Cursor::Off},
+      {"nothing hovered", false, 1, -1.0f, false, Cursor::Off},
+      {"refused, demolishable", true, 1, -1.0f, true, Cursor::None},
+      {"refused, not demolishable", true, 0, -1.0f, true, Cursor::None},
   };
+  ASSERT_TRUE(house->noIcon);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     level->hoveredObject = c.hovered ? Handle<Game::GameObject>(house) : Handle<Game::GameObject>();
     house->demolishable = c.demolishable;
     house->workProgress = c.workProgress;
+    house->noIcon->Shown = c.refused ? 1 : 0;
     const DrawnQuad q = cursor();
-    if (c.iconOn) {
-      // The hot spot (0.5, 0.75 of the object) moved 2 right and 7 up, the icon centred there.
-      EXPECT_FLOAT_EQ(q.rect.x, 400.0f + 30.0f + 2.0f - on.boxWidth / 2.0f + on.boxLeft);
-      EXPECT_FLOAT_EQ(q.rect.y, 300.0f + 30.0f - 7.0f - on.boxHeight / 2.0f + on.boxTop);
+    // "On": the hot spot (0.5, 0.75 of the object) moved 2 right and 7 up, the icon centred there.
+    const Point onAt{400.0f + 30.0f + 2.0f - on.boxWidth / 2.0f + on.boxLeft,
+                     300.0f + 30.0f - 7.0f - on.boxHeight / 2.0f + on.boxTop};
+    const Point offAt{200.0f - off.boxWidth / 2.0f + off.boxLeft, 100.0f - off.boxHeight / 2.0f + off.boxTop};
+    if (c.cursor == Cursor::On) {
+      EXPECT_FLOAT_EQ(q.rect.x, onAt.x);
+      EXPECT_FLOAT_EQ(q.rect.y, onAt.y);
+    } else if (c.cursor == Cursor::Off) {
+      EXPECT_FLOAT_EQ(q.rect.x, offAt.x);
+      EXPECT_FLOAT_EQ(q.rect.y, offAt.y);
     } else {
-      EXPECT_FLOAT_EQ(q.rect.x, 200.0f - off.boxWidth / 2.0f + off.boxLeft);
-      EXPECT_FLOAT_EQ(q.rect.y, 100.0f - off.boxHeight / 2.0f + off.boxTop);
+      EXPECT_FALSE(q.rect.x == onAt.x && q.rect.y == onAt.y) << "no \"on\" icon over the \"no\" icon";
+      EXPECT_FALSE(q.rect.x == offAt.x && q.rect.y == offAt.y) << "no \"off\" icon either";
     }
   }
+  house->noIcon->Shown = 0;
   level->hoveredObject = nullptr;
 }
 

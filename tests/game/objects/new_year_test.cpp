@@ -231,6 +231,8 @@ TEST_F(NewYearLevel, WithdrawalsBeforeThePickRefundAndFreeTheHouseAfterItNothing
   ASSERT_GT(TickUntil([&] { return box->workProgress == 0.5f; }), 0);
   box->OnPress({}, -1);
   EXPECT_EQ(box->workProgress, 0.5f) << "picking has started";
+  house->OnPress({}, -1);
+  EXPECT_EQ(box->workProgress, 0.5f) << "a right press on the house leaves the job under way too";
   EXPECT_EQ(Stock(ResourceKind::Wood), wood - 3);
   ASSERT_GT(TickUntil([&] { return decorate->Progress() == 1; }), 0);
 

@@ -25,8 +25,10 @@
 #include "game/hud/tutorial_hud_tips.h"
 #include "game/level/goal_item.h"
 #include "game/level/goals_panel.h"
+#include "game/objects/box_with_decorations.h"
 #include "game/objects/forest_restorator.h"
 #include "game/objects/level_set_up.h"
+#include "game/objects/sheep_feeder.h"
 #include "game/objects/treasure.h"
 #include "game/objects/tree.h"
 #include "game/shop/object_shop_info.h"
@@ -92,6 +94,47 @@ void AddShort(Game::ResourceAmounts& into, const Game::ResourceAmounts& more) {
   into.silver += more.silver;
 }
 
+Game::ResourceAmounts Times(const Game::ResourceAmounts& amounts, int32_t n) {
+  return {amounts.food * n, amounts.wood * n, amounts.stone * n, amounts.silver * n};
+}
+
+bool IsZero(const Game::ResourceAmounts& amounts) {
+  return amounts.food == 0 && amounts.wood == 0 && amounts.stone == 0 && amounts.silver == 0;
+}
+
+// "food 10, wood 5": the amounts above 0.
+std::string AmountsText(const Game::ResourceAmounts& amounts) {
+  std::string text;
+  const std::pair<const char*, int32_t> parts[] = {
+      {"food", amounts.food}, {"wood", amounts.wood}, {"stone", amounts.stone}, {"silver", amounts.silver}};
+  for (const auto& [name, amount] : parts) {
+    if (amount == 0) continue;
+    text += (text.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(amount);
+  }
+  return text.empty() ? "nothing" : text;
+}
+
+std::string StockText(Game::Level& level) {
+  return "food " + std::to_string(level.StockAmount(Game::ResourceKind::Food)) + ", wood " +
+         std::to_string(level.StockAmount(Game::ResourceKind::Wood)) + ", stone " +
+         std::to_string(level.StockAmount(Game::ResourceKind::Stone)) + ", silver " +
+         std::to_string(level.StockAmount(Game::ResourceKind::Silver));
+}
+
+bool IsFeeder(const Game::MapObject& object) { return dynamic_cast<const Game::SheepFeeder*>(&object) != nullptr; }
+
+bool FeederFilled(const Game::MapObject& object) {
+  return static_cast<const Game::SheepFeeder&>(object).filled || object.workProgress >= 0.0f;
+}
+
+// The lot on which an object of a goal wants a building before it takes an order (a box of
+// decorations whose building is gone or was never put up), while that lot is free; else null.
+Game::BuildPlace* LotToBuildOn(const Game::MapObject& object) {
+  const auto* box = dynamic_cast<const Game::BoxWithDecorations*>(&object);
+  if (!box || box->building || !box->buildPlace || !box->buildPlace->free) return nullptr;
+  return box->buildPlace.Get();
+}
+
 // Whether a profit brings any of what is short.
 bool Brings(const Game::ResourceAmounts& profit, const Game::ResourceAmounts& shortOf) {
   return (shortOf.food > 0 && profit.food > 0) || (shortOf.wood > 0 && profit.wood > 0) ||
@@ -133,6 +176,35 @@ Game::ResourceAmounts ProfitOf(const Game::MapObject& object) {
 }
 
 }  // namespace
+
+const GoalPlayer::Enabling GoalPlayer::kEnablings[] = {
+    {Kind(G::GetSheep), &IsFeeder, &FeederFilled, Game::ObjectKind::Sheep},
+};
+
+GoalPlayer::Enabled GoalPlayer::EnabledOf(Game::Level& level, Game::GoalItem& goal) {
+  Enabled need;
+  for (const Enabling& enabling : kEnablings) {
+    if (enabling.goal == goal.kind) need.enabling = &enabling;
+  }
+  if (!need.enabling) return need;
+  int32_t ordered = 0, enabled = 0;
+  for (const Handle<Game::GameObject>& handle : level.objects) {
+    auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
+    if (!object || object->removeRequested) continue;
+    if (need.enabling->enables(*object)) {
+      need.enablers.push_back(object);
+      enabled += need.enabling->enabled(*object) ? 1 : 0;
+      if (object->objectInfo) need.enablerCost = object->objectInfo->Cost(Game::CostKind::Work);
+    } else if (Serves(goal, *object) && object->workProgress >= 0.0f) {
+      ++ordered;
+    }
+  }
+  need.orderCost = Game::gGame->objectsInfo[need.enabling->order].Cost(Game::CostKind::Work);
+  need.unpaid = std::max(0, goal.Target() - goal.Progress() - ordered);
+  // An order under way holds the enabler that let it in.
+  need.wanted = std::max(0, need.unpaid - std::max(0, enabled - ordered));
+  return need;
+}
 
 // Facts of the levels that their goals do not tell, one line each.
 const GoalPlayer::Hint GoalPlayer::kHints[] = {
@@ -198,12 +270,34 @@ bool GoalPlayer::ShopPays(Game::Level& level, int32_t page, int32_t cell) {
   return false;
 }
 
+Game::ResourceAmounts GoalPlayer::CheapestCardShort(Game::Level& level) {
+  const Game::ShopDialog& shop = Shop(level);
+  Game::ResourceAmounts least;
+  int32_t leastSum = -1;
+  for (int32_t page = 0; page < Game::ShopDialog::kPageCount && page < shop.pages.Count(); ++page) {
+    for (const Handle<Game::ObjectShopInfo>& item : shop.pages[page]) {
+      if (!item || !item->card || !item->card->Enabled || !item->objectInfo || !Staffs(level, *item)) continue;
+      const Game::ResourceAmounts lacks = Shortfall(level, item->objectInfo->Cost(Game::CostKind::Work));
+      const int32_t sum = lacks.food + lacks.wood + lacks.stone + lacks.silver;
+      if (leastSum < 0 || sum < leastSum) {
+        least = lacks;
+        leastSum = sum;
+      }
+    }
+  }
+  return least;
+}
+
 bool GoalPlayer::AnswerWhatHolds(Game::Level& level) {
   if (SkipSpeech(level)) return true;
   Game::TutorialItem* tip = ShownTip<Game::TutorialItem>(level);
   if (!tip) return false;
   if (tip->visibility < 1.0f) return true;  // a tip on its way holds the pointer already
-  if (dynamic_cast<Game::TutorialItemGoals*>(tip)) {
+  if (Hud(level).DemolitionMode() && !dynamic_cast<Game::TutorialItemDemolition*>(tip)) {
+    // The demolition mode, entered before the tip, would keep what the tip points at from the
+    // press: the mode is left by its button first, which the tip lets through.
+    PressAt(Middle(*Hud(level).demolitionButton));
+  } else if (dynamic_cast<Game::TutorialItemGoals*>(tip)) {
     PressAt({512.0f, Game::TutorialItemGoals::BandTop() + 8.0f});
   } else if (dynamic_cast<Game::TutorialItemDemolition*>(tip)) {
     // The button's click goes through; a second one leaves the demolition mode again.
@@ -296,12 +390,24 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
     }
   }
 
+  std::vector<Enabled> enabled;
+  for (Game::GoalItem* goal : open) {
+    if (Enabled need = EnabledOf(level, *goal); need.enabling) enabled.push_back(std::move(need));
+  }
+  const auto enables = [&](const Game::MapObject& object) {
+    for (const Enabled& need : enabled) {
+      if (need.enabling->enables(object)) return true;
+    }
+    return false;
+  };
+
   Game::MapObject* talk = nullptr;
   Game::BuildPlace* lot = nullptr;
+  Game::BuildPlace* ownLot = nullptr;  // a lot a goal's object wants built on
   std::vector<Game::MapObject*> others;
   for (const Handle<Game::GameObject>& handle : level.objects) {
     auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
-    if (!object || object->removeRequested || refused(object) || Undoes(level, *object)) continue;
+    if (!object || object->removeRequested || refused(object) || Undoes(level, *object) || enables(*object)) continue;
     const bool orderable = Orderable(*object);
     if (auto* buildPlace = dynamic_cast<Game::BuildPlace*>(object)) {
       if (!lot && buildPlace->free && buildPlace->acceptsInput && buildPlace->interactive && buildPlace->reachable) {
@@ -313,14 +419,38 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
     for (Game::GoalItem* goal : open) serves = serves || Serves(*goal, *object);
     serves = serves || HintWants(level, *object);
     if (serves && orderable) return object;
+    // Any building on its lot lets it in: the lot is taken before a goal's card takes another.
+    if (Game::BuildPlace* own = serves ? LotToBuildOn(*object) : nullptr; own && !ownLot) {
+      ownLot = own;
+      if (!ShopPays(level, -1, 0)) AddShort(shortOf, CheapestCardShort(level));
+    }
     if (serves && !object->affordable && object->reachable) AddShort(shortOf, Shortfall(level, CostsOf(*object)));
     if (!talk && orderable) {
       if (auto* npc = dynamic_cast<Game::NPC*>(object); npc && npc->questAvailable) talk = npc;
     }
     if (orderable && !serves && (!object->goalItem || !object->goalItem->IsCompleted())) others.push_back(object);
   }
+  if (ownLot && ownLot->acceptsInput && ownLot->interactive && ownLot->reachable && ShopPays(level, -1, 0)) {
+    run_.shopPage = -1;
+    return ownLot;
+  }
   if (lot && lotWanted) return lot;
   if (talk) return talk;
+  // A goal whose objects wait for an enabler's work: one more enabler is pressed only once the
+  // stock pays for it and, after it, still for every order of the goal not yet paid (a trough is
+  // filled only while the catches it is for can be paid); until then what that lacks is gathered.
+  for (const Enabled& need : enabled) {
+    if (need.wanted <= 0) continue;
+    Game::ResourceAmounts total = need.enablerCost;
+    AddShort(total, Times(need.orderCost, need.unpaid));
+    if (!Pays(level, total)) {
+      AddShort(shortOf, Shortfall(level, total));
+      continue;
+    }
+    for (Game::MapObject* enabler : need.enablers) {
+      if (Orderable(*enabler) && !refused(enabler)) return enabler;
+    }
+  }
   for (Game::MapObject* source : others) {
     if (Brings(ProfitOf(*source), shortOf)) return source;
   }
@@ -354,6 +484,12 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
       }
     }
   }
+  // A broken building that cannot be repaired, on a lot a goal counts once free, is pulled down
+  // before any healthy one.
+  if (Game::MapObject* broken = BrokenPastRepair(level, open)) {
+    run_.demolish = broken;
+    return nullptr;
+  }
   // No lot is free for the card a goal wants: a building that no goal needs is pulled down.
   const auto goalCardStaffed = [&] {
     if (!lotWanted || run_.shopPage < 0 || run_.shopPage >= shop.pages.Count() || run_.shopCell >= shop.pages[run_.shopPage].Count()) {
@@ -372,6 +508,19 @@ Game::MapObject* GoalPlayer::NextPress(Game::Level& level) {
   // the first in turn (a fire that lights the dark, an obstacle on the way).
   const bool idle = level.workerTasks->queue.IsEmpty() && level.workerTasks->inProgress.IsEmpty();
   if (!idle) run_.idleSince = now;
+  // What the goals' unpaid orders hold of the stock is not spent on it.
+  Game::ResourceAmounts reserve;
+  for (const Enabled& need : enabled) {
+    AddShort(reserve, Times(need.orderCost, need.unpaid));
+    AddShort(reserve, Times(need.enablerCost, need.wanted));
+  }
+  if (!IsZero(reserve)) {
+    std::erase_if(others, [&](const Game::MapObject* object) {
+      Game::ResourceAmounts total = reserve;
+      AddShort(total, CostsOf(*object));
+      return !Pays(level, total);
+    });
+  }
   if (idle && now - run_.idleSince > 3.0f && !others.empty()) {
     run_.idleSince = now;
     return others[static_cast<size_t>(run_.fallbackTurn++) % others.size()];
@@ -431,6 +580,42 @@ Game::MapObject* GoalPlayer::SpareBuilding(Game::Level& level, const Game::Resou
   return nullptr;
 }
 
+Game::MapObject* GoalPlayer::BrokenPastRepair(Game::Level& level, const std::vector<Game::GoalItem*>& open) const {
+  bool lotsCount = false;
+  for (const Game::GoalItem* goal : open) lotsCount = lotsCount || goal->kind == Kind(G::RestoreSettlement);
+  if (!lotsCount) return nullptr;
+  std::vector<Game::BuildingObject*> broken;
+  for (Game::BuildingObject* building : game_test::ObjectsOn<Game::BuildingObject>(level)) {
+    if (building->demolishing) return nullptr;  // one demolition at a time
+    if (building->removeRequested || !building->broken || !building->buildPlace || !building->objectInfo) continue;
+    if (static_cast<Game::GameObject*>(building) == level.mainBuilding.Get()) continue;
+    if (!building->demolishable || !building->reachable || building->workProgress >= 0.0f) continue;
+    if (const auto it = run_.refused.find(building); it != run_.refused.end() && it->second > GameSeconds()) continue;
+    if (!Pays(level, building->objectInfo->Cost(Game::CostKind::Demolition))) continue;
+    broken.push_back(building);
+  }
+  for (Game::BuildingObject* building : broken) {
+    if (building->objectInfo->peopelsCost > Workers(level)) return building;  // more hands than the level has
+    const Game::ResourceAmounts lacks = Shortfall(level, building->objectInfo->Cost(Game::CostKind::Work));
+    if (IsZero(lacks)) continue;  // the stock pays the repair
+    // A resource the repair lacks that nothing on the level, busy or idle, brings (the main
+    // building only while its order can be given: its profit comes with its upgrade).
+    const Game::ResourceAmounts each[] = {{lacks.food, 0, 0, 0}, {0, lacks.wood, 0, 0}, {0, 0, lacks.stone, 0},
+                                          {0, 0, 0, lacks.silver}};
+    for (const Game::ResourceAmounts& one : each) {
+      if (IsZero(one)) continue;
+      bool brought = false;
+      for (const Handle<Game::GameObject>& handle : level.objects) {
+        const auto* source = dynamic_cast<const Game::MapObject*>(handle.Get());
+        if (!source || source == building || source->removeRequested || !Brings(ProfitOf(*source), one)) continue;
+        brought = brought || static_cast<const Game::GameObject*>(source) != level.mainBuilding.Get() || Orderable(*source);
+      }
+      if (!brought) return building;
+    }
+  }
+  return nullptr;
+}
+
 void GoalPlayer::Demolish(Game::Level& level) {
   Game::GUI& hud = Hud(level);
   Game::MapObject* building = nullptr;
@@ -450,11 +635,14 @@ void GoalPlayer::Demolish(Game::Level& level) {
   if (building && Orderable(*building)) {
     PressObject(*building, 1, false);
     run_.lastPress = building;  // not ordered, it is not tried again for a while
+  } else if (building && run_.demolishWait++ < 3) {
+    return;  // the mode's flags come with the next steps
   } else {
     PressAt(Middle(*hud.demolitionButton));
     if (building) run_.refused[building] = GameSeconds() + 10.0f;
   }
   run_.demolish = nullptr;
+  run_.demolishWait = 0;
 }
 
 std::vector<Game::Treasure*> GoalPlayer::Resting(Game::Level& level) {
@@ -543,27 +731,66 @@ GoalPlayer::Outcome GoalPlayer::PlayOn(Game::Level& level, float gameSeconds) {
   run_.lastPress = nullptr;
   run_.refused.clear();
   const int64_t frameLimit = static_cast<int64_t>(gameSeconds / kFrameSeconds);
-  for (int64_t frame = 0; frame < frameLimit && !Won(level); ++frame) {
+  // A run whose goals stand still for that long has met a dead end: it ends there, failed.
+  const int64_t stillLimit = static_cast<int64_t>(kStillOneStarTimes * OneStarTime(level) / kFrameSeconds);
+  std::vector<intptr_t> goals = GoalsNow(level);
+  int64_t stillSince = 0, frame = 0;
+  for (; frame < frameLimit && !Won(level) && frame - stillSince < stillLimit; ++frame) {
     GoalStep(level);
     if (HasFatalFailure()) {
       outcome.report = "a fatal failure\n";
       return outcome;
     }
+    if (std::vector<intptr_t> now = GoalsNow(level); now != goals) {
+      goals = std::move(now);
+      stillSince = frame;
+    }
   }
   outcome.gameSeconds = GameSeconds();
   outcome.won = Won(level);
   if (!outcome.won) {
-    char head[128];
-    std::snprintf(head, sizeof head, "level %d was not won within %.0f s of play\n", level.levelNumber,
-                  static_cast<double>(gameSeconds));
+    char head[160];
+    if (frame < frameLimit && !HasFatalFailure()) {
+      std::snprintf(head, sizeof head, "level %d: no goal moved for %.0f s of play, a dead end (after %.0f s)\n",
+                    level.levelNumber, static_cast<double>(stillLimit) * kFrameSeconds,
+                    static_cast<double>(frame) * kFrameSeconds);
+    } else {
+      std::snprintf(head, sizeof head, "level %d was not won within %.0f s of play\n", level.levelNumber,
+                    static_cast<double>(gameSeconds));
+    }
     outcome.report = head + StateOf(level);
   }
   return outcome;
 }
 
+std::vector<intptr_t> GoalPlayer::GoalsNow(Game::Level& level) {
+  std::vector<intptr_t> now;
+  Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel();
+  if (!goals) return now;
+  for (int32_t kind = 0; kind < Game::kGoalKindCount; ++kind) {
+    Game::GoalItem* item = goals->GoalOfKind(kind).Get();
+    if (item->Target() <= 0) continue;
+    now.push_back(item->Progress());
+    now.push_back((item->IsCompleted() ? 1 : 0) + (item->PrerequisitesReached() ? 2 : 0));
+  }
+  // The lots and buildings, which a goal over the whole settlement counts only at its end: whether
+  // each lot is open (free or holding a broken building), and the row each building stands on
+  // (an upgrade moves it) with whether it is broken.
+  for (const Handle<Game::GameObject>& handle : level.objects) {
+    if (const auto* lot = dynamic_cast<const Game::BuildPlace*>(handle.Get())) {
+      now.push_back(lot->free || lot->buildingBroken ? 1 : 0);
+    } else if (const auto* building = dynamic_cast<const Game::BuildingObject*>(handle.Get())) {
+      now.push_back(reinterpret_cast<intptr_t>(building->objectInfo));
+      now.push_back(building->broken ? 1 : 0);
+    }
+  }
+  return now;
+}
+
 int32_t GoalPlayer::RandomStep(Game::Level& level, std::mt19937_64& random) {
   if (AnswerWhatHolds(level)) return 1;
-  if (Hud(level).ShopOpen()) {
+  Game::GUI& hud = Hud(level);
+  if (hud.ShopOpen()) {
     // Any open card the stock pays for, or the shop closed again.
     std::vector<std::pair<int32_t, int32_t>> cards;
     const Game::ShopDialog& shop = Shop(level);
@@ -581,23 +808,43 @@ int32_t GoalPlayer::RandomStep(Game::Level& level, std::mt19937_64& random) {
     }
     return 1;
   }
-  // Every press the game takes now: an order that can be given, a lot that opens the shop, a
-  // right press on an order that waits for its workers, a treasure that rests on the grass.
+  // Every press the game takes now, and the ones it refuses: an order that can be given, a lot
+  // that opens the shop, an object whose order the game refuses (out of reach, unpaid, too few
+  // hands, its quest not passed), a right press on work ordered or under way, a treasure that
+  // rests on the grass, a button of the bonus bar, the demolition button. In the demolition mode:
+  // whatever takes a press there (pulled down, or refused), or the button that leaves the mode.
   struct Choice {
     Game::GameObject* object;
     int32_t button;
+    const char* what;  // a press on a HUD button: its name in the log; else null
   };
   std::vector<Choice> choices;
-  for (Game::Treasure* treasure : Resting(level)) choices.push_back({treasure, 1});
+  const bool demolition = hud.DemolitionMode();
+  if (!demolition) {
+    for (Game::Treasure* treasure : Resting(level)) choices.push_back({treasure, 1, nullptr});
+  }
   for (const Handle<Game::GameObject>& handle : level.objects) {
     auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
-    if (!object || object->removeRequested || !object->acceptsInput || !object->interactive) continue;
+    if (!object || object->removeRequested) continue;
+    if (demolition) {
+      if (object->acceptsInput && object->demolishable) choices.push_back({object, 1, nullptr});
+      continue;
+    }
+    if (object->workProgress >= 0.0f && object->workProgress < 1.0f) {
+      choices.push_back({object, 2, nullptr});
+      continue;
+    }
+    if (!object->acceptsInput || !object->interactive) continue;
     if (auto* lot = dynamic_cast<Game::BuildPlace*>(object)) {
-      if (lot->free && lot->reachable && ShopPays(level, -1, 0)) choices.push_back({object, 1});
-    } else if (Orderable(*object)) {
-      choices.push_back({object, 1});
-    } else if (object->workProgress == 0.0f) {
-      choices.push_back({object, 2});
+      if (lot->free && lot->reachable && ShopPays(level, -1, 0)) choices.push_back({object, 1, nullptr});
+    } else if (Orderable(*object) || (object->workProgress < 0.0f && object->objectInfo)) {
+      choices.push_back({object, 1, nullptr});  // ordered, or refused with the game's reason
+    }
+  }
+  choices.push_back({hud.demolitionButton.Get(), 1, "the demolition button"});
+  if (!demolition) {
+    for (Game::Bonus* bonus : game_test::ObjectsOn<Game::Bonus>(level)) {
+      if (bonus->button) choices.push_back({bonus->button.Get(), 1, bonus->ready ? "a ready bonus" : "a bonus not ready"});
     }
   }
   // Doing nothing for a while is one choice more.
@@ -609,7 +856,26 @@ int32_t GoalPlayer::RandomStep(Game::Level& level, std::mt19937_64& random) {
     run_.prefix.push_back(line);
     return frames;
   }
-  PressObject(*choices[pick].object, choices[pick].button, true);
+  const Choice& choice = choices[pick];
+  if (choice.what) {
+    char when[48];
+    std::snprintf(when, sizeof when, "frame %lld: press ", static_cast<long long>(run_.frames));
+    run_.prefix.push_back(when + std::string(choice.what));
+    PressAt(Middle(*choice.object));
+  } else {
+    // What the press meets, for the log, as it stands before the press.
+    const auto* object = dynamic_cast<const Game::MapObject*>(choice.object);
+    const char* note = "";
+    if (object && demolition) {
+      note = Orderable(*object) ? ", to pull it down" : ", whose demolition is refused";
+    } else if (object && choice.button == 2) {
+      note = object->workProgress > 0.0f ? ", its work under way" : ", its order waiting";
+    } else if (object && !Orderable(*object) && !dynamic_cast<const Game::BuildPlace*>(object)) {
+      note = ", refused";
+    }
+    PressObject(*choice.object, choice.button, true);
+    run_.prefix.back() += note;
+  }
   return std::uniform_int_distribution<int32_t>(1, 60)(random);
 }
 
@@ -627,12 +893,15 @@ GoalPlayer::Outcome GoalPlayer::Explore(Game::Level& level, uint64_t seed, float
     if (HasFatalFailure()) break;
   }
   run_.logging = false;
+  const std::string takeover = "the goal player took over at frame " + std::to_string(run_.frames) +
+                               " with the stock at " + StockText(level) + "\n";
   Outcome outcome = Won(level) ? Outcome{true, {}, GameSeconds()} : PlayOn(level, gameSeconds);
   if (!outcome.won) {
     std::ostringstream report;
     report << "seed " << seed << " on level " << level.levelNumber << ": a prefix of " << stretch
            << " s, its presses:\n";
     for (const std::string& line : run_.prefix) report << "  " << line << "\n";
+    report << takeover;
     outcome.report = report.str() + outcome.report;
   }
   return outcome;
@@ -640,9 +909,7 @@ GoalPlayer::Outcome GoalPlayer::Explore(Game::Level& level, uint64_t seed, float
 
 std::string GoalPlayer::StateOf(Game::Level& level) {
   std::ostringstream out;
-  out << "stock: food " << level.StockAmount(Game::ResourceKind::Food) << ", wood "
-      << level.StockAmount(Game::ResourceKind::Wood) << ", stone " << level.StockAmount(Game::ResourceKind::Stone)
-      << ", silver " << level.StockAmount(Game::ResourceKind::Silver) << "; work queued "
+  out << "stock: " << StockText(level) << "; work queued "
       << level.workerTasks->queue.Count() << ", under way " << level.workerTasks->inProgress.Count() << "\n";
   if (!level.workerTasks->queue.IsEmpty()) {
     const Game::GlobalTask& head = *level.workerTasks->queue[0];
@@ -662,6 +929,15 @@ std::string GoalPlayer::StateOf(Game::Level& level) {
           << " of " << step->duration << " s" << (step->walking ? ", walking" : "") << "\n";
     }
   }
+  // A druid's work that no druid can do (a totem that uncovers what a goal counts).
+  int32_t druidJobs = 0;
+  for (const Handle<Game::GameObject>& handle : level.objects) {
+    const auto* object = dynamic_cast<const Game::MapObject*>(handle.Get());
+    druidJobs += object && !object->removeRequested && object->druidJob && object->workProgress < 1.0f ? 1 : 0;
+  }
+  if (druidJobs > 0 && level.druidHuts.IsEmpty()) {
+    out << "druid work waits on the level: " << druidJobs << " job(s), 0 hut(s) with a druid\n";
+  }
   Game::GoalsPanel* goals = Game::GoalsPanel::OfLevel();
   if (!goals) return out.str() + "no goals panel\n";
   for (int32_t kind = 0; kind < Game::kGoalKindCount; ++kind) {
@@ -669,13 +945,58 @@ std::string GoalPlayer::StateOf(Game::Level& level) {
     if (goal->Target() <= 0 || goal->IsCompleted()) continue;
     out << "open goal \"" << Game::kGoalColumns[kind] << "\" " << goal->Progress() << "/" << goal->Target()
         << (goal->PrerequisitesReached() ? "" : ", its prerequisites not reached") << "\n";
+    const auto flags = [&](const Game::MapObject& object) {
+      out << "  " << NameOf(object) << ": input " << int{object.acceptsInput} << ", reachable "
+          << int{object.reachable} << ", affordable " << int{object.affordable} << ", people "
+          << int{object.enoughPeople} << ", quest passed " << int{object.questPassed} << ", work "
+          << object.workProgress;
+      if (const Game::ResourceAmounts costs = CostsOf(object); !IsZero(costs)) out << ", costs " << AmountsText(costs);
+      if (const Game::BuildPlace* lot = LotToBuildOn(object)) out << "; it wants a building on the free " << NameOf(*lot);
+      out << "\n";
+    };
+    bool druidWanted = false;
     for (const Handle<Game::GameObject>& handle : level.objects) {
       auto* object = dynamic_cast<Game::MapObject*>(handle.Get());
       if (!object || !Serves(*goal, *object)) continue;
-      out << "  " << NameOf(*object) << ": input " << int{object->acceptsInput} << ", reachable "
-          << int{object->reachable} << ", affordable " << int{object->affordable} << ", people "
-          << int{object->enoughPeople} << ", quest passed " << int{object->questPassed} << ", work "
-          << object->workProgress << "\n";
+      flags(*object);
+      druidWanted = druidWanted || object->druidJob;
+    }
+    // What the goal needs besides the objects that count for it.
+    if (druidWanted) {
+      out << "  its work is a druid's: " << level.druidHuts.Count() << " hut(s) with a druid stand";
+      const Game::ShopDialog& shop = Shop(level);
+      if (shop.pages.Count() > Game::ShopDialog::kDruidPage && !shop.pages[Game::ShopDialog::kDruidPage].IsEmpty()) {
+        const Handle<Game::ObjectShopInfo>& hut = shop.pages[Game::ShopDialog::kDruidPage][0];
+        if (hut && hut->objectInfo) {
+          out << "; the druid hut's card costs " << AmountsText(hut->objectInfo->Cost(Game::CostKind::Work))
+              << (hut->card && hut->card->Enabled ? "" : ", closed");
+        }
+      }
+      out << "\n";
+    }
+    if (const Card card = CardFor(kind); card.page >= 0) {
+      const Game::ShopDialog& shop = Shop(level);
+      const Handle<Game::ObjectShopInfo>* item =
+          card.page < shop.pages.Count() && card.cell < shop.pages[card.page].Count() ? &shop.pages[card.page][card.cell]
+                                                                                    : nullptr;
+      if (item && *item && (*item)->objectInfo) {
+        out << "  its card (page " << card.page << ", cell " << card.cell << ") costs "
+            << AmountsText((*item)->objectInfo->Cost(Game::CostKind::Work)) << ", the stock lacks "
+            << AmountsText(Shortfall(level, (*item)->objectInfo->Cost(Game::CostKind::Work))) << "; it wants "
+            << (*item)->objectInfo->peopelsCost << " worker(s)" << ((*item)->card && (*item)->card->Enabled ? "" : ", closed")
+            << "\n";
+      }
+    } else if (card.page == -1 && !ShopPays(level, -1, 0)) {
+      out << "  the stock pays for no open card\n";
+    }
+    if (const Enabled need = EnabledOf(level, *goal); need.enabling) {
+      out << "  its objects take an order once enabled: " << need.unpaid << " order(s) unpaid at "
+          << AmountsText(need.orderCost) << " each, " << need.wanted << " enabler(s) more wanted at "
+          << AmountsText(need.enablerCost) << " each; the enablers:\n";
+      for (const Game::MapObject* enabler : need.enablers) {
+        out << "  ";
+        flags(*enabler);
+      }
     }
   }
   return out.str();

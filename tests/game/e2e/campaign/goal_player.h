@@ -16,8 +16,15 @@
 // building on a lot that no goal needs (never the main building, a druid's hut while a goal's
 // object wants a druid's work, nor one that brings what is short) is pulled down: the HUD's
 // demolition button, a press on the building, and once the workers have cleared the lot the shop
-// opens there. Nothing here knows a level's sequence; a level may give facts the
-// goals do not tell (Hints). The sounds play on with the frames, so that they end as in the game.
+// opens there; a broken building that can never be repaired, on a lot the goals count once free,
+// goes before any healthy one. A goal whose objects take an order only once another object's work
+// has enabled them (a sheep comes to be caught only to a filled trough: Enablings) has its
+// enablers worked only while the stock, after paying one, still pays every order of the goal not
+// yet paid, and nothing else that costs spends what those orders hold. A goal's object that takes
+// an order only with a building on its lot (a box of decorations whose house was pulled down) has
+// that lot built on, with any card, before a goal's card takes another lot. Nothing here knows a
+// level's sequence; a level may give facts the goals do not tell (Hints). The sounds play on with
+// the frames, so that they end as in the game.
 //
 //   class MyTest : public campaign::GoalPlayer {};
 //   Game::Level* level = BootLevelOpen(17);
@@ -25,11 +32,20 @@
 //   EXPECT_TRUE(outcome.won) << outcome.report;
 //
 // Explore(level, seed, ...) plays a random prefix first: for a random stretch of game time up to
-// the level's one-star time, at each decision a press the game takes at that moment picked at
-// random (an object, a character, a shop card on a free lot, a right press that withdraws an
-// order, or a while of doing nothing), each written to the run's log; then the goal player takes
-// over. The random generator is the explorer's own, seeded: the same seed plays the same presses,
-// and a run keeps nothing of the one before it.
+// the level's one-star time, at each decision a press a player can make at that moment picked at
+// random (an object whose order is given or refused, a character, a shop card on a free lot, a
+// right press on work ordered or under way, a button of the bonus bar, the demolition button and
+// in its mode a building to pull down, or a while of doing nothing), each written to the run's log
+// with what it met; then the goal player takes over. The random generator is the explorer's own,
+// seeded: the same seed plays the same presses. A run keeps nothing of the one before it.
+//
+// A run in which no goal, no lot and no building has moved for twice the level's one-star time has
+// met a dead end: it ends there, failed, and says so, rather than playing on to its bound.
+//
+// A failing run's report gives the stock when the goal player took over, and for each open goal
+// its objects with their flags and costs, and what it needs besides: its card's cost against the
+// stock, the druid its objects' work wants, the enablers its objects wait for, the free lot an
+// object wants built on.
 //
 // A level whose set-up findings say a goal can never be met, or its main building cannot be
 // reached, is reported with the goal and the reason at once, not after the time runs out.
@@ -41,6 +57,7 @@
 #include <vector>
 
 #include "game/actors/map_object.h"
+#include "game/app/objects_info.h"
 #include "game/level/goal_item.h"
 #include "tests/game/e2e/campaign/campaign_player.h"
 
@@ -78,8 +95,13 @@ class GoalPlayer : public CampaignPlayer {
  private:
   // The set-up findings that make the level unwinnable, one line each; empty for a sound level.
   static std::string SetUpFaults(const Game::Level& level);
-  // PlayFromGoals without the set-up checks, from the level as it stands.
+  // PlayFromGoals without the set-up checks, from the level as it stands; ended, failed, once no
+  // goal has moved (progress, completion, prerequisites) for kStillOneStarTimes of its one-star time.
   Outcome PlayOn(Game::Level& level, float gameSeconds);
+  static constexpr float kStillOneStarTimes = 2.0f;
+  // Every goal with a target, its progress and its state, and the lots and buildings of the
+  // settlement: to tell whether anything a goal counts has moved.
+  static std::vector<intptr_t> GoalsNow(Game::Level& level);
   // One frame's decision of the goal player; then one step.
   void GoalStep(Game::Level& level);
   // One random decision of the explorer; how many frames to step after it.
@@ -109,9 +131,36 @@ class GoalPlayer : public CampaignPlayer {
   // Whether the shop offers an open card that the stock pays for, on the page and cell (any when
   // page is negative).
   static bool ShopPays(Game::Level& level, int32_t page, int32_t cell);
+  // What the stock lacks for the open card, staffed by the level's workers, that it lacks least for.
+  static Game::ResourceAmounts CheapestCardShort(Game::Level& level);
  public:
   static std::string NameOf(const Game::GameObject& object);
  private:
+
+  // What enables a goal's objects that the goal walk does not point out: the class of the objects
+  // whose work lets the goal's objects take an order (a filled trough draws a sheep that can then
+  // be caught), and the row of one such order's cost.
+  struct Enabling {
+    int32_t goal;                                // a goal kind
+    bool (*enables)(const Game::MapObject&);     // whether the object is one that enables it
+    bool (*enabled)(const Game::MapObject&);     // whether its work is done or under way
+    Game::ObjectKind order;                      // the row of a goal object's order
+  };
+  static const Enabling kEnablings[];
+  // An open goal whose objects an enabler's work must let in: how many of its orders are still to
+  // be paid, how many enablers more they want, one order's cost and one enabler's.
+  struct Enabled {
+    const Enabling* enabling = nullptr;
+    int32_t unpaid = 0, wanted = 0;
+    Game::ResourceAmounts orderCost, enablerCost;
+    std::vector<Game::MapObject*> enablers;  // every enabler on the level
+  };
+  static Enabled EnabledOf(Game::Level& level, Game::GoalItem& goal);
+  // A broken building that no press can repair now nor later (its repair wants more hands than
+  // the level has, or is unpaid while nothing on the level brings what it lacks), standing on a
+  // lot that a goal counts once free: pulled down before any healthy one, since its lot then
+  // serves as its repair would have.
+  Game::MapObject* BrokenPastRepair(Game::Level& level, const std::vector<Game::GoalItem*>& open) const;
 
   // What the level's hints let a player know.
   enum class Fact {
@@ -152,6 +201,7 @@ class GoalPlayer : public CampaignPlayer {
     int32_t shopPage = -1, shopCell = -1;  // the card the open shop is for
     Game::MapObject* lastPress = nullptr;  // the goal player's press of the last frame; compared only
     Game::MapObject* demolish = nullptr;   // the building to pull down; compared only
+    int32_t demolishWait = 0;              // frames in the mode that it has not yet taken the press
     std::map<const Game::MapObject*, float> refused;  // presses that ordered nothing, until when
     float idleSince = 0.0f;
     int32_t fallbackTurn = 0;
