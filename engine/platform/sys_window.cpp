@@ -47,6 +47,7 @@ struct Timer {
 
 struct WindowState {
   bool videoUp = false;
+  bool eventsUp = false;  // started alone, before the video (sysVideoInit)
   SDL_Window* window = nullptr;
   uint32_t windowId = 0;
   SysWindowProc proc = nullptr;
@@ -351,9 +352,16 @@ bool sysVideoInit() {
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The first subsystem SDL starts looks for the desktop's message bus: it loads the bus library
+  // and, where no bus answers, unloads it again. Both take the program loader's lock, which the
+  // driver's preload below holds for some tens of milliseconds while it loads the compiler
+  // library; the video's start would wait that long for it. So the events start first, alone.
+  if (!s.eventsUp) s.eventsUp = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   gfxStartDriverPreload();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     kqLog("window", "no display: %s", SDL_GetError());
+    if (s.eventsUp) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    s.eventsUp = false;
     return false;
   }
   s.videoUp = true;
@@ -371,6 +379,8 @@ void sysVideoDone() {
   s.awake = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   s.videoUp = false;
+  if (s.eventsUp) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  s.eventsUp = false;
 }
 
 bool sysGetScreenSize(int* width, int* height) {

@@ -1,5 +1,6 @@
 #include "engine/platform/sys_window.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -375,6 +376,26 @@ bool Loaded(const char* library) {
   void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
   if (handle) dlclose(handle);
   return handle != nullptr;
+}
+
+// The events are started alone before the video (the desktop bus is looked for then, before the
+// driver's preload holds the loader's lock); the video's end, or its failed start, ends them too.
+TEST(VideoStart, TheEventsStartedBeforeTheVideoEndWithIt) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+  ASSERT_TRUE(sysVideoInit());
+  EXPECT_NE(SDL_WasInit(SDL_INIT_EVENTS), 0u);
+  ASSERT_TRUE(sysVideoInit());  // up already: nothing more is started
+  sysVideoDone();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+
+  const std::string was = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(sysVideoInit());
+  ::setenv("SDL_VIDEODRIVER", was.c_str(), 1);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+  ASSERT_TRUE(sysVideoInit());  // a later start still works
+  sysVideoDone();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
 TEST(DriverPreload, AnotherVideoDriverLoadsNothing) {
